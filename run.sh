@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Set-up, release build, then start the game. Extra arguments go to skyrun.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITE_BUILD_TESTS=OFF -DKITE_BUILD_BENCH=OFF
+cmake --build "$build" -j "$(nproc)"
+exec "$build/proj.linux/skyrun" "$@"
