@@ -5,6 +5,8 @@
 // vertices are handed to GL, plus the attribute indices and the keys of the
 // built-in shader programs. No GL header is needed to use them.
 
+#include "kite/base/ktVertex2F.h"
+
 #include <cstdint>
 
 namespace kite {
@@ -96,11 +98,6 @@ inline constexpr ktBlendFunc kKTBlendFuncDisable{kKTBlendOne, kKTBlendZero};
 struct ktTex2F {
     float u;
     float v;
-};
-
-struct ktVertex2F {
-    float x;
-    float y;
 };
 
 struct ktVertex3F {
