@@ -1,0 +1,34 @@
+// Creators that read their contents through the shared file utilities.
+#include "kite/base/KTDictionary.h"
+#include "kite/base/KTString.h"
+
+#if __has_include("kite/platform/KTFileUtils.h")
+#include "kite/platform/KTFileUtils.h"
+
+namespace kite {
+
+KTDictionary* KTDictionary::createWithContentsOfFileNoAutorelease(const char* pFileName)
+{
+    if (!pFileName) {
+        return nullptr;
+    }
+    return KTFileUtils::sharedFileUtils()->createKTDictionaryWithContentsOfFile(pFileName);
+}
+
+KTString* KTString::createWithContentsOfFile(const char* pszFileName)
+{
+    if (!pszFileName) {
+        return nullptr;
+    }
+    unsigned long size = 0;
+    unsigned char* pData = KTFileUtils::sharedFileUtils()->getFileData(pszFileName, "rb", &size);
+    if (!pData) {
+        return nullptr;
+    }
+    KTString* pRet = KTString::createWithData(pData, size);
+    delete[] pData;
+    return pRet;
+}
+
+}  // namespace kite
+#endif
