@@ -710,6 +710,9 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count)
     cairo_t* cr = cairo_create(s);
     const std::string label = labelOf(e);
     const bool down = pressedName(e);
+    // Pictures used as pressed states of plain props read darker.
+    if (down && (e.kind == "prop" || e.kind == "person" || e.kind == "board"))
+        c = shade(c, 0.6);
     try {
         if (e.kind == "button")
             drawButton(cr, w, h, c, label, down);
