@@ -79,7 +79,7 @@ protected:
         root = pattern;
         dataHome = root + "/home";
         resources = root + "/res/";
-        std::filesystem::create_directories(dataHome);
+        std::filesystem::create_directories(dataHome + "/skyrun");
         std::filesystem::create_directories(resources);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         useResourceFolder(resources);
