@@ -1,4 +1,5 @@
-// Creators that read their contents through the shared file utilities.
+// Creators that read their contents through the shared file utilities (kept apart so the
+// containers link without the file layer).
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTString.h"
 
@@ -13,6 +14,15 @@ KTDictionary* KTDictionary::createWithContentsOfFileNoAutorelease(const char* pF
         return nullptr;
     }
     return KTFileUtils::sharedFileUtils()->createKTDictionaryWithContentsOfFile(pFileName);
+}
+
+KTDictionary* KTDictionary::createWithContentsOfFile(const char* pFileName)
+{
+    KTDictionary* pRet = createWithContentsOfFileNoAutorelease(pFileName);
+    if (pRet) {
+        pRet->autorelease();
+    }
+    return pRet;
 }
 
 KTString* KTString::createWithContentsOfFile(const char* pszFileName)
