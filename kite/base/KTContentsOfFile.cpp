@@ -3,7 +3,6 @@
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTString.h"
 
-#if __has_include("kite/platform/KTFileUtils.h")
 #include "kite/platform/KTFileUtils.h"
 
 namespace kite {
@@ -41,4 +40,3 @@ KTString* KTString::createWithContentsOfFile(const char* pszFileName)
 }
 
 }  // namespace kite
-#endif

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/base/KTBool.h"
+#include "kite/base/KTDictionary.h"
 #include "kite/base/KTDouble.h"
 #include "kite/base/KTInteger.h"
 #include "kite/base/KTString.h"
@@ -92,4 +94,19 @@ TEST_F(StringTest, BoxedValues)
     KTInteger* i = KTInteger::create(1);
     EXPECT_EQ(i->retainCount(), 1u);
     EXPECT_EQ(i->autoreleaseCount(), 1u);
+}
+
+TEST_F(StringTest, CreateWithContentsOfFileReadsWholeFileUpToFirstZero)
+{
+    std::string path = testing::TempDir() + "kt_string_contents.bin";
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite("line1\nline2\0tail", 1, 16, f);
+    fclose(f);
+    KTString* s = KTString::createWithContentsOfFile(path.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_sString, "line1\nline2");
+    remove(path.c_str());
+    EXPECT_EQ(KTString::createWithContentsOfFile(path.c_str()), nullptr);
+    EXPECT_EQ(KTDictionary::createWithContentsOfFile((path + ".missing.plist").c_str()), nullptr);
 }
