@@ -33,15 +33,6 @@ KTDictionary* KTDictionary::createWithDictionary(KTDictionary* srcDict)
     return static_cast<KTDictionary*>(pCopy);
 }
 
-KTDictionary* KTDictionary::createWithContentsOfFile(const char* pFileName)
-{
-    KTDictionary* pRet = createWithContentsOfFileNoAutorelease(pFileName);
-    if (pRet) {
-        pRet->autorelease();
-    }
-    return pRet;
-}
-
 unsigned int KTDictionary::count()
 {
     return HASH_COUNT(m_pElements);
