@@ -8,7 +8,7 @@
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/data/SkyWarDomain.h"
 #include "Classes/data/StringTable.h"
-#include "Classes/toolkit/GameLog.h"
+#include "kite/base/KTLog.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
@@ -187,7 +187,7 @@ void DataCenter::loadBossWarData()
 {
     GameDataReader reader(ResourceUtil::getInstance()->getDataPath("data/db/", "boosWarDate.dat"), true);
     if (!reader.isLoaded()) {
-        gameLog("boosWarDate.dat not loaded, boss-war settings stay 0");
+        kite::KTLog("boosWarDate.dat not loaded, boss-war settings stay 0");
         return;
     }
     int count = reader.readShort();
@@ -217,7 +217,7 @@ void DataCenter::loadSkyWarData()
 {
     GameDataReader reader(ResourceUtil::getInstance()->getDataPath("data/db/", "skyWarDate.dat"), true);
     if (!reader.isLoaded()) {
-        gameLog("skyWarDate.dat not loaded, sky-war settings stay 0");
+        kite::KTLog("skyWarDate.dat not loaded, sky-war settings stay 0");
         return;
     }
     int count = reader.readShort();
@@ -256,7 +256,7 @@ std::string DataCenter::getText(const std::string& key) const
 {
     auto it = uiTexts.find(key);
     if (it == uiTexts.end()) {
-        gameLog("no UI text for key %s", key.c_str());
+        kite::KTLog("no UI text for key %s", key.c_str());
         return std::string();
     }
     return it->second;

@@ -1,7 +1,7 @@
 #include "Classes/data/GameDataReader.h"
 
 #include "Classes/toolkit/GameFiles.h"
-#include "Classes/toolkit/GameLog.h"
+#include "kite/base/KTLog.h"
 
 GameDataReader::GameDataReader(const std::string& path, bool bigEndian)
 {
@@ -38,7 +38,7 @@ void GameDataReader::open(const std::string& path, bool bigEndian)
         return;
     }
     if (size > 0xffffffffUL) {
-        gameLog("data table %s is too large, nothing read", path.c_str());
+        kite::KTLog("data table %s is too large, nothing read", path.c_str());
         m_failed = true;
         return;
     }
@@ -52,7 +52,7 @@ const unsigned char* GameDataReader::take(uint32_t count, const char* what)
     }
     uint32_t cursor = static_cast<uint32_t>(m_cursor);
     if (count > m_size || cursor > m_size - count) {
-        gameLog("data table %s: %s at byte %d passes the end (%u bytes), reading stopped",
+        kite::KTLog("data table %s: %s at byte %d passes the end (%u bytes), reading stopped",
                 m_path.c_str(), what, m_cursor, m_size);
         m_failed = true;
         return nullptr;
@@ -110,7 +110,7 @@ std::string GameDataReader::readString()
         return std::string();
     }
     if (length < 0) {
-        gameLog("data table %s: negative string length %d at byte %d, reading stopped",
+        kite::KTLog("data table %s: negative string length %d at byte %d, reading stopped",
                 m_path.c_str(), length, at);
         m_failed = true;
         return std::string();

@@ -11,7 +11,7 @@
 
 #include "Classes/data/DataCenter.h"
 #include "Classes/toolkit/GameFiles.h"
-#include "Classes/toolkit/GameLog.h"
+#include "kite/base/KTLog.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ SaveDatabase::SaveDatabase(const std::string& path)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-        gameLog("save database %s cannot be opened: %s", path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
+        kite::KTLog("save database %s cannot be opened: %s", path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return;
     }
@@ -96,7 +96,7 @@ SaveDatabase::SaveDatabase(const std::string& path)
     int rc = sqlite3_exec(db, statement, nullptr, nullptr, &error);
     sqlite3_free(statement);
     if (rc != SQLITE_OK) {
-        gameLog("save database %s: table %s cannot be created: %s", path.c_str(), kTable, error ? error : "");
+        kite::KTLog("save database %s: table %s cannot be created: %s", path.c_str(), kTable, error ? error : "");
         sqlite3_free(error);
         sqlite3_close(db);
         return;
@@ -115,7 +115,7 @@ SaveDatabase::~SaveDatabase()
 void SaveDatabase::write(DB_ID id, const std::string& value)
 {
     if (!m_db) {
-        gameLog("insert error : %s", "save database is not open");
+        kite::KTLog("insert error : %s", "save database is not open");
         return;
     }
     // Bound parameters: the value is stored as it stands, whatever characters it holds.
@@ -129,9 +129,9 @@ void SaveDatabase::write(DB_ID id, const std::string& value)
         rc = sqlite3_step(statement);
     }
     if (rc == SQLITE_DONE) {
-        gameLog("insert ok. id:%d --- value:%s", static_cast<int>(id), value.c_str());
+        kite::KTLog("insert ok. id:%d --- value:%s", static_cast<int>(id), value.c_str());
     } else {
-        gameLog("insert error : %s", sqlite3_errmsg(m_db));
+        kite::KTLog("insert error : %s", sqlite3_errmsg(m_db));
     }
     sqlite3_finalize(statement);
 }
@@ -142,7 +142,7 @@ void SaveDatabase::readAllDataFromDB()
     DataCenter::getInstance();
 
     if (!m_db) {
-        gameLog("readAllDataFromDB fail to select in sheet:%s", kTable);
+        kite::KTLog("readAllDataFromDB fail to select in sheet:%s", kTable);
         return;
     }
     char* text = sqlite3_mprintf("select id,value from %s", kTable);
@@ -150,11 +150,11 @@ void SaveDatabase::readAllDataFromDB()
     int rc = sqlite3_prepare_v2(m_db, text, -1, &statement, nullptr);
     sqlite3_free(text);
     if (rc != SQLITE_OK) {
-        gameLog("readAllDataFromDB fail to select in sheet:%s", kTable);
+        kite::KTLog("readAllDataFromDB fail to select in sheet:%s", kTable);
         sqlite3_finalize(statement);
         return;
     }
-    gameLog("readAllDataFromDB : %s select ok!", kTable);
+    kite::KTLog("readAllDataFromDB : %s select ok!", kTable);
 
     // Collect first, then hand out: the owners may write rows of their own while restoring.
     std::vector<std::pair<int, std::string>> rows;
@@ -259,5 +259,5 @@ void SaveDatabase::dispatch(int id, const std::string& value)
         it->second(value);
         return;
     }
-    gameLog("readAllDataFromDB : row %d has no reader, skipped", id);
+    kite::KTLog("readAllDataFromDB : row %d has no reader, skipped", id);
 }

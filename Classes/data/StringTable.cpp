@@ -3,20 +3,20 @@
 #include <tinyxml2.h>
 
 #include "Classes/toolkit/GameFiles.h"
-#include "Classes/toolkit/GameLog.h"
+#include "kite/base/KTLog.h"
 
 bool loadStringTableFile(const std::string& path, std::map<std::string, std::string>& texts)
 {
     unsigned long size = 0;
     unsigned char* data = GameFiles::readAll(path, "rb", &size);
     if (!data) {
-        gameLog("string table %s could not be read, UI texts are empty", path.c_str());
+        kite::KTLog("string table %s could not be read, UI texts are empty", path.c_str());
         return false;
     }
     bool ok = parseStringTable(reinterpret_cast<const char*>(data), size, texts);
     delete[] data;
     if (!ok) {
-        gameLog("string table %s is malformed, UI texts are empty", path.c_str());
+        kite::KTLog("string table %s is malformed, UI texts are empty", path.c_str());
     }
     return ok;
 }

@@ -9,7 +9,7 @@
 
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/SaveDatabase.h"
-#include "Classes/toolkit/GameLog.h"
+#include "kite/base/KTLog.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/UiHooks.h"
 
@@ -47,22 +47,22 @@ bool readHoldingRows(const std::string& text, const char* what, int minId, int m
 {
     Json::Value root;
     if (!parseJsonText(text, root)) {
-        gameLog("saved %s row is not JSON, nothing restored", what);
+        kite::KTLog("saved %s row is not JSON, nothing restored", what);
         return false;
     }
     if (!root.isArray()) {
-        gameLog("saved %s row is not an array, nothing restored", what);
+        kite::KTLog("saved %s row is not an array, nothing restored", what);
         return false;
     }
     for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
         const Json::Value& row = root[i];
         if (!row.isArray() || row.size() < 3 || !row[1].isInt() || !row[2].isInt()) {
-            gameLog("saved %s row: element %u is not [null, id, count], skipped", what, i);
+            kite::KTLog("saved %s row: element %u is not [null, id, count], skipped", what, i);
             continue;
         }
         int id = row[1].asInt();
         if (id < minId || id > maxId) {
-            gameLog("saved %s row: element %u names unknown id %d, skipped", what, i, id);
+            kite::KTLog("saved %s row: element %u names unknown id %d, skipped", what, i, id);
             continue;
         }
         rows.emplace_back(id, row[2].asInt());

@@ -1,7 +1,7 @@
 #include "Classes/toolkit/ResourceUtil.h"
 
 #include "Classes/toolkit/GameFiles.h"
-#include "Classes/toolkit/GameLog.h"
+#include "kite/base/KTLog.h"
 #include "Classes/toolkit/UiHooks.h"
 
 ResourceUtil* ResourceUtil::getInstance()
@@ -15,7 +15,7 @@ std::string ResourceUtil::withFallback(const std::string& folder, const std::str
     lastPath = folder + name;
     if (!GameFiles::exists(lastPath)) {
         // Not toasted: the game goes on with the error picture or sound.
-        gameLog("%s is not found!", lastPath.c_str());
+        kite::KTLog("%s is not found!", lastPath.c_str());
         lastPath = fallback;
     }
     return lastPath;

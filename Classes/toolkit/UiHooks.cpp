@@ -1,6 +1,6 @@
 #include "Classes/toolkit/UiHooks.h"
 
-#include "Classes/toolkit/GameLog.h"
+#include "kite/base/KTLog.h"
 
 namespace {
 UiHooks g_emptyHooks;
@@ -20,7 +20,7 @@ void UiHooks::set(UiHooks* hooks)
 std::string UiHooks::callNative(const std::string& command, const std::string& argument)
 {
     if (command == "Show_Toast") {
-        gameLog("%s", argument.c_str());
+        kite::KTLog("%s", argument.c_str());
         return "";
     }
     if (command == "Get_GameId") {

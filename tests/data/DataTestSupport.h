@@ -15,17 +15,15 @@
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/toolkit/UiHooks.h"
+#include "kite/platform/linux/KTFileUtilsLinux.h"
 
-namespace GameFiles {
-extern std::string g_resourceRoot;
-}
 
 namespace datatest {
 
 // Points the game's bundle at a folder.
 inline void useResourceFolder(const std::string& folder)
 {
-    GameFiles::g_resourceRoot = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    kite::KTFileUtilsLinux::setResourceRoot(folder);
 }
 
 // Hooks that record what the data layer asks of the screens and answer the platform queries.
