@@ -111,6 +111,12 @@ protected:                                                                  \
 public:                                                                     \
     virtual varType get##funName(void) const { return varName; }
 
+#define KT_SYNTHESIZE_READONLY_PASS_BY_REF(varType, varName, funName)      \
+protected:                                                                  \
+    varType varName;                                                        \
+public:                                                                     \
+    virtual const varType& get##funName(void) const { return varName; }
+
 // Retained member: the setter retains the new object before releasing the old one.
 #define KT_SYNTHESIZE_RETAIN(varType, varName, funName)                     \
 protected:                                                                  \
@@ -133,6 +139,13 @@ protected:                                                                  \
 public:                                                                     \
     virtual varType get##funName(void);                                     \
     virtual void set##funName(varType var);
+
+#define KT_PROPERTY_PASS_BY_REF(varType, varName, funName)                  \
+protected:                                                                  \
+    varType varName;                                                        \
+public:                                                                     \
+    virtual const varType& get##funName(void);                              \
+    virtual void set##funName(const varType& var);
 
 #define KT_PROPERTY_READONLY(varType, varName, funName)                     \
 protected:                                                                  \
