@@ -1,8 +1,8 @@
-// Creators that read their contents through the shared file utilities.
+// Creators that read their contents through the shared file utilities (kept apart so the
+// containers link without the file layer).
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTString.h"
 
-#if __has_include("kite/platform/KTFileUtils.h")
 #include "kite/platform/KTFileUtils.h"
 
 namespace kite {
@@ -13,6 +13,15 @@ KTDictionary* KTDictionary::createWithContentsOfFileNoAutorelease(const char* pF
         return nullptr;
     }
     return KTFileUtils::sharedFileUtils()->createKTDictionaryWithContentsOfFile(pFileName);
+}
+
+KTDictionary* KTDictionary::createWithContentsOfFile(const char* pFileName)
+{
+    KTDictionary* pRet = createWithContentsOfFileNoAutorelease(pFileName);
+    if (pRet) {
+        pRet->autorelease();
+    }
+    return pRet;
 }
 
 KTString* KTString::createWithContentsOfFile(const char* pszFileName)
@@ -31,4 +40,3 @@ KTString* KTString::createWithContentsOfFile(const char* pszFileName)
 }
 
 }  // namespace kite
-#endif
