@@ -1,0 +1,1 @@
+skyrun_add_bench(containers LIBS kite)

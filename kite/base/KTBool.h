@@ -1,0 +1,19 @@
+#pragma once
+
+#include "kite/base/KTObject.h"
+
+namespace kite {
+
+// Boxed flag, one byte holding 0 or 1; set at construction, never changed.
+class KTBool : public KTObject {
+    unsigned char m_bValue;
+
+public:
+    explicit KTBool(bool v) : m_bValue(static_cast<unsigned char>(v) & 1) {}
+    static KTBool* create(bool v);
+    bool getValue() const { return m_bValue != 0; }
+
+    void acceptVisitor(KTDataVisitor& visitor) override;
+};
+
+}  // namespace kite

@@ -1,0 +1,229 @@
+#include "kite/base/KTDictionary.h"
+
+#include "kite/base/KTArray.h"
+#include "kite/base/KTDataVisitor.h"
+#include "kite/base/KTInteger.h"
+#include "kite/base/KTString.h"
+
+namespace kite {
+
+KTDictionary::KTDictionary() : m_pElements(nullptr), m_eDictType(kKTDictUnknown)
+{
+}
+
+KTDictionary::~KTDictionary()
+{
+    removeAllObjects();
+}
+
+KTDictionary* KTDictionary::create()
+{
+    KTDictionary* pRet = new KTDictionary();
+    pRet->autorelease();
+    return pRet;
+}
+
+KTDictionary* KTDictionary::createWithDictionary(KTDictionary* srcDict)
+{
+    if (!srcDict) {
+        return nullptr;
+    }
+    KTObject* pCopy = srcDict->copy();
+    pCopy->autorelease();
+    return static_cast<KTDictionary*>(pCopy);
+}
+
+unsigned int KTDictionary::count()
+{
+    return HASH_COUNT(m_pElements);
+}
+
+KTArray* KTDictionary::allKeys()
+{
+    KTArray* pArray = KTArray::createWithCapacity(count());
+    KTDictElement* pElement = nullptr;
+    KTDICT_FOREACH(this, pElement)
+    {
+        if (m_eDictType == kKTDictInt) {
+            pArray->addObject(KTInteger::create(pElement->_intKey));
+        } else {
+            pArray->addObject(KTString::create(pElement->_strKey));
+        }
+    }
+    return pArray;
+}
+
+KTObject* KTDictionary::objectForKey(const std::string& key)
+{
+    if (m_eDictType != kKTDictStr || !m_pElements) {
+        return nullptr;
+    }
+    KTDictElement* pElement = nullptr;
+    HASH_FIND_STR(m_pElements, key.c_str(), pElement);
+    return pElement ? pElement->_object : nullptr;
+}
+
+KTObject* KTDictionary::objectForKey(int key)
+{
+    if (m_eDictType != kKTDictInt || !m_pElements) {
+        return nullptr;
+    }
+    KTDictElement* pElement = nullptr;
+    HASH_FIND_INT(m_pElements, &key, pElement);
+    return pElement ? pElement->_object : nullptr;
+}
+
+const KTString* KTDictionary::valueForKey(const std::string& key)
+{
+    auto* pStr = dynamic_cast<KTString*>(objectForKey(key));
+    return pStr ? pStr : KTString::create("");
+}
+
+const KTString* KTDictionary::valueForKey(int key)
+{
+    auto* pStr = dynamic_cast<KTString*>(objectForKey(key));
+    return pStr ? pStr : KTString::create("");
+}
+
+void KTDictionary::setObject(KTObject* pObject, const std::string& key)
+{
+    if (!pObject) {
+        KTLog("KTDictionary: ignoring a null value for key \"%s\"", key.c_str());
+        return;
+    }
+    if (m_eDictType == kKTDictUnknown) {
+        m_eDictType = kKTDictStr;
+    }
+    if (m_eDictType != kKTDictStr) {
+        KTLog("KTDictionary: ignoring string key \"%s\" in an integer-keyed dictionary", key.c_str());
+        return;
+    }
+    KTDictElement* pElement = nullptr;
+    HASH_FIND_STR(m_pElements, key.c_str(), pElement);
+    if (!pElement) {
+        setObjectUnSafe(pObject, key);
+    } else if (pElement->_object != pObject) {
+        KTObject* pOld = pElement->_object;
+        pOld->retain();
+        removeObjectForElement(pElement);
+        setObjectUnSafe(pObject, key);
+        pOld->release();
+    }
+}
+
+void KTDictionary::setObject(KTObject* pObject, int key)
+{
+    if (!pObject) {
+        KTLog("KTDictionary: ignoring a null value for key %d", key);
+        return;
+    }
+    if (m_eDictType == kKTDictUnknown) {
+        m_eDictType = kKTDictInt;
+    }
+    if (m_eDictType != kKTDictInt) {
+        KTLog("KTDictionary: ignoring integer key %d in a string-keyed dictionary", key);
+        return;
+    }
+    KTDictElement* pElement = nullptr;
+    HASH_FIND_INT(m_pElements, &key, pElement);
+    if (!pElement) {
+        setObjectUnSafe(pObject, key);
+    } else if (pElement->_object != pObject) {
+        KTObject* pOld = pElement->_object;
+        pOld->retain();
+        removeObjectForElement(pElement);
+        setObjectUnSafe(pObject, key);
+        pOld->release();
+    }
+}
+
+void KTDictionary::setObjectUnSafe(KTObject* pObject, const std::string& key)
+{
+    pObject->retain();
+    auto* pElement = new KTDictElement(key.c_str(), pObject);
+    HASH_ADD_STR(m_pElements, _strKey, pElement);
+}
+
+void KTDictionary::setObjectUnSafe(KTObject* pObject, int key)
+{
+    pObject->retain();
+    auto* pElement = new KTDictElement(key, pObject);
+    HASH_ADD_INT(m_pElements, _intKey, pElement);
+}
+
+void KTDictionary::removeObjectForKey(const std::string& key)
+{
+    if (m_eDictType != kKTDictStr || !m_pElements) {
+        return;
+    }
+    KTDictElement* pElement = nullptr;
+    HASH_FIND_STR(m_pElements, key.c_str(), pElement);
+    removeObjectForElement(pElement);
+}
+
+void KTDictionary::removeObjectForKey(int key)
+{
+    if (m_eDictType != kKTDictInt || !m_pElements) {
+        return;
+    }
+    KTDictElement* pElement = nullptr;
+    HASH_FIND_INT(m_pElements, &key, pElement);
+    removeObjectForElement(pElement);
+}
+
+void KTDictionary::removeObjectsForKeys(KTArray* pKeyArray)
+{
+    KTObject* pObj = nullptr;
+    KTARRAY_FOREACH(pKeyArray, pObj)
+    {
+        if (auto* pStr = dynamic_cast<KTString*>(pObj)) {
+            removeObjectForKey(pStr->m_sString);
+        }
+    }
+}
+
+void KTDictionary::removeObjectForElement(KTDictElement* pElement)
+{
+    if (pElement) {
+        HASH_DEL(m_pElements, pElement);
+        pElement->_object->release();
+        delete pElement;
+    }
+}
+
+void KTDictionary::removeAllObjects()
+{
+    KTDictElement* pElement = nullptr;
+    KTDICT_FOREACH(this, pElement)
+    {
+        HASH_DEL(m_pElements, pElement);
+        pElement->_object->release();
+        delete pElement;
+    }
+}
+
+KTObject* KTDictionary::copyWithZone(KTZone* pZone)
+{
+    KTDictionary* pNew = new KTDictionary();
+    pNew->m_eDictType = m_eDictType;
+    KTDictElement* pElement = nullptr;
+    KTDICT_FOREACH(this, pElement)
+    {
+        KTObject* pCopy = pElement->_object->copy();
+        KTAssert(pCopy != nullptr, "dictionary value does not support copying");
+        if (m_eDictType == kKTDictInt) {
+            pNew->setObjectUnSafe(pCopy, pElement->_intKey);
+        } else {
+            pNew->setObjectUnSafe(pCopy, pElement->_strKey);
+        }
+        pCopy->release();
+    }
+    return pNew;
+}
+
+void KTDictionary::acceptVisitor(KTDataVisitor& visitor)
+{
+    visitor.visit(this);
+}
+
+}  // namespace kite

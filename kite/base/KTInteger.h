@@ -1,0 +1,19 @@
+#pragma once
+
+#include "kite/base/KTObject.h"
+
+namespace kite {
+
+// Boxed integer value; set at construction, never changed.
+class KTInteger : public KTObject {
+    int m_nValue;
+
+public:
+    explicit KTInteger(int v) : m_nValue(v) {}
+    static KTInteger* create(int v);
+    int getValue() const { return m_nValue; }
+
+    void acceptVisitor(KTDataVisitor& visitor) override;
+};
+
+}  // namespace kite

@@ -1,0 +1,34 @@
+#include "kite/base/KTLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kite {
+
+namespace {
+constexpr int kMaxLogLength = 16 * 1024;
+}
+
+void KTLog(const char* format, ...)
+{
+    char buffer[kMaxLogLength] = {};
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, kMaxLogLength, format, args);
+    va_end(args);
+    fputs("Kite: ", stdout);
+    fputs(buffer, stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+void ktAssertFailed(const char* expression, const char* message, const char* file, int line, const char* function)
+{
+    fprintf(stderr, "Assertion failed: (%s), function %s, file %s, line %d: %s\n", expression,
+            function ? function : "?", file ? file : "?", line, message ? message : "");
+    fflush(stderr);
+    abort();
+}
+
+}  // namespace kite

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kite {
+
+class KTObject;
+
+// Carries the object being filled in down a class chain's copyWithZone overrides.
+class KTZone {
+public:
+    explicit KTZone(KTObject* pObject = nullptr) : m_pCopyObject(pObject) {}
+
+    KTObject* m_pCopyObject;
+};
+
+}  // namespace kite

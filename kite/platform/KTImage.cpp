@@ -1,0 +1,184 @@
+#include "kite/platform/KTImage.h"
+
+#include <cstring>
+#include <new>
+
+#include <webp/decode.h>
+
+#include "kite/base/KTLog.h"
+#include "kite/platform/KTFileUtils.h"
+#include "kite/platform/linux/KTImageDecoders.h"
+#include "kite/platform/linux/KTTextRenderer.h"
+
+namespace kite {
+
+namespace {
+const int kMaxSide = 65535;
+}
+
+KTImage::KTImage()
+    : m_nWidth(0), m_nHeight(0), m_nBitsPerComponent(0), m_pData(nullptr), m_bHasAlpha(false), m_bPreMulti(false)
+{
+}
+
+KTImage::~KTImage() { delete[] m_pData; }
+
+bool KTImage::initWithImageFile(const char* strPath, EImageFormat imageType)
+{
+    if (!strPath)
+        return false;
+    KTFileUtils* files = KTFileUtils::sharedFileUtils();
+    std::string fullPath = files->fullPathForFilename(strPath);
+    unsigned long size = 0;
+    unsigned char* buffer = files->getFileData(fullPath.c_str(), "rb", &size);
+    bool ok = false;
+    if (!buffer || size == 0) {
+        KTLog("cannot read image file %s", strPath);
+    } else if (size > 0x7fffffffUL) {
+        KTLog("image file %s is too large", strPath);
+    } else {
+        ok = initWithImageData(buffer, static_cast<int>(size), imageType, 0, 0, 8);
+        if (!ok)
+            KTLog("cannot decode image file %s", fullPath.c_str());
+    }
+    delete[] buffer;
+    return ok;
+}
+
+bool KTImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, int nWidth, int nHeight,
+                                int nBitsPerComponent)
+{
+    if (!pData || nDataLen <= 0)
+        return false;
+    if (eFmt == kFmtWebp)
+        return initWithWebpData(pData, nDataLen);
+    if (eFmt == kFmtRawData)
+        return initWithRawData(pData, nDataLen, nWidth, nHeight, nBitsPerComponent);
+    return initWithDecodedData(static_cast<const unsigned char*>(pData), nDataLen, eFmt);
+}
+
+bool KTImage::initWithDecodedData(const unsigned char* pData, int nDataLen, EImageFormat)
+{
+    // Like the platform decoder, the content decides the codec, not the name.
+    KTDecodedImage decoded;
+    if (!ktDecodeImageBySignature(pData, static_cast<size_t>(nDataLen), decoded))
+        return false;
+    m_nWidth = static_cast<unsigned short>(decoded.width);
+    m_nHeight = static_cast<unsigned short>(decoded.height);
+    m_nBitsPerComponent = 8;
+    m_pData = decoded.pixels;
+    m_bHasAlpha = true;
+    m_bPreMulti = decoded.premultiplied;
+    return true;
+}
+
+bool KTImage::initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight, int nBitsPerComponent)
+{
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > kMaxSide || nHeight > kMaxSide) {
+        KTLog("raw image of %dx%d refused: each side must be 1 to %d pixels", nWidth, nHeight, kMaxSide);
+        return false;
+    }
+    size_t size = size_t(nWidth) * size_t(nHeight) * 4;
+    // Copying a full bitmap out of a shorter buffer would read past its end.
+    if (nDatalen < 0 || size_t(nDatalen) < size) {
+        KTLog("raw image of %dx%d refused: %d bytes given, %zu needed", nWidth, nHeight, nDatalen, size);
+        return false;
+    }
+    unsigned char* pixels = new (std::nothrow) unsigned char[size];
+    if (!pixels)
+        return false;
+    memcpy(pixels, pData, size);
+    m_nBitsPerComponent = nBitsPerComponent;
+    m_nWidth = static_cast<unsigned short>(nWidth);
+    m_nHeight = static_cast<unsigned short>(nHeight);
+    m_bHasAlpha = true;
+    m_pData = pixels;
+    return true;
+}
+
+bool KTImage::initWithWebpData(void* pData, int nDataLen)
+{
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config))
+        return false;
+    if (WebPGetFeatures(static_cast<const uint8_t*>(pData), static_cast<size_t>(nDataLen), &config.input) !=
+        VP8_STATUS_OK) {
+        KTLog("WebP decode failed: not a WebP image");
+        return false;
+    }
+    int width = config.input.width, height = config.input.height;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        KTLog("WebP image of %dx%d refused", width, height);
+        return false;
+    }
+    m_nBitsPerComponent = 8;
+    m_nWidth = static_cast<unsigned short>(width);
+    m_nHeight = static_cast<unsigned short>(height);
+    m_bHasAlpha = true;
+
+    size_t stride = size_t(m_nWidth) * 4;
+    size_t size = stride * m_nHeight;
+    m_pData = new (std::nothrow) unsigned char[size];
+    if (!m_pData)
+        return false;
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = m_pData;
+    config.output.u.RGBA.stride = static_cast<int>(stride);
+    config.output.u.RGBA.size = size;
+    if (WebPDecode(static_cast<const uint8_t*>(pData), static_cast<size_t>(nDataLen), &config) == VP8_STATUS_OK)
+        return true;
+    KTLog("WebP decode failed: data is damaged or truncated");
+    delete[] m_pData;
+    m_pData = nullptr;
+    return false;
+}
+
+bool KTImage::initWithString(const char* pText, int nWidth, int nHeight, ETextAlign eAlignMask,
+                             const char* pFontName, int nSize)
+{
+    return initWithStringShadowStroke(pText, nWidth, nHeight, eAlignMask, pFontName, nSize);
+}
+
+bool KTImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHeight, ETextAlign eAlignMask,
+                                         const char* pFontName, int nSize, float textTintR, float textTintG,
+                                         float textTintB, bool shadow, float shadowOffsetX, float shadowOffsetY,
+                                         float shadowOpacity, float shadowBlur, bool stroke, float strokeR,
+                                         float strokeG, float strokeB, float strokeSize)
+{
+    if (!pText)
+        return false;
+    KTTextDefinition def;
+    def.text = pText;
+    def.width = nWidth;
+    def.height = nHeight;
+    def.align = static_cast<unsigned char>(eAlignMask);
+    def.fontName = pFontName ? pFontName : "";
+    def.fontSize = nSize;
+    def.fill[0] = textTintR;
+    def.fill[1] = textTintG;
+    def.fill[2] = textTintB;
+    def.shadow = shadow;
+    def.shadowOffsetX = shadowOffsetX;
+    def.shadowOffsetY = shadowOffsetY;
+    def.shadowBlur = shadowBlur;
+    def.stroke = stroke;
+    def.strokeColor[0] = strokeR;
+    def.strokeColor[1] = strokeG;
+    def.strokeColor[2] = strokeB;
+    def.strokeSize = strokeSize;
+    (void)shadowOpacity;
+
+    KTRenderedText rendered;
+    if (!ktRenderText(def, rendered))
+        return false;
+    m_nWidth = static_cast<unsigned short>(rendered.width);
+    m_nHeight = static_cast<unsigned short>(rendered.height);
+    m_nBitsPerComponent = 8;
+    m_bHasAlpha = true;
+    m_bPreMulti = true;
+    m_pData = rendered.pixels;
+    return true;
+}
+
+} // namespace kite

@@ -1,0 +1,172 @@
+#include "kite/platform/linux/KTFileUtilsLinux.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kite/base/KTArray.h"
+#include "kite/base/KTDictionary.h"
+#include "kite/base/KTLog.h"
+#include "kite/platform/linux/KTPlistXML.h"
+
+namespace kite {
+
+namespace {
+
+std::string& resourceRoot()
+{
+    static std::string root;
+    return root;
+}
+
+std::string& writableOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string slashed(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+// mkdir -p; true when the folder exists afterwards.
+bool makeFolders(const std::string& folder)
+{
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = folder.find('/', pos + 1);
+        partial = folder.substr(0, pos);
+        if (!partial.empty() && mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st;
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool readWhole(const std::string& path, std::string& out)
+{
+    FILE* fp = fopen(path.c_str(), "rb");
+    if (!fp)
+        return false;
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), fp)) > 0)
+        out.append(chunk, n);
+    bool ok = !ferror(fp);
+    fclose(fp);
+    return ok;
+}
+
+} // namespace
+
+KTFileUtilsLinux::KTFileUtilsLinux() = default;
+KTFileUtilsLinux::~KTFileUtilsLinux() = default;
+
+void KTFileUtilsLinux::setResourceRoot(const std::string& folder)
+{
+    resourceRoot() = slashed(folder);
+    if (s_sharedFileUtils)
+        s_sharedFileUtils->purgeCachedEntries();
+}
+
+const std::string& KTFileUtilsLinux::getResourceRoot() { return resourceRoot(); }
+
+void KTFileUtilsLinux::setWritableRoot(const std::string& folder) { writableOverride() = slashed(folder); }
+
+std::string KTFileUtilsLinux::getWritablePath()
+{
+    std::string folder = writableOverride();
+    if (folder.empty()) {
+        const char* xdg = getenv("XDG_DATA_HOME");
+        if (xdg && xdg[0] == '/') {
+            folder = slashed(xdg) + "skyrun/";
+        } else {
+            const char* home = getenv("HOME");
+            folder = std::string(home && *home ? home : "/tmp") + "/.local/share/skyrun/";
+        }
+    }
+    if (!makeFolders(folder.substr(0, folder.size() - 1)))
+        KTLog("cannot create the writable folder %s: %s", folder.c_str(), strerror(errno));
+    return folder;
+}
+
+bool KTFileUtilsLinux::isAbsolutePath(const std::string& strPath) { return !strPath.empty() && strPath[0] == '/'; }
+
+bool KTFileUtilsLinux::isFileExist(const std::string& strFilePath)
+{
+    if (strFilePath.empty())
+        return false;
+    std::string path = isAbsolutePath(strFilePath) ? strFilePath : resourceRoot() + strFilePath;
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string KTFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
+                                                                 const std::string& strFilename)
+{
+    std::string path = strDirectory + strFilename;
+    if (!isAbsolutePath(strDirectory))
+        path = resourceRoot() + path;
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? path : "";
+}
+
+KTDictionary* KTFileUtilsLinux::createKTDictionaryWithContentsOfFile(const std::string& filename)
+{
+    std::string content;
+    if (!readWhole(fullPathForFilename(filename.c_str()), content))
+        return nullptr;
+    return ktPlistDictionaryFromXML(content.data(), content.size());
+}
+
+KTArray* KTFileUtilsLinux::createKTArrayWithContentsOfFile(const std::string& filename)
+{
+    std::string content;
+    KTArray* array = nullptr;
+    if (readWhole(fullPathForFilename(filename.c_str()), content))
+        array = ktPlistArrayFromXML(content.data(), content.size());
+    return array ? array : new KTArray();
+}
+
+bool KTFileUtilsLinux::writeToFile(KTDictionary* dict, const std::string& fullPath)
+{
+    if (!dict || fullPath.empty())
+        return false;
+    return ktWriteFileAtomically(fullPath, ktPlistXMLFromDictionary(dict));
+}
+
+bool ktWriteFileAtomically(const std::string& path, const std::string& content)
+{
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        KTLog("cannot write %s: %s", path.c_str(), strerror(errno));
+        return false;
+    }
+    size_t written = 0;
+    while (written < content.size()) {
+        ssize_t n = write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+    bool ok = written == content.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    KTLog("cannot write %s: %s", path.c_str(), strerror(errno));
+    unlink(temp.c_str());
+    return false;
+}
+
+} // namespace kite

@@ -1,0 +1,263 @@
+#include "kite/shaders/KTGLProgram.h"
+
+#include "kite/base/KTLog.h"
+#include "kite/math/GL/matrix.h"
+#include "kite/shaders/KTGLStateCache.h"
+
+#if __has_include("kite/director/KTDirector.h")
+#include "kite/director/KTDirector.h"
+#define KITE_HAS_DIRECTOR 1
+#endif
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace kite {
+
+namespace {
+
+constexpr const char* kVertexPrecision = "precision highp float;\n";
+constexpr const char* kFragmentPrecision = "precision mediump float;\n";
+constexpr const char* kCommonHeader = "uniform mat4 KT_PMatrix;\n"
+                                      "uniform mat4 KT_MVMatrix;\n"
+                                      "uniform mat4 KT_MVPMatrix;\n"
+                                      "uniform vec4 KT_Time;\n"
+                                      "uniform vec4 KT_SinTime;\n"
+                                      "uniform vec4 KT_CosTime;\n"
+                                      "uniform vec4 KT_Random01;\n"
+                                      "//KT INCLUDES END\n\n";
+
+std::string shaderLog(GLuint shader)
+{
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1)
+        return std::string();
+    std::string log(static_cast<size_t>(length), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    log.resize(std::strlen(log.c_str()));
+    return log;
+}
+
+std::string programLog(GLuint program)
+{
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1)
+        return std::string();
+    std::string log(static_cast<size_t>(length), '\0');
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    log.resize(std::strlen(log.c_str()));
+    return log;
+}
+
+void frameTime(unsigned int* frames, double* interval)
+{
+#ifdef KITE_HAS_DIRECTOR
+    KTDirector* director = KTDirector::sharedDirector();
+    *frames = director->getTotalFrames();
+    *interval = director->getAnimationInterval();
+#else
+    *frames = 0;
+    *interval = 1.0 / 60.0;
+#endif
+}
+
+} // namespace
+
+KTGLProgram::KTGLProgram() = default;
+
+KTGLProgram::~KTGLProgram()
+{
+    if (m_uVertShader)
+        glDeleteShader(m_uVertShader);
+    if (m_uFragShader)
+        glDeleteShader(m_uFragShader);
+    if (m_uProgram)
+        ktGLDeleteProgram(m_uProgram);
+}
+
+bool KTGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray)
+{
+    m_uProgram = glCreateProgram();
+    m_uVertShader = 0;
+    m_uFragShader = 0;
+
+    if (vShaderByteArray && !compileShader(&m_uVertShader, GL_VERTEX_SHADER, vShaderByteArray)) {
+        KTLog("ERROR: Failed to compile vertex shader: %s", m_lastLog.c_str());
+        return false;
+    }
+    if (fShaderByteArray && !compileShader(&m_uFragShader, GL_FRAGMENT_SHADER, fShaderByteArray)) {
+        KTLog("ERROR: Failed to compile fragment shader: %s", m_lastLog.c_str());
+        return false;
+    }
+    if (m_uVertShader)
+        glAttachShader(m_uProgram, m_uVertShader);
+    if (m_uFragShader)
+        glAttachShader(m_uProgram, m_uFragShader);
+    m_uniformCache.clear();
+    return true;
+}
+
+bool KTGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* source)
+{
+    if (!source)
+        return false;
+    const GLchar* sources[] = {
+        type == GL_VERTEX_SHADER ? kVertexPrecision : kFragmentPrecision,
+        kCommonHeader,
+        source,
+    };
+    *shader = glCreateShader(type);
+    glShaderSource(*shader, 3, sources, nullptr);
+    glCompileShader(*shader);
+
+    GLint status = 0;
+    glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
+    if (status)
+        return true;
+    // A broken shader is reported and refused rather than taking the process down.
+    m_lastLog = shaderLog(*shader);
+    glDeleteShader(*shader);
+    *shader = 0;
+    return false;
+}
+
+void KTGLProgram::addAttribute(const char* attributeName, GLuint index)
+{
+    glBindAttribLocation(m_uProgram, index, attributeName);
+}
+
+bool KTGLProgram::link()
+{
+    glLinkProgram(m_uProgram);
+    if (m_uVertShader)
+        glDeleteShader(m_uVertShader);
+    if (m_uFragShader)
+        glDeleteShader(m_uFragShader);
+    m_uVertShader = 0;
+    m_uFragShader = 0;
+
+    GLint status = 0;
+    glGetProgramiv(m_uProgram, GL_LINK_STATUS, &status);
+    if (!status) {
+        m_lastLog = programLog(m_uProgram);
+        KTLog("ERROR: Failed to link program %u: %s", m_uProgram, m_lastLog.c_str());
+        return false;
+    }
+    return true;
+}
+
+void KTGLProgram::updateUniforms()
+{
+    m_uUniforms[kKTUniformPMatrix] = glGetUniformLocation(m_uProgram, kKTUniformPMatrix_s);
+    m_uUniforms[kKTUniformMVMatrix] = glGetUniformLocation(m_uProgram, kKTUniformMVMatrix_s);
+    m_uUniforms[kKTUniformMVPMatrix] = glGetUniformLocation(m_uProgram, kKTUniformMVPMatrix_s);
+    m_uUniforms[kKTUniformTime] = glGetUniformLocation(m_uProgram, kKTUniformTime_s);
+    m_uUniforms[kKTUniformSinTime] = glGetUniformLocation(m_uProgram, kKTUniformSinTime_s);
+    m_uUniforms[kKTUniformCosTime] = glGetUniformLocation(m_uProgram, kKTUniformCosTime_s);
+    m_uUniforms[kKTUniformRandom01] = glGetUniformLocation(m_uProgram, kKTUniformRandom01_s);
+    m_uUniforms[kKTUniformSampler] = glGetUniformLocation(m_uProgram, kKTUniformSampler_s);
+
+    m_bUsesTime = m_uUniforms[kKTUniformTime] != -1 || m_uUniforms[kKTUniformSinTime] != -1 ||
+                  m_uUniforms[kKTUniformCosTime] != -1;
+
+    use();
+    setUniformLocationWith1i(m_uUniforms[kKTUniformSampler], 0);
+}
+
+void KTGLProgram::use()
+{
+    ktGLUseProgram(m_uProgram);
+}
+
+GLint KTGLProgram::getUniformLocationForName(const char* name) const
+{
+    if (!name || !m_uProgram)
+        return -1;
+    return glGetUniformLocation(m_uProgram, name);
+}
+
+bool KTGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsigned int bytes)
+{
+    if (location < 0)
+        return false;
+    auto it = m_uniformCache.find(location);
+    if (it == m_uniformCache.end()) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        m_uniformCache.emplace(location, std::vector<unsigned char>(p, p + bytes));
+        return true;
+    }
+    std::vector<unsigned char>& cached = it->second;
+    // A location keeps the length of its first upload.
+    const size_t length = cached.size() < bytes ? cached.size() : bytes;
+    if (std::memcmp(cached.data(), data, length) == 0)
+        return false;
+    std::memcpy(cached.data(), data, length);
+    return true;
+}
+
+void KTGLProgram::setUniformLocationWith1i(GLint location, GLint i1)
+{
+    if (updateUniformLocation(location, &i1, sizeof(i1)))
+        glUniform1i(location, i1);
+}
+
+void KTGLProgram::setUniformLocationWith1f(GLint location, GLfloat f1)
+{
+    if (updateUniformLocation(location, &f1, sizeof(f1)))
+        glUniform1f(location, f1);
+}
+
+void KTGLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4)
+{
+    const GLfloat floats[4] = {f1, f2, f3, f4};
+    if (updateUniformLocation(location, floats, sizeof(floats)))
+        glUniform4f(location, f1, f2, f3, f4);
+}
+
+void KTGLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays)
+{
+    if (updateUniformLocation(location, floats, sizeof(float) * 4 * numberOfArrays))
+        glUniform4fv(location, static_cast<GLsizei>(numberOfArrays), floats);
+}
+
+void KTGLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrixArray,
+                                                  unsigned int numberOfMatrices)
+{
+    if (updateUniformLocation(location, matrixArray, sizeof(float) * 16 * numberOfMatrices))
+        glUniformMatrix4fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
+}
+
+void KTGLProgram::setUniformsForBuiltins()
+{
+    mxMat4 matrixP;
+    mxMat4 matrixMV;
+    mxMat4 matrixMVP;
+    mxGLGetMatrix(MX_GL_PROJECTION, &matrixP);
+    mxGLGetMatrix(MX_GL_MODELVIEW, &matrixMV);
+    mxMat4Multiply(&matrixMVP, &matrixP, &matrixMV);
+
+    setUniformLocationWithMatrix4fv(m_uUniforms[kKTUniformPMatrix], matrixP.mat, 1);
+    setUniformLocationWithMatrix4fv(m_uUniforms[kKTUniformMVMatrix], matrixMV.mat, 1);
+    setUniformLocationWithMatrix4fv(m_uUniforms[kKTUniformMVPMatrix], matrixMVP.mat, 1);
+
+    if (m_bUsesTime) {
+        unsigned int frames = 0;
+        double interval = 0.0;
+        frameTime(&frames, &interval);
+        const float time = static_cast<float>(frames * interval);
+        setUniformLocationWith4f(m_uUniforms[kKTUniformTime], time / 10.f, time, time * 2.f, time * 4.f);
+        setUniformLocationWith4f(m_uUniforms[kKTUniformSinTime], time / 8.f, time / 4.f, time / 2.f, std::sin(time));
+        setUniformLocationWith4f(m_uUniforms[kKTUniformCosTime], time / 8.f, time / 4.f, time / 2.f, std::cos(time));
+    }
+
+    if (m_uUniforms[kKTUniformRandom01] != -1) {
+        constexpr float kScale = 4.656613e-10f; // 2^-31
+        setUniformLocationWith4f(m_uUniforms[kKTUniformRandom01], std::rand() * kScale, std::rand() * kScale,
+                                 std::rand() * kScale, std::rand() * kScale);
+    }
+}
+
+} // namespace kite

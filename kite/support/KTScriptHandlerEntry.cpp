@@ -1,0 +1,30 @@
+#include "kite/support/KTScriptHandlerEntry.h"
+
+#include "kite/support/KTScriptEngineManager.h"
+
+namespace kite {
+
+KTScriptHandlerEntry::KTScriptHandlerEntry(int nHandler) : m_nHandler(nHandler)
+{
+    static int newEntryId = 0;
+    m_nEntryId = ++newEntryId;
+}
+
+KTScriptHandlerEntry* KTScriptHandlerEntry::create(int nHandler)
+{
+    auto* pEntry = new KTScriptHandlerEntry(nHandler);
+    pEntry->autorelease();
+    return pEntry;
+}
+
+KTScriptHandlerEntry::~KTScriptHandlerEntry()
+{
+    if (m_nHandler != 0) {
+        if (KTScriptEngineProtocol* pEngine = KTScriptEngineManager::sharedManager()->getScriptEngine()) {
+            pEngine->removeScriptHandler(m_nHandler);
+        }
+        m_nHandler = 0;
+    }
+}
+
+}  // namespace kite

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "kite/base/KTObject.h"
+
+namespace kite {
+
+// Registration of a script function by handler number; never created while no engine exists.
+class KTScriptHandlerEntry : public KTObject {
+public:
+    static KTScriptHandlerEntry* create(int nHandler);
+    ~KTScriptHandlerEntry() override;
+
+    int getHandler() const { return m_nHandler; }
+    int getEntryId() const { return m_nEntryId; }
+
+protected:
+    explicit KTScriptHandlerEntry(int nHandler);
+
+    int m_nHandler;
+    int m_nEntryId;
+};
+
+}  // namespace kite

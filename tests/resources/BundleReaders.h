@@ -1,0 +1,40 @@
+// How the bundle tests open each kind of file. These readers stand in for the
+// engine's own (image loader, plist dictionary reader, texture cache) until
+// those exist; switching a function here to the engine reader switches every
+// bundle check with it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bundletest {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+// Decodes a whole PNG file; false with a reason when it cannot.
+bool readImage(const std::string& path, Image& out, std::string& error);
+
+// A property-list value: text for scalars (integers and reals as written,
+// true/false as "true"/"false"), or a dictionary, or an array.
+struct PlistValue {
+    enum Kind { Text, Dict, Array } kind = Text;
+    std::string text;
+    std::map<std::string, PlistValue> dict;
+    std::vector<PlistValue> array;
+    const PlistValue* find(const std::string& key) const;
+};
+
+bool readPlist(const std::string& path, PlistValue& root, std::string& error);
+
+// key -> text of the UI string table; the first entry of a key wins.
+bool readStringTable(const std::string& path, std::map<std::string, std::string>& out, std::string& error);
+
+// Decodes a sound file completely; the number of sample frames.
+bool readSound(const std::string& path, long& frames, std::string& error);
+
+}  // namespace bundletest

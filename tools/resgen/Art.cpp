@@ -1,0 +1,766 @@
+#include "tools/resgen/Art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <pango/pangocairo.h>
+#include <stdexcept>
+
+namespace resgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Rgb shade(const Rgb& c, double f)
+{
+    if (f <= 1)
+        return {c.r * f, c.g * f, c.b * f, c.a};
+    double t = std::min(1.0, f - 1);
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
+void setRgb(cairo_t* cr, const Rgb& c, double alpha = 1)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
+}
+
+void addStop(cairo_pattern_t* p, double at, const Rgb& c, double alpha = 1)
+{
+    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a * alpha);
+}
+
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+    r = std::max(0.0, std::min(r, std::min(w, h) / 2));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+// Small deterministic generator seeded from a name.
+struct Rng {
+    uint32_t s;
+    explicit Rng(const std::string& seed) : s(2166136261u)
+    {
+        for (unsigned char ch : seed)
+            s = (s ^ ch) * 16777619u;
+        if (s == 0)
+            s = 1;
+    }
+    double next()
+    {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return (s & 0xffffff) / double(0x1000000);
+    }
+    double range(double a, double b) { return a + (b - a) * next(); }
+};
+
+// Centres text in a box, shrinking it to fit; outlined for contrast.
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH, const Rgb& fill,
+              const Rgb& outline, double outlineWidth = -1)
+{
+    if (text.empty() || maxW < 2 || maxH < 2)
+        return;
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("WenQuanYi Micro Hei, DejaVu Sans Bold");
+    pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+    double px = maxH * 0.72;
+    int tw = 0, th = 0;
+    for (int tries = 0; tries < 12; ++tries) {
+        pango_font_description_set_absolute_size(font, px * PANGO_SCALE);
+        pango_layout_set_font_description(layout, font);
+        pango_layout_set_text(layout, text.c_str(), -1);
+        PangoRectangle ink, logical;
+        pango_layout_get_pixel_extents(layout, &ink, &logical);
+        tw = logical.width;
+        th = logical.height;
+        if (tw <= maxW && th <= maxH * 1.15)
+            break;
+        double f = std::min(maxW / std::max(1, tw), maxH * 1.15 / std::max(1, th));
+        px = std::max(4.0, px * std::min(0.95, f));
+    }
+    double x = cx - tw / 2.0, y = cy - th / 2.0;
+    cairo_save(cr);
+    cairo_move_to(cr, x, y);
+    pango_cairo_layout_path(cr, layout);
+    double ow = outlineWidth >= 0 ? outlineWidth : std::max(1.5, px / 7);
+    if (ow > 0) {
+        setRgb(cr, outline);
+        cairo_set_line_width(cr, ow);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
+    setRgb(cr, fill);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+}
+
+void star(cairo_t* cr, double cx, double cy, double r1, double r2, int points, double rot = -kPi / 2)
+{
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        double r = (i % 2) ? r2 : r1;
+        double a = rot + i * kPi / points;
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+void cloud(cairo_t* cr, double x, double y, double w, double h)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w * 0.25, y + h * 0.62, h * 0.36, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w * 0.48, y + h * 0.45, h * 0.44, 0, 2 * kPi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w * 0.72, y + h * 0.6, h * 0.36, 0, 2 * kPi);
+    roundRect(cr, x + w * 0.12, y + h * 0.55, w * 0.76, h * 0.43, h * 0.2);
+}
+
+void heart(cairo_t* cr, double cx, double cy, double s)
+{
+    cairo_move_to(cr, cx, cy + s * 0.45);
+    cairo_curve_to(cr, cx - s * 0.9, cy - s * 0.1, cx - s * 0.45, cy - s * 0.75, cx, cy - s * 0.3);
+    cairo_curve_to(cr, cx + s * 0.45, cy - s * 0.75, cx + s * 0.9, cy - s * 0.1, cx, cy + s * 0.45);
+    cairo_close_path(cr);
+}
+
+void fillStroke(cairo_t* cr, const Rgb& fill, const Rgb& line, double width)
+{
+    setRgb(cr, fill);
+    cairo_fill_preserve(cr);
+    setRgb(cr, line);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// A vertical gradient from a lighter to a darker tone of c over [y0, y1].
+cairo_pattern_t* vgrad(const Rgb& top, const Rgb& bottom, double y0, double y1)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    addStop(p, 0, top);
+    addStop(p, 1, bottom);
+    return p;
+}
+
+void fillPattern(cairo_t* cr, cairo_pattern_t* p, bool preserve)
+{
+    cairo_set_source(cr, p);
+    if (preserve)
+        cairo_fill_preserve(cr);
+    else
+        cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+bool pressedName(const Entry& e)
+{
+    return e.key("state") == "down" || e.path.find("_down") != std::string::npos ||
+           e.path.find("_unchoose") != std::string::npos;
+}
+
+const Rgb kInk{0.12, 0.1, 0.16, 1};
+const Rgb kWhite{1, 1, 1, 1};
+
+void drawButton(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label, bool down)
+{
+    const double r = std::min(h * 0.32, 18.0);
+    const double lip = std::max(3.0, h * 0.08);
+    const double x = 2, bw = w - 4;
+    if (!down) {
+        // Raised: a dark lip below a bright, glossy face.
+        roundRect(cr, x, 2 + lip, bw, h - 4 - lip, r);
+        setRgb(cr, shade(c, 0.45));
+        cairo_fill(cr);
+        roundRect(cr, x, 2, bw, h - 4 - lip, r);
+        fillPattern(cr, vgrad(shade(c, 1.45), c, 2, h - lip), true);
+        setRgb(cr, shade(c, 0.35));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        roundRect(cr, x + 5, 5, bw - 10, (h - lip) * 0.38, r * 0.7);
+        setRgb(cr, kWhite, 0.35);
+        cairo_fill(cr);
+        drawText(cr, label, w / 2.0, (h - lip) / 2.0 + 1, bw - 2 * r - 4, (h - lip) * 0.62, kWhite, shade(c, 0.3));
+    } else {
+        // Pressed: pushed down onto its lip, darker, with an inner shadow.
+        roundRect(cr, x, 2 + lip, bw, h - 4 - lip, r);
+        fillPattern(cr, vgrad(shade(c, 0.55), shade(c, 0.8), 2 + lip, h - 2), true);
+        setRgb(cr, shade(c, 0.25));
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        roundRect(cr, x + 3, 4 + lip, bw - 6, (h - lip) * 0.25, r * 0.6);
+        setRgb(cr, kInk, 0.25);
+        cairo_fill(cr);
+        drawText(cr, label, w / 2.0, lip + (h - lip) / 2.0, bw - 2 * r - 4, (h - lip) * 0.58, Rgb{1, 0.93, 0.6, 1},
+                 shade(c, 0.2));
+    }
+}
+
+void drawBadge(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label, bool down)
+{
+    double cx = w / 2.0, cy = h / 2.0, rad = std::min(w, h) / 2.0 - 2;
+    Rgb base = down ? shade(c, 0.65) : c;
+    cairo_arc(cr, cx, cy + 2, rad - 1, 0, 2 * kPi);
+    setRgb(cr, kInk, 0.35);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, rad - 1, 0, 2 * kPi);
+    fillPattern(cr, vgrad(Rgb{1, 0.9, 0.45, 1}, Rgb{0.8, 0.5, 0.1, 1}, cy - rad, cy + rad), false);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx - rad * 0.3, cy - rad * 0.3, rad * 0.1, cx, cy, rad * 0.8);
+    addStop(p, 0, shade(base, 1.5));
+    addStop(p, 1, base);
+    cairo_arc(cr, cx, cy, rad * 0.8, 0, 2 * kPi);
+    fillPattern(cr, p, true);
+    setRgb(cr, shade(base, 0.4));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    if (label.empty() || label == "*") {
+        star(cr, cx, cy, rad * 0.5, rad * 0.22, 5);
+        fillStroke(cr, Rgb{1, 0.95, 0.5, 1}, shade(base, 0.3), 1.2);
+    } else {
+        drawText(cr, label, cx, cy, rad * 1.4, rad * 0.9, kWhite, shade(base, 0.25));
+    }
+}
+
+void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style, Rng& rng)
+{
+    Rgb skyTop{0.35, 0.62, 0.95, 1}, skyLow{0.75, 0.9, 1, 1};
+    if (style == "night") {
+        skyTop = {0.05, 0.08, 0.25, 1};
+        skyLow = {0.25, 0.2, 0.45, 1};
+    } else if (style == "sunset") {
+        skyTop = {0.95, 0.55, 0.35, 1};
+        skyLow = {1, 0.85, 0.55, 1};
+    }
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillPattern(cr, vgrad(skyTop, skyLow, 0, h), false);
+    if (style == "room") {
+        cairo_rectangle(cr, 0, 0, w, h);
+        fillPattern(cr, vgrad(shade(c, 1.3), shade(c, 0.8), 0, h), false);
+        for (int i = 0; i < 6; ++i) {
+            roundRect(cr, w * (0.05 + i * 0.16), h * 0.15, w * 0.12, h * 0.3, 6);
+            setRgb(cr, kWhite, 0.18);
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, 0, h * 0.72, w, h * 0.28);
+        setRgb(cr, shade(c, 0.55));
+        cairo_fill(cr);
+        return;
+    }
+    if (style == "sky" || style == "night") {
+        for (int i = 0; i < 7; ++i) {
+            double cw = rng.range(w * 0.12, w * 0.3);
+            cloud(cr, rng.range(-20, w - cw / 2), rng.range(h * 0.05, h * 0.8), cw, cw * 0.45);
+            setRgb(cr, kWhite, style == "night" ? 0.25 : 0.85);
+            cairo_fill(cr);
+        }
+        return;
+    }
+    cairo_arc(cr, w * rng.range(0.6, 0.85), h * 0.2, std::min(w, h) * 0.08, 0, 2 * kPi);
+    setRgb(cr, Rgb{1, 0.92, 0.4, 1});
+    cairo_fill(cr);
+    for (int i = 0; i < 3; ++i) {
+        double cw = rng.range(w * 0.1, w * 0.2);
+        cloud(cr, rng.range(0, w - cw), rng.range(h * 0.05, h * 0.3), cw, cw * 0.45);
+        setRgb(cr, kWhite, 0.9);
+        cairo_fill(cr);
+    }
+    // Two rows of hills (or waves) in the scene colour, the front one darker.
+    for (int layer = 0; layer < 2; ++layer) {
+        double base = h * (layer == 0 ? 0.62 : 0.75);
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, base);
+        int bumps = style == "sea" ? 12 : 4 + layer * 2;
+        for (int i = 0; i < bumps; ++i) {
+            double x0 = w * i / double(bumps), x1 = w * (i + 1) / double(bumps);
+            double peak = base - rng.range(h * 0.04, h * (style == "sea" ? 0.03 : 0.18));
+            cairo_curve_to(cr, x0 + (x1 - x0) * 0.3, peak, x0 + (x1 - x0) * 0.7, peak, x1, base);
+        }
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        setRgb(cr, shade(c, layer == 0 ? 1.25 : 0.85));
+        cairo_fill(cr);
+    }
+    if (style == "city") {
+        for (int i = 0; i < 9; ++i) {
+            double bw = rng.range(w * 0.05, w * 0.09), bh = rng.range(h * 0.15, h * 0.35);
+            double bx = rng.range(0, w - bw);
+            cairo_rectangle(cr, bx, h * 0.8 - bh, bw, bh);
+            setRgb(cr, shade(c, 0.6), 0.9);
+            cairo_fill(cr);
+            for (double wy = h * 0.8 - bh + 6; wy < h * 0.8 - 8; wy += 12)
+                for (double wx = bx + 4; wx < bx + bw - 6; wx += 10) {
+                    cairo_rectangle(cr, wx, wy, 5, 6);
+                    setRgb(cr, Rgb{1, 0.95, 0.6, 1}, 0.8);
+                    cairo_fill(cr);
+                }
+        }
+    }
+    cairo_rectangle(cr, 0, h * 0.85, w, h * 0.15);
+    setRgb(cr, shade(c, 0.6));
+    cairo_fill(cr);
+}
+
+void drawBoard(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label, double radius, double border)
+{
+    roundRect(cr, border / 2 + 1, border / 2 + 1, w - border - 2, h - border - 2, radius);
+    fillPattern(cr, vgrad(shade(c, 1.35), shade(c, 1.1), 0, h), true);
+    setRgb(cr, shade(c, 0.45));
+    cairo_set_line_width(cr, border);
+    cairo_stroke(cr);
+    roundRect(cr, border + 3, border + 3, w - 2 * border - 6, h - 2 * border - 6, std::max(2.0, radius - border));
+    setRgb(cr, kWhite, 0.25);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    if (!label.empty()) {
+        double bh = std::min(44.0, h * 0.2);
+        roundRect(cr, w * 0.2, border + 4, w * 0.6, bh, bh / 2);
+        setRgb(cr, shade(c, 0.6));
+        cairo_fill(cr);
+        drawText(cr, label, w / 2.0, border + 4 + bh / 2, w * 0.55, bh * 0.8, kWhite, shade(c, 0.3));
+    }
+}
+
+void drawPerson(cairo_t* cr, int w, int h, const Rgb& c, double phase, const std::string& pose)
+{
+    double s = std::min(w / 0.6, double(h)) ;
+    double cx = w / 2.0, top = (h - s) / 2.0 + s * 0.04;
+    double swing = std::sin(phase * 2 * kPi) * 0.5;
+    if (pose == "fall")
+        swing = 0.9;
+    Rgb skin{1, 0.85, 0.7, 1};
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    auto limb = [&](double x0, double y0, double len, double ang, const Rgb& col, double width) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x0 + std::sin(ang) * len, y0 + std::cos(ang) * len);
+        setRgb(cr, shade(col, 0.5));
+        cairo_set_line_width(cr, width + 2);
+        cairo_stroke_preserve(cr);
+        setRgb(cr, col);
+        cairo_set_line_width(cr, width);
+        cairo_stroke(cr);
+    };
+    double hipY = top + s * 0.62, shoulderY = top + s * 0.32, lw = std::max(2.0, s * 0.07);
+    limb(cx, hipY, s * 0.32, swing, shade(c, 0.6), lw);
+    limb(cx, hipY, s * 0.32, -swing, shade(c, 0.7), lw);
+    roundRect(cr, cx - s * 0.13, shoulderY - s * 0.03, s * 0.26, s * 0.36, s * 0.08);
+    fillStroke(cr, c, shade(c, 0.4), 1.5);
+    limb(cx, shoulderY + s * 0.03, s * 0.26, -swing * 1.2 + 0.3, skin, lw * 0.8);
+    limb(cx, shoulderY + s * 0.03, s * 0.26, swing * 1.2 - 0.3, skin, lw * 0.8);
+    cairo_arc(cr, cx, top + s * 0.16, s * 0.13, 0, 2 * kPi);
+    fillStroke(cr, skin, shade(skin, 0.5), 1.5);
+    cairo_arc(cr, cx, top + s * 0.12, s * 0.135, kPi, 2 * kPi);
+    setRgb(cr, shade(c, 0.4));
+    cairo_fill(cr);
+    cairo_arc(cr, cx + s * 0.05, top + s * 0.17, s * 0.018, 0, 2 * kPi);
+    setRgb(cr, kInk);
+    cairo_fill(cr);
+}
+
+// Props: small pictures in one of a few shapes, optionally labelled.
+void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape, const std::string& label, Rng& rng,
+              double phase)
+{
+    const double cx = w / 2.0, cy = h / 2.0, m = std::min(w, h) / 2.0 - 2;
+    const Rgb line = shade(c, 0.4);
+    if (shape == "ellipse" || shape == "ball") {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, (w / 2.0 - 2) / m, (h / 2.0 - 2) / m);
+        cairo_arc(cr, 0, 0, m, 0, 2 * kPi);
+        cairo_restore(cr);
+        fillPattern(cr, vgrad(shade(c, 1.4), c, 0, h), true);
+        setRgb(cr, line);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    } else if (shape == "rect" || shape == "box") {
+        roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.12);
+        fillPattern(cr, vgrad(shade(c, 1.3), c, 0, h), true);
+        setRgb(cr, line);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        if (shape == "box") {
+            cairo_rectangle(cr, cx - w * 0.06, 2, w * 0.12, h - 4);
+            cairo_rectangle(cr, 2, cy - h * 0.06, w - 4, h * 0.12);
+            setRgb(cr, Rgb{1, 0.85, 0.3, 1});
+            cairo_fill(cr);
+        }
+    } else if (shape == "star") {
+        star(cr, cx, cy + m * 0.05, m, m * 0.45, 5, -kPi / 2 + phase * 2 * kPi / 5);
+        fillPattern(cr, vgrad(shade(c, 1.5), c, 0, h), true);
+        setRgb(cr, line);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    } else if (shape == "burst") {
+        star(cr, cx, cy, m, m * (0.35 + 0.2 * phase), 10, phase * kPi);
+        fillStroke(cr, c, shade(c, 1.5), 2);
+    } else if (shape == "cloud") {
+        cloud(cr, 2, 2, w - 4, h - 4);
+        setRgb(cr, c);
+        cairo_fill(cr);
+    } else if (shape == "coin") {
+        double sx = 0.25 + 0.75 * std::fabs(std::cos(phase * kPi));
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, sx, 1);
+        cairo_arc(cr, 0, 0, m, 0, 2 * kPi);
+        cairo_restore(cr);
+        fillPattern(cr, vgrad(Rgb{1, 0.95, 0.5, 1}, Rgb{0.9, 0.6, 0.1, 1}, 0, h), true);
+        setRgb(cr, Rgb{0.6, 0.35, 0, 1});
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        if (sx > 0.6)
+            drawText(cr, label.empty() ? "$" : label, cx, cy, m * sx, m * 1.1, Rgb{1, 0.98, 0.7, 1},
+                     Rgb{0.65, 0.4, 0, 1});
+        return;
+    } else if (shape == "heart") {
+        heart(cr, cx, cy + m * 0.1, m * 1.1);
+        fillStroke(cr, c, line, 2);
+    } else if (shape == "diamond") {
+        cairo_move_to(cr, cx, 2);
+        cairo_line_to(cr, w - 2, cy);
+        cairo_line_to(cr, cx, h - 2);
+        cairo_line_to(cr, 2, cy);
+        cairo_close_path(cr);
+        fillPattern(cr, vgrad(shade(c, 1.5), c, 0, h), true);
+        setRgb(cr, line);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    } else if (shape == "arrow") {
+        bool left = label == "<" || phase < 0;
+        cairo_save(cr);
+        if (left) {
+            cairo_translate(cr, w, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        cairo_move_to(cr, 4, cy - h * 0.18);
+        cairo_line_to(cr, w * 0.55, cy - h * 0.18);
+        cairo_line_to(cr, w * 0.55, 4);
+        cairo_line_to(cr, w - 4, cy);
+        cairo_line_to(cr, w * 0.55, h - 4);
+        cairo_line_to(cr, w * 0.55, cy + h * 0.18);
+        cairo_line_to(cr, 4, cy + h * 0.18);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        fillStroke(cr, c, line, 2);
+        return;
+    } else if (shape == "house") {
+        cairo_rectangle(cr, w * 0.12, h * 0.42, w * 0.76, h * 0.56);
+        fillStroke(cr, c, line, 2);
+        cairo_move_to(cr, 2, h * 0.45);
+        cairo_line_to(cr, cx, 3);
+        cairo_line_to(cr, w - 2, h * 0.45);
+        cairo_close_path(cr);
+        fillStroke(cr, Rgb{0.75, 0.25, 0.2, 1}, line, 2);
+        for (int i = 0; i < 2; ++i) {
+            cairo_rectangle(cr, w * (0.22 + 0.36 * i), h * 0.55, w * 0.2, h * 0.16);
+            fillStroke(cr, Rgb{0.7, 0.9, 1, 1}, line, 1.5);
+        }
+        cairo_rectangle(cr, cx - w * 0.08, h * 0.74, w * 0.16, h * 0.24);
+        fillStroke(cr, shade(c, 0.6), line, 1.5);
+    } else if (shape == "mountain") {
+        cairo_move_to(cr, 0, h);
+        int peaks = 2 + int(rng.next() * 2);
+        for (int i = 0; i < peaks; ++i) {
+            double x0 = w * i / double(peaks), x1 = w * (i + 1) / double(peaks);
+            cairo_line_to(cr, (x0 + x1) / 2, rng.range(h * 0.05, h * 0.4));
+            cairo_line_to(cr, x1, h * 0.8);
+        }
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        fillPattern(cr, vgrad(shade(c, 1.3), c, 0, h), true);
+        setRgb(cr, line);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    } else if (shape == "tree") {
+        cairo_rectangle(cr, cx - w * 0.07, h * 0.6, w * 0.14, h * 0.4 - 2);
+        fillStroke(cr, Rgb{0.5, 0.3, 0.15, 1}, line, 1.5);
+        cairo_arc(cr, cx, h * 0.38, std::min(w * 0.45, h * 0.36), 0, 2 * kPi);
+        fillStroke(cr, c, line, 2);
+    } else if (shape == "road") {
+        cairo_rectangle(cr, 0, h * 0.15, w, h * 0.85);
+        fillPattern(cr, vgrad(shade(c, 1.2), shade(c, 0.7), 0, h), false);
+        cairo_rectangle(cr, 0, 0, w, h * 0.18);
+        setRgb(cr, Rgb{0.35, 0.7, 0.25, 1});
+        cairo_fill(cr);
+        for (double x = 10; x < w; x += 60) {
+            cairo_rectangle(cr, x, h * 0.5, 30, std::max(2.0, h * 0.05));
+            setRgb(cr, kWhite, 0.7);
+            cairo_fill(cr);
+        }
+    } else if (shape == "glow") {
+        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, m);
+        addStop(p, 0, kWhite, 1);
+        addStop(p, 0.35, shade(c, 1.3), 0.8);
+        addStop(p, 1, c, 0);
+        cairo_rectangle(cr, 0, 0, w, h);
+        fillPattern(cr, p, false);
+        return;
+    } else if (shape == "rays") {
+        for (int i = 0; i < 12; ++i) {
+            double a = i * kPi / 6 + phase;
+            cairo_move_to(cr, cx, cy);
+            cairo_arc(cr, cx, cy, m, a, a + kPi / 14);
+            cairo_close_path(cr);
+        }
+        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, m);
+        addStop(p, 0, shade(c, 1.5), 0.95);
+        addStop(p, 1, c, 0);
+        fillPattern(cr, p, false);
+        return;
+    } else if (shape == "car") {
+        roundRect(cr, 2, h * 0.35, w - 4, h * 0.4, h * 0.1);
+        fillStroke(cr, c, line, 2);
+        roundRect(cr, w * 0.22, h * 0.08, w * 0.5, h * 0.32, h * 0.1);
+        fillStroke(cr, shade(c, 1.3), line, 2);
+        for (int i = 0; i < 2; ++i) {
+            cairo_arc(cr, w * (0.25 + 0.5 * i), h * 0.78, h * 0.18, 0, 2 * kPi);
+            fillStroke(cr, kInk, Rgb{0.5, 0.5, 0.5, 1}, 2);
+        }
+    } else if (shape == "boat") {
+        cairo_move_to(cr, 2, h * 0.55);
+        cairo_line_to(cr, w - 2, h * 0.55);
+        cairo_line_to(cr, w * 0.82, h - 2);
+        cairo_line_to(cr, w * 0.18, h - 2);
+        cairo_close_path(cr);
+        fillStroke(cr, c, line, 2);
+        cairo_move_to(cr, cx, h * 0.52);
+        cairo_line_to(cr, cx, 3);
+        cairo_line_to(cr, w * 0.85, h * 0.48);
+        cairo_close_path(cr);
+        fillStroke(cr, kWhite, line, 1.5);
+    } else if (shape == "wave") {
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, h * 0.4);
+        for (double x = 0; x < w; x += 40)
+            cairo_curve_to(cr, x + 10, h * (0.25 + 0.1 * std::sin(phase * 6.28)), x + 30, h * 0.55, x + 40, h * 0.4);
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        fillPattern(cr, vgrad(shade(c, 1.3), shade(c, 0.7), 0, h), false);
+    } else if (shape == "shield") {
+        cairo_move_to(cr, cx, 2);
+        cairo_curve_to(cr, cx + m * 0.6, h * 0.12, w - 3, h * 0.1, w - 3, h * 0.2);
+        cairo_curve_to(cr, w - 3, h * 0.65, cx + m * 0.3, h * 0.85, cx, h - 2);
+        cairo_curve_to(cr, cx - m * 0.3, h * 0.85, 3, h * 0.65, 3, h * 0.2);
+        cairo_curve_to(cr, 3, h * 0.1, cx - m * 0.6, h * 0.12, cx, 2);
+        cairo_close_path(cr);
+        fillPattern(cr, vgrad(shade(c, 1.4), c, 0, h), true);
+        setRgb(cr, line);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    } else if (shape == "magnet") {
+        cairo_set_line_width(cr, m * 0.45);
+        cairo_arc(cr, cx, cy, m * 0.6, 0, kPi);
+        cairo_move_to(cr, cx + m * 0.6, cy);
+        cairo_line_to(cr, cx + m * 0.6, 4);
+        cairo_move_to(cr, cx - m * 0.6, cy);
+        cairo_line_to(cr, cx - m * 0.6, 4);
+        setRgb(cr, c);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, cx - m * 0.83, 2, m * 0.46, m * 0.3);
+        cairo_rectangle(cr, cx + m * 0.37, 2, m * 0.46, m * 0.3);
+        setRgb(cr, Rgb{0.85, 0.85, 0.9, 1});
+        cairo_fill(cr);
+    } else if (shape == "bolt") {
+        cairo_move_to(cr, w * 0.6, 2);
+        cairo_line_to(cr, w * 0.2, h * 0.55);
+        cairo_line_to(cr, w * 0.48, h * 0.55);
+        cairo_line_to(cr, w * 0.35, h - 2);
+        cairo_line_to(cr, w * 0.82, h * 0.42);
+        cairo_line_to(cr, w * 0.52, h * 0.42);
+        cairo_close_path(cr);
+        fillStroke(cr, c, line, 2);
+    } else if (shape == "pig") {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy + h * 0.05);
+        cairo_scale(cr, 1, 0.8);
+        cairo_arc(cr, 0, 0, m * 0.85, 0, 2 * kPi);
+        cairo_restore(cr);
+        fillStroke(cr, c, line, 2);
+        cairo_save(cr);
+        cairo_translate(cr, cx + m * 0.55, cy + h * 0.08);
+        cairo_scale(cr, 0.7, 1);
+        cairo_arc(cr, 0, 0, m * 0.28, 0, 2 * kPi);
+        cairo_restore(cr);
+        fillStroke(cr, shade(c, 1.2), line, 1.5);
+        cairo_arc(cr, cx + m * 0.2, cy - m * 0.15, m * 0.08, 0, 2 * kPi);
+        setRgb(cr, kInk);
+        cairo_fill(cr);
+        for (int i = 0; i < 2; ++i) {
+            cairo_move_to(cr, cx - m * (0.3 - i * 0.5), cy - m * 0.5);
+            cairo_line_to(cr, cx - m * (0.45 - i * 0.5), cy - m * 0.85);
+            cairo_line_to(cr, cx - m * (0.1 - i * 0.5), cy - m * 0.6);
+            cairo_close_path(cr);
+            fillStroke(cr, shade(c, 0.9), line, 1.5);
+        }
+    } else if (shape == "finger") {
+        double dy = phase * h * 0.12;
+        roundRect(cr, cx - w * 0.12, 4 + dy, w * 0.24, h * 0.55, w * 0.12);
+        fillStroke(cr, Rgb{1, 0.85, 0.7, 1}, Rgb{0.5, 0.35, 0.25, 1}, 2);
+        roundRect(cr, cx - w * 0.3, h * 0.45 + dy, w * 0.6, h * 0.45, w * 0.15);
+        fillStroke(cr, Rgb{1, 0.85, 0.7, 1}, Rgb{0.5, 0.35, 0.25, 1}, 2);
+    } else if (shape == "bubble") {
+        roundRect(cr, 2, 2, w - 4, h * 0.75, std::min(w, h) * 0.2);
+        cairo_move_to(cr, w * 0.3, h * 0.75);
+        cairo_line_to(cr, w * 0.2, h - 2);
+        cairo_line_to(cr, w * 0.45, h * 0.75);
+        fillStroke(cr, c, line, 2);
+        drawText(cr, label, cx, h * 0.39, w * 0.8, h * 0.5, kInk, kWhite, 0);
+        return;
+    } else if (shape == "bottle") {
+        roundRect(cr, cx - w * 0.1, 2, w * 0.2, h * 0.3, 3);
+        fillStroke(cr, shade(c, 0.8), line, 1.5);
+        roundRect(cr, cx - w * 0.35, h * 0.28, w * 0.7, h * 0.7, w * 0.2);
+        fillPattern(cr, vgrad(shade(c, 1.5), c, 0, h), true);
+        setRgb(cr, line);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    } else if (shape == "ring") {
+        cairo_arc(cr, cx, cy, m * 0.8, 0, 2 * kPi);
+        setRgb(cr, c);
+        cairo_set_line_width(cr, m * 0.3);
+        cairo_stroke(cr);
+    } else if (shape == "cloth") {
+        cairo_move_to(cr, w * 0.3, 3);
+        cairo_line_to(cr, w * 0.7, 3);
+        cairo_line_to(cr, w - 3, h * 0.3);
+        cairo_line_to(cr, w * 0.8, h * 0.42);
+        cairo_line_to(cr, w * 0.75, h - 3);
+        cairo_line_to(cr, w * 0.25, h - 3);
+        cairo_line_to(cr, w * 0.2, h * 0.42);
+        cairo_line_to(cr, 3, h * 0.3);
+        cairo_close_path(cr);
+        fillPattern(cr, vgrad(shade(c, 1.3), c, 0, h), true);
+        setRgb(cr, line);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    } else if (shape == "limb") {
+        // A costume part: a rounded capsule, tilted by the frame.
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, (phase - 0.5) * 0.6);
+        roundRect(cr, -w / 2.0 + 2, -h / 2.0 + 2, w - 4, h - 4, std::min(w, h) * 0.45);
+        cairo_restore(cr);
+        fillPattern(cr, vgrad(shade(c, 1.3), c, 0, h), true);
+        setRgb(cr, line);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    } else {
+        throw std::runtime_error("unknown shape '" + shape + "'");
+    }
+    if (!label.empty())
+        drawText(cr, label, cx, cy, w * 0.85, h * 0.45, kWhite, line);
+}
+
+void drawDigits(cairo_t* cr, int cw, int ch, const Rgb& c, const std::string& chars)
+{
+    for (size_t i = 0; i < chars.size(); ++i) {
+        std::string one(1, chars[i]);
+        drawText(cr, one, cw * (i + 0.5), ch / 2.0, cw * 0.92, ch * 1.05, c, shade(c, 0.3),
+                 std::max(1.0, ch / 14.0));
+    }
+}
+
+}  // namespace
+
+Rgb parseColour(const std::string& text, const Rgb& fallback)
+{
+    unsigned v = 0;
+    if (text.size() == 7 && text[0] == '#' && std::sscanf(text.c_str() + 1, "%6x", &v) == 1)
+        return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, 1};
+    if (text.size() == 9 && text[0] == '#' && std::sscanf(text.c_str() + 1, "%8x", &v) == 1)
+        return {((v >> 24) & 255) / 255.0, ((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
+    return fallback;
+}
+
+std::string labelOf(const Entry& e)
+{
+    if (e.hasLabel)
+        return e.label;
+    return "";
+}
+
+cairo_surface_t* drawEntry(const Entry& e, int index, int count)
+{
+    int w = 0, h = 0;
+    std::string chars = e.key("chars", "0123456789");
+    try {
+        parseSize(e.word(0), w, h);
+    } catch (const std::exception& ex) {
+        throw std::runtime_error(e.where() + ": " + e.path + ": " + ex.what());
+    }
+    int cellW = w;
+    if (e.kind == "digits")
+        w = cellW * int(chars.size());
+    Rgb c = parseColour(e.word(1), Rgb{0.3, 0.6, 0.9, 1});
+    const double phase = count > 1 ? index / double(count) : 0;
+    Rng rng(e.path + "#" + std::to_string(index));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    const std::string label = labelOf(e);
+    const bool down = pressedName(e);
+    try {
+        if (e.kind == "button")
+            drawButton(cr, w, h, c, label, down);
+        else if (e.kind == "icon")
+            drawBadge(cr, w, h, c, label, down);
+        else if (e.kind == "scene")
+            drawScene(cr, w, h, c, e.word(2, "hill"), rng);
+        else if (e.kind == "board")
+            drawBoard(cr, w, h, c, label, std::min(24.0, std::min(w, h) * 0.15), std::max(3.0, std::min(w, h) * 0.03));
+        else if (e.kind == "nine") {
+            // Corners and edges live in the cap insets; the middle is flat so it stretches cleanly.
+            double cap = e.num("cap", std::min(w, h) / 3.0);
+            drawBoard(cr, w, h, c, "", std::max(2.0, cap * 0.6), std::max(2.0, std::min(6.0, cap * 0.3)));
+        } else if (e.kind == "title" || e.kind == "text") {
+            Rgb outline = parseColour(e.key("outline"), shade(c, 0.3));
+            drawText(cr, label, w / 2.0, h / 2.0, w - 4, h - 2, c, outline, e.kind == "text" ? 0 : -1);
+        } else if (e.kind == "digits")
+            drawDigits(cr, cellW, h, c, chars);
+        else if (e.kind == "bar") {
+            bool trough = e.path.find("bg") != std::string::npos || e.key("style") == "trough";
+            roundRect(cr, 1, 1, w - 2, h - 2, h / 2.0 - 1);
+            if (trough) {
+                setRgb(cr, kInk, 0.55);
+                cairo_fill_preserve(cr);
+                setRgb(cr, shade(c, 1.4));
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+            } else {
+                fillPattern(cr, vgrad(shade(c, 1.5), shade(c, 0.85), 0, h), true);
+                setRgb(cr, shade(c, 0.5));
+                cairo_set_line_width(cr, 1);
+                cairo_stroke(cr);
+            }
+        } else if (e.kind == "person")
+            drawPerson(cr, w, h, c, phase, e.word(2));
+        else if (e.kind == "prop")
+            drawProp(cr, w, h, c, e.word(2, "ellipse"), label, rng, phase);
+        else if (e.kind == "shade") {
+            // A flat translucent fill (dimming layers, masks).
+            cairo_rectangle(cr, 0, 0, w, h);
+            setRgb(cr, c);
+            cairo_fill(cr);
+        } else
+            throw std::runtime_error("unknown kind '" + e.kind + "'");
+    } catch (const std::exception& ex) {
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        throw std::runtime_error(e.where() + ": " + e.path + ": " + ex.what());
+    }
+    cairo_destroy(cr);
+    return s;
+}
+
+}  // namespace resgen

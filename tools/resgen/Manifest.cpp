@@ -1,0 +1,268 @@
+#include "tools/resgen/Manifest.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+
+namespace resgen {
+
+std::string Entry::word(size_t i, const std::string& fallback) const
+{
+    return i < words.size() ? words[i] : fallback;
+}
+
+std::string Entry::key(const std::string& k, const std::string& fallback) const
+{
+    auto it = keys.find(k);
+    return it == keys.end() ? fallback : it->second;
+}
+
+double Entry::num(const std::string& k, double fallback) const
+{
+    auto it = keys.find(k);
+    if (it == keys.end())
+        return fallback;
+    try {
+        return std::stod(it->second);
+    } catch (...) {
+        throw std::runtime_error(where() + ": " + k + "=" + it->second + " is not a number");
+    }
+}
+
+std::string Entry::where() const
+{
+    return file + ":" + std::to_string(line);
+}
+
+void parseSize(const std::string& text, int& w, int& h)
+{
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w <= 0 || h <= 0 ||
+        w > 4096 || h > 4096)
+        throw std::runtime_error("bad size '" + text + "'");
+}
+
+namespace {
+
+std::string trim(const std::string& s)
+{
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos)
+        return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+// Splits a line into words; a double-quoted run is one word and is marked as
+// the label. "#" starts a comment only at the start of a word that is not a
+// colour (colours are #rrggbb).
+void tokenize(const std::string& line, Entry& e, std::vector<std::string>& out)
+{
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        if (i >= line.size())
+            break;
+        if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string::npos)
+                throw std::runtime_error(e.where() + ": unclosed quote");
+            e.label = line.substr(i + 1, end - i - 1);
+            e.hasLabel = true;
+            i = end + 1;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+            ++end;
+        std::string w = line.substr(i, end - i);
+        if (w[0] == '#' && !std::regex_match(w, std::regex("#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?")))
+            break;
+        out.push_back(w);
+        i = end;
+    }
+}
+
+// Names: "a.png,b.png" lists several; "run%03d.png" with a first word "1-8"
+// is a numbered series.
+std::vector<std::string> expandNames(const std::string& folder, const std::string& spec, Entry& e)
+{
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= spec.size()) {
+        size_t comma = spec.find(',', start);
+        std::string one = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!one.empty()) {
+            if (one.find('%') != std::string::npos) {
+                int a = 0, b = 0;
+                char dash = 0;
+                if (e.words.empty() || std::sscanf(e.words[0].c_str(), "%d%c%d", &a, &dash, &b) != 3 || dash != '-' ||
+                    a < 0 || b < a || b - a > 999)
+                    throw std::runtime_error(e.where() + ": series " + one + " needs a range like 1-8");
+                for (int n = a; n <= b; ++n) {
+                    char buf[512];
+                    std::snprintf(buf, sizeof buf, one.c_str(), n);
+                    names.push_back(folder + buf);
+                }
+            } else {
+                names.push_back(folder + one);
+            }
+        }
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (!names.empty() && spec.find('%') != std::string::npos)
+        e.words.erase(e.words.begin());
+    return names;
+}
+
+void parseFile(const std::string& path, const std::string& shortName, Manifest& m)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::string folder;
+    Sheet* sheet = nullptr;
+    bool inStrings = false;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (inStrings) {
+            std::string t = trim(line);
+            if (t.empty() || t[0] == '#')
+                continue;
+            if (t == "end") {
+                inStrings = false;
+                continue;
+            }
+            size_t eq = t.find('=');
+            if (eq == std::string::npos)
+                throw std::runtime_error(shortName + ":" + std::to_string(lineNo) + ": expected key = text");
+            m.strings.emplace_back(trim(t.substr(0, eq)), trim(t.substr(eq + 1)));
+            continue;
+        }
+        Entry e;
+        e.file = shortName;
+        e.line = lineNo;
+        std::vector<std::string> w;
+        tokenize(line, e, w);
+        if (w.empty())
+            continue;
+        const std::string& head = w[0];
+        if (head == "folder") {
+            folder = w.size() > 1 ? w[1] : "";
+            if (!folder.empty() && folder.back() != '/')
+                folder += '/';
+            continue;
+        }
+        if (head == "strings") {
+            if (w.size() < 2)
+                throw std::runtime_error(e.where() + ": strings needs a path");
+            m.stringTablePath = w[1];
+            inStrings = true;
+            continue;
+        }
+        if (head == "sheet") {
+            if (w.size() < 2)
+                throw std::runtime_error(e.where() + ": sheet needs a path");
+            e.path = w[1];
+            e.kind = "sheet";
+            e.words.assign(w.begin() + 2, w.end());
+            for (auto it = e.words.begin(); it != e.words.end();) {
+                size_t eq = it->find('=');
+                if (eq != std::string::npos && eq > 0) {
+                    e.keys[it->substr(0, eq)] = it->substr(eq + 1);
+                    it = e.words.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            m.sheets.push_back(Sheet{e, {}});
+            sheet = &m.sheets.back();
+            continue;
+        }
+        if (head == "end") {
+            if (!sheet)
+                throw std::runtime_error(e.where() + ": end without sheet");
+            sheet = nullptr;
+            continue;
+        }
+        bool isFrame = head == "frame";
+        if (isFrame && !sheet)
+            throw std::runtime_error(e.where() + ": frame outside a sheet");
+        size_t first = isFrame ? 1 : 0;
+        if (w.size() < first + 2)
+            throw std::runtime_error(e.where() + ": expected name and kind");
+        std::string nameSpec = w[first];
+        // The range of a series sits right after the name; the kind follows it.
+        std::vector<std::string> rest(w.begin() + first + 1, w.end());
+        if (nameSpec.find('%') != std::string::npos && !rest.empty() &&
+            std::regex_match(rest[0], std::regex("[0-9]+-[0-9]+"))) {
+            e.words.push_back(rest[0]);
+            rest.erase(rest.begin());
+        }
+        if (rest.empty())
+            throw std::runtime_error(e.where() + ": expected a kind");
+        e.kind = rest[0];
+        for (size_t i = 1; i < rest.size(); ++i) {
+            size_t eq = rest[i].find('=');
+            if (eq != std::string::npos && eq > 0 && rest[i][0] != '#')
+                e.keys[rest[i].substr(0, eq)] = rest[i].substr(eq + 1);
+            else
+                e.words.push_back(rest[i]);
+        }
+        std::vector<std::string> names = expandNames(isFrame ? "" : folder, nameSpec, e);
+        if (names.empty())
+            throw std::runtime_error(e.where() + ": empty name");
+        if (isFrame) {
+            Frame f{e, names};
+            f.entry.path = names.front();
+            sheet->frames.push_back(f);
+            continue;
+        }
+        for (const std::string& n : names) {
+            Entry one = e;
+            one.path = n;
+            if (e.kind == "particle")
+                m.particles.push_back(one);
+            else if (e.kind == "music" || e.kind == "effect" || e.kind == "pcm")
+                m.sounds.push_back(one);
+            else
+                m.images.push_back(one);
+        }
+    }
+    if (sheet)
+        throw std::runtime_error(shortName + ": sheet " + sheet->entry.path + " has no end");
+    if (inStrings)
+        throw std::runtime_error(shortName + ": strings block has no end");
+}
+
+}  // namespace
+
+Manifest loadManifests(const std::string& folder)
+{
+    std::vector<std::string> files;
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        throw std::runtime_error("cannot open manifest folder " + folder);
+    while (dirent* de = readdir(d)) {
+        std::string n = de->d_name;
+        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0)
+            files.push_back(n);
+    }
+    closedir(d);
+    std::sort(files.begin(), files.end());
+    Manifest m;
+    for (const std::string& f : files)
+        parseFile(folder + "/" + f, f, m);
+    return m;
+}
+
+}  // namespace resgen

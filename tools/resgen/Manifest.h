@@ -1,0 +1,61 @@
+// The manifests: small line-based text files, one resource per line.
+//
+//   # comment
+//   folder images/Common/            sets the folder of the entries below
+//   btn_back_up.png  button 120x52 #2e86de "返回"
+//   sheet images/Plist/hit.plist     starts a sprite sheet; "end" closes it
+//   frame hit%03d.png 1-6 64x64 #ffcc00 burst
+//
+// An entry is a name, a kind, then positional words; "key=value" words and
+// one quoted label are picked out wherever they stand.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace resgen {
+
+struct Entry {
+    std::string file;     // manifest file name, for messages
+    int line = 0;
+    std::string path;     // bundle-relative path (folder + name)
+    std::string kind;
+    std::vector<std::string> words;  // positional words after the kind
+    std::map<std::string, std::string> keys;
+    std::string label;
+    bool hasLabel = false;
+
+    std::string word(size_t i, const std::string& fallback = "") const;
+    std::string key(const std::string& k, const std::string& fallback = "") const;
+    double num(const std::string& k, double fallback) const;
+    std::string where() const;
+};
+
+struct Frame {
+    Entry entry;          // path holds the frame name
+    std::vector<std::string> names;  // expanded names of a numbered series
+};
+
+struct Sheet {
+    Entry entry;          // path of the plist
+    std::vector<Frame> frames;
+};
+
+struct Manifest {
+    std::vector<Entry> images;     // kinds drawn into one PNG each
+    std::vector<Sheet> sheets;
+    std::vector<Entry> particles;
+    std::vector<Entry> sounds;
+    std::vector<std::pair<std::string, std::string>> strings;  // key, text
+    std::string stringTablePath;
+};
+
+// Reads every *.txt of the folder in name order. Throws std::runtime_error
+// with file and line on a malformed entry.
+Manifest loadManifests(const std::string& folder);
+
+// "120x52" -> 120, 52. Throws on anything else.
+void parseSize(const std::string& text, int& w, int& h);
+
+}  // namespace resgen
