@@ -16,10 +16,17 @@
 #include "kite/input/KTTouchDispatcher.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/nodes/KTScene.h"
-#include "kite/platform/KTEGLViewProtocol.h"
 #include "kite/platform/KTGL.h"
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/shaders/KTShaderCache.h"
+
+// The GL view arrives with the platform layer; until then the director runs without one.
+#if __has_include("kite/platform/KTEGLViewProtocol.h")
+#include "kite/platform/KTEGLViewProtocol.h"
+#define KITE_DIRECTOR_HAS_VIEW 1
+#else
+#define KITE_DIRECTOR_HAS_VIEW 0
+#endif
 
 namespace kite {
 
@@ -293,8 +300,7 @@ void KTDirector::drawScene()
     if (!m_paused)
         m_scheduler->update(m_deltaTime);
 
-    if (m_openGLView)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (m_nextScene)
         setNextScene();
@@ -313,8 +319,10 @@ void KTDirector::drawScene()
 
     m_totalFrames++;
 
+#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         m_openGLView->swapBuffers();
+#endif
 
     if (m_displayStats)
         calculateMPF();
@@ -356,6 +364,7 @@ void KTDirector::createStatsLabel()
 
 void KTDirector::setOpenGLView(KTEGLViewProtocol* view)
 {
+#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView == view)
         return;
     KTConfiguration::sharedConfiguration()->gatherGPUInfo();
@@ -368,12 +377,19 @@ void KTDirector::setOpenGLView(KTEGLViewProtocol* view)
     setGLDefaultValues();
     m_openGLView->setTouchDelegate(m_touchDispatcher);
     m_touchDispatcher->setDispatchEvents(true);
+#endif
 }
 
 void KTDirector::setViewport()
 {
+#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         m_openGLView->setViewPortInPoints(0, 0, m_winSizeInPoints.width, m_winSizeInPoints.height);
+#else
+    // Without a view the window size is the viewport.
+    glViewport(0, 0, static_cast<GLsizei>(m_winSizeInPoints.width),
+               static_cast<GLsizei>(m_winSizeInPoints.height));
+#endif
 }
 
 void KTDirector::setGLDefaultValues()
@@ -415,23 +431,23 @@ void KTDirector::setProjection(ktDirectorProjection projection)
 
     switch (projection) {
     case kKTDirectorProjection2D: {
-        mxGLMatrixMode(KM_GL_PROJECTION);
+        mxGLMatrixMode(MX_GL_PROJECTION);
         mxGLLoadIdentity();
         mxMat4 ortho;
         mxMat4OrthographicProjection(&ortho, 0, size.width, 0, size.height, -1024, 1024);
         mxGLMultMatrix(&ortho);
-        mxGLMatrixMode(KM_GL_MODELVIEW);
+        mxGLMatrixMode(MX_GL_MODELVIEW);
         mxGLLoadIdentity();
         break;
     }
     case kKTDirectorProjection3D: {
         float zeye = getZEye();
         mxMat4 perspective, lookAt;
-        mxGLMatrixMode(KM_GL_PROJECTION);
+        mxGLMatrixMode(MX_GL_PROJECTION);
         mxGLLoadIdentity();
         mxMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2);
         mxGLMultMatrix(&perspective);
-        mxGLMatrixMode(KM_GL_MODELVIEW);
+        mxGLMatrixMode(MX_GL_MODELVIEW);
         mxGLLoadIdentity();
         mxVec3 eye, center, up;
         mxVec3Fill(&eye, size.width / 2, size.height / 2, zeye);
@@ -463,12 +479,29 @@ KTSize KTDirector::getWinSizeInPixels()
 
 KTSize KTDirector::getVisibleSize()
 {
-    return m_openGLView ? m_openGLView->getVisibleSize() : KTSize(0, 0);
+#if KITE_DIRECTOR_HAS_VIEW
+    if (m_openGLView)
+        return m_openGLView->getVisibleSize();
+#endif
+    return m_winSizeInPoints;
 }
 
 KTPoint KTDirector::getVisibleOrigin()
 {
-    return m_openGLView ? m_openGLView->getVisibleOrigin() : KTPoint(0, 0);
+#if KITE_DIRECTOR_HAS_VIEW
+    if (m_openGLView)
+        return m_openGLView->getVisibleOrigin();
+#endif
+    return KTPoint(0, 0);
+}
+
+KTSize KTDirector::designSize()
+{
+#if KITE_DIRECTOR_HAS_VIEW
+    if (m_openGLView)
+        return m_openGLView->getDesignResolutionSize();
+#endif
+    return m_winSizeInPoints;
 }
 
 void KTDirector::setContentScaleFactor(float scaleFactor)
@@ -484,8 +517,8 @@ KTPoint KTDirector::convertToGL(const KTPoint& uiPoint)
     mxMat4 transform;
     {
         mxMat4 projection, modelview;
-        mxGLGetMatrix(KM_GL_PROJECTION, &projection);
-        mxGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+        mxGLGetMatrix(MX_GL_PROJECTION, &projection);
+        mxGLGetMatrix(MX_GL_MODELVIEW, &modelview);
         mxMat4Multiply(&transform, &projection, &modelview);
     }
     mxMat4 transformInv;
@@ -495,7 +528,7 @@ KTPoint KTDirector::convertToGL(const KTPoint& uiPoint)
     // The clip depth of z = 0.
     float zClip = transform.mat[14] / transform.mat[15];
 
-    KTSize glSize = m_openGLView ? m_openGLView->getDesignResolutionSize() : m_winSizeInPoints;
+    KTSize glSize = designSize();
     mxVec3 clipCoord;
     mxVec3Fill(&clipCoord, 2.0f * uiPoint.x / glSize.width - 1.0f,
                1.0f - 2.0f * uiPoint.y / glSize.height, zClip);
@@ -509,15 +542,15 @@ KTPoint KTDirector::convertToUI(const KTPoint& glPoint)
     mxMat4 transform;
     {
         mxMat4 projection, modelview;
-        mxGLGetMatrix(KM_GL_PROJECTION, &projection);
-        mxGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+        mxGLGetMatrix(MX_GL_PROJECTION, &projection);
+        mxGLGetMatrix(MX_GL_MODELVIEW, &modelview);
         mxMat4Multiply(&transform, &projection, &modelview);
     }
     mxVec3 clipCoord;
     mxVec3 glCoord;
     mxVec3Fill(&glCoord, glPoint.x, glPoint.y, 0.0f);
     mxVec3TransformCoord(&clipCoord, &glCoord, &transform);
-    KTSize glSize = m_openGLView ? m_openGLView->getDesignResolutionSize() : m_winSizeInPoints;
+    KTSize glSize = designSize();
     return KTPoint(glSize.width * (clipCoord.x * 0.5f + 0.5f),
                    glSize.height * (-clipCoord.y * 0.5f + 0.5f));
 }
@@ -658,11 +691,13 @@ void KTDirector::purgeDirector()
         if (s_purgeSteps[step])
             s_purgeSteps[step]();
 
+#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView) {
         KTEGLViewProtocol* view = m_openGLView;
         m_openGLView = nullptr;
         view->end();
     }
+#endif
 
     release();
 }

@@ -12,7 +12,6 @@ class KTActionManager;
 class KTArray;
 class KTEGLViewProtocol;
 class KTKeypadDispatcher;
-class KTLabelAtlas;
 class KTNode;
 class KTScene;
 class KTScheduler;
@@ -156,6 +155,7 @@ protected:
     void calculateDeltaTime();
     void calculateMPF();
     void setDefaultValues();
+    KTSize designSize();
 
     KTScheduler* m_scheduler = nullptr;
     KTActionManager* m_actionManager = nullptr;
@@ -170,9 +170,9 @@ protected:
     bool m_displayStats = false;
     float m_accumDt = 0.0f;
     float m_frameRate = 0.0f;
-    KTLabelAtlas* m_FPSLabel = nullptr;
-    KTLabelAtlas* m_SPFLabel = nullptr;
-    KTLabelAtlas* m_drawsLabel = nullptr;
+    KTNode* m_FPSLabel = nullptr;
+    KTNode* m_SPFLabel = nullptr;
+    KTNode* m_drawsLabel = nullptr;
     bool m_paused = false;
     unsigned int m_totalFrames = 0;
     unsigned int m_frames = 0;

@@ -1,6 +1,7 @@
 #include "kite/director/KTScheduler.h"
 
 #include <cassert>
+#include <cstddef>
 
 namespace kite {
 
@@ -289,6 +290,12 @@ void KTScheduler::unscheduleAllForTarget(KTObject* target)
 {
     if (!target)
         return;
+    unscheduleTimersForTarget(target);
+    unscheduleUpdateForTarget(target);
+}
+
+void KTScheduler::unscheduleTimersForTarget(KTObject* target)
+{
     auto it = m_hashForTimers.find(target);
     if (it != m_hashForTimers.end()) {
         TimerEntry* entry = it->second;
@@ -311,14 +318,15 @@ void KTScheduler::unscheduleAllForTarget(KTObject* target)
         else
             removeTimerEntry(entry);
     }
-    unscheduleUpdateForTarget(target);
 }
 
 void KTScheduler::unscheduleAllWithMinPriority(int minPriority)
 {
+    // Every timer goes whatever the minimum; per-frame updates only from the minimum up, so a
+    // target below it keeps its update even when it also had timers.
     for (TimerEntry* entry = m_timersHead; entry;) {
         TimerEntry* next = entry->next;
-        unscheduleAllForTarget(entry->target);
+        unscheduleTimersForTarget(entry->target);
         entry = next;
     }
 
@@ -383,6 +391,17 @@ bool KTScheduler::hasUpdateForTarget(const KTObject* target) const
 {
     auto up = m_hashForUpdates.find(target);
     return up != m_hashForUpdates.end() && !up->second.entry->markedForDeletion;
+}
+
+bool KTScheduler::isScheduled(SEL_SCHEDULE selector, const KTObject* target) const
+{
+    auto it = m_hashForTimers.find(target);
+    if (it == m_hashForTimers.end())
+        return false;
+    for (KTTimer* t : it->second->timers)
+        if (t->getSelector() == selector)
+            return true;
+    return false;
 }
 
 unsigned int KTScheduler::timerCountForTarget(const KTObject* target) const

@@ -80,6 +80,7 @@ public:
     bool isTargetPaused(KTObject* target);
 
     // Introspection used by tests and tools.
+    bool isScheduled(SEL_SCHEDULE selector, const KTObject* target) const;
     bool hasUpdateForTarget(const KTObject* target) const;
     unsigned int timerCountForTarget(const KTObject* target) const;
 
@@ -116,6 +117,7 @@ private:
     void priorityIn(List& list, KTObject* target, int priority, bool paused);
     void removeUpdateFromHash(ListEntry* entry);
     void removeTimerEntry(TimerEntry* entry);
+    void unscheduleTimersForTarget(KTObject* target);
     static void unlink(List& list, ListEntry* entry);
 
     float m_timeScale = 1.0f;

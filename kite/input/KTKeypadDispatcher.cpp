@@ -1,5 +1,7 @@
 #include "kite/input/KTKeypadDispatcher.h"
 
+#include <cstddef>
+
 #include "kite/input/KTKeypadDelegate.h"
 #include "kite/input/KTKeypadHandler.h"
 

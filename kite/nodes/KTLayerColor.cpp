@@ -120,7 +120,7 @@ void KTLayerColor::draw()
 {
     if (!m_shaderProgram)
         return;
-    ktGLEnable(static_cast<ktGLServerState>(m_glServerState));
+    ktGLEnable(m_glServerState);
     m_shaderProgram->use();
     m_shaderProgram->setUniformsForBuiltins();
 
