@@ -9,3 +9,11 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# The fuzz targets need clang: their own small tree, built and run briefly.
+fuzz=build/fuzz
+cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DKITE_FUZZ=ON -DKITE_BUILD_TESTS=OFF -DKITE_BUILD_BENCH=OFF
+cmake --build "$fuzz" -j "$jobs" --target fuzz_plist
+mkdir -p "$fuzz/corpus-plist"
+"$fuzz/fuzz/fuzz_plist" -runs=20000 "$fuzz/corpus-plist" fuzz/corpus/plist

@@ -178,9 +178,8 @@ void KTArray::reverseObjects()
 KTObject* KTArray::copyWithZone(KTZone* pZone)
 {
     KTArray* pArray = new KTArray(data->count > 0 ? data->count : 1);
-    KTObject* pObj = nullptr;
-    KTARRAY_FOREACH(this, pObj)
-    {
+    for (unsigned int i = 0; i < data->count && data->items[i]; ++i) {
+        KTObject* pObj = data->items[i];
         KTObject* pCopy = pObj->copy();
         KTAssert(pCopy != nullptr, "array item does not support copying");
         pArray->addObject(pCopy);

@@ -42,7 +42,8 @@ KTArray* KTDictionary::allKeys()
 {
     KTArray* pArray = KTArray::createWithCapacity(count());
     KTDictElement* pElement = nullptr;
-    KTDICT_FOREACH(this, pElement)
+    KTDictElement* pTmp = nullptr;
+    HASH_ITER(hh, m_pElements, pElement, pTmp)
     {
         if (m_eDictType == kKTDictInt) {
             pArray->addObject(KTInteger::create(pElement->_intKey));
@@ -194,7 +195,8 @@ void KTDictionary::removeObjectForElement(KTDictElement* pElement)
 void KTDictionary::removeAllObjects()
 {
     KTDictElement* pElement = nullptr;
-    KTDICT_FOREACH(this, pElement)
+    KTDictElement* pTmp = nullptr;
+    HASH_ITER(hh, m_pElements, pElement, pTmp)
     {
         HASH_DEL(m_pElements, pElement);
         pElement->_object->release();
@@ -207,7 +209,8 @@ KTObject* KTDictionary::copyWithZone(KTZone* pZone)
     KTDictionary* pNew = new KTDictionary();
     pNew->m_eDictType = m_eDictType;
     KTDictElement* pElement = nullptr;
-    KTDICT_FOREACH(this, pElement)
+    KTDictElement* pTmp = nullptr;
+    HASH_ITER(hh, m_pElements, pElement, pTmp)
     {
         KTObject* pCopy = pElement->_object->copy();
         KTAssert(pCopy != nullptr, "dictionary value does not support copying");

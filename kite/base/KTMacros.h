@@ -35,26 +35,33 @@
 
 // Walks a kite::KTArray* from first to last. The count is taken once; the walk stops at a null
 // item; the array must not gain or lose items meanwhile. `obj` is a kite::KTObject* variable.
+// Each walk is a single statement (safe inside an unbraced if/else).
 #define KTARRAY_FOREACH(array, obj)                                                                   \
-    if ((array) && (array)->data->count > 0)                                                          \
-        for (::kite::KTObject **ktArr_##obj = (array)->data->items,                                   \
-                              **ktEnd_##obj = (array)->data->items + (array)->data->count - 1;        \
-             ktArr_##obj <= ktEnd_##obj && (((obj) = *ktArr_##obj) != nullptr); ++ktArr_##obj)
+    for (::kite::KTObject **ktArr_##obj = ((array) && (array)->data->count > 0) ? (array)->data->items \
+                                                                               : nullptr,             \
+                          **ktEnd_##obj = ktArr_##obj ? ktArr_##obj + (array)->data->count - 1        \
+                                                      : nullptr;                                      \
+         ktArr_##obj && ktArr_##obj <= ktEnd_##obj && (((obj) = *ktArr_##obj) != nullptr); ++ktArr_##obj)
 
 // The same walk from last to first.
 #define KTARRAY_FOREACH_REVERSE(array, obj)                                                           \
-    if ((array) && (array)->data->count > 0)                                                          \
-        for (::kite::KTObject **ktArr_##obj = (array)->data->items + (array)->data->count - 1,        \
-                              **ktEnd_##obj = (array)->data->items;                                   \
-             ktArr_##obj >= ktEnd_##obj && (((obj) = *ktArr_##obj) != nullptr); --ktArr_##obj)
+    for (::kite::KTObject **ktEnd_##obj = ((array) && (array)->data->count > 0) ? (array)->data->items \
+                                                                               : nullptr,             \
+                          **ktArr_##obj = ktEnd_##obj ? ktEnd_##obj + (array)->data->count - 1        \
+                                                      : nullptr;                                      \
+         ktArr_##obj && ktArr_##obj >= ktEnd_##obj && (((obj) = *ktArr_##obj) != nullptr); --ktArr_##obj)
 
 // Walks a kite::KTDictionary* in insertion order. `element` is a kite::KTDictElement* variable.
 // The successor is read before the body runs, so the body may remove the visited entry
 // (and only that one). Needs "kite/base/KTDictionary.h".
-#define KTDICT_FOREACH(dict, element)                                               \
-    ::kite::KTDictElement* ktTmp_##element = nullptr;                              \
-    if (dict)                                                                      \
-        HASH_ITER(hh, (dict)->m_pElements, element, ktTmp_##element)
+#define KTDICT_FOREACH(dict, element)                                                               \
+    for (::kite::KTDictElement* ktNext_##element =                                                  \
+             ((element) = (dict) ? (dict)->m_pElements : nullptr)                                   \
+                 ? static_cast<::kite::KTDictElement*>((element)->hh.next)                          \
+                 : nullptr;                                                                         \
+         (element) != nullptr;                                                                      \
+         (element) = ktNext_##element,                                                              \
+         ktNext_##element = (element) ? static_cast<::kite::KTDictElement*>((element)->hh.next) : nullptr)
 
 // Two-phase creator: new, virtual init, autorelease; deletes the object and returns null when
 // init fails.
@@ -104,6 +111,12 @@ protected:                                                                  \
 public:                                                                     \
     virtual varType get##funName(void) const { return varName; }
 
+#define KT_SYNTHESIZE_READONLY_PASS_BY_REF(varType, varName, funName)      \
+protected:                                                                  \
+    varType varName;                                                        \
+public:                                                                     \
+    virtual const varType& get##funName(void) const { return varName; }
+
 // Retained member: the setter retains the new object before releasing the old one.
 #define KT_SYNTHESIZE_RETAIN(varType, varName, funName)                     \
 protected:                                                                  \
@@ -126,6 +139,13 @@ protected:                                                                  \
 public:                                                                     \
     virtual varType get##funName(void);                                     \
     virtual void set##funName(varType var);
+
+#define KT_PROPERTY_PASS_BY_REF(varType, varName, funName)                  \
+protected:                                                                  \
+    varType varName;                                                        \
+public:                                                                     \
+    virtual const varType& get##funName(void);                              \
+    virtual void set##funName(const varType& var);
 
 #define KT_PROPERTY_READONLY(varType, varName, funName)                     \
 protected:                                                                  \

@@ -305,3 +305,22 @@ TEST_F(ArrayTest, SetCopyRetainsMembersAndNullMemberKeepsCountsBalanced)
     KTPoolManager::sharedPoolManager()->pop();
     EXPECT_EQ(deaths, 2);  // the set, destroyed in the drain, released both
 }
+
+TEST_F(ArrayTest, ForEachIsOneStatementInsideIfElse)
+{
+    KTArray* arr = KTArray::create(obj(), obj(), nullptr);
+    KTObject* o = nullptr;
+    int visits = 0;
+    bool elseTaken = false;
+    if (arr->count() == 0)
+        KTARRAY_FOREACH(arr, o) ++visits;
+    else
+        elseTaken = true;
+    EXPECT_TRUE(elseTaken);
+    if (arr->count() == 2)
+        KTARRAY_FOREACH_REVERSE(arr, o) ++visits;
+    else
+        elseTaken = false;
+    EXPECT_EQ(visits, 2);
+    EXPECT_TRUE(elseTaken);
+}

@@ -205,7 +205,7 @@ struct Line {
 
 class Layout {
 public:
-    Layout(FT_Face primary, FT_Face fallback, int size) : m_primary(primary), m_fallback(fallback), m_size(size)
+    Layout(FT_Face primary, FT_Face fallback, int size) : m_primary(primary), m_fallback(fallback)
     {
         FT_Set_Pixel_Sizes(primary, 0, size);
         if (fallback && fallback != primary)
@@ -293,7 +293,6 @@ private:
 
     FT_Face m_primary;
     FT_Face m_fallback;
-    int m_size;
     int m_ascender = 0;
     int m_lineHeight = 0;
 };

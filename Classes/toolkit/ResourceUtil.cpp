@@ -1,0 +1,67 @@
+#include "Classes/toolkit/ResourceUtil.h"
+
+#include "Classes/toolkit/GameFiles.h"
+#include "kite/base/KTLog.h"
+#include "Classes/toolkit/UiHooks.h"
+
+ResourceUtil* ResourceUtil::getInstance()
+{
+    static ResourceUtil* instance = new ResourceUtil();
+    return instance;
+}
+
+std::string ResourceUtil::withFallback(const std::string& folder, const std::string& name, const char* fallback)
+{
+    lastPath = folder + name;
+    if (!GameFiles::exists(lastPath)) {
+        // Not toasted: the game goes on with the error picture or sound.
+        kite::KTLog("%s is not found!", lastPath.c_str());
+        lastPath = fallback;
+    }
+    return lastPath;
+}
+
+std::string ResourceUtil::reportingMissing(const std::string& folder, const std::string& name)
+{
+    lastPath = folder + name;
+    if (!GameFiles::exists(lastPath)) {
+        lastPath += " is not found!";
+        UiHooks::get()->callNative("Show_Toast", lastPath);
+    }
+    return lastPath;
+}
+
+std::string ResourceUtil::getImagePath(const std::string& folder, const std::string& name)
+{
+    return withFallback(folder, name, "images/error.png");
+}
+
+std::string ResourceUtil::getSoundPath(const std::string& folder, const std::string& name)
+{
+    return withFallback(folder, name, "music/error.caf");
+}
+
+std::string ResourceUtil::getDataPath(const std::string& folder, const std::string& name)
+{
+    return reportingMissing(folder, name);
+}
+
+std::string ResourceUtil::getParticlePath(const std::string& folder, const std::string& name)
+{
+    return reportingMissing(folder, name);
+}
+
+std::string ResourceUtil::getDocPath(const std::string& folder, const std::string& name)
+{
+    return reportingMissing(folder, name);
+}
+
+std::string ResourceUtil::getPlistPath(const std::string& folder, const std::string& name)
+{
+    return reportingMissing(folder, name);
+}
+
+std::string ResourceUtil::getAnimationPath(const std::string& folder, const std::string& name)
+{
+    return reportingMissing(folder, name);
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Classes/data/DataCenter.h"
+#include "Classes/data/SaveDatabase.h"
+#include "Classes/toolkit/UiHooks.h"
+#include "kite/platform/linux/KTFileUtilsLinux.h"
+
+
+namespace datatest {
+
+// Points the game's bundle at a folder.
+inline void useResourceFolder(const std::string& folder)
+{
+    kite::KTFileUtilsLinux::setResourceRoot(folder);
+}
+
+// Hooks that record what the data layer asks of the screens and answer the platform queries.
+class RecordingHooks : public UiHooks {
+public:
+    std::string callNative(const std::string& command, const std::string& argument) override
+    {
+        calls.push_back(command + ":" + argument);
+        if (command == "Get_VersionNumber") return versionNumber;
+        if (command == "Get_Version") return "2.0";
+        if (command == "Get_GameId") return "game-id";
+        if (command == "Get_Channel") return "test";
+        return "";
+    }
+    int currentLanguage() override { return language; }
+    void pauseRun() override { events.push_back("pause"); }
+    void resumeRun() override { events.push_back("resume"); }
+    void recoverHeroSpeed() override { events.push_back("recover"); }
+    int teachState() override { return teach; }
+    bool isTeachFlagSet() override { return teachFlag; }
+    void refreshGoldCount() override { events.push_back("gold"); }
+    void refreshTicketCount() override { events.push_back("ticket"); }
+    void refreshClothesList() override { events.push_back("clothes"); }
+    void refreshPropList() override { events.push_back("props"); }
+    void refreshPromoteItems() override { events.push_back("promote"); }
+    void showNoCoinTip(bool onShop) override { events.push_back(onShop ? "nocoin-shop" : "nocoin-ready"); }
+    void addSpriteFrames(const std::string& plist) override { events.push_back("plist:" + plist); }
+
+    int count(const std::string& command) const
+    {
+        int n = 0;
+        for (const auto& c : calls) n += c.rfind(command + ":", 0) == 0 ? 1 : 0;
+        return n;
+    }
+
+    std::vector<std::string> calls;
+    std::vector<std::string> events;
+    std::string versionNumber = "7";
+    int language = 0;
+    int teach = 0;
+    bool teachFlag = false;
+};
+
+// A fresh install: empty writable and resource folders, no singletons, recording hooks.
+class DataFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/skyrun-data-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        dataHome = root + "/home";
+        resources = root + "/res/";
+        std::filesystem::create_directories(dataHome + "/skyrun");
+        std::filesystem::create_directories(resources);
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        useResourceFolder(resources);
+        resetSingletons();
+        UiHooks::set(&hooks);
+    }
+
+    void TearDown() override
+    {
+        resetSingletons();
+        UiHooks::set(nullptr);
+        useResourceFolder("");
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    static void resetSingletons()
+    {
+        DataCenter::purgeInstance();
+        SaveDatabase::purgeInstance();
+        SaveDatabase::clearRowReaders();
+    }
+
+    std::string savePath() const { return dataHome + "/skyrun/saveDB.sqlite3"; }
+
+    void writeResource(const std::string& name, const std::string& content)
+    {
+        std::filesystem::path path = resources + name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
+    // Every row of the save file, read with SQLite directly.
+    std::map<int, std::optional<std::string>> rowsOnDisk() const { return readRows(savePath()); }
+
+    static std::map<int, std::optional<std::string>> readRows(const std::string& path)
+    {
+        std::map<int, std::optional<std::string>> rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return rows;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "select id,value from db_sheet", -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const unsigned char* v = sqlite3_column_text(st, 1);
+                rows[sqlite3_column_int(st, 0)] =
+                    v ? std::optional<std::string>(reinterpret_cast<const char*>(v)) : std::nullopt;
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    // Runs raw SQL on the save file (to plant rows an older or broken build could leave).
+    void execOnDisk(const std::string& sql) const
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(savePath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "create table if not exists db_sheet (id integer primary key,value text)",
+                               nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+
+    // The opening scene's start-up: open the save file, read every row, build the data centre.
+    void startUp()
+    {
+        SaveDatabase::getInstance()->readAllDataFromDB();
+        DataCenter::getInstance();
+    }
+
+    std::string root;
+    std::string dataHome;
+    std::string resources;
+    RecordingHooks hooks;
+};
+
+} // namespace datatest

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Classes/data/CurRankDomain.h"
+#include "DataTestSupport.h"
+
+using datatest::DataFixture;
+
+namespace {
+
+class SaveDatabaseTest : public DataFixture {};
+
+TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows)
+{
+    hooks.versionNumber = "42";
+    ::testing::internal::CaptureStdout();
+    // Opening scene: open the file, read every row; loading step: the data centre; main menu:
+    // the version check.
+    SaveDatabase::getInstance()->readAllDataFromDB();
+    DataCenter* dc = DataCenter::getInstance();
+    dc->checkAppVersion();
+    std::string log = ::testing::internal::GetCapturedStdout();
+
+    auto rows = rowsOnDisk();
+    ASSERT_TRUE(rows.count(2) && rows.count(308) && rows.count(311) && rows.count(501) && rows.count(502));
+    EXPECT_EQ(*rows[2], "42");
+    EXPECT_EQ(*rows[501], "0");
+    EXPECT_EQ(*rows[502], "0");
+    int ranking = std::stoi(*rows[308]);
+    EXPECT_GE(ranking, 1005000);
+    EXPECT_LE(ranking, 1008000);
+    EXPECT_EQ(ranking, dc->getUserDomain().getTotalRanking());
+    long long now = static_cast<long long>(std::time(nullptr));
+    EXPECT_LE(std::llabs(std::stoll(*rows[311]) - now), 5);
+    EXPECT_NE(log.find("Kite: insert ok. id:308 --- value:" + *rows[308]), std::string::npos) << log;
+    EXPECT_NE(log.find("Kite: readAllDataFromDB : db_sheet select ok!"), std::string::npos) << log;
+
+    dc->getUserDomain().saveProps();
+    EXPECT_EQ(*rowsOnDisk()[306],
+              "[[null,1,0],[null,2,0],[null,3,0],[null,4,0],[null,5,0],[null,6,0],[null,7,0],[null,8,0]]");
+}
+
+TEST_F(SaveDatabaseTest, WriteReplacesTheRowAndStoresValuesAsTheyStand)
+{
+    SaveDatabase* db = SaveDatabase::getInstance();
+    db->write(DB_TICKET, "3");
+    db->write(DB_TICKET, "3");
+    // Quotes and SQL in a value are stored as text, never run.
+    const std::string hostile = "x\"); drop table db_sheet; --'\"";
+    db->write(DB_ACCESS_TOKEN, hostile);
+    auto rows = rowsOnDisk();
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(*rows[310], "3");
+    EXPECT_EQ(*rows[302], hostile);
+}
+
+struct SwitchCase {
+    const char* value;
+    bool on;
+};
+
+TEST_F(SaveDatabaseTest, RestoresSwitchesOnlyFromExactlyOne)
+{
+    for (SwitchCase c : {SwitchCase{"1", true}, SwitchCase{"0", false}, SwitchCase{"true", false},
+                         SwitchCase{"01", false}, SwitchCase{"", false}}) {
+        resetSingletons();
+        execOnDisk(std::string("insert or replace into db_sheet values(0, '") + c.value + "')");
+        startUp();
+        EXPECT_EQ(DataCenter::getInstance()->getSettingDomain().getIsMusicOn(), c.on) << c.value;
+    }
+}
+
+TEST_F(SaveDatabaseTest, SkipsRankingUnknownAndNullRowsWithoutHarm)
+{
+    execOnDisk("insert into db_sheet values(308, '5'); insert into db_sheet values(503, 'x');"
+               "insert into db_sheet values(250, 'y'); insert into db_sheet values(2, NULL);"
+               "insert into db_sheet values(301, 'abc'); insert into db_sheet values(304, '120xyz');"
+               "insert into db_sheet values(310, '99999999999999999999');");
+    ::testing::internal::CaptureStdout();
+    startUp();
+    std::string log = ::testing::internal::GetCapturedStdout();
+    DataCenter* dc = DataCenter::getInstance();
+    EXPECT_NE(dc->getUserDomain().getTotalRanking(), 5);
+    EXPECT_EQ(dc->getSavedVersionNumber(), "");
+    EXPECT_EQ(dc->getUserDomain().getGoldCount(), 0);
+    EXPECT_EQ(dc->getUserDomain().getDistance(), 120);
+    EXPECT_EQ(dc->getUserDomain().getTicket(), 0);
+    EXPECT_NE(log.find("row 250 has no reader"), std::string::npos) << log;
+}
+
+TEST_F(SaveDatabaseTest, TicketTimeRowIsRewrittenWithTheStartTime)
+{
+    execOnDisk("insert into db_sheet values(311, '1000')");
+    startUp();
+    long long now = static_cast<long long>(std::time(nullptr));
+    uint64_t restored = DataCenter::getInstance()->getUserDomain().getTicketGetTime();
+    EXPECT_LE(std::llabs(static_cast<long long>(restored) - now), 5);
+    EXPECT_EQ(std::to_string(restored), *rowsOnDisk()[311]);
+}
+
+TEST_F(SaveDatabaseTest, DataCentreIsBuiltBeforeTheRowsAreRead)
+{
+    // Its construction writes rows 311 and 308; they must land before the read, not during it.
+    execOnDisk("insert into db_sheet values(0, '0'); insert into db_sheet values(301, '17');");
+    ::testing::internal::CaptureStdout();
+    SaveDatabase::getInstance()->readAllDataFromDB();
+    std::string log = ::testing::internal::GetCapturedStdout();
+    size_t ranking = log.find("insert ok. id:308");
+    size_t select = log.find("select ok!");
+    ASSERT_NE(ranking, std::string::npos);
+    ASSERT_NE(select, std::string::npos);
+    EXPECT_LT(ranking, select);
+    EXPECT_FALSE(DataCenter::getInstance()->getSettingDomain().getIsMusicOn());
+    EXPECT_EQ(DataCenter::getInstance()->getUserDomain().getGoldCount(), 17);
+}
+
+TEST_F(SaveDatabaseTest, FailedOpenMakesWritesAndReadsFailWithLogLines)
+{
+    // A folder where the file should be: SQLite cannot open it.
+    std::filesystem::create_directories(root + "/blocked");
+    SaveDatabase db(root + "/blocked");
+    EXPECT_FALSE(db.isOpen());
+    ::testing::internal::CaptureStdout();
+    db.write(DB_TICKET, "3");
+    db.readAllDataFromDB();
+    std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Kite: insert error : "), std::string::npos) << log;
+    EXPECT_NE(log.find("Kite: readAllDataFromDB fail to select in sheet:db_sheet"), std::string::npos) << log;
+}
+
+TEST_F(SaveDatabaseTest, FailedTableCreationClosesTheConnection)
+{
+    // A file that is not a database: the open succeeds, the table creation does not.
+    std::ofstream(root + "/notadb", std::ios::binary) << std::string(4096, 'z');
+    SaveDatabase db(root + "/notadb");
+    EXPECT_FALSE(db.isOpen());
+    ::testing::internal::CaptureStdout();
+    db.write(DB_GOLD_COUNT, "1");
+    std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("insert error : "), std::string::npos) << log;
+}
+
+// Broken JSON rows cost only their bad elements; the rest of the save still loads.
+TEST_F(SaveDatabaseTest, BadJsonRowsAreSkippedElementByElement)
+{
+    execOnDisk("insert into db_sheet values(305, '[[null,6,999],[null,\"x\",1],7,[null,7],[null,50,3],"
+               "[null,8,2.5],[null,9,4],{\"a\":1}]');"
+               "insert into db_sheet values(306, '{\"not\":\"an array\"}');"
+               "insert into db_sheet values(307, 'not json');"
+               "insert into db_sheet values(309, '6'); insert into db_sheet values(301, '250');");
+    ::testing::internal::CaptureStdout();
+    startUp();
+    std::string log = ::testing::internal::GetCapturedStdout();
+    UserDomain& user = DataCenter::getInstance()->getUserDomain();
+    EXPECT_EQ(user.getClothesCount(static_cast<ClothType>(6)), 999);
+    EXPECT_EQ(user.getClothesCount(static_cast<ClothType>(9)), 4);
+    EXPECT_EQ(user.getClothesCount(static_cast<ClothType>(7)), 0);
+    EXPECT_EQ(user.getClothesCount(static_cast<ClothType>(8)), 0);
+    EXPECT_EQ(user.getOwnedClothes().count(static_cast<ClothType>(50)), 0u);
+    EXPECT_TRUE(user.getPropLevels().empty());
+    EXPECT_TRUE(user.getPromoteItems().empty());
+    EXPECT_EQ(user.getNowClothType(), 6);
+    EXPECT_EQ(user.getGoldCount(), 250);
+    EXPECT_NE(log.find("element 1 is not [null, id, count], skipped"), std::string::npos) << log;
+    EXPECT_NE(log.find("names unknown id 50"), std::string::npos) << log;
+    EXPECT_NE(log.find("saved props row is not an array"), std::string::npos) << log;
+    EXPECT_NE(log.find("saved promote items row is not JSON"), std::string::npos) << log;
+}
+
+// A first process saves, a second one starts up and finds everything again.
+TEST_F(SaveDatabaseTest, SecondStartRestoresEverySwitchCountAndJsonRow)
+{
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        startUp();
+        DataCenter* dc = DataCenter::getInstance();
+        UserDomain& user = dc->getUserDomain();
+        SaveDatabase* db = SaveDatabase::getInstance();
+        dc->getSettingDomain().setIsMusicOn(false);
+        db->write(DB_MUSIC_ON, toString(false));
+        db->write(DB_SOUND_ON, toString(true));
+        user.addGoldCount(1234);
+        user.addTicket(4);
+        user.changeClothesCount(static_cast<ClothType>(5), 999, true);
+        user.changeClothesCount(static_cast<ClothType>(11), 3, true);
+        user.changePropLevel(static_cast<PropType>(4), 9, true);
+        user.addUserInfoPromoteItemAcqNum(14, 6, true);
+        user.changeNowClothType(static_cast<ClothType>(5));
+        user.setDistance(8800);
+        db->write(DB_DISTANCE, toString(8800));
+        db->write(DB_STORY_SEEN, toString(1));
+        db->write(DB_NO_RECORD_RUN_COUNT, toString(2));
+        db->write(DB_FIRST_BADGE_SEEN, toString(1));
+        db->write(DB_COST_FIRST_RELIVE, toString(1));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    startUp();
+    DataCenter* dc = DataCenter::getInstance();
+    UserDomain& user = dc->getUserDomain();
+    EXPECT_FALSE(dc->getSettingDomain().getIsMusicOn());
+    EXPECT_TRUE(dc->getSettingDomain().getIsSoundOn());
+    EXPECT_EQ(user.getGoldCount(), 1234);
+    EXPECT_EQ(user.getTicket(), 7);
+    EXPECT_EQ(user.getClothesCount(static_cast<ClothType>(5)), 999);
+    EXPECT_EQ(user.getClothesCount(static_cast<ClothType>(11)), 3);
+    EXPECT_EQ(user.getPropLevel(static_cast<PropType>(4)), 9);
+    EXPECT_FLOAT_EQ(user.getPropEffectValue(static_cast<PropType>(4)), 3.0f);
+    EXPECT_EQ(user.getUserInfoPromoteItemAcqNum(14), 6);
+    EXPECT_EQ(user.getNowClothType(), 5);
+    EXPECT_EQ(user.getDistance(), 8800);
+    EXPECT_EQ(user.getIsCostFirstRelive(), 1);
+    EXPECT_EQ(dc->getStorySeen(), 1);
+    EXPECT_EQ(dc->getNoRecordRunCount(), 2);
+    EXPECT_EQ(dc->getFirstBadgeSeen(), 1);
+    EXPECT_EQ(dc->getSavedVersionNumber(), "");
+    // Saving again gives the same JSON text as the first process wrote.
+    auto before = rowsOnDisk();
+    user.saveClothes();
+    user.saveProps();
+    user.savePromoteItems();
+    auto after = rowsOnDisk();
+    EXPECT_EQ(*before[305], *after[305]);
+    EXPECT_EQ(*before[306], *after[306]);
+    EXPECT_EQ(*before[307], *after[307]);
+}
+
+TEST_F(SaveDatabaseTest, ManagerRowsGoToTheirRegisteredReaders)
+{
+    execOnDisk("insert into db_sheet values(200, '[[null,1,2]]'); insert into db_sheet values(600, 'robots');");
+    std::map<int, std::string> seen;
+    SaveDatabase::setRowReader(DB_TASK_PROGRESS, [&](const std::string& v) { seen[200] = v; });
+    SaveDatabase::setRowReader(DB_ROBOTS, [&](const std::string& v) { seen[600] = v; });
+    startUp();
+    EXPECT_EQ(seen[200], "[[null,1,2]]");
+    EXPECT_EQ(seen[600], "robots");
+}
+
+// A process killed in the middle of a burst of writes leaves a sound file in which every row
+// holds its old or its new value.
+TEST_F(SaveDatabaseTest, SigkillDuringWriteBurstLeavesOldOrNewValues)
+{
+    const int kRows = 40;
+    auto oldValue = [](int id) { return "old-" + std::to_string(id) + std::string(300, 'o'); };
+    auto newValue = [](int id, int round) {
+        return "new-" + std::to_string(id) + "-" + std::to_string(round) + std::string(2000, 'n');
+    };
+    int attemptsWithNewValues = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        resetSingletons();
+        std::filesystem::remove(savePath());
+        {
+            SaveDatabase db(savePath());
+            ASSERT_TRUE(db.isOpen());
+            ::testing::internal::CaptureStdout();
+            for (int id = 1000; id < 1000 + kRows; ++id) db.write(id, oldValue(id));
+            ::testing::internal::GetCapturedStdout();
+        }
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            close(ready[0]);
+            freopen("/dev/null", "w", stdout);
+            SaveDatabase db(savePath());
+            bool signalled = false;
+            for (int round = 0;; ++round) {
+                for (int id = 1000; id < 1000 + kRows; ++id) {
+                    db.write(id, newValue(id, round));
+                    if (!signalled) {
+                        (void)!write(ready[1], "x", 1);
+                        signalled = true;
+                    }
+                }
+            }
+        }
+        close(ready[1]);
+        char byte;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + attempt * 1500));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(savePath().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "pragma integrity_check", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") << "attempt " << attempt;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+
+        auto rows = rowsOnDisk();
+        ASSERT_EQ(rows.size(), static_cast<size_t>(kRows)) << "attempt " << attempt;
+        bool sawNew = false;
+        for (int id = 1000; id < 1000 + kRows; ++id) {
+            ASSERT_TRUE(rows[id].has_value());
+            const std::string& v = *rows[id];
+            bool isOld = v == oldValue(id);
+            bool isNew = false;
+            std::string prefix = "new-" + std::to_string(id) + "-";
+            if (v.rfind(prefix, 0) == 0) {
+                int round = std::atoi(v.c_str() + prefix.size());
+                isNew = v == newValue(id, round);
+                sawNew = sawNew || isNew;
+            }
+            EXPECT_TRUE(isOld || isNew) << "attempt " << attempt << " row " << id << ": " << v.substr(0, 40);
+        }
+        attemptsWithNewValues += sawNew ? 1 : 0;
+    }
+    // The kills did land in the middle of the bursts.
+    EXPECT_GT(attemptsWithNewValues, 0);
+}
+
+} // namespace
