@@ -256,6 +256,19 @@ void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style
         cairo_rectangle(cr, 0, h * 0.72, w, h * 0.28);
         setRgb(cr, shade(c, 0.55));
         cairo_fill(cr);
+        // Stage curtains at both sides and a pelmet across the top.
+        for (int side = 0; side < 2; ++side) {
+            double x0 = side == 0 ? 0 : w, dir = side == 0 ? 1 : -1;
+            cairo_move_to(cr, x0, 0);
+            cairo_line_to(cr, x0 + dir * w * 0.16, 0);
+            cairo_curve_to(cr, x0 + dir * w * 0.1, h * 0.4, x0 + dir * w * 0.14, h * 0.7, x0 + dir * w * 0.06, h);
+            cairo_line_to(cr, x0, h);
+            cairo_close_path(cr);
+            fillPattern(cr, vgrad(Rgb{0.85, 0.15, 0.2, 1}, Rgb{0.5, 0.05, 0.1, 1}, 0, h), false);
+        }
+        cairo_rectangle(cr, 0, 0, w, h * 0.08);
+        setRgb(cr, Rgb{0.7, 0.1, 0.15, 1});
+        cairo_fill(cr);
         return;
     }
     if (style == "sky" || style == "night") {
