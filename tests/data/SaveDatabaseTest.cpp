@@ -255,6 +255,7 @@ TEST_F(SaveDatabaseTest, SigkillDuringWriteBurstLeavesOldOrNewValues)
     auto newValue = [](int id, int round) {
         return "new-" + std::to_string(id) + "-" + std::to_string(round) + std::string(2000, 'n');
     };
+    int attemptsWithNewValues = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
         resetSingletons();
         std::filesystem::remove(savePath());
@@ -305,6 +306,7 @@ TEST_F(SaveDatabaseTest, SigkillDuringWriteBurstLeavesOldOrNewValues)
 
         auto rows = rowsOnDisk();
         ASSERT_EQ(rows.size(), static_cast<size_t>(kRows)) << "attempt " << attempt;
+        bool sawNew = false;
         for (int id = 1000; id < 1000 + kRows; ++id) {
             ASSERT_TRUE(rows[id].has_value());
             const std::string& v = *rows[id];
@@ -314,10 +316,14 @@ TEST_F(SaveDatabaseTest, SigkillDuringWriteBurstLeavesOldOrNewValues)
             if (v.rfind(prefix, 0) == 0) {
                 int round = std::atoi(v.c_str() + prefix.size());
                 isNew = v == newValue(id, round);
+                sawNew = sawNew || isNew;
             }
             EXPECT_TRUE(isOld || isNew) << "attempt " << attempt << " row " << id << ": " << v.substr(0, 40);
         }
+        attemptsWithNewValues += sawNew ? 1 : 0;
     }
+    // The kills did land in the middle of the bursts.
+    EXPECT_GT(attemptsWithNewValues, 0);
 }
 
 } // namespace

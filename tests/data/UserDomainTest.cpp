@@ -170,3 +170,20 @@ TEST_F(UserDomainTest, CurrentRunResetsItsItemMaps)
 }
 
 } // namespace
+
+#include "Classes/data/ItemDomain.h"
+
+TEST(ItemDomainTest, StartsEmptyAndKeepsItsFields)
+{
+    ItemDomain* item = new ItemDomain();
+    EXPECT_EQ(item->getType(), -1);
+    EXPECT_EQ(item->getValue(), 0);
+    EXPECT_TRUE(item->getOffSet().equals(kite::KTPointZero));
+    item->setType(ItemType_Magnet);
+    item->setImageName("item_magnet.png");
+    item->setHitRect(kite::KTRect(1, 2, 30, 40));
+    EXPECT_EQ(item->getType(), ItemType_Magnet);
+    EXPECT_EQ(item->getImageName(), "item_magnet.png");
+    EXPECT_FLOAT_EQ(item->getHitRect().size.width, 30.0f);
+    delete item;
+}
