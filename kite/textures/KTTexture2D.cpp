@@ -3,6 +3,7 @@
 #include <new>
 
 #include "kite/base/KTConfiguration.h"
+#include "kite/director/KTDirector.h"
 #include "kite/labels/KTFontDefinition.h"
 #include "kite/platform/KTImage.h"
 #include "kite/shaders/KTGLProgram.h"
@@ -10,10 +11,6 @@
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/shaders/KTTypes.h"
 
-#if __has_include("kite/director/KTDirector.h")
-#include "kite/director/KTDirector.h"
-#define KITE_TEXTURE_HAS_DIRECTOR 1
-#endif
 
 namespace kite {
 
@@ -49,10 +46,7 @@ KTTexture2D::~KTTexture2D()
 
 KTSize KTTexture2D::getContentSize()
 {
-    float scale = 1.0f;
-#ifdef KITE_TEXTURE_HAS_DIRECTOR
-    scale = KTDirector::sharedDirector()->getContentScaleFactor();
-#endif
+    float scale = KTDirector::sharedDirector()->getContentScaleFactor();
     return KTSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
 }
 
