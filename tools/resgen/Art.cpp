@@ -261,7 +261,8 @@ void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style
     if (style == "sky" || style == "night") {
         for (int i = 0; i < 7; ++i) {
             double cw = rng.range(w * 0.12, w * 0.3);
-            cloud(cr, rng.range(-20, w - cw / 2), rng.range(h * 0.05, h * 0.8), cw, cw * 0.45);
+            // Clouds stay inside the picture so strips of it tile without seams.
+            cloud(cr, rng.range(0, w - cw), rng.range(h * 0.05, h * 0.8), cw, cw * 0.45);
             setRgb(cr, kWhite, style == "night" ? 0.25 : 0.85);
             cairo_fill(cr);
         }
@@ -494,8 +495,11 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         cairo_rectangle(cr, 0, 0, w, h * 0.18);
         setRgb(cr, Rgb{0.35, 0.7, 0.25, 1});
         cairo_fill(cr);
-        for (double x = 10; x < w; x += 60) {
-            cairo_rectangle(cr, x, h * 0.5, 30, std::max(2.0, h * 0.05));
+        // A whole number of dashes, so strips of road tile without seams.
+        const int dashes = std::max(1, int(std::lround(w / 60.0)));
+        const double period = w / double(dashes);
+        for (int i = 0; i < dashes; ++i) {
+            cairo_rectangle(cr, i * period + period / 4, h * 0.5, period / 2, std::max(2.0, h * 0.05));
             setRgb(cr, kWhite, 0.7);
             cairo_fill(cr);
         }
@@ -667,7 +671,7 @@ void drawDigits(cairo_t* cr, int cw, int ch, const Rgb& c, const std::string& ch
 {
     for (size_t i = 0; i < chars.size(); ++i) {
         std::string one(1, chars[i]);
-        drawText(cr, one, cw * (i + 0.5), ch / 2.0, cw * 0.92, ch * 1.05, c, shade(c, 0.3),
+        drawText(cr, one, cw * (i + 0.5), ch / 2.0, cw * 0.92, ch * 1.35, c, shade(c, 0.3),
                  std::max(1.0, ch / 14.0));
     }
 }
@@ -710,6 +714,9 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count)
     cairo_t* cr = cairo_create(s);
     const std::string label = labelOf(e);
     const bool down = pressedName(e);
+    // Pictures used as pressed states of plain props read darker.
+    if (down && (e.kind == "prop" || e.kind == "person" || e.kind == "board"))
+        c = shade(c, 0.6);
     try {
         if (e.kind == "button")
             drawButton(cr, w, h, c, label, down);
