@@ -417,8 +417,17 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     } else if (shape == "burst") {
-        star(cr, cx, cy, m, m * (0.35 + 0.2 * phase), 10, phase * kPi);
-        fillStroke(cr, c, shade(c, 1.5), 2);
+        // Grows and fades over its series, so an explosion reads as one.
+        const double r = m * (0.45 + 0.55 * phase), fade = 1 - 0.55 * phase;
+        star(cr, cx, cy, r, r * 0.5, 10, phase * kPi);
+        setRgb(cr, c, fade);
+        cairo_fill_preserve(cr);
+        setRgb(cr, shade(c, 1.5), fade);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        star(cr, cx, cy, r * 0.55, r * 0.3, 8, phase * kPi + 0.3);
+        setRgb(cr, Rgb{1, 0.97, 0.7, 1}, fade);
+        cairo_fill(cr);
     } else if (shape == "cloud") {
         cloud(cr, 2, 2, w - 4, h - 4);
         setRgb(cr, c);
