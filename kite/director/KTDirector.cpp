@@ -228,15 +228,10 @@ void KTDirector::setDefaultValues()
     // Texture formats belong to the texture classes, which read their own keys.
 }
 
-uint32_t KTDirector::getClassTypeInfo()
+long KTDirector::getClassTypeInfo()
 {
-    static const uint32_t id = [] {
-        uint32_t h = 0;
-        for (const char* p = typeid(KTDirector).name(); *p; ++p)
-            h = (h * 16777619u) ^ static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(*p)));
-        return h;
-    }();
-    return id;
+    static const uint32_t id = ktTypeIdOf(typeid(KTDirector).name());
+    return static_cast<long>(id);
 }
 
 // --- accessors -------------------------------------------------------------------------------
