@@ -59,15 +59,15 @@ KTTouchHandler* KTTouchDispatcher::findHandler(KTTouchDelegate* delegate)
 void KTTouchDispatcher::forceAddHandler(KTTouchHandler* handler,
                                         std::vector<KTTouchHandler*>& array)
 {
+    // Already registered, in either kind: the existing registration stays as it is.
+    if (findHandler(handler->getDelegate()))
+        return;
     size_t index = 0;
     for (KTTouchHandler* h : array) {
         if (!h)
             break;
         if (h->getPriority() < handler->getPriority())
             ++index;
-        // Already registered: the existing registration stays as it is.
-        if (h->getDelegate() == handler->getDelegate())
-            return;
     }
     handler->retain();
     array.insert(array.begin() + static_cast<std::ptrdiff_t>(index), handler);
