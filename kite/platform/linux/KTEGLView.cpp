@@ -126,6 +126,13 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
+    // Keep the GL driver loaded for the life of the process: SDL unloads it
+    // with the last GL window, and a driver unloaded before exit hides its
+    // own allocations from the leak checker's suppressions.
+    static bool s_driverHeld = false;
+    if (!s_driverHeld && SDL_GL_LoadLibrary(nullptr) == 0)
+        s_driverHeld = true;
+
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -162,7 +169,7 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options)
 
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
-    KTLog("kite: surface size: %dx%d", w, h);
+    KTLog("surface size: %dx%d", w, h);
     setFrameSize(static_cast<float>(w), static_cast<float>(h));
     glViewport(0, 0, w, h);
 
