@@ -10,6 +10,7 @@
 #include "kite/nodes/KTLayer.h"
 #include "kite/nodes/KTLayerColor.h"
 #include "kite/nodes/KTScene.h"
+#include "kite/platform/KTDevice.h"
 #include "kite/platform/KTGL.h"
 #include "kite/platform/KTTime.h"
 #include "kite/platform/linux/KTApplication.h"
@@ -426,6 +427,18 @@ TEST_F(ApplicationTest, WindowEventsAreTheLifecycle)
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     app.handleEvent(close);
     EXPECT_TRUE(app.isQuitting());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeviceTest, DensityIsComputedOnceAndPlausible)
+{
+    const int dpi = kite::KTDevice::getDPI();
+    EXPECT_GE(dpi, 50);
+    EXPECT_LE(dpi, 1000);
+    EXPECT_EQ(kite::KTDevice::getDPI(), dpi);
 }
 
 } // namespace
