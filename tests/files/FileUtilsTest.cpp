@@ -329,3 +329,12 @@ TEST_F(FilesTest, WritablePathFollowsOverrideThenXDG)
     else
         unsetenv("XDG_DATA_HOME");
 }
+
+TEST_F(FilesTest, DefaultResourceRootIsTheGeneratedBundle)
+{
+    const char* generated = getenv("SKYRUN_BUNDLE_DIR");
+    if (!generated || !fs::is_directory(generated))
+        GTEST_SKIP() << "no generated bundle";
+    KTFileUtilsLinux::setResourceRoot("");
+    EXPECT_EQ(KTFileUtilsLinux::getResourceRoot(), std::string(generated) + "/");
+}

@@ -1,9 +1,14 @@
 #include "resources/BundleReaders.h"
 
+#include "kite/base/KTArray.h"
+#include "kite/base/KTAutoreleasePool.h"
+#include "kite/base/KTDictionary.h"
+#include "kite/base/KTString.h"
+#include "kite/platform/KTImage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mpg123.h>
-#include <png.h>
 #include <sndfile.h>
 #include <tinyxml2.h>
 
@@ -15,90 +20,66 @@ const PlistValue* PlistValue::find(const std::string& key) const
     return it == dict.end() ? nullptr : &it->second;
 }
 
+// Images go through the engine's image loader.
 bool readImage(const std::string& path, Image& out, std::string& error)
 {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) {
-        error = img.message;
-        return false;
+    kite::KTImage* img = new kite::KTImage();
+    bool ok = img->initWithImageFile(path.c_str(), kite::KTImage::kFmtPng);
+    if (ok) {
+        out.width = img->getWidth();
+        out.height = img->getHeight();
+        out.rgba.assign(img->getData(), img->getData() + img->getDataLen());
+    } else {
+        error = "the engine's image loader refused it";
     }
-    img.format = PNG_FORMAT_RGBA;
-    out.width = int(img.width);
-    out.height = int(img.height);
-    out.rgba.assign(PNG_IMAGE_SIZE(img), 0);
-    if (!png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr)) {
-        error = img.message;
-        png_image_free(&img);
-        return false;
-    }
-    return true;
+    img->release();
+    return ok;
 }
 
 namespace {
 
-bool readValue(const tinyxml2::XMLElement* el, PlistValue& v, std::string& error)
+void convert(kite::KTObject* obj, PlistValue& v)
 {
-    std::string name = el->Name();
-    if (name == "dict") {
+    if (auto* dict = dynamic_cast<kite::KTDictionary*>(obj)) {
         v.kind = PlistValue::Dict;
-        for (const tinyxml2::XMLElement* k = el->FirstChildElement(); k; k = k->NextSiblingElement()) {
-            if (std::strcmp(k->Name(), "key") != 0) {
-                error = "dict entry without key";
-                return false;
-            }
-            const tinyxml2::XMLElement* val = k->NextSiblingElement();
-            if (!val) {
-                error = "key without value";
-                return false;
-            }
+        kite::KTArray* keys = dict->allKeys();
+        for (unsigned int i = 0; keys && i < keys->count(); ++i) {
+            auto* key = dynamic_cast<kite::KTString*>(keys->objectAtIndex(i));
+            if (!key)
+                continue;
             PlistValue child;
-            if (!readValue(val, child, error))
-                return false;
-            v.dict.emplace(k->GetText() ? k->GetText() : "", std::move(child));
-            k = val;
+            convert(dict->objectForKey(key->getCString()), child);
+            v.dict.emplace(key->getCString(), std::move(child));
         }
-        return true;
-    }
-    if (name == "array") {
+    } else if (auto* array = dynamic_cast<kite::KTArray*>(obj)) {
         v.kind = PlistValue::Array;
-        for (const tinyxml2::XMLElement* c = el->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        for (unsigned int i = 0; i < array->count(); ++i) {
             PlistValue child;
-            if (!readValue(c, child, error))
-                return false;
+            convert(array->objectAtIndex(i), child);
             v.array.push_back(std::move(child));
         }
-        return true;
+    } else if (auto* str = dynamic_cast<kite::KTString*>(obj)) {
+        v.kind = PlistValue::Text;
+        v.text = str->getCString();
     }
-    v.kind = PlistValue::Text;
-    if (name == "true" || name == "false")
-        v.text = name;
-    else if (name == "string" || name == "integer" || name == "real")
-        v.text = el->GetText() ? el->GetText() : "";
-    else {
-        error = "unknown plist element " + name;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
 
+// Property lists go through the engine's dictionary reader (the one the
+// sprite-frame cache and the particle system use).
 bool readPlist(const std::string& path, PlistValue& root, std::string& error)
 {
-    tinyxml2::XMLDocument doc;
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-        error = doc.ErrorStr() ? doc.ErrorStr() : "parse error";
-        return false;
+    kite::KTPoolManager::sharedPoolManager()->push();
+    kite::KTDictionary* dict = kite::KTDictionary::createWithContentsOfFileNoAutorelease(path.c_str());
+    if (dict) {
+        convert(dict, root);
+        dict->release();
+    } else {
+        error = "the engine's plist reader gave no dictionary";
     }
-    const tinyxml2::XMLElement* plist = doc.FirstChildElement("plist");
-    const tinyxml2::XMLElement* top = plist ? plist->FirstChildElement() : nullptr;
-    if (!top) {
-        error = "no plist root";
-        return false;
-    }
-    return readValue(top, root, error);
+    kite::KTPoolManager::sharedPoolManager()->pop();
+    return dict != nullptr;
 }
 
 bool readStringTable(const std::string& path, std::map<std::string, std::string>& out, std::string& error)

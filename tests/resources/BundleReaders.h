@@ -1,6 +1,7 @@
-// How the bundle tests open each kind of file. These readers stand in for the
-// engine's own (image loader, plist dictionary reader, texture cache) until
-// those exist; switching a function here to the engine reader switches every
+// How the bundle tests open each kind of file: images and property lists
+// through the engine's own readers; the string table with tinyxml2 set up as
+// the game's loader sets it up; sounds with mpg123 and libsndfile, the
+// decoders the audio engine uses. Switching a function here switches every
 // bundle check with it.
 #pragma once
 
@@ -19,8 +20,8 @@ struct Image {
 // Decodes a whole PNG file; false with a reason when it cannot.
 bool readImage(const std::string& path, Image& out, std::string& error);
 
-// A property-list value: text for scalars (integers and reals as written,
-// true/false as "true"/"false"), or a dictionary, or an array.
+// A property-list value: text for scalars (as the engine's dictionary holds
+// them), or a dictionary, or an array.
 struct PlistValue {
     enum Kind { Text, Dict, Array } kind = Text;
     std::string text;

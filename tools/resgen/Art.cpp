@@ -256,12 +256,26 @@ void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style
         cairo_rectangle(cr, 0, h * 0.72, w, h * 0.28);
         setRgb(cr, shade(c, 0.55));
         cairo_fill(cr);
+        // Stage curtains at both sides and a pelmet across the top.
+        for (int side = 0; side < 2; ++side) {
+            double x0 = side == 0 ? 0 : w, dir = side == 0 ? 1 : -1;
+            cairo_move_to(cr, x0, 0);
+            cairo_line_to(cr, x0 + dir * w * 0.16, 0);
+            cairo_curve_to(cr, x0 + dir * w * 0.1, h * 0.4, x0 + dir * w * 0.14, h * 0.7, x0 + dir * w * 0.06, h);
+            cairo_line_to(cr, x0, h);
+            cairo_close_path(cr);
+            fillPattern(cr, vgrad(Rgb{0.85, 0.15, 0.2, 1}, Rgb{0.5, 0.05, 0.1, 1}, 0, h), false);
+        }
+        cairo_rectangle(cr, 0, 0, w, h * 0.08);
+        setRgb(cr, Rgb{0.7, 0.1, 0.15, 1});
+        cairo_fill(cr);
         return;
     }
     if (style == "sky" || style == "night") {
         for (int i = 0; i < 7; ++i) {
             double cw = rng.range(w * 0.12, w * 0.3);
-            cloud(cr, rng.range(-20, w - cw / 2), rng.range(h * 0.05, h * 0.8), cw, cw * 0.45);
+            // Clouds stay inside the picture so strips of it tile without seams.
+            cloud(cr, rng.range(0, w - cw), rng.range(h * 0.05, h * 0.8), cw, cw * 0.45);
             setRgb(cr, kWhite, style == "night" ? 0.25 : 0.85);
             cairo_fill(cr);
         }
@@ -403,8 +417,17 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     } else if (shape == "burst") {
-        star(cr, cx, cy, m, m * (0.35 + 0.2 * phase), 10, phase * kPi);
-        fillStroke(cr, c, shade(c, 1.5), 2);
+        // Grows and fades over its series, so an explosion reads as one.
+        const double r = m * (0.45 + 0.55 * phase), fade = 1 - 0.55 * phase;
+        star(cr, cx, cy, r, r * 0.5, 10, phase * kPi);
+        setRgb(cr, c, fade);
+        cairo_fill_preserve(cr);
+        setRgb(cr, shade(c, 1.5), fade);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        star(cr, cx, cy, r * 0.55, r * 0.3, 8, phase * kPi + 0.3);
+        setRgb(cr, Rgb{1, 0.97, 0.7, 1}, fade);
+        cairo_fill(cr);
     } else if (shape == "cloud") {
         cloud(cr, 2, 2, w - 4, h - 4);
         setRgb(cr, c);
@@ -494,8 +517,11 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         cairo_rectangle(cr, 0, 0, w, h * 0.18);
         setRgb(cr, Rgb{0.35, 0.7, 0.25, 1});
         cairo_fill(cr);
-        for (double x = 10; x < w; x += 60) {
-            cairo_rectangle(cr, x, h * 0.5, 30, std::max(2.0, h * 0.05));
+        // A whole number of dashes, so strips of road tile without seams.
+        const int dashes = std::max(1, int(std::lround(w / 60.0)));
+        const double period = w / double(dashes);
+        for (int i = 0; i < dashes; ++i) {
+            cairo_rectangle(cr, i * period + period / 4, h * 0.5, period / 2, std::max(2.0, h * 0.05));
             setRgb(cr, kWhite, 0.7);
             cairo_fill(cr);
         }
@@ -667,7 +693,7 @@ void drawDigits(cairo_t* cr, int cw, int ch, const Rgb& c, const std::string& ch
 {
     for (size_t i = 0; i < chars.size(); ++i) {
         std::string one(1, chars[i]);
-        drawText(cr, one, cw * (i + 0.5), ch / 2.0, cw * 0.92, ch * 1.05, c, shade(c, 0.3),
+        drawText(cr, one, cw * (i + 0.5), ch / 2.0, cw * 0.92, ch * 1.35, c, shade(c, 0.3),
                  std::max(1.0, ch / 14.0));
     }
 }
@@ -710,6 +736,9 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count)
     cairo_t* cr = cairo_create(s);
     const std::string label = labelOf(e);
     const bool down = pressedName(e);
+    // Pictures used as pressed states of plain props read darker.
+    if (down && (e.kind == "prop" || e.kind == "person" || e.kind == "board"))
+        c = shade(c, 0.6);
     try {
         if (e.kind == "button")
             drawButton(cr, w, h, c, label, down);

@@ -17,9 +17,20 @@ namespace kite {
 
 namespace {
 
+// The build tree's bundle while it exists, else the current directory.
+std::string defaultResourceRoot()
+{
+#ifdef KITE_DEFAULT_BUNDLE_DIR
+    struct stat st;
+    if (stat(KITE_DEFAULT_BUNDLE_DIR, &st) == 0 && S_ISDIR(st.st_mode))
+        return std::string(KITE_DEFAULT_BUNDLE_DIR) + "/";
+#endif
+    return "";
+}
+
 std::string& resourceRoot()
 {
-    static std::string root;
+    static std::string root = defaultResourceRoot();
     return root;
 }
 
@@ -72,7 +83,7 @@ KTFileUtilsLinux::~KTFileUtilsLinux() = default;
 
 void KTFileUtilsLinux::setResourceRoot(const std::string& folder)
 {
-    resourceRoot() = slashed(folder);
+    resourceRoot() = folder.empty() ? defaultResourceRoot() : slashed(folder);
     if (s_sharedFileUtils)
         s_sharedFileUtils->purgeCachedEntries();
 }

@@ -13,7 +13,8 @@ public:
     ~KTFileUtilsLinux() override;
 
     // Folder the relative names are looked up in (the --resources option).
-    // Defaults to the current directory.
+    // Defaults to the build tree's generated bundle, or the current directory
+    // when there is none; an empty string goes back to that default.
     static void setResourceRoot(const std::string& folder);
     static const std::string& getResourceRoot();
     // Overrides the writable folder (the --data-dir option, tests); an empty

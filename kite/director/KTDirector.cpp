@@ -1,0 +1,738 @@
+#include "kite/director/KTDirector.h"
+
+#include <sys/time.h>
+
+#include <cctype>
+#include <cstring>
+#include <typeinfo>
+
+#include "kite/actions/KTActionManager.h"
+#include "kite/base/KTArray.h"
+#include "kite/base/KTAutoreleasePool.h"
+#include "kite/base/KTConfiguration.h"
+#include "kite/director/KTScheduler.h"
+#include "kite/input/KTAccelerometer.h"
+#include "kite/input/KTKeypadDispatcher.h"
+#include "kite/input/KTTouchDispatcher.h"
+#include "kite/math/GL/matrix.h"
+#include "kite/nodes/KTScene.h"
+#include "kite/platform/KTGL.h"
+#include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTShaderCache.h"
+
+// The GL view arrives with the platform layer; until then the director runs without one.
+#if __has_include("kite/platform/KTEGLViewProtocol.h")
+#include "kite/platform/KTEGLViewProtocol.h"
+#define KITE_DIRECTOR_HAS_VIEW 1
+#else
+#define KITE_DIRECTOR_HAS_VIEW 0
+#endif
+
+namespace kite {
+
+unsigned int g_uNumberOfDraws = 0;
+
+namespace {
+
+KTDisplayLinkDirector* s_sharedDirector = nullptr;
+bool s_firstUseDirector = true;
+
+void (*s_purgeSteps[kKTPurgeStepCount])() = {};
+void (*s_animationIntervalHook)(double) = nullptr;
+
+void systemClock(ktTimeval* now)
+{
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    now->tv_sec = tv.tv_sec;
+    now->tv_usec = tv.tv_usec;
+}
+
+void (*s_clock)(ktTimeval*) = systemClock;
+
+void purgeShaderCache()
+{
+    KTShaderCache::purgeSharedShaderCache();
+}
+
+void purgeConfiguration()
+{
+    KTConfiguration::purgeConfiguration();
+}
+
+void purgeGLState()
+{
+    ktGLInvalidateStateCache();
+}
+
+// The steps the runtime knows of itself; the others register theirs.
+void installDefaultPurgeSteps()
+{
+    if (!s_purgeSteps[kKTPurgeShaderCache])
+        s_purgeSteps[kKTPurgeShaderCache] = purgeShaderCache;
+    if (!s_purgeSteps[kKTPurgeConfiguration])
+        s_purgeSteps[kKTPurgeConfiguration] = purgeConfiguration;
+    if (!s_purgeSteps[kKTPurgeGLStateCache])
+        s_purgeSteps[kKTPurgeGLStateCache] = purgeGLState;
+}
+
+}  // namespace
+
+void KTDirector::setPurgeStep(ktDirectorPurgeStep step, void (*purge)())
+{
+    if (step >= 0 && step < kKTPurgeStepCount)
+        s_purgeSteps[step] = purge;
+}
+
+void KTDirector::setAnimationIntervalHook(void (*hook)(double))
+{
+    s_animationIntervalHook = hook;
+}
+
+void KTDirector::setClock(void (*clock)(ktTimeval*))
+{
+    s_clock = clock ? clock : systemClock;
+}
+
+void KTDirector::getTimeOfDay(ktTimeval* now)
+{
+    if (now)
+        s_clock(now);
+}
+
+KTDirector* KTDirector::sharedDirector()
+{
+    if (s_firstUseDirector) {
+        s_firstUseDirector = false;
+        s_sharedDirector = new KTDisplayLinkDirector();
+        s_sharedDirector->init();
+    }
+    return s_sharedDirector;
+}
+
+bool KTDirector::hasSharedDirector()
+{
+    return s_sharedDirector != nullptr;
+}
+
+KTDirector::KTDirector() = default;
+
+bool KTDirector::init()
+{
+    installDefaultPurgeSteps();
+    setDefaultValues();
+
+    m_runningScene = nullptr;
+    m_nextScene = nullptr;
+    m_scenesStack = new KTArray();
+    m_scenesStack->initWithCapacity(15);
+    m_projectionDelegate = nullptr;
+
+    m_accumDt = 0.0f;
+    m_frameRate = 0.0f;
+    m_FPSLabel = m_SPFLabel = m_drawsLabel = nullptr;
+    m_totalFrames = m_frames = 0;
+    m_FPS = new char[10];
+    std::memset(m_FPS, 0, 10);
+    m_lastUpdate = new ktTimeval();
+    m_paused = false;
+    m_purgeDirectorInNextLoop = false;
+    m_winSizeInPoints = KTSize(0, 0);
+    m_openGLView = nullptr;
+    m_contentScaleFactor = 1.0f;
+
+    m_scheduler = new KTScheduler();
+    m_actionManager = new KTActionManager();
+    m_scheduler->scheduleUpdateForTarget(m_actionManager, kKTPrioritySystem, false);
+    m_touchDispatcher = new KTTouchDispatcher();
+    m_touchDispatcher->init();
+    m_keypadDispatcher = new KTKeypadDispatcher();
+    m_accelerometer = new KTAccelerometer();
+
+    KTPoolManager::sharedPoolManager()->push();
+    return true;
+}
+
+KTDirector::~KTDirector()
+{
+    KT_SAFE_RELEASE(m_FPSLabel);
+    KT_SAFE_RELEASE(m_SPFLabel);
+    KT_SAFE_RELEASE(m_drawsLabel);
+    KT_SAFE_RELEASE(m_runningScene);
+    KT_SAFE_RELEASE(m_scenesStack);
+    KT_SAFE_RELEASE(m_scheduler);
+    KT_SAFE_RELEASE(m_actionManager);
+    KT_SAFE_RELEASE(m_touchDispatcher);
+    KT_SAFE_RELEASE(m_keypadDispatcher);
+    delete m_accelerometer;
+
+    KTPoolManager::sharedPoolManager()->pop();
+    KTPoolManager::purgePoolManager();
+
+    delete m_lastUpdate;
+    delete[] m_FPS;
+
+    s_sharedDirector = nullptr;
+    s_firstUseDirector = true;
+}
+
+void KTDirector::setDefaultValues()
+{
+    KTConfiguration* conf = KTConfiguration::sharedConfiguration();
+
+    double fps = conf->getNumber("kite.fps", 60);
+    m_oldAnimationInterval = m_animationInterval = 1.0 / fps;
+
+    m_displayStats = conf->getBool("kite.display_fps", false);
+
+    const char* projection = conf->getCString("kite.gl.projection", "3d");
+    if (std::strcmp(projection, "3d") == 0)
+        m_projection = kKTDirectorProjection3D;
+    else if (std::strcmp(projection, "2d") == 0)
+        m_projection = kKTDirectorProjection2D;
+    else if (std::strcmp(projection, "custom") == 0)
+        m_projection = kKTDirectorProjectionCustom;
+    // Texture formats belong to the texture classes, which read their own keys.
+}
+
+uint32_t KTDirector::getClassTypeInfo()
+{
+    static const uint32_t id = [] {
+        uint32_t h = 0;
+        for (const char* p = typeid(KTDirector).name(); *p; ++p)
+            h = (h * 16777619u) ^ static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(*p)));
+        return h;
+    }();
+    return id;
+}
+
+// --- accessors -------------------------------------------------------------------------------
+
+KTScheduler* KTDirector::getScheduler()
+{
+    return m_scheduler;
+}
+
+void KTDirector::setScheduler(KTScheduler* scheduler)
+{
+    if (m_scheduler != scheduler) {
+        KT_SAFE_RETAIN(scheduler);
+        KT_SAFE_RELEASE(m_scheduler);
+        m_scheduler = scheduler;
+    }
+}
+
+KTActionManager* KTDirector::getActionManager()
+{
+    return m_actionManager;
+}
+
+void KTDirector::setActionManager(KTActionManager* actionManager)
+{
+    if (m_actionManager != actionManager) {
+        KT_SAFE_RETAIN(actionManager);
+        KT_SAFE_RELEASE(m_actionManager);
+        m_actionManager = actionManager;
+    }
+}
+
+KTTouchDispatcher* KTDirector::getTouchDispatcher()
+{
+    return m_touchDispatcher;
+}
+
+void KTDirector::setTouchDispatcher(KTTouchDispatcher* touchDispatcher)
+{
+    if (m_touchDispatcher != touchDispatcher) {
+        KT_SAFE_RETAIN(touchDispatcher);
+        KT_SAFE_RELEASE(m_touchDispatcher);
+        m_touchDispatcher = touchDispatcher;
+    }
+}
+
+KTKeypadDispatcher* KTDirector::getKeypadDispatcher()
+{
+    return m_keypadDispatcher;
+}
+
+void KTDirector::setKeypadDispatcher(KTKeypadDispatcher* keypadDispatcher)
+{
+    KT_SAFE_RETAIN(keypadDispatcher);
+    KT_SAFE_RELEASE(m_keypadDispatcher);
+    m_keypadDispatcher = keypadDispatcher;
+}
+
+KTAccelerometer* KTDirector::getAccelerometer()
+{
+    return m_accelerometer;
+}
+
+void KTDirector::setAccelerometer(KTAccelerometer* accelerometer)
+{
+    if (m_accelerometer != accelerometer) {
+        delete m_accelerometer;
+        m_accelerometer = accelerometer;
+    }
+}
+
+float KTDirector::getDeltaTime()
+{
+    return m_deltaTime;
+}
+
+// --- frame -----------------------------------------------------------------------------------
+
+void KTDirector::calculateDeltaTime()
+{
+    ktTimeval now;
+    getTimeOfDay(&now);
+    m_deltaTime = static_cast<float>(now.tv_sec - m_lastUpdate->tv_sec) +
+                  static_cast<float>(now.tv_usec - m_lastUpdate->tv_usec) / 1000000.0f;
+    if (m_deltaTime < 0.0f)
+        m_deltaTime = 0.0f;
+    *m_lastUpdate = now;
+}
+
+void KTDirector::drawScene()
+{
+    calculateDeltaTime();
+
+    if (!m_paused)
+        m_scheduler->update(m_deltaTime);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (m_nextScene)
+        setNextScene();
+
+    mxGLPushMatrix();
+
+    if (m_runningScene)
+        m_runningScene->visit();
+
+    if (m_displayStats)
+        showStats();
+    else
+        g_uNumberOfDraws = 0;
+
+    mxGLPopMatrix();
+
+    m_totalFrames++;
+
+#if KITE_DIRECTOR_HAS_VIEW
+    if (m_openGLView)
+        m_openGLView->swapBuffers();
+#endif
+
+    if (m_displayStats)
+        calculateMPF();
+}
+
+void KTDirector::calculateMPF()
+{
+    ktTimeval now;
+    getTimeOfDay(&now);
+    m_secondsPerFrame = static_cast<float>(now.tv_sec - m_lastUpdate->tv_sec) +
+                        static_cast<float>(now.tv_usec - m_lastUpdate->tv_usec) / 1000000.0f;
+}
+
+void KTDirector::showStats()
+{
+    m_frames++;
+    m_accumDt += m_deltaTime;
+    if (m_displayStats && m_FPSLabel && m_SPFLabel && m_drawsLabel) {
+        if (m_accumDt > 0.5f) {
+            m_frameRate = static_cast<float>(m_frames) / m_accumDt;
+            m_frames = 0;
+            m_accumDt = 0;
+        }
+    }
+    g_uNumberOfDraws = 0;
+}
+
+void KTDirector::createStatsLabel()
+{
+    // The statistics are drawn with character-map labels, which the runtime does not carry;
+    // without them the statistics stay absent and only the draw counter is cleared.
+    KT_SAFE_RELEASE(m_FPSLabel);
+    KT_SAFE_RELEASE(m_SPFLabel);
+    KT_SAFE_RELEASE(m_drawsLabel);
+    m_FPSLabel = m_SPFLabel = m_drawsLabel = nullptr;
+}
+
+// --- view and projection ---------------------------------------------------------------------
+
+void KTDirector::setOpenGLView(KTEGLViewProtocol* view)
+{
+#if KITE_DIRECTOR_HAS_VIEW
+    if (m_openGLView == view)
+        return;
+    KTConfiguration::sharedConfiguration()->gatherGPUInfo();
+    delete m_openGLView;
+    m_openGLView = view;
+    if (!m_openGLView)
+        return;
+    m_winSizeInPoints = m_openGLView->getDesignResolutionSize();
+    createStatsLabel();
+    setGLDefaultValues();
+    m_openGLView->setTouchDelegate(m_touchDispatcher);
+    m_touchDispatcher->setDispatchEvents(true);
+#endif
+}
+
+void KTDirector::setViewport()
+{
+#if KITE_DIRECTOR_HAS_VIEW
+    if (m_openGLView)
+        m_openGLView->setViewPortInPoints(0, 0, m_winSizeInPoints.width, m_winSizeInPoints.height);
+#else
+    // Without a view the window size is the viewport.
+    glViewport(0, 0, static_cast<GLsizei>(m_winSizeInPoints.width),
+               static_cast<GLsizei>(m_winSizeInPoints.height));
+#endif
+}
+
+void KTDirector::setGLDefaultValues()
+{
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(m_projection);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void KTDirector::setAlphaBlending(bool on)
+{
+    if (on)
+        ktGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        ktGLBlendFunc(GL_ONE, GL_ZERO);
+}
+
+void KTDirector::setDepthTest(bool on)
+{
+    if (on) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+float KTDirector::getZEye()
+{
+    return m_winSizeInPoints.height / 1.1566f;
+}
+
+void KTDirector::setProjection(ktDirectorProjection projection)
+{
+    KTSize size = m_winSizeInPoints;
+    setViewport();
+
+    switch (projection) {
+    case kKTDirectorProjection2D: {
+        mxGLMatrixMode(MX_GL_PROJECTION);
+        mxGLLoadIdentity();
+        mxMat4 ortho;
+        mxMat4OrthographicProjection(&ortho, 0, size.width, 0, size.height, -1024, 1024);
+        mxGLMultMatrix(&ortho);
+        mxGLMatrixMode(MX_GL_MODELVIEW);
+        mxGLLoadIdentity();
+        break;
+    }
+    case kKTDirectorProjection3D: {
+        float zeye = getZEye();
+        mxMat4 perspective, lookAt;
+        mxGLMatrixMode(MX_GL_PROJECTION);
+        mxGLLoadIdentity();
+        mxMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2);
+        mxGLMultMatrix(&perspective);
+        mxGLMatrixMode(MX_GL_MODELVIEW);
+        mxGLLoadIdentity();
+        mxVec3 eye, center, up;
+        mxVec3Fill(&eye, size.width / 2, size.height / 2, zeye);
+        mxVec3Fill(&center, size.width / 2, size.height / 2, 0.0f);
+        mxVec3Fill(&up, 0.0f, 1.0f, 0.0f);
+        mxMat4LookAt(&lookAt, &eye, &center, &up);
+        mxGLMultMatrix(&lookAt);
+        break;
+    }
+    case kKTDirectorProjectionCustom:
+        if (m_projectionDelegate)
+            m_projectionDelegate->updateProjection();
+        break;
+    }
+    m_projection = projection;
+    ktSetProjectionMatrixDirty();
+}
+
+KTSize KTDirector::getWinSize()
+{
+    return m_winSizeInPoints;
+}
+
+KTSize KTDirector::getWinSizeInPixels()
+{
+    return KTSize(m_winSizeInPoints.width * m_contentScaleFactor,
+                  m_winSizeInPoints.height * m_contentScaleFactor);
+}
+
+KTSize KTDirector::getVisibleSize()
+{
+#if KITE_DIRECTOR_HAS_VIEW
+    if (m_openGLView)
+        return m_openGLView->getVisibleSize();
+#endif
+    return m_winSizeInPoints;
+}
+
+KTPoint KTDirector::getVisibleOrigin()
+{
+#if KITE_DIRECTOR_HAS_VIEW
+    if (m_openGLView)
+        return m_openGLView->getVisibleOrigin();
+#endif
+    return KTPoint(0, 0);
+}
+
+KTSize KTDirector::designSize()
+{
+#if KITE_DIRECTOR_HAS_VIEW
+    if (m_openGLView)
+        return m_openGLView->getDesignResolutionSize();
+#endif
+    return m_winSizeInPoints;
+}
+
+void KTDirector::setContentScaleFactor(float scaleFactor)
+{
+    if (scaleFactor != m_contentScaleFactor) {
+        m_contentScaleFactor = scaleFactor;
+        createStatsLabel();
+    }
+}
+
+KTPoint KTDirector::convertToGL(const KTPoint& uiPoint)
+{
+    mxMat4 transform;
+    {
+        mxMat4 projection, modelview;
+        mxGLGetMatrix(MX_GL_PROJECTION, &projection);
+        mxGLGetMatrix(MX_GL_MODELVIEW, &modelview);
+        mxMat4Multiply(&transform, &projection, &modelview);
+    }
+    mxMat4 transformInv;
+    if (!mxMat4Inverse(&transformInv, &transform))
+        return KTPoint(uiPoint.x, m_winSizeInPoints.height - uiPoint.y);
+
+    // The clip depth of z = 0.
+    float zClip = transform.mat[14] / transform.mat[15];
+
+    KTSize glSize = designSize();
+    mxVec3 clipCoord;
+    mxVec3Fill(&clipCoord, 2.0f * uiPoint.x / glSize.width - 1.0f,
+               1.0f - 2.0f * uiPoint.y / glSize.height, zClip);
+    mxVec3 glCoord;
+    mxVec3TransformCoord(&glCoord, &clipCoord, &transformInv);
+    return KTPoint(glCoord.x, glCoord.y);
+}
+
+KTPoint KTDirector::convertToUI(const KTPoint& glPoint)
+{
+    mxMat4 transform;
+    {
+        mxMat4 projection, modelview;
+        mxGLGetMatrix(MX_GL_PROJECTION, &projection);
+        mxGLGetMatrix(MX_GL_MODELVIEW, &modelview);
+        mxMat4Multiply(&transform, &projection, &modelview);
+    }
+    mxVec3 clipCoord;
+    mxVec3 glCoord;
+    mxVec3Fill(&glCoord, glPoint.x, glPoint.y, 0.0f);
+    mxVec3TransformCoord(&clipCoord, &glCoord, &transform);
+    KTSize glSize = designSize();
+    return KTPoint(glSize.width * (clipCoord.x * 0.5f + 0.5f),
+                   glSize.height * (-clipCoord.y * 0.5f + 0.5f));
+}
+
+// --- scenes ----------------------------------------------------------------------------------
+
+void KTDirector::runWithScene(KTScene* scene)
+{
+    if (!scene || m_runningScene)
+        return;
+    pushScene(scene);
+    startAnimation();
+}
+
+void KTDirector::replaceScene(KTScene* scene)
+{
+    if (!scene)
+        return;
+    unsigned int index = m_scenesStack->count();
+    if (index == 0) {
+        // Nothing runs yet: behave as the first scene.
+        runWithScene(scene);
+        return;
+    }
+    m_sendCleanupToScene = true;
+    m_scenesStack->replaceObjectAtIndex(index - 1, scene);
+    m_nextScene = scene;
+}
+
+void KTDirector::pushScene(KTScene* scene)
+{
+    if (!scene)
+        return;
+    m_sendCleanupToScene = false;
+    m_scenesStack->addObject(scene);
+    m_nextScene = scene;
+}
+
+void KTDirector::popScene()
+{
+    if (!m_runningScene || m_scenesStack->count() == 0)
+        return;
+    m_scenesStack->removeObjectAtIndex(m_scenesStack->count() - 1, true);
+    unsigned int c = m_scenesStack->count();
+    if (c == 0) {
+        end();
+    } else {
+        m_sendCleanupToScene = true;
+        m_nextScene = static_cast<KTScene*>(m_scenesStack->objectAtIndex(c - 1));
+    }
+}
+
+unsigned int KTDirector::getSceneCount()
+{
+    return m_scenesStack ? m_scenesStack->count() : 0u;
+}
+
+void KTDirector::setNextScene()
+{
+    bool runningIsTransition = m_runningScene && m_runningScene->isTransitionScene();
+    bool newIsTransition = m_nextScene->isTransitionScene();
+
+    // A transition arriving takes over the exit of the outgoing scene.
+    if (!newIsTransition && m_runningScene) {
+        m_runningScene->onExitTransitionDidStart();
+        m_runningScene->onExit();
+        if (m_sendCleanupToScene)
+            m_runningScene->cleanup();
+    }
+
+    if (m_runningScene)
+        m_runningScene->release();
+    m_runningScene = m_nextScene;
+    m_nextScene->retain();
+    m_nextScene = nullptr;
+
+    // A transition leaving has entered the new scene already.
+    if (!runningIsTransition && m_runningScene) {
+        m_runningScene->onEnter();
+        m_runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+// --- loop control ----------------------------------------------------------------------------
+
+void KTDirector::end()
+{
+    m_purgeDirectorInNextLoop = true;
+}
+
+void KTDirector::pause()
+{
+    if (m_paused)
+        return;
+    m_oldAnimationInterval = m_animationInterval;
+    // A paused director still draws, four frames a second.
+    setAnimationInterval(1.0 / 4.0);
+    m_paused = true;
+}
+
+void KTDirector::resume()
+{
+    if (!m_paused)
+        return;
+    setAnimationInterval(m_oldAnimationInterval);
+    getTimeOfDay(m_lastUpdate);
+    m_paused = false;
+    m_deltaTime = 0;
+}
+
+void KTDirector::purgeCachedData()
+{
+    // Caches outside the runtime free what they can spare through their own purge steps.
+}
+
+void KTDirector::purgeDirector()
+{
+    m_scheduler->unscheduleAll();
+    m_touchDispatcher->removeAllDelegates();
+
+    if (m_runningScene) {
+        m_runningScene->onExitTransitionDidStart();
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+        m_runningScene->release();
+    }
+    m_runningScene = nullptr;
+    m_nextScene = nullptr;
+    m_scenesStack->removeAllObjects();
+
+    stopAnimation();
+
+    KT_SAFE_RELEASE_NULL(m_FPSLabel);
+    KT_SAFE_RELEASE_NULL(m_SPFLabel);
+    KT_SAFE_RELEASE_NULL(m_drawsLabel);
+
+    for (int step = 0; step < kKTPurgeStepCount; ++step)
+        if (s_purgeSteps[step])
+            s_purgeSteps[step]();
+
+#if KITE_DIRECTOR_HAS_VIEW
+    if (m_openGLView) {
+        KTEGLViewProtocol* view = m_openGLView;
+        m_openGLView = nullptr;
+        view->end();
+    }
+#endif
+
+    release();
+}
+
+void KTDisplayLinkDirector::mainLoop()
+{
+    if (m_purgeDirectorInNextLoop) {
+        m_purgeDirectorInNextLoop = false;
+        purgeDirector();
+    } else if (!m_invalid) {
+        drawScene();
+        KTPoolManager::sharedPoolManager()->pop();
+    }
+}
+
+void KTDisplayLinkDirector::setAnimationInterval(double interval)
+{
+    m_animationInterval = interval;
+    if (!m_invalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void KTDisplayLinkDirector::startAnimation()
+{
+    getTimeOfDay(m_lastUpdate);
+    m_invalid = false;
+    if (s_animationIntervalHook)
+        s_animationIntervalHook(m_animationInterval);
+}
+
+void KTDisplayLinkDirector::stopAnimation()
+{
+    m_invalid = true;
+}
+
+}  // namespace kite

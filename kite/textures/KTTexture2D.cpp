@@ -1,0 +1,315 @@
+#include "kite/textures/KTTexture2D.h"
+
+#include <new>
+
+#include "kite/base/KTConfiguration.h"
+#include "kite/director/KTDirector.h"
+#include "kite/labels/KTFontDefinition.h"
+#include "kite/platform/KTImage.h"
+#include "kite/shaders/KTGLProgram.h"
+#include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTShaderCache.h"
+#include "kite/shaders/KTTypes.h"
+
+
+namespace kite {
+
+namespace {
+
+KTTexture2DPixelFormat g_defaultAlphaPixelFormat = kKTTexture2DPixelFormat_Default;
+bool g_PVRHaveAlphaPremultiplied = false;
+
+const char* const kFormatNames[] = {"RGBA8888", "RGB888", "RGB565",   "A8",     "I8",
+                                    "AI88",     "RGBA4444", "RGB5A1", "PVRTC4", "PVRTC2"};
+const unsigned int kFormatBits[] = {32, 32, 16, 8, 8, 16, 16, 16, 4, 2};
+
+bool isKnownFormat(KTTexture2DPixelFormat format)
+{
+    return format >= kKTTexture2DPixelFormat_RGBA8888 && format <= kKTTexture2DPixelFormat_PVRTC2;
+}
+
+} // namespace
+
+KTTexture2D::KTTexture2D()
+    : m_ePixelFormat(kKTTexture2DPixelFormat_Default), m_uPixelsWide(0), m_uPixelsHigh(0), m_uName(0),
+      m_fMaxS(0), m_fMaxT(0), m_bHasPremultipliedAlpha(false), m_bHasMipmaps(false), m_pShaderProgram(nullptr)
+{
+}
+
+KTTexture2D::~KTTexture2D()
+{
+    if (m_pShaderProgram)
+        m_pShaderProgram->release();
+    if (m_uName)
+        ktGLDeleteTexture(m_uName);
+}
+
+KTSize KTTexture2D::getContentSize()
+{
+    float scale = KTDirector::sharedDirector()->getContentScaleFactor();
+    return KTSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
+}
+
+void KTTexture2D::setShaderProgram(KTGLProgram* program)
+{
+    if (program)
+        program->retain();
+    if (m_pShaderProgram)
+        m_pShaderProgram->release();
+    m_pShaderProgram = program;
+}
+
+const char* KTTexture2D::stringForFormat()
+{
+    return isKnownFormat(m_ePixelFormat) ? kFormatNames[m_ePixelFormat] : "";
+}
+
+unsigned int KTTexture2D::bitsPerPixelForFormat() { return bitsPerPixelForFormat(m_ePixelFormat); }
+
+unsigned int KTTexture2D::bitsPerPixelForFormat(KTTexture2DPixelFormat format)
+{
+    return isKnownFormat(format) ? kFormatBits[format] : 0xFFFFFFFFu;
+}
+
+void KTTexture2D::setDefaultAlphaPixelFormat(KTTexture2DPixelFormat format) { g_defaultAlphaPixelFormat = format; }
+
+KTTexture2DPixelFormat KTTexture2D::defaultAlphaPixelFormat() { return g_defaultAlphaPixelFormat; }
+
+void KTTexture2D::PVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied)
+{
+    g_PVRHaveAlphaPremultiplied = haveAlphaPremultiplied;
+}
+
+bool KTTexture2D::PVRImagesHavePremultipliedAlphaFlag() { return g_PVRHaveAlphaPremultiplied; }
+
+int KTTexture2D::unpackAlignmentFor(KTTexture2DPixelFormat format, unsigned int pixelsWide)
+{
+    unsigned int bits = format == kKTTexture2DPixelFormat_RGB888 ? 24 : bitsPerPixelForFormat(format);
+    unsigned long long bytesPerRow = (unsigned long long)pixelsWide * bits / 8;
+    if (bytesPerRow % 8 == 0)
+        return 8;
+    if (bytesPerRow % 4 == 0)
+        return 4;
+    if (bytesPerRow % 2 == 0)
+        return 2;
+    return 1;
+}
+
+bool KTTexture2D::initWithData(const void* data, KTTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
+                               unsigned int pixelsHigh, const KTSize& contentSize)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentFor(pixelFormat, pixelsWide));
+    glGenTextures(1, &m_uName);
+    ktGLBindTexture2D(m_uName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    GLsizei w = static_cast<GLsizei>(pixelsWide), h = static_cast<GLsizei>(pixelsHigh);
+    switch (pixelFormat) {
+    case kKTTexture2DPixelFormat_RGBA8888:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        break;
+    case kKTTexture2DPixelFormat_RGB888:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+        break;
+    case kKTTexture2DPixelFormat_RGB565:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, data);
+        break;
+    case kKTTexture2DPixelFormat_A8:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, data);
+        break;
+    case kKTTexture2DPixelFormat_I8:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, w, h, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, data);
+        break;
+    case kKTTexture2DPixelFormat_AI88:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, data);
+        break;
+    case kKTTexture2DPixelFormat_RGBA4444:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, data);
+        break;
+    case kKTTexture2DPixelFormat_RGB5A1:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, data);
+        break;
+    default:
+        break;
+    }
+
+    m_tContentSize = contentSize;
+    m_uPixelsWide = pixelsWide;
+    m_uPixelsHigh = pixelsHigh;
+    m_ePixelFormat = pixelFormat;
+    m_fMaxS = pixelsWide ? contentSize.width / static_cast<float>(pixelsWide) : 0;
+    m_fMaxT = pixelsHigh ? contentSize.height / static_cast<float>(pixelsHigh) : 0;
+    m_bHasPremultipliedAlpha = false;
+    m_bHasMipmaps = false;
+    setShaderProgram(KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture));
+    return true;
+}
+
+bool KTTexture2D::initWithImage(KTImage* uiImage)
+{
+    if (!uiImage)
+        return false;
+    unsigned int width = uiImage->getWidth(), height = uiImage->getHeight();
+    unsigned int maxSize = static_cast<unsigned int>(KTConfiguration::sharedConfiguration()->getMaxTextureSize());
+    if (width > maxSize || height > maxSize || !uiImage->getData())
+        return false;
+    return initPremultipliedATextureWithImage(uiImage, width, height);
+}
+
+unsigned char* KTTexture2D::convertPixels(const unsigned char* pixels, unsigned int pixelCount, bool hasAlpha,
+                                          KTTexture2DPixelFormat format)
+{
+    const size_t count = pixelCount;
+    const size_t step = hasAlpha ? 4 : 3;
+    switch (format) {
+    case kKTTexture2DPixelFormat_RGB565: {
+        uint16_t* out = new (std::nothrow) uint16_t[count ? count : 1];
+        if (!out)
+            return nullptr;
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char* p = pixels + i * step;
+            out[i] = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+        }
+        return reinterpret_cast<unsigned char*>(out);
+    }
+    case kKTTexture2DPixelFormat_RGBA4444:
+    case kKTTexture2DPixelFormat_RGB5A1: {
+        if (!hasAlpha)
+            return nullptr;
+        uint16_t* out = new (std::nothrow) uint16_t[count ? count : 1];
+        if (!out)
+            return nullptr;
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char* p = pixels + i * 4;
+            if (format == kKTTexture2DPixelFormat_RGBA4444)
+                out[i] = static_cast<uint16_t>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) | ((p[2] >> 4) << 4) |
+                                               (p[3] >> 4));
+            else
+                out[i] = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 3) << 6) | ((p[2] >> 3) << 1) |
+                                               (p[3] >> 7));
+        }
+        return reinterpret_cast<unsigned char*>(out);
+    }
+    case kKTTexture2DPixelFormat_A8: {
+        if (!hasAlpha)
+            return nullptr;
+        unsigned char* out = new (std::nothrow) unsigned char[count ? count : 1];
+        if (!out)
+            return nullptr;
+        for (size_t i = 0; i < count; ++i)
+            out[i] = pixels[i * 4 + 3];
+        return out;
+    }
+    case kKTTexture2DPixelFormat_RGB888: {
+        if (!hasAlpha)
+            return nullptr;
+        unsigned char* out = new (std::nothrow) unsigned char[count ? count * 3 : 1];
+        if (!out)
+            return nullptr;
+        for (size_t i = 0; i < count; ++i) {
+            out[i * 3] = pixels[i * 4];
+            out[i * 3 + 1] = pixels[i * 4 + 1];
+            out[i * 3 + 2] = pixels[i * 4 + 2];
+        }
+        return out;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool KTTexture2D::initPremultipliedATextureWithImage(KTImage* image, unsigned int width, unsigned int height)
+{
+    bool hasAlpha = image->hasAlpha();
+    KTTexture2DPixelFormat format;
+    if (hasAlpha)
+        format = g_defaultAlphaPixelFormat;
+    else
+        format = image->getBitsPerComponent() >= 8 ? kKTTexture2DPixelFormat_RGB888 : kKTTexture2DPixelFormat_RGB565;
+
+    KTTexture2DPixelFormat uploadFormat = format;
+    unsigned char* converted = convertPixels(image->getData(), width * height, hasAlpha, format);
+    const void* upload = converted ? converted : image->getData();
+    bool needsConversion = format == kKTTexture2DPixelFormat_RGB565 ||
+                           (hasAlpha && (format == kKTTexture2DPixelFormat_RGBA4444 ||
+                                         format == kKTTexture2DPixelFormat_RGB5A1 ||
+                                         format == kKTTexture2DPixelFormat_A8 ||
+                                         format == kKTTexture2DPixelFormat_RGB888));
+    if (needsConversion && !converted)
+        return false;
+    initWithData(upload, uploadFormat, width, height, KTSize(float(width), float(height)));
+    delete[] converted;
+    m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    return true;
+}
+
+bool KTTexture2D::initWithString(const char* text, _ktFontDefinition* textDefinition)
+{
+    if (!text || !textDefinition)
+        return false;
+    unsigned char horizontal = textDefinition->m_alignment == 0 ? 0x1 : textDefinition->m_alignment == 1 ? 0x3 : 0x2;
+    unsigned char vertical;
+    switch (textDefinition->m_vertAlignment) {
+    case 0:
+        vertical = 0x10;
+        break;
+    case 1:
+        vertical = 0x30;
+        break;
+    case 2:
+        vertical = 0x20;
+        break;
+    default:
+        return false;
+    }
+    KTImage::ETextAlign align = static_cast<KTImage::ETextAlign>(vertical | horizontal);
+
+    bool shadow = textDefinition->m_shadowEnabled;
+    bool stroke = textDefinition->m_strokeEnabled;
+    const ktColor3B& fill = textDefinition->m_fontFillColor;
+    const ktColor3B& strokeColor = textDefinition->m_strokeColor;
+
+    KTImage* image = new KTImage();
+    bool rendered = image->initWithStringShadowStroke(
+        text, static_cast<int>(textDefinition->m_dimensions.width),
+        static_cast<int>(textDefinition->m_dimensions.height), align, textDefinition->m_fontName.c_str(),
+        textDefinition->m_fontSize, fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, shadow,
+        shadow ? textDefinition->m_shadowOffset.width : 0, shadow ? textDefinition->m_shadowOffset.height : 0,
+        shadow ? textDefinition->m_shadowOpacity : 0, shadow ? textDefinition->m_shadowBlur : 0, stroke,
+        stroke ? strokeColor.r / 255.0f : 1, stroke ? strokeColor.g / 255.0f : 1,
+        stroke ? strokeColor.b / 255.0f : 1, stroke ? textDefinition->m_strokeSize : 1);
+    bool ok = rendered && initWithImage(image);
+    image->release();
+    return ok;
+}
+
+bool KTTexture2D::initWithPVRFile(const char*)
+{
+    // Compressed PVR textures are not read on this platform.
+    return false;
+}
+
+bool KTTexture2D::initWithETCFile(const char*)
+{
+    // No ETC decoder on this platform: every file is refused.
+    return false;
+}
+
+void KTTexture2D::setAliasTexParameters()
+{
+    ktGLBindTexture2D(m_uName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_bHasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void KTTexture2D::setAntiAliasTexParameters()
+{
+    ktGLBindTexture2D(m_uName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_bHasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+} // namespace kite

@@ -1,0 +1,69 @@
+#ifndef KITE_TEXTURES_KTTEXTUREATLAS_H
+#define KITE_TEXTURES_KTTEXTUREATLAS_H
+
+#include "kite/base/KTObject.h"
+#include "kite/platform/KTGL.h"
+#include "kite/shaders/KTTypes.h"
+
+namespace kite {
+
+class KTTexture2D;
+
+// Quads sharing one texture, kept in a vertex buffer with a fixed index
+// pattern; any leading run of them draws with one indexed draw call.
+class KTTextureAtlas : public KTObject {
+public:
+    KTTextureAtlas();
+    ~KTTextureAtlas() override;
+
+    static KTTextureAtlas* createWithTexture(KTTexture2D* texture, unsigned int capacity);
+    bool initWithTexture(KTTexture2D* texture, unsigned int capacity);
+
+    // Index must be below the capacity.
+    void updateQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int index);
+    // Needs total < capacity and index <= total.
+    void insertQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int index);
+    // Index must be below total.
+    void removeQuadAtIndex(unsigned int index);
+    void removeAllQuads();
+    void increaseTotalQuadsWith(unsigned int amount);
+    bool resizeCapacity(unsigned int newCapacity);
+
+    void drawQuads();
+    void drawNumberOfQuads(unsigned int n, unsigned int start = 0);
+
+    virtual unsigned int getTotalQuads() { return m_uTotalQuads; }
+    virtual unsigned int getCapacity() { return m_uCapacity; }
+    virtual KTTexture2D* getTexture() { return m_pTexture; }
+    virtual void setTexture(KTTexture2D* texture);
+    // For direct writing: marks the atlas dirty.
+    virtual ktV3F_C4B_T2F_Quad* getQuads();
+    virtual void setQuads(ktV3F_C4B_T2F_Quad* quads) { m_pQuads = quads; }
+
+    const GLushort* getIndices() const { return m_pIndices; }
+    bool isDirty() const { return m_bDirty; }
+    // Largest capacity the 16-bit indices can address.
+    static const unsigned int kMaxCapacity = 16384;
+
+    KTTextureAtlas(const KTTextureAtlas&) = delete;
+    KTTextureAtlas& operator=(const KTTextureAtlas&) = delete;
+
+private:
+    void setupIndices(unsigned int from);
+    void setupVBOandVAO();
+    void mapBuffers();
+    void bindVertexLayout();
+
+    GLushort* m_pIndices;
+    GLuint m_uVAOname;
+    GLuint m_pBuffersVBO[2];
+    bool m_bDirty;
+    unsigned int m_uTotalQuads;
+    unsigned int m_uCapacity;
+    KTTexture2D* m_pTexture;
+    ktV3F_C4B_T2F_Quad* m_pQuads;
+};
+
+} // namespace kite
+
+#endif

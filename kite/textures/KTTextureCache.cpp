@@ -1,0 +1,176 @@
+#include "kite/textures/KTTextureCache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "kite/base/KTDictionary.h"
+#include "kite/base/KTMacros.h"
+#include "kite/platform/KTFileUtils.h"
+#include "kite/platform/KTImage.h"
+#include "kite/textures/KTTexture2D.h"
+
+namespace kite {
+
+namespace {
+KTTextureCache* g_sharedTextureCache = nullptr;
+}
+
+KTTextureCache::KTTextureCache() : m_pTextures(new KTDictionary()) {}
+
+KTTextureCache::~KTTextureCache()
+{
+    if (m_pTextures)
+        m_pTextures->release();
+}
+
+KTTextureCache* KTTextureCache::sharedTextureCache()
+{
+    if (!g_sharedTextureCache)
+        g_sharedTextureCache = new KTTextureCache();
+    return g_sharedTextureCache;
+}
+
+void KTTextureCache::purgeSharedTextureCache()
+{
+    if (g_sharedTextureCache)
+        g_sharedTextureCache->release();
+    g_sharedTextureCache = nullptr;
+}
+
+KTTexture2D* KTTextureCache::addImage(const char* path)
+{
+    if (!path)
+        return nullptr;
+    std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    if (fullPath.empty())
+        return nullptr;
+    KTTexture2D* texture = static_cast<KTTexture2D*>(m_pTextures->objectForKey(fullPath));
+    if (texture)
+        return texture;
+
+    // The kind is read from anywhere in the lower-cased path.
+    std::string lower = fullPath;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto has = [&lower](const char* text) { return lower.find(text) != std::string::npos; };
+    if (has(".pvr"))
+        return addPVRImage(fullPath.c_str());
+    if (has(".pkm"))
+        return addETCImage(fullPath.c_str());
+
+    KTImage::EImageFormat format = KTImage::kFmtUnKnown;
+    if (has(".png"))
+        format = KTImage::kFmtPng;
+    else if (has(".jpg") || has(".jpeg"))
+        format = KTImage::kFmtJpg;
+    else if (has(".tif"))
+        format = KTImage::kFmtTiff;
+    else if (has(".webp"))
+        format = KTImage::kFmtWebp;
+
+    KTImage* image = new KTImage();
+    if (image->initWithImageFile(fullPath.c_str(), format)) {
+        texture = new KTTexture2D();
+        if (texture->initWithImage(image)) {
+            m_pTextures->setObject(texture, fullPath);
+            texture->release();
+        } else {
+            texture->release();
+            texture = nullptr;
+        }
+    }
+    image->release();
+    return texture;
+}
+
+KTTexture2D* KTTextureCache::addPVRImage(const char* path)
+{
+    if (!path)
+        return nullptr;
+    std::string key = path;
+    KTTexture2D* texture = static_cast<KTTexture2D*>(m_pTextures->objectForKey(key));
+    if (texture)
+        return texture;
+    std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    texture = new KTTexture2D();
+    if (texture->initWithPVRFile(fullPath.c_str())) {
+        m_pTextures->setObject(texture, key);
+        texture->autorelease();
+        return texture;
+    }
+    texture->release();
+    return nullptr;
+}
+
+KTTexture2D* KTTextureCache::addETCImage(const char* path)
+{
+    if (!path)
+        return nullptr;
+    std::string key = path;
+    KTTexture2D* texture = static_cast<KTTexture2D*>(m_pTextures->objectForKey(key));
+    if (texture)
+        return texture;
+    std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    texture = new KTTexture2D();
+    if (texture->initWithETCFile(fullPath.c_str())) {
+        m_pTextures->setObject(texture, key);
+        texture->autorelease();
+        return texture;
+    }
+    texture->release();
+    return nullptr;
+}
+
+KTTexture2D* KTTextureCache::addUIImage(KTImage* image, const char* key)
+{
+    if (!image)
+        return nullptr;
+    std::string fullPath;
+    if (key) {
+        fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(key);
+        if (KTTexture2D* cached = static_cast<KTTexture2D*>(m_pTextures->objectForKey(fullPath)))
+            return cached;
+    }
+    KTTexture2D* texture = new KTTexture2D();
+    texture->initWithImage(image);
+    if (key) {
+        m_pTextures->setObject(texture, fullPath);
+        texture->autorelease();
+    }
+    return texture;
+}
+
+void KTTextureCache::removeTextureForKey(const char* textureKeyName)
+{
+    if (!textureKeyName)
+        return;
+    m_pTextures->removeObjectForKey(KTFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName));
+}
+
+KTTexture2D* KTTextureCache::textureForKey(const char* key)
+{
+    if (!key)
+        return nullptr;
+    return static_cast<KTTexture2D*>(
+        m_pTextures->objectForKey(KTFileUtils::sharedFileUtils()->fullPathForFilename(key)));
+}
+
+void KTTextureCache::removeUnusedTextures()
+{
+    std::vector<std::string> unused;
+    KTDictElement* element = nullptr;
+    KTDICT_FOREACH(m_pTextures, element)
+    {
+        if (element->getObject()->retainCount() == 1)
+            unused.push_back(element->getStrKey());
+    }
+    for (const auto& key : unused)
+        m_pTextures->removeObjectForKey(key);
+}
+
+void KTTextureCache::removeAllTextures() { m_pTextures->removeAllObjects(); }
+
+unsigned int KTTextureCache::count() const { return m_pTextures->count(); }
+
+} // namespace kite

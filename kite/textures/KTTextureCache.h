@@ -1,0 +1,43 @@
+#ifndef KITE_TEXTURES_KTTEXTURECACHE_H
+#define KITE_TEXTURES_KTTEXTURECACHE_H
+
+#include "kite/base/KTObject.h"
+
+namespace kite {
+
+class KTDictionary;
+class KTImage;
+class KTTexture2D;
+
+// Loads each image file into a texture once and shares it, keyed by full path.
+class KTTextureCache : public KTObject {
+public:
+    KTTextureCache();
+    ~KTTextureCache() override;
+
+    static KTTextureCache* sharedTextureCache();
+    static void purgeSharedTextureCache();
+
+    // The cached or newly loaded texture for a file name, or null.
+    KTTexture2D* addImage(const char* fileimage);
+    // A texture from a decoded image: cached (and autoreleased) under the
+    // key's full path, or, without a key, new and owned by the caller.
+    KTTexture2D* addUIImage(KTImage* image, const char* key);
+    KTTexture2D* addImage(KTImage* image, const char* key) { return addUIImage(image, key); }
+    KTTexture2D* addPVRImage(const char* path);
+    KTTexture2D* addETCImage(const char* path);
+
+    void removeTextureForKey(const char* textureKeyName);
+    KTTexture2D* textureForKey(const char* key);
+    // Drops every texture nobody else retains.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    unsigned int count() const;
+
+private:
+    KTDictionary* m_pTextures;
+};
+
+} // namespace kite
+
+#endif
