@@ -145,6 +145,15 @@ TEST_F(FilesTest, PngSuiteDecodesToTheExpectedPixels)
         }
         ASSERT_TRUE(ok) << name << ": " << log;
         ++decoded;
+
+        // Cut short anywhere in the image data, the file is refused cleanly.
+        std::string bytes = readFile(entry.path());
+        for (size_t cut : {bytes.size() / 3, bytes.size() - 20}) {
+            Image truncated;
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(truncated->initWithImageData(bytes.data(), int(cut), KTImage::kFmtPng)) << name << cut;
+            testing::internal::GetCapturedStdout();
+        }
         // Names end in the bit depth; 16-bit files may only have 16-bit expectations.
         bool sixteen = name.size() > 2 && name.compare(name.size() - 2, 2, "16") == 0;
         std::string json = suite + "/json/" + name + "_to8.json";
