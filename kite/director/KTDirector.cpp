@@ -16,9 +16,11 @@
 #include "kite/input/KTTouchDispatcher.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/nodes/KTScene.h"
+#include "kite/platform/KTFileUtils.h"
 #include "kite/platform/KTGL.h"
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/shaders/KTShaderCache.h"
+#include "kite/support/KTUserDefault.h"
 
 // The GL view arrives with the platform layer; until then the director runs without one.
 #if __has_include("kite/platform/KTEGLViewProtocol.h")
@@ -26,6 +28,14 @@
 #define KITE_DIRECTOR_HAS_VIEW 1
 #else
 #define KITE_DIRECTOR_HAS_VIEW 0
+#endif
+
+// The platform's wall clock (stepped in headless runs) once it exists.
+#if __has_include("kite/platform/KTTime.h")
+#include "kite/platform/KTTime.h"
+#define KITE_DIRECTOR_HAS_KTTIME 1
+#else
+#define KITE_DIRECTOR_HAS_KTTIME 0
 #endif
 
 namespace kite {
@@ -43,7 +53,11 @@ void (*s_animationIntervalHook)(double) = nullptr;
 void systemClock(ktTimeval* now)
 {
     struct timeval tv;
+#if KITE_DIRECTOR_HAS_KTTIME
+    KTTime::getTimeOfDay(&tv, nullptr);
+#else
     gettimeofday(&tv, nullptr);
+#endif
     now->tv_sec = tv.tv_sec;
     now->tv_usec = tv.tv_usec;
 }
@@ -53,6 +67,16 @@ void (*s_clock)(ktTimeval*) = systemClock;
 void purgeShaderCache()
 {
     KTShaderCache::purgeSharedShaderCache();
+}
+
+void purgeFileUtils()
+{
+    KTFileUtils::purgeFileUtils();
+}
+
+void purgeUserDefault()
+{
+    KTUserDefault::purgeSharedUserDefault();
 }
 
 void purgeConfiguration()
@@ -66,13 +90,17 @@ void purgeGLState()
 }
 
 // The steps the runtime knows of itself; the others register theirs.
-void installDefaultPurgeSteps()
+void installDefaultPurgeSteps(bool force)
 {
-    if (!s_purgeSteps[kKTPurgeShaderCache])
+    if (force || !s_purgeSteps[kKTPurgeShaderCache])
         s_purgeSteps[kKTPurgeShaderCache] = purgeShaderCache;
-    if (!s_purgeSteps[kKTPurgeConfiguration])
+    if (force || !s_purgeSteps[kKTPurgeFileUtils])
+        s_purgeSteps[kKTPurgeFileUtils] = purgeFileUtils;
+    if (force || !s_purgeSteps[kKTPurgeConfiguration])
         s_purgeSteps[kKTPurgeConfiguration] = purgeConfiguration;
-    if (!s_purgeSteps[kKTPurgeGLStateCache])
+    if (force || !s_purgeSteps[kKTPurgeUserDefault])
+        s_purgeSteps[kKTPurgeUserDefault] = purgeUserDefault;
+    if (force || !s_purgeSteps[kKTPurgeGLStateCache])
         s_purgeSteps[kKTPurgeGLStateCache] = purgeGLState;
 }
 
@@ -82,6 +110,11 @@ void KTDirector::setPurgeStep(ktDirectorPurgeStep step, void (*purge)())
 {
     if (step >= 0 && step < kKTPurgeStepCount)
         s_purgeSteps[step] = purge;
+}
+
+void KTDirector::restoreDefaultPurgeSteps()
+{
+    installDefaultPurgeSteps(true);
 }
 
 void KTDirector::setAnimationIntervalHook(void (*hook)(double))
@@ -119,7 +152,7 @@ KTDirector::KTDirector() = default;
 
 bool KTDirector::init()
 {
-    installDefaultPurgeSteps();
+    installDefaultPurgeSteps(false);
     setDefaultValues();
 
     m_runningScene = nullptr;

@@ -142,6 +142,7 @@ public:
 
     // Steps of the purge that the director does not own; run in slot order.
     static void setPurgeStep(ktDirectorPurgeStep step, void (*purge)());
+    static void restoreDefaultPurgeSteps();
     // Where a new animation interval goes (the frame timer of the application).
     static void setAnimationIntervalHook(void (*hook)(double));
     // Wall clock used for frame times; tests replace it.
