@@ -1,31 +1,92 @@
-// Entry of the skyrun executable. Until the application shell exists it only
-// answers its command line.
-#include <cstdio>
-#include <cstring>
+// Entry of the skyrun executable: reads the command line, opens the GL view
+// (or falls back to a headless run when there is no display) and runs the
+// application.
+#include "kite/platform/KTFileUtils.h"
+#include "kite/platform/linux/KTEGLView.h"
+#include "kite/platform/linux/KTFileUtilsLinux.h"
+#include "proj.linux/AppDelegate.h"
+#include "proj.linux/CommandLine.h"
 
-static void printUsage(const char* argv0)
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#ifndef SKYRUN_DEFAULT_RESOURCES
+#define SKYRUN_DEFAULT_RESOURCES "."
+#endif
+
+using namespace kite;
+
+// The one application object; it registers itself as the shared application.
+static AppDelegate s_sharedApplication;
+
+namespace {
+
+// Frames of a headless run when no --frames is given: three seconds.
+constexpr unsigned int kHeadlessFrames = 180;
+
+bool hasDisplay()
 {
-    std::printf(
-        "Usage: %s [options]\n"
-        "  --size WxH         window size in pixels (default 1136x640)\n"
-        "  --fullscreen       fullscreen window\n"
-        "  --resources DIR    resource bundle folder\n"
-        "  --data-dir DIR     writable folder (default $XDG_DATA_HOME/skyrun)\n"
-        "  --headless         no window: offscreen driver, fixed step of 1/60 s\n"
-        "  --frames N         stop after N frames\n"
-        "  --screenshot FILE  write a PNG of the last frame\n"
-        "  --help             this text\n",
-        argv0);
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
 }
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            printUsage(argv[0]);
-            return 0;
+    SkyrunOptions options;
+    std::string error;
+    if (!parseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "skyrun: %s\n%s", error.c_str(), usageText(argv[0]).c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", usageText(argv[0]).c_str());
+        return 0;
+    }
+
+    KTFileUtilsLinux::setResourceRoot(options.resources.empty() ? SKYRUN_DEFAULT_RESOURCES : options.resources);
+    if (!options.dataDir.empty())
+        KTFileUtilsLinux::setWritableRoot(options.dataDir);
+
+    KTEGLViewOptions view;
+    view.width = options.width;
+    view.height = options.height;
+    view.fullscreen = options.fullscreen;
+    view.title = "Sky Run - Kite engine demo";
+
+    bool headless = options.headless;
+    bool fallback = false;
+    if (!headless) {
+        if (!hasDisplay()) {
+            std::printf("skyrun: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless instead\n");
+            fallback = true;
+        } else if (!KTEGLView::createWithOptions(view)) {
+            std::printf("skyrun: cannot open a window on this display; running headless instead\n");
+            fallback = true;
         }
     }
-    printUsage(argv[0]);
-    return 0;
+    if (headless || fallback) {
+        KTEGLView::useOffscreenDriver();
+        view.hidden = true;
+        view.vsync = false;
+        view.fullscreen = false;
+        if (!KTEGLView::createWithOptions(view)) {
+            std::fprintf(stderr, "skyrun: no OpenGL ES 2.0 context is available, not even offscreen\n");
+            return 1;
+        }
+    }
+
+    KTRunOptions run;
+    run.frames = options.frames;
+    run.screenshot = options.screenshot;
+    run.fixedStep = headless || fallback;
+    if (run.fixedStep && run.frames == 0)
+        run.frames = kHeadlessFrames;
+    if (fallback && run.screenshot.empty())
+        run.screenshot = KTFileUtils::sharedFileUtils()->getWritablePath() + "skyrun-screenshot.png";
+    s_sharedApplication.setRunOptions(run);
+    return s_sharedApplication.run();
 }

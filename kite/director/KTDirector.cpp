@@ -16,17 +16,14 @@
 #include "kite/input/KTTouchDispatcher.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/nodes/KTScene.h"
+#include "kite/platform/KTEGLViewProtocol.h"
+#include "kite/platform/KTFileUtils.h"
 #include "kite/platform/KTGL.h"
+#include "kite/platform/KTTime.h"
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/shaders/KTShaderCache.h"
+#include "kite/support/KTUserDefault.h"
 
-// The GL view arrives with the platform layer; until then the director runs without one.
-#if __has_include("kite/platform/KTEGLViewProtocol.h")
-#include "kite/platform/KTEGLViewProtocol.h"
-#define KITE_DIRECTOR_HAS_VIEW 1
-#else
-#define KITE_DIRECTOR_HAS_VIEW 0
-#endif
 
 namespace kite {
 
@@ -43,7 +40,7 @@ void (*s_animationIntervalHook)(double) = nullptr;
 void systemClock(ktTimeval* now)
 {
     struct timeval tv;
-    gettimeofday(&tv, nullptr);
+    KTTime::getTimeOfDay(&tv, nullptr);
     now->tv_sec = tv.tv_sec;
     now->tv_usec = tv.tv_usec;
 }
@@ -53,6 +50,16 @@ void (*s_clock)(ktTimeval*) = systemClock;
 void purgeShaderCache()
 {
     KTShaderCache::purgeSharedShaderCache();
+}
+
+void purgeFileUtils()
+{
+    KTFileUtils::purgeFileUtils();
+}
+
+void purgeUserDefault()
+{
+    KTUserDefault::purgeSharedUserDefault();
 }
 
 void purgeConfiguration()
@@ -66,13 +73,17 @@ void purgeGLState()
 }
 
 // The steps the runtime knows of itself; the others register theirs.
-void installDefaultPurgeSteps()
+void installDefaultPurgeSteps(bool force)
 {
-    if (!s_purgeSteps[kKTPurgeShaderCache])
+    if (force || !s_purgeSteps[kKTPurgeShaderCache])
         s_purgeSteps[kKTPurgeShaderCache] = purgeShaderCache;
-    if (!s_purgeSteps[kKTPurgeConfiguration])
+    if (force || !s_purgeSteps[kKTPurgeFileUtils])
+        s_purgeSteps[kKTPurgeFileUtils] = purgeFileUtils;
+    if (force || !s_purgeSteps[kKTPurgeConfiguration])
         s_purgeSteps[kKTPurgeConfiguration] = purgeConfiguration;
-    if (!s_purgeSteps[kKTPurgeGLStateCache])
+    if (force || !s_purgeSteps[kKTPurgeUserDefault])
+        s_purgeSteps[kKTPurgeUserDefault] = purgeUserDefault;
+    if (force || !s_purgeSteps[kKTPurgeGLStateCache])
         s_purgeSteps[kKTPurgeGLStateCache] = purgeGLState;
 }
 
@@ -82,6 +93,11 @@ void KTDirector::setPurgeStep(ktDirectorPurgeStep step, void (*purge)())
 {
     if (step >= 0 && step < kKTPurgeStepCount)
         s_purgeSteps[step] = purge;
+}
+
+void KTDirector::restoreDefaultPurgeSteps()
+{
+    installDefaultPurgeSteps(true);
 }
 
 void KTDirector::setAnimationIntervalHook(void (*hook)(double))
@@ -119,7 +135,7 @@ KTDirector::KTDirector() = default;
 
 bool KTDirector::init()
 {
-    installDefaultPurgeSteps();
+    installDefaultPurgeSteps(false);
     setDefaultValues();
 
     m_runningScene = nullptr;
@@ -195,15 +211,10 @@ void KTDirector::setDefaultValues()
     // Texture formats belong to the texture classes, which read their own keys.
 }
 
-uint32_t KTDirector::getClassTypeInfo()
+long KTDirector::getClassTypeInfo()
 {
-    static const uint32_t id = [] {
-        uint32_t h = 0;
-        for (const char* p = typeid(KTDirector).name(); *p; ++p)
-            h = (h * 16777619u) ^ static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(*p)));
-        return h;
-    }();
-    return id;
+    static const uint32_t id = ktTypeIdOf(typeid(KTDirector).name());
+    return static_cast<long>(id);
 }
 
 // --- accessors -------------------------------------------------------------------------------
@@ -319,10 +330,8 @@ void KTDirector::drawScene()
 
     m_totalFrames++;
 
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         m_openGLView->swapBuffers();
-#endif
 
     if (m_displayStats)
         calculateMPF();
@@ -364,7 +373,6 @@ void KTDirector::createStatsLabel()
 
 void KTDirector::setOpenGLView(KTEGLViewProtocol* view)
 {
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView == view)
         return;
     KTConfiguration::sharedConfiguration()->gatherGPUInfo();
@@ -377,19 +385,12 @@ void KTDirector::setOpenGLView(KTEGLViewProtocol* view)
     setGLDefaultValues();
     m_openGLView->setTouchDelegate(m_touchDispatcher);
     m_touchDispatcher->setDispatchEvents(true);
-#endif
 }
 
 void KTDirector::setViewport()
 {
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         m_openGLView->setViewPortInPoints(0, 0, m_winSizeInPoints.width, m_winSizeInPoints.height);
-#else
-    // Without a view the window size is the viewport.
-    glViewport(0, 0, static_cast<GLsizei>(m_winSizeInPoints.width),
-               static_cast<GLsizei>(m_winSizeInPoints.height));
-#endif
 }
 
 void KTDirector::setGLDefaultValues()
@@ -479,28 +480,22 @@ KTSize KTDirector::getWinSizeInPixels()
 
 KTSize KTDirector::getVisibleSize()
 {
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         return m_openGLView->getVisibleSize();
-#endif
     return m_winSizeInPoints;
 }
 
 KTPoint KTDirector::getVisibleOrigin()
 {
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         return m_openGLView->getVisibleOrigin();
-#endif
     return KTPoint(0, 0);
 }
 
 KTSize KTDirector::designSize()
 {
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         return m_openGLView->getDesignResolutionSize();
-#endif
     return m_winSizeInPoints;
 }
 
@@ -691,13 +686,11 @@ void KTDirector::purgeDirector()
         if (s_purgeSteps[step])
             s_purgeSteps[step]();
 
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView) {
         KTEGLViewProtocol* view = m_openGLView;
         m_openGLView = nullptr;
         view->end();
     }
-#endif
 
     release();
 }

@@ -1,13 +1,10 @@
 #include "kite/shaders/KTGLProgram.h"
 
 #include "kite/base/KTLog.h"
+#include "kite/director/KTDirector.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/shaders/KTGLStateCache.h"
 
-#if __has_include("kite/director/KTDirector.h")
-#include "kite/director/KTDirector.h"
-#define KITE_HAS_DIRECTOR 1
-#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -54,14 +51,9 @@ std::string programLog(GLuint program)
 
 void frameTime(unsigned int* frames, double* interval)
 {
-#ifdef KITE_HAS_DIRECTOR
     KTDirector* director = KTDirector::sharedDirector();
     *frames = director->getTotalFrames();
     *interval = director->getAnimationInterval();
-#else
-    *frames = 0;
-    *interval = 1.0 / 60.0;
-#endif
 }
 
 } // namespace

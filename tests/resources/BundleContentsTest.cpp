@@ -203,4 +203,28 @@ TEST(BundleContents, StringTableHasEveryKeyWithItsNumberFormats)
     EXPECT_GE(robots.size(), 50u);
 }
 
+TEST(BundleContents, TracksLoopWithoutSilenceAtTheirEnds)
+{
+    // Encoder delay and padding are declared in the files, so the decoded
+    // track is exactly the loop: sound right from its first and up to its
+    // last few milliseconds.
+    for (const char* track : {"music/bg_ready.mp3", "music/bg_gaming_city.mp3", "music/bg_gaming_hill.mp3",
+                              "music/bg_gaming_sea.mp3"}) {
+        std::vector<short> s;
+        long frames = 0;
+        std::string err;
+        ASSERT_TRUE(readSound(bundle(track), frames, err, &s)) << track << ": " << err;
+        ASSERT_GT(s.size(), 22050u * 4) << track << " is shorter than a few seconds";
+        auto loud = [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                if (std::abs(s[i]) > 300)
+                    return true;
+            return false;
+        };
+        const size_t edge = 22050 / 50;  // 20 ms
+        EXPECT_TRUE(loud(0, edge)) << track << " starts with silence";
+        EXPECT_TRUE(loud(s.size() - edge, s.size())) << track << " ends with silence";
+    }
+}
+
 }  // namespace

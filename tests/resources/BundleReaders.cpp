@@ -102,7 +102,7 @@ bool readStringTable(const std::string& path, std::map<std::string, std::string>
     return true;
 }
 
-bool readSound(const std::string& path, long& frames, std::string& error)
+bool readSound(const std::string& path, long& frames, std::string& error, std::vector<short>* samples)
 {
     frames = 0;
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0) {
@@ -121,10 +121,21 @@ bool readSound(const std::string& path, long& frames, std::string& error)
             unsigned char buf[16384];
             size_t done = 0;
             int rc = MPG123_OK;
+            auto take = [&](size_t bytes) {
+                size_t n = bytes / (2 * channels);
+                frames += long(n);
+                if (samples)
+                    for (size_t i = 0; i < n; ++i) {
+                        short v;
+                        std::memcpy(&v, buf + i * 2 * channels, 2);
+                        samples->push_back(v);
+                    }
+            };
+            ok = ok && encoding == MPG123_ENC_SIGNED_16;
             while (ok && (rc = mpg123_read(h, buf, sizeof buf, &done)) == MPG123_OK)
-                frames += long(done / (2 * channels));
+                take(done);
             if (ok && rc == MPG123_DONE)
-                frames += long(done / (2 * channels));
+                take(done);
             ok = ok && rc == MPG123_DONE;
             if (!ok)
                 error = mpg123_strerror(h);
@@ -144,8 +155,12 @@ bool readSound(const std::string& path, long& frames, std::string& error)
     }
     std::vector<short> buf(4096 * std::max(1, info.channels));
     sf_count_t n;
-    while ((n = sf_readf_short(f, buf.data(), 4096)) > 0)
+    while ((n = sf_readf_short(f, buf.data(), 4096)) > 0) {
         frames += long(n);
+        if (samples)
+            for (sf_count_t i = 0; i < n; ++i)
+                samples->push_back(buf[size_t(i) * std::max(1, info.channels)]);
+    }
     sf_close(f);
     if (frames <= 0)
         error = "no samples";

@@ -35,7 +35,8 @@ bool readPlist(const std::string& path, PlistValue& root, std::string& error);
 // key -> text of the UI string table; the first entry of a key wins.
 bool readStringTable(const std::string& path, std::map<std::string, std::string>& out, std::string& error);
 
-// Decodes a sound file completely; the number of sample frames.
-bool readSound(const std::string& path, long& frames, std::string& error);
+// Decodes a sound file completely; the number of sample frames and, when
+// asked, the samples of the first channel.
+bool readSound(const std::string& path, long& frames, std::string& error, std::vector<short>* samples = nullptr);
 
 }  // namespace bundletest

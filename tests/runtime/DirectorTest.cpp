@@ -8,6 +8,7 @@
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
 #include "kite/director/KTScheduler.h"
+#include "kite/input/KTTouch.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/nodes/KTScene.h"
 
@@ -78,9 +79,9 @@ protected:
         KTDirector::sharedDirector()->mainLoop();
         KTDirector::setClock(nullptr);
         KTDirector::setAnimationIntervalHook(nullptr);
-        for (int i = 0; i < kKTPurgeStepCount; ++i)
-            if (i != kKTPurgeShaderCache && i != kKTPurgeConfiguration && i != kKTPurgeGLStateCache)
-                KTDirector::setPurgeStep(static_cast<ktDirectorPurgeStep>(i), nullptr);
+        for (int i = kKTPurgeBitmapFontCache; i <= kKTPurgeTextureCache; ++i)
+            KTDirector::setPurgeStep(static_cast<ktDirectorPurgeStep>(i), nullptr);
+        KTDirector::restoreDefaultPurgeSteps();
         g_log = nullptr;
     }
     std::string take()
@@ -262,4 +263,17 @@ TEST_F(DirectorTest, DefaultsFromEmptyConfiguration)
     EXPECT_EQ(director->getProjection(), kKTDirectorProjection3D);
     EXPECT_EQ(director->getContentScaleFactor(), 1.0f);
     EXPECT_NE(director->getClassTypeInfo(), 0u);
+}
+
+TEST_F(DirectorTest, TouchLocationReachesNodeSpace)
+{
+    director->setProjection(kKTDirectorProjection2D);
+    KTTouch* t = new KTTouch();
+    t->setTouchInfo(0, 100, 80);  // view coordinates: origin top left
+    KTNode* n = KTNode::create();
+    n->setPosition(50, 50);
+    KTPoint p = n->convertTouchToNodeSpace(t);
+    EXPECT_NEAR(p.x, 50, 1e-3);
+    EXPECT_NEAR(p.y, 350, 1e-3);
+    t->release();
 }

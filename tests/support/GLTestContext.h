@@ -8,6 +8,7 @@
 //
 // Pixel coordinates are GL's: origin at the bottom left of the window.
 
+#include "kite/platform/KTEGLViewProtocol.h"
 #include "kite/platform/KTGL.h"
 #include "kite/shaders/KTTypes.h"
 
@@ -33,6 +34,7 @@ public:
 
     bool ok() const { return m_context != nullptr; }
     SDL_Window* window() const { return m_window; }
+    SDL_GLContext context() const { return m_context; }
     const char* error() const { return m_error; }
 
     GLTestContext(const GLTestContext&) = delete;
@@ -96,8 +98,27 @@ inline bool ensureGL()
     GLTestContext& ctx = GLTestContext::instance();
     if (!ctx.ok())
         return false;
+    if (SDL_GL_GetCurrentContext() != ctx.context()) {
+        SDL_GL_MakeCurrent(ctx.window(), ctx.context());
+        kite::ktGLLoadExtensions();
+    }
     return true;
 }
+
+// A GL view for the director over the test context: frame and design size
+// 800x480, and a swap that presents nothing, so a frame drawn by the director
+// stays in the buffer for readPixel. Give it to the director with
+// KTDirector::sharedDirector()->setOpenGLView(new kitetest::TestGLView());
+// the director owns it from then on (its purge calls end, which deletes it).
+class TestGLView : public kite::KTEGLViewProtocol {
+public:
+    TestGLView() { setFrameSize(static_cast<float>(kGLTestWidth), static_cast<float>(kGLTestHeight)); }
+    void end() override { delete this; }
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override { ++swaps; }
+    void setIMEKeyboardState(bool) override {}
+    int swaps = 0;
+};
 
 // The colour at (x, y), origin bottom left.
 inline kite::ktColor4B readPixel(int x, int y)

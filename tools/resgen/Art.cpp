@@ -652,6 +652,14 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         setRgb(cr, line);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+    } else if (shape == "forbid") {
+        // The "switched off" sign: a ring with a bar across it.
+        cairo_arc(cr, cx, cy, m * 0.8, 0, 2 * kPi);
+        cairo_move_to(cr, cx - m * 0.56, cy - m * 0.56);
+        cairo_line_to(cr, cx + m * 0.56, cy + m * 0.56);
+        setRgb(cr, c);
+        cairo_set_line_width(cr, m * 0.22);
+        cairo_stroke(cr);
     } else if (shape == "ring") {
         cairo_arc(cr, cx, cy, m * 0.8, 0, 2 * kPi);
         setRgb(cr, c);

@@ -41,28 +41,35 @@ double noteHz(int semitonesFromA4)
     return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
 }
 
-// Adds a decaying note to the buffer.
-void addNote(std::vector<float>& buf, double start, double len, double hz, double amp, bool square = false)
+// Adds a decaying note to the buffer. With wrap, what runs past the end
+// continues at the start, so a track loops without a seam.
+void addNote(std::vector<float>& buf, double start, double len, double hz, double amp, bool square = false,
+             bool wrap = false)
 {
     size_t a = size_t(start * kRate), n = size_t(len * kRate);
+    if (wrap)
+        n = std::min(n, buf.size());
     double ph = 0;
-    for (size_t i = 0; i < n && a + i < buf.size(); ++i) {
+    for (size_t i = 0; i < n && (wrap || a + i < buf.size()); ++i) {
         double t = i / double(kRate);
         double env = std::min(1.0, t * 200) * std::exp(-3.0 * t / len);
         ph += 2 * kPi * hz / kRate;
         double v = square ? (std::sin(ph) > 0 ? 0.6 : -0.6) : std::sin(ph) + 0.3 * std::sin(2 * ph);
-        buf[a + i] += float(amp * env * v);
+        buf[(a + i) % buf.size()] += float(amp * env * v);
     }
 }
 
-void addNoise(std::vector<float>& buf, double start, double len, double amp, double smooth, Noise& rng)
+void addNoise(std::vector<float>& buf, double start, double len, double amp, double smooth, Noise& rng,
+              bool wrap = false)
 {
     size_t a = size_t(start * kRate), n = size_t(len * kRate);
+    if (wrap)
+        n = std::min(n, buf.size());
     double lp = 0;
-    for (size_t i = 0; i < n && a + i < buf.size(); ++i) {
+    for (size_t i = 0; i < n && (wrap || a + i < buf.size()); ++i) {
         double t = i / double(kRate);
         lp += (rng.next() - lp) * smooth;
-        buf[a + i] += float(amp * std::exp(-4.0 * t / len) * lp);
+        buf[(a + i) % buf.size()] += float(amp * std::exp(-4.0 * t / len) * lp);
     }
 }
 
@@ -134,17 +141,18 @@ std::vector<float> makeTrack(const Entry& e)
         double t = b * beat;
         // bass on root or fifth, kick on 1 and 3, hat every half beat
         int bassStep = (b / 4) % 2 ? 7 : 0;
-        addNote(buf, t, beat * 0.9, noteHz(root - 12 + bassStep), 0.28);
+        addNote(buf, t, beat * 1.2, noteHz(root - 12 + bassStep), 0.28, false, true);
         if (b % 2 == 0)
-            addNote(buf, t, 0.12, 60, 0.5);
-        addNoise(buf, t, 0.05, 0.12, 0.9, rng);
-        addNoise(buf, t + beat / 2, 0.05, 0.08, 0.9, rng);
+            addNote(buf, t, 0.12, 60, 0.5, false, true);
+        addNoise(buf, t, 0.05, 0.12, 0.9, rng, true);
+        addNoise(buf, t + beat / 2, 0.05, 0.08, 0.9, rng, true);
         for (int half = 0; half < 2; ++half) {
             if (rng.next() < -0.5)
                 continue;
             int move = int(std::lround(rng.next() * 2));
             prev = std::clamp(prev + move, 0, 7);
-            addNote(buf, t + half * beat / 2, beat * 0.5, noteHz(root + scale[prev]), 0.22, e.key("lead") == "square");
+            addNote(buf, t + half * beat / 2, beat * 0.6, noteHz(root + scale[prev]), 0.22, e.key("lead") == "square",
+                    true);
         }
     }
     return buf;
@@ -173,7 +181,9 @@ std::vector<uint8_t> encodeMp3(const std::vector<int16_t>& pcm, int kbps)
     lame_set_mode(gf, MONO);
     lame_set_brate(gf, kbps);
     lame_set_quality(gf, 5);
-    lame_set_bWriteVbrTag(gf, 0);
+    // The Info tag carries the encoder delay and padding, so decoders that
+    // honour it (mpg123 does) play the exact samples and tracks loop cleanly.
+    lame_set_bWriteVbrTag(gf, 1);
     if (lame_init_params(gf) < 0) {
         lame_close(gf);
         throw std::runtime_error("lame_init_params failed");
@@ -186,10 +196,17 @@ std::vector<uint8_t> encodeMp3(const std::vector<int16_t>& pcm, int kbps)
         throw std::runtime_error("lame_encode_buffer failed");
     }
     int m = lame_encode_flush(gf, out.data() + n, int(out.size()) - n);
-    lame_close(gf);
-    if (m < 0)
+    if (m < 0) {
+        lame_close(gf);
         throw std::runtime_error("lame_encode_flush failed");
+    }
     out.resize(size_t(n + m));
+    // The first frame was left empty for the tag; fill it in now.
+    unsigned char tag[2880];
+    size_t tagSize = lame_get_lametag_frame(gf, tag, sizeof tag);
+    lame_close(gf);
+    if (tagSize > 0 && tagSize <= out.size())
+        std::memcpy(out.data(), tag, tagSize);
     return out;
 }
 
@@ -269,7 +286,8 @@ void writeSound(const Entry& e, Bundle& out)
     std::vector<float> buf = e.kind == "music" ? makeTrack(e) : makeEffect(e);
     std::vector<int16_t> pcm = toPcm(buf);
     if (endsWith(e.path, ".mp3"))
-        out.write(e.path, encodeMp3(pcm, e.kind == "music" ? 48 : 40));
+        // 64 kbit/s is the lowest rate at 22050 Hz whose frame holds the Info tag.
+        out.write(e.path, encodeMp3(pcm, 64));
     else if (endsWith(e.path, ".caf"))
         out.write(e.path, encodeCaf(pcm));
     else if (endsWith(e.path, ".wav"))

@@ -1,0 +1,49 @@
+#include "proj.linux/AppDelegate.h"
+
+#include "Classes/data/DataCenter.h"
+#include "audio/AudioEngine.h"
+#include "kite/base/KTLog.h"
+#include "kite/director/KTDirector.h"
+#include "kite/nodes/KTScene.h"
+#include "kite/platform/linux/KTEGLView.h"
+#include "proj.linux/KiteDemoLayer.h"
+
+using namespace kite;
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    KTDirector* director = KTDirector::sharedDirector();
+    director->setOpenGLView(KTEGLView::sharedOpenGLView());
+    director->setProjection(kKTDirectorProjection2D);
+    director->setAnimationInterval(1.0 / 60);
+
+    // The engine demo stands first until the game's opening screen exists.
+    KTScene* scene = KiteDemoLayer::scene();
+    if (!scene) {
+        KTLog("the first scene could not be built");
+        return false;
+    }
+    director->runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    KTDirector::sharedDirector()->pause();
+    KiteAudio::AudioEngine::sharedEngine()->pauseBackgroundMusic();
+    KiteAudio::AudioEngine::sharedEngine()->pauseAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    KTDirector::sharedDirector()->resume();
+    SettingDomain& settings = DataCenter::getInstance()->getSettingDomain();
+    if (settings.getIsMusicOn())
+        KiteAudio::AudioEngine::sharedEngine()->resumeBackgroundMusic();
+    if (settings.getIsSoundOn())
+        KiteAudio::AudioEngine::sharedEngine()->resumeAllEffects();
+}

@@ -1,0 +1,18 @@
+#ifndef SKYRUN_PROJ_LINUX_APPDELEGATE_H
+#define SKYRUN_PROJ_LINUX_APPDELEGATE_H
+
+#include "kite/platform/linux/KTApplication.h"
+
+// The game's application: sets up the director and runs the first scene, and
+// pauses and resumes the director and the sound with the lifecycle.
+class AppDelegate : public kite::KTApplication {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};
+
+#endif

@@ -1,0 +1,26 @@
+#ifndef SKYRUN_PROJ_LINUX_COMMANDLINE_H
+#define SKYRUN_PROJ_LINUX_COMMANDLINE_H
+
+#include <string>
+
+// What the skyrun command line asks for.
+struct SkyrunOptions {
+    int width = 1136;
+    int height = 640;
+    bool fullscreen = false;
+    std::string resources;
+    std::string dataDir;
+    bool headless = false;
+    unsigned int frames = 0;
+    std::string screenshot;
+    bool help = false;
+};
+
+// Parses argv; false with a one-line reason in `error` for an unknown option,
+// a missing value or a value out of range.
+bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options, std::string& error);
+
+// The --help text.
+std::string usageText(const char* argv0);
+
+#endif

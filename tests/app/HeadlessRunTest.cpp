@@ -1,0 +1,131 @@
+// Runs the skyrun executable itself, headless, and checks the screenshot it writes.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The test runs in build/tests/app; the executable is built in build/proj.linux.
+const char* kSkyrun = "../../proj.linux/skyrun";
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+Result runSkyrun(const std::string& args, const std::string& env = "")
+{
+    const std::string command = env + " " + kSkyrun + " " + args + " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        result.output += buffer;
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct Image {
+    unsigned width = 0;
+    unsigned height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(unsigned x, unsigned y) const { return rgba.data() + (y * width + x) * 4; }
+};
+
+bool readPNG(const std::string& path, Image& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_RGBA;
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr))
+        return false;
+    image.width = png.width;
+    image.height = png.height;
+    return true;
+}
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(access(kSkyrun, X_OK), 0) << "skyrun is not built next to the tests";
+        dir = std::string(::testing::TempDir()) + "/skyrun-" + std::to_string(getpid());
+        mkdir(dir.c_str(), 0700);
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    std::string dir;
+};
+
+TEST_F(HeadlessRunTest, ThreeFramesGiveAScreenshotOfTheDemo)
+{
+    const std::string png = dir + "/out.png";
+    const Result run =
+        runSkyrun("--headless --frames 3 --screenshot '" + png + "' --data-dir '" + dir + "'", "SDL_VIDEODRIVER=");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
+
+    Image image;
+    ASSERT_TRUE(readPNG(png, image));
+    EXPECT_EQ(image.width, 1136u);
+    EXPECT_EQ(image.height, 640u);
+    // The sky: blue at the top, lighter towards the bottom.
+    const unsigned char* top = image.at(5, 5);
+    const unsigned char* bottom = image.at(5, 634);
+    EXPECT_GT(top[2], top[0]);
+    EXPECT_GT(bottom[1], top[1]);
+    // The first square (red) sits left of centre, 40% up from the bottom.
+    const unsigned char* square = image.at(189, 640 - 256);
+    EXPECT_GT(square[0], 200);
+    EXPECT_LT(square[1], 100);
+    EXPECT_EQ(square[3], 255);
+}
+
+TEST_F(HeadlessRunTest, SizeOptionSetsTheFrame)
+{
+    const std::string png = dir + "/small.png";
+    const Result run = runSkyrun("--headless --size 480x320 --frames 1 --screenshot '" + png + "' --data-dir '" + dir + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    Image image;
+    ASSERT_TRUE(readPNG(png, image));
+    EXPECT_EQ(image.width, 480u);
+    EXPECT_EQ(image.height, 320u);
+}
+
+TEST_F(HeadlessRunTest, NoDisplayFallsBackToAHeadlessRunWithAScreenshot)
+{
+    const Result run =
+        runSkyrun("--frames 2 --data-dir '" + dir + "'", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    const std::string png = dir + "/skyrun-screenshot.png";
+    EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
+    Image image;
+    EXPECT_TRUE(readPNG(png, image));
+}
+
+TEST_F(HeadlessRunTest, HelpAndBadOptions)
+{
+    const Result help = runSkyrun("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    const Result bad = runSkyrun("--size big");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.output.find("--size"), std::string::npos);
+    const Result unwritable = runSkyrun("--headless --frames 1 --screenshot /nonexistent-dir/x.png --data-dir '" + dir + "'");
+    EXPECT_EQ(unwritable.status, 1) << unwritable.output;
+}
+
+} // namespace
