@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <typeinfo>
 
@@ -14,15 +15,20 @@
 #include "kite/input/KTAccelerometer.h"
 #include "kite/input/KTKeypadDispatcher.h"
 #include "kite/input/KTTouchDispatcher.h"
+#include "kite/labels/KTLabelAtlas.h"
+#include "kite/labels/KTStatsGlyphs.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/KTEGLViewProtocol.h"
 #include "kite/platform/KTFileUtils.h"
 #include "kite/platform/KTGL.h"
+#include "kite/platform/KTImage.h"
 #include "kite/platform/KTTime.h"
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/support/KTUserDefault.h"
+#include "kite/textures/KTTexture2D.h"
+#include "kite/textures/KTTextureCache.h"
 
 
 namespace kite {
@@ -350,23 +356,74 @@ void KTDirector::showStats()
     m_frames++;
     m_accumDt += m_deltaTime;
     if (m_displayStats && m_FPSLabel && m_SPFLabel && m_drawsLabel) {
+        auto* fps = static_cast<KTLabelAtlas*>(m_FPSLabel);
+        auto* spf = static_cast<KTLabelAtlas*>(m_SPFLabel);
+        auto* draws = static_cast<KTLabelAtlas*>(m_drawsLabel);
         if (m_accumDt > 0.5f) {
+            snprintf(m_FPS, 10, "%.3f", m_secondsPerFrame);
+            spf->setString(m_FPS);
             m_frameRate = static_cast<float>(m_frames) / m_accumDt;
             m_frames = 0;
             m_accumDt = 0;
+            snprintf(m_FPS, 10, "%.1f", m_frameRate);
+            fps->setString(m_FPS);
+            snprintf(m_FPS, 10, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+            draws->setString(m_FPS);
         }
+        draws->visit();
+        fps->visit();
+        spf->visit();
     }
     g_uNumberOfDraws = 0;
 }
 
 void KTDirector::createStatsLabel()
 {
-    // The statistics are drawn with character-map labels, which the runtime does not carry;
-    // without them the statistics stay absent and only the draw counter is cleared.
-    KT_SAFE_RELEASE(m_FPSLabel);
-    KT_SAFE_RELEASE(m_SPFLabel);
-    KT_SAFE_RELEASE(m_drawsLabel);
-    m_FPSLabel = m_SPFLabel = m_drawsLabel = nullptr;
+    if (m_FPSLabel && m_SPFLabel) {
+        KT_SAFE_RELEASE_NULL(m_FPSLabel);
+        KT_SAFE_RELEASE_NULL(m_SPFLabel);
+        KT_SAFE_RELEASE_NULL(m_drawsLabel);
+        KTTextureCache::sharedTextureCache()->removeTextureForKey(kKTStatsTextureKey);
+        KTFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+    // The glyph texture needs GL, which comes with the view.
+    if (!m_openGLView)
+        return;
+
+    KTTexture2DPixelFormat currentFormat = KTTexture2D::defaultAlphaPixelFormat();
+    KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGBA4444);
+    KTImage* image = new KTImage();
+    if (!ktStatsGlyphImage(image)) {
+        image->release();
+        KTTexture2D::setDefaultAlphaPixelFormat(currentFormat);
+        return;
+    }
+    KTTexture2D* texture = KTTextureCache::sharedTextureCache()->addUIImage(image, kKTStatsTextureKey);
+    image->release();
+
+    float factor = designSize().height / 320.0f;
+    auto makeLabel = [texture, factor](const char* text) {
+        KTLabelAtlas* label = new KTLabelAtlas();
+        label->setIgnoreContentScaleFactor(true);
+        if (!label->initWithString(text, texture, kKTStatsGlyphWidth, kKTStatsGlyphHeight, '.')) {
+            label->release();
+            return static_cast<KTLabelAtlas*>(nullptr);
+        }
+        label->setScale(factor);
+        return label;
+    };
+    m_FPSLabel = makeLabel("00.0");
+    m_SPFLabel = makeLabel("0.000");
+    m_drawsLabel = makeLabel("000");
+    KTTexture2D::setDefaultAlphaPixelFormat(currentFormat);
+
+    KTPoint origin = getVisibleOrigin();
+    if (m_drawsLabel)
+        m_drawsLabel->setPosition(KTPoint(0, 34 * factor) + origin);
+    if (m_SPFLabel)
+        m_SPFLabel->setPosition(KTPoint(0, 17 * factor) + origin);
+    if (m_FPSLabel)
+        m_FPSLabel->setPosition(origin);
 }
 
 // --- view and projection ---------------------------------------------------------------------
