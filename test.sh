@@ -8,7 +8,6 @@ jobs=$(nproc)
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # The fuzz targets need clang: their own small tree, built and run briefly.
 fuzz=build/fuzz
@@ -17,3 +16,6 @@ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang
 cmake --build "$fuzz" -j "$jobs" --target fuzz_plist
 mkdir -p "$fuzz/corpus-plist"
 "$fuzz/fuzz/fuzz_plist" -runs=20000 "$fuzz/corpus-plist" fuzz/corpus/plist
+
+# Last, so its summary closes the output.
+ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -38,3 +38,24 @@ std::string GameTools::stripWhitespace(std::string text, int start)
     }
     return out;
 }
+
+void GameTools::splitString(const std::string& text, const std::string& separator, std::vector<std::string>& out)
+{
+    out.clear();
+    if (separator.empty()) {
+        if (!text.empty()) {
+            out.push_back(text);
+        }
+        return;
+    }
+    size_t start = 0;
+    size_t match = text.find(separator, 0);
+    while (match != std::string::npos) {
+        out.push_back(text.substr(start, match - start));
+        start = match + 1;
+        match = text.find(separator, start);
+    }
+    if (start < text.size()) {
+        out.push_back(text.substr(start));
+    }
+}

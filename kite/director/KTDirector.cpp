@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <typeinfo>
 
@@ -14,29 +15,21 @@
 #include "kite/input/KTAccelerometer.h"
 #include "kite/input/KTKeypadDispatcher.h"
 #include "kite/input/KTTouchDispatcher.h"
+#include "kite/labels/KTLabelAtlas.h"
+#include "kite/labels/KTStatsGlyphs.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/nodes/KTScene.h"
+#include "kite/platform/KTEGLViewProtocol.h"
 #include "kite/platform/KTFileUtils.h"
 #include "kite/platform/KTGL.h"
+#include "kite/platform/KTImage.h"
+#include "kite/platform/KTTime.h"
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/support/KTUserDefault.h"
+#include "kite/textures/KTTexture2D.h"
+#include "kite/textures/KTTextureCache.h"
 
-// The GL view arrives with the platform layer; until then the director runs without one.
-#if __has_include("kite/platform/KTEGLViewProtocol.h")
-#include "kite/platform/KTEGLViewProtocol.h"
-#define KITE_DIRECTOR_HAS_VIEW 1
-#else
-#define KITE_DIRECTOR_HAS_VIEW 0
-#endif
-
-// The platform's wall clock (stepped in headless runs) once it exists.
-#if __has_include("kite/platform/KTTime.h")
-#include "kite/platform/KTTime.h"
-#define KITE_DIRECTOR_HAS_KTTIME 1
-#else
-#define KITE_DIRECTOR_HAS_KTTIME 0
-#endif
 
 namespace kite {
 
@@ -53,11 +46,7 @@ void (*s_animationIntervalHook)(double) = nullptr;
 void systemClock(ktTimeval* now)
 {
     struct timeval tv;
-#if KITE_DIRECTOR_HAS_KTTIME
     KTTime::getTimeOfDay(&tv, nullptr);
-#else
-    gettimeofday(&tv, nullptr);
-#endif
     now->tv_sec = tv.tv_sec;
     now->tv_usec = tv.tv_usec;
 }
@@ -228,15 +217,10 @@ void KTDirector::setDefaultValues()
     // Texture formats belong to the texture classes, which read their own keys.
 }
 
-uint32_t KTDirector::getClassTypeInfo()
+long KTDirector::getClassTypeInfo()
 {
-    static const uint32_t id = [] {
-        uint32_t h = 0;
-        for (const char* p = typeid(KTDirector).name(); *p; ++p)
-            h = (h * 16777619u) ^ static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(*p)));
-        return h;
-    }();
-    return id;
+    static const uint32_t id = ktTypeIdOf(typeid(KTDirector).name());
+    return static_cast<long>(id);
 }
 
 // --- accessors -------------------------------------------------------------------------------
@@ -352,10 +336,8 @@ void KTDirector::drawScene()
 
     m_totalFrames++;
 
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         m_openGLView->swapBuffers();
-#endif
 
     if (m_displayStats)
         calculateMPF();
@@ -374,30 +356,80 @@ void KTDirector::showStats()
     m_frames++;
     m_accumDt += m_deltaTime;
     if (m_displayStats && m_FPSLabel && m_SPFLabel && m_drawsLabel) {
+        auto* fps = static_cast<KTLabelAtlas*>(m_FPSLabel);
+        auto* spf = static_cast<KTLabelAtlas*>(m_SPFLabel);
+        auto* draws = static_cast<KTLabelAtlas*>(m_drawsLabel);
         if (m_accumDt > 0.5f) {
+            snprintf(m_FPS, 10, "%.3f", m_secondsPerFrame);
+            spf->setString(m_FPS);
             m_frameRate = static_cast<float>(m_frames) / m_accumDt;
             m_frames = 0;
             m_accumDt = 0;
+            snprintf(m_FPS, 10, "%.1f", m_frameRate);
+            fps->setString(m_FPS);
+            snprintf(m_FPS, 10, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+            draws->setString(m_FPS);
         }
+        draws->visit();
+        fps->visit();
+        spf->visit();
     }
     g_uNumberOfDraws = 0;
 }
 
 void KTDirector::createStatsLabel()
 {
-    // The statistics are drawn with character-map labels, which the runtime does not carry;
-    // without them the statistics stay absent and only the draw counter is cleared.
-    KT_SAFE_RELEASE(m_FPSLabel);
-    KT_SAFE_RELEASE(m_SPFLabel);
-    KT_SAFE_RELEASE(m_drawsLabel);
-    m_FPSLabel = m_SPFLabel = m_drawsLabel = nullptr;
+    if (m_FPSLabel && m_SPFLabel) {
+        KT_SAFE_RELEASE_NULL(m_FPSLabel);
+        KT_SAFE_RELEASE_NULL(m_SPFLabel);
+        KT_SAFE_RELEASE_NULL(m_drawsLabel);
+        KTTextureCache::sharedTextureCache()->removeTextureForKey(kKTStatsTextureKey);
+        KTFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+    // The glyph texture needs GL, which comes with the view.
+    if (!m_openGLView)
+        return;
+
+    KTTexture2DPixelFormat currentFormat = KTTexture2D::defaultAlphaPixelFormat();
+    KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGBA4444);
+    KTImage* image = new KTImage();
+    if (!ktStatsGlyphImage(image)) {
+        image->release();
+        KTTexture2D::setDefaultAlphaPixelFormat(currentFormat);
+        return;
+    }
+    KTTexture2D* texture = KTTextureCache::sharedTextureCache()->addUIImage(image, kKTStatsTextureKey);
+    image->release();
+
+    float factor = designSize().height / 320.0f;
+    auto makeLabel = [texture, factor](const char* text) {
+        KTLabelAtlas* label = new KTLabelAtlas();
+        label->setIgnoreContentScaleFactor(true);
+        if (!label->initWithString(text, texture, kKTStatsGlyphWidth, kKTStatsGlyphHeight, '.')) {
+            label->release();
+            return static_cast<KTLabelAtlas*>(nullptr);
+        }
+        label->setScale(factor);
+        return label;
+    };
+    m_FPSLabel = makeLabel("00.0");
+    m_SPFLabel = makeLabel("0.000");
+    m_drawsLabel = makeLabel("000");
+    KTTexture2D::setDefaultAlphaPixelFormat(currentFormat);
+
+    KTPoint origin = getVisibleOrigin();
+    if (m_drawsLabel)
+        m_drawsLabel->setPosition(KTPoint(0, 34 * factor) + origin);
+    if (m_SPFLabel)
+        m_SPFLabel->setPosition(KTPoint(0, 17 * factor) + origin);
+    if (m_FPSLabel)
+        m_FPSLabel->setPosition(origin);
 }
 
 // --- view and projection ---------------------------------------------------------------------
 
 void KTDirector::setOpenGLView(KTEGLViewProtocol* view)
 {
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView == view)
         return;
     KTConfiguration::sharedConfiguration()->gatherGPUInfo();
@@ -410,19 +442,12 @@ void KTDirector::setOpenGLView(KTEGLViewProtocol* view)
     setGLDefaultValues();
     m_openGLView->setTouchDelegate(m_touchDispatcher);
     m_touchDispatcher->setDispatchEvents(true);
-#endif
 }
 
 void KTDirector::setViewport()
 {
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         m_openGLView->setViewPortInPoints(0, 0, m_winSizeInPoints.width, m_winSizeInPoints.height);
-#else
-    // Without a view the window size is the viewport.
-    glViewport(0, 0, static_cast<GLsizei>(m_winSizeInPoints.width),
-               static_cast<GLsizei>(m_winSizeInPoints.height));
-#endif
 }
 
 void KTDirector::setGLDefaultValues()
@@ -512,28 +537,22 @@ KTSize KTDirector::getWinSizeInPixels()
 
 KTSize KTDirector::getVisibleSize()
 {
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         return m_openGLView->getVisibleSize();
-#endif
     return m_winSizeInPoints;
 }
 
 KTPoint KTDirector::getVisibleOrigin()
 {
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         return m_openGLView->getVisibleOrigin();
-#endif
     return KTPoint(0, 0);
 }
 
 KTSize KTDirector::designSize()
 {
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView)
         return m_openGLView->getDesignResolutionSize();
-#endif
     return m_winSizeInPoints;
 }
 
@@ -724,13 +743,11 @@ void KTDirector::purgeDirector()
         if (s_purgeSteps[step])
             s_purgeSteps[step]();
 
-#if KITE_DIRECTOR_HAS_VIEW
     if (m_openGLView) {
         KTEGLViewProtocol* view = m_openGLView;
         m_openGLView = nullptr;
         view->end();
     }
-#endif
 
     release();
 }

@@ -4,6 +4,7 @@
 
 #include "kite/base/KTGeometry.h"
 #include "kite/base/KTObject.h"
+#include "kite/support/TypeInfo.h"
 
 namespace kite {
 
@@ -59,7 +60,7 @@ extern unsigned int g_uNumberOfDraws;
 
 // The engine's conductor: owns the scheduler, the action manager, the touch and keypad
 // dispatchers and the accelerometer front, keeps the scene stack and draws each frame.
-class KTDirector : public KTObject {
+class KTDirector : public KTObject, public TypeInfo {
 public:
     KTDirector();
     ~KTDirector() override;
@@ -69,7 +70,7 @@ public:
     static bool hasSharedDirector();
 
     virtual bool init();
-    uint32_t getClassTypeInfo();
+    long getClassTypeInfo() override;
 
     // Loop control, supplied by the display-link director.
     virtual void setAnimationInterval(double interval) = 0;

@@ -432,8 +432,7 @@ void KTNode::unregisterScriptHandler()
 
 void KTNode::childrenAlloc()
 {
-    m_children = KTArray::createWithCapacity(4);
-    m_children->retain();
+    m_children = new KTArray(4);
 }
 
 void KTNode::addChild(KTNode* child)

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Classes/data/DataCenter.h"
+#include "Classes/data/DataStartup.h"
+#include "Classes/data/RobotManager.h"
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/toolkit/UiHooks.h"
 #include "kite/platform/linux/KTFileUtilsLinux.h"
@@ -96,6 +98,7 @@ protected:
 
     static void resetSingletons()
     {
+        RobotManager::purgeInstance();
         DataCenter::purgeInstance();
         SaveDatabase::purgeInstance();
         SaveDatabase::clearRowReaders();
@@ -145,11 +148,21 @@ protected:
         sqlite3_close(db);
     }
 
-    // The opening scene's start-up: open the save file, read every row, build the data centre.
+    // The opening scene's start-up: open the save file, read every row, then the loading step
+    // (data centre, managers, robot field).
     void startUp()
     {
-        SaveDatabase::getInstance()->readAllDataFromDB();
-        DataCenter::getInstance();
+        DataStartup::readSaveData();
+        DataStartup::createManagers();
+    }
+
+    // A string table whose robot name list holds count names "robot0", "robot1", ...
+    void writeRobotNames(int count)
+    {
+        std::string list;
+        for (int i = 0; i < count; ++i) list += (i ? "," : "") + ("robot" + std::to_string(i));
+        writeResource("doc/string_cn.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>"
+                                           "<string name=\"robotNameList\">" + list + "</string></resources>\n");
     }
 
     std::string root;

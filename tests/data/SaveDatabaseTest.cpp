@@ -19,16 +19,21 @@ class SaveDatabaseTest : public DataFixture {};
 TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows)
 {
     hooks.versionNumber = "42";
+    writeRobotNames(50);
     ::testing::internal::CaptureStdout();
-    // Opening scene: open the file, read every row; loading step: the data centre; main menu:
-    // the version check.
-    SaveDatabase::getInstance()->readAllDataFromDB();
+    // Opening scene: open the file, read every row; loading step: the data centre and the
+    // managers; main menu: the version check.
+    startUp();
     DataCenter* dc = DataCenter::getInstance();
     dc->checkAppVersion();
     std::string log = ::testing::internal::GetCapturedStdout();
 
     auto rows = rowsOnDisk();
-    ASSERT_TRUE(rows.count(2) && rows.count(308) && rows.count(311) && rows.count(501) && rows.count(502));
+    std::vector<int> ids;
+    for (const auto& row : rows) ids.push_back(row.first);
+    ASSERT_EQ(ids, (std::vector<int>{2, 308, 311, 501, 502, 600}));
+    EXPECT_EQ(*rows[600], RobotManager::getInstance()->getSavedText());
+    EXPECT_EQ(RobotManager::getInstance()->getRobots().size(), 51u);
     EXPECT_EQ(*rows[2], "42");
     EXPECT_EQ(*rows[501], "0");
     EXPECT_EQ(*rows[502], "0");
@@ -176,6 +181,7 @@ TEST_F(SaveDatabaseTest, BadJsonRowsAreSkippedElementByElement)
 // A first process saves, a second one starts up and finds everything again.
 TEST_F(SaveDatabaseTest, SecondStartRestoresEverySwitchCountAndJsonRow)
 {
+    writeRobotNames(60);
     pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -204,6 +210,8 @@ TEST_F(SaveDatabaseTest, SecondStartRestoresEverySwitchCountAndJsonRow)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string firstRobots = rowsOnDisk()[600].value_or("");
+    ASSERT_FALSE(firstRobots.empty());
 
     startUp();
     DataCenter* dc = DataCenter::getInstance();
@@ -233,6 +241,14 @@ TEST_F(SaveDatabaseTest, SecondStartRestoresEverySwitchCountAndJsonRow)
     EXPECT_EQ(*before[305], *after[305]);
     EXPECT_EQ(*before[306], *after[306]);
     EXPECT_EQ(*before[307], *after[307]);
+    // The robot field the first process built comes back entry for entry, and is not rebuilt.
+    RobotManager* robots = RobotManager::getInstance();
+    ASSERT_EQ(robots->getRobots().size(), 51u);
+    ASSERT_NE(robots->getPlayerEntry(), nullptr);
+    EXPECT_EQ(robots->getPlayerEntry()->getRank(), 51);
+    EXPECT_EQ(*before[600], firstRobots);
+    robots->saveRobots();
+    EXPECT_EQ(*rowsOnDisk()[600], firstRobots);
 }
 
 TEST_F(SaveDatabaseTest, ManagerRowsGoToTheirRegisteredReaders)
@@ -241,7 +257,7 @@ TEST_F(SaveDatabaseTest, ManagerRowsGoToTheirRegisteredReaders)
     std::map<int, std::string> seen;
     SaveDatabase::setRowReader(DB_TASK_PROGRESS, [&](const std::string& v) { seen[200] = v; });
     SaveDatabase::setRowReader(DB_ROBOTS, [&](const std::string& v) { seen[600] = v; });
-    startUp();
+    SaveDatabase::getInstance()->readAllDataFromDB();
     EXPECT_EQ(seen[200], "[[null,1,2]]");
     EXPECT_EQ(seen[600], "robots");
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -312,6 +313,25 @@ TEST_F(GLViewTest, ScreenshotWritesTheFrameTopRowFirst)
     EXPECT_FALSE(view->lastScreenshotWritten());
 }
 
+// Records the frame times the scheduler hands out.
+class DeltaRecorder : public KTLayer {
+public:
+    static DeltaRecorder* create()
+    {
+        auto* layer = new DeltaRecorder();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    void onEnter() override
+    {
+        KTLayer::onEnter();
+        scheduleUpdate();
+    }
+    void update(float dt) override { deltas.push_back(dt); }
+    static inline std::vector<float> deltas;
+};
+
 // An application whose launch shows one red colour layer and records what happens.
 class TestApp : public KTApplication {
 public:
@@ -323,7 +343,11 @@ public:
         director->setAnimationInterval(1.0 / 60);
         KTScene* scene = KTScene::create();
         scene->addChild(KTLayerColor::create(ktColor4B{255, 0, 0, 255}));
+        DeltaRecorder::deltas.clear();
+        scene->addChild(DeltaRecorder::create());
         director->runWithScene(scene);
+        if (pauseAtLaunch)
+            director->pause();
         if (quitAtLaunch) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
@@ -343,6 +367,7 @@ public:
     }
     bool launch = true;
     bool quitAtLaunch = false;
+    bool pauseAtLaunch = false;
     std::string log;
 };
 
@@ -375,6 +400,42 @@ TEST_F(ApplicationTest, HeadlessRunDrawsTheFramesAndWritesTheLast)
     EXPECT_EQ(px[(100 * w + 160) * 4 + 0], 255);
     EXPECT_EQ(px[(100 * w + 160) * 4 + 1], 0);
     std::remove(options.screenshot.c_str());
+
+    // A fixed step: every frame after the first is exactly one interval long.
+    ASSERT_GE(DeltaRecorder::deltas.size(), 2u);
+    for (size_t i = 1; i < DeltaRecorder::deltas.size(); ++i)
+        EXPECT_NEAR(DeltaRecorder::deltas[i], 1.0 / 60, 1e-5);
+}
+
+TEST_F(ApplicationTest, APausedDirectorTicksFourTimesASecondAndStepsNothing)
+{
+    ASSERT_NE(makeView(), nullptr);
+    TestApp app;
+    app.pauseAtLaunch = true;
+    KTRunOptions options;
+    options.frames = 3; // the first at once, then two quarter seconds
+    app.setRunOptions(options);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(app.run(), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(app.getFramesRun(), 3u);
+    EXPECT_GE(seconds, 0.45);
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_TRUE(DeltaRecorder::deltas.empty());
+}
+
+TEST_F(ApplicationTest, RealTimeFramesFollowTheSixtyHertzTimer)
+{
+    ASSERT_NE(makeView(), nullptr);
+    TestApp app;
+    KTRunOptions options;
+    options.frames = 7;
+    app.setRunOptions(options);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(app.run(), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 6.0 / 60 - 0.01);
+    EXPECT_LT(seconds, 3.0);
 }
 
 TEST_F(ApplicationTest, ClosingTheWindowEndsTheLoopCleanly)

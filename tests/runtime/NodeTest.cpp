@@ -11,6 +11,8 @@
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
 #include "kite/director/KTScheduler.h"
+#include "kite/math/GL/matrix.h"
+#include "kite/nodes/KTCamera.h"
 #include "kite/nodes/KTNode.h"
 #include "kite/nodes/KTNodeRGBA.h"
 
@@ -373,4 +375,57 @@ TEST_F(NodeTest, SetSchedulerAndActionManagerMoveRegistrations)
     EXPECT_EQ(own->retainCount(), 2u);
     n->setScheduler(dirSched);
     own->release();
+}
+
+TEST_F(NodeTest, RemoveAllChildrenExitsCleansAndUnparents)
+{
+    LogNode* parent = LogNode::make("p");
+    LogNode* a = LogNode::make("a");
+    LogNode* b = LogNode::make("b");
+    parent->addChild(a);
+    parent->addChild(b);
+    parent->onEnter();
+    take();
+    a->retain();
+    parent->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(take(), "willStart:a exit:a cleanup:a willStart:b exit:b cleanup:b");
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    a->release();
+    parent->onExit();
+    take();
+}
+
+TEST_F(NodeTest, DestroyedParentForgetsItsChildrenWithoutNotifying)
+{
+    KTNode* parent = new KTNode();
+    LogNode* child = LogNode::make("c");
+    child->retain();
+    parent->addChild(child);
+    parent->release();
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(take(), "");
+    EXPECT_EQ(child->retainCount(), 2u);  // ours and the pool's
+    child->release();
+}
+
+TEST_F(NodeTest, CameraTurnsAroundTheAnchor)
+{
+    KTNode* n = KTNode::create();
+    n->setContentSize(KTSize(10, 10));
+    n->setAnchorPoint(KTPoint(0.5f, 0.5f));
+    KTCamera* cam = n->getCamera();
+    EXPECT_EQ(n->getCamera(), cam);
+    mxGLMatrixMode(MX_GL_MODELVIEW);
+    mxGLPushMatrix();
+    mxGLLoadIdentity();
+    n->transform();
+    mxMat4 m;
+    mxGLGetMatrix(MX_GL_MODELVIEW, &m);
+    // Default camera: looking down -z from just above the origin, the identity.
+    EXPECT_NEAR(m.mat[0], 1, 1e-5);
+    EXPECT_NEAR(m.mat[12], -5, 1e-4);
+    EXPECT_NEAR(m.mat[13], -5, 1e-4);
+    mxGLPopMatrix();
 }

@@ -1,6 +1,7 @@
 #include "kite/platform/linux/KTEGLView.h"
 
 #include "kite/base/KTLog.h"
+#include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTKeypadDispatcher.h"
 #include "kite/platform/KTGL.h"
@@ -237,10 +238,7 @@ void KTEGLView::setIMEKeyboardState(bool bOpen)
 
 bool KTEGLView::setContentScaleFactor(float contentScaleFactor)
 {
-    if (m_eResolutionPolicy != kResolutionUnKnown) {
-        KTLog("setContentScaleFactor: only before a design resolution is set");
-        return false;
-    }
+    KTAssert(m_eResolutionPolicy == kResolutionUnKnown, "m_eResolutionPolicy == kResolutionUnKnown");
     m_fScaleX = m_fScaleY = contentScaleFactor;
     return true;
 }
