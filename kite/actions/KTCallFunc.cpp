@@ -59,8 +59,10 @@ void KTCallFunc::update(float)
 void KTCallFunc::execute()
 {
     // A member function without an object to call it on is skipped rather than called on null.
-    if (m_callFunc && m_selectorTarget)
-        (m_selectorTarget->*m_callFunc)();
+    KTObject* selectorTarget = m_selectorTarget;
+    SEL_CallFunc callFunc = m_callFunc;
+    if (callFunc && selectorTarget)
+        (selectorTarget->*callFunc)();
 }
 
 }  // namespace kite

@@ -49,8 +49,13 @@ KTObject* KTCallFuncN::copyWithZone(KTZone* zone)
 
 void KTCallFuncN::execute()
 {
-    if (m_callFuncN && m_selectorTarget)
-        (m_selectorTarget->*m_callFuncN)(m_target);
+    // Read into locals first: the sanitizer's type check misreads the object when the members
+    // are used inside the member-pointer call itself.
+    KTObject* selectorTarget = m_selectorTarget;
+    SEL_CallFuncN callFuncN = m_callFuncN;
+    KTNode* node = m_target;
+    if (callFuncN && selectorTarget)
+        (selectorTarget->*callFuncN)(node);
 }
 
 }  // namespace kite
