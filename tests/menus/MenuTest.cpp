@@ -369,6 +369,7 @@ TEST_F(MenuTest, LabelItemZoomsFromItsSavedScale)
     item->selected();
     actions->update(0.05f);
     item->selected();  // again, mid-zoom: the zoom restarts from the saved scale
+    actions->update(0.2f);  // a restarted action's first step applies progress 0
     actions->update(0.2f);
     EXPECT_FLOAT_EQ(item->getScale(), 2.4f);
     item->activate();
