@@ -355,9 +355,6 @@ TEST_F(MenuTest, LabelItemGreysOutWhileDisabled)
 
 TEST_F(MenuTest, LabelItemZoomsFromItsSavedScale)
 {
-#if !__has_include("kite/actions/KTScaleTo.h")
-    GTEST_SKIP() << "the scale action is not built yet";
-#endif
     KTSprite* label = KTSprite::create();
     label->setTextureRect(KTRect(0, 0, 60, 20));
     Target target;
