@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -18,6 +19,10 @@
 namespace actiontest {
 
 using namespace kite;
+
+// Allocation counting of this test binary (switched on only around the frames under test).
+extern std::atomic<bool> g_counting;
+extern std::atomic<long> g_allocations;
 
 // Shared event log: "name.start", "name.stop", "name=0.25" (progress rounded to 4 places).
 inline std::vector<std::string>& eventLog()

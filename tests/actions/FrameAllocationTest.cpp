@@ -6,10 +6,12 @@
 
 // Every C++ allocation of this binary passes through here; counting is switched on only
 // around the frames under test.
-namespace {
+namespace actiontest {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
-}  // namespace
+}  // namespace actiontest
+using actiontest::g_allocations;
+using actiontest::g_counting;
 
 void* operator new(std::size_t size)
 {
