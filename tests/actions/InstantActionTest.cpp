@@ -154,3 +154,21 @@ TEST_F(InstantActionTest, CallFuncWithoutASelectorTargetDoesNothing)
     frame(0.0f);
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
+
+TEST_F(InstantActionTest, CallFuncCanCallAVirtualMemberOfANode)
+{
+    // As the game closes its panels: a delay, then the panel's own removeFromParent.
+    KTNode* parent = liveNode();
+    parent->retain();
+    KTNode* panel = liveNode();
+    parent->addChild(panel);
+    panel->runAction(KTSequence::create(KTDelayTime::create(0.3f),
+                                        KTCallFunc::create(panel, callfunc_selector(KTNode::removeFromParent)),
+                                        nullptr));
+    frames(2, 0.2f);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    frame(0.2f);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_EQ(mgr->numberOfRunningActionsInTarget(panel), 0u);
+    parent->release();
+}
