@@ -239,6 +239,30 @@ TEST_F(MenuTest, OneFingerAtATime)
     EXPECT_EQ(menu->getState(), kKTMenuStateWaiting);
 }
 
+TEST_F(MenuTest, HandlerPriorityPutsTheMenuBehindALayer)
+{
+    Probe* a = Probe::make("a", 100, 100);
+    KTMenu* menu = atOrigin(KTMenu::create(a, nullptr));
+    scene->addChild(menu);
+    Behind* behind = new Behind();
+    behind->init();
+    behind->setTouchMode(kKTTouchesOneByOne);
+    behind->setTouchPriority(-200);
+    behind->setTouchEnabled(true);
+    scene->addChild(behind);
+    behind->release();
+    run();
+    began(100, 100);
+    EXPECT_EQ(log, "behind ");
+    ended(100, 100);
+    log.clear();
+    behind->setTouchEnabled(false);
+    menu->setHandlerPriority(-300);
+    behind->setTouchEnabled(true);
+    began(100, 100);
+    EXPECT_EQ(log, "a.sel ");
+}
+
 TEST_F(MenuTest, HiddenDisabledOrUnreachableItemsAreNotHit)
 {
     Probe* hidden = Probe::make("hidden", 100, 100);

@@ -289,6 +289,25 @@ TEST_F(SpriteBatchNodeTest, SpritesOutliveTheirBatch)
     parent->release();
 }
 
+TEST_F(SpriteBatchNodeTest, QuadsPlacedByIndexAreDrawnWithoutBeingChildren)
+{
+    KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture, 2);
+    KTSprite* tiles[3] = {red(), green(), red()};
+    for (int i = 0; i < 3; ++i) {
+        tiles[i]->setAnchorPoint(KTPointZero);
+        tiles[i]->setPosition(KTPoint(float(i * 32), 0));
+        batch->insertQuadFromSprite(tiles[i], static_cast<unsigned int>(i));
+    }
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 3u);
+    EXPECT_GE(batch->getTextureAtlas()->getCapacity(), 4u);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    EXPECT_EQ(tiles[1]->getAtlasIndex(), 1u);
+    EXPECT_FLOAT_EQ(batch->getTextureAtlas()->getQuads()[2].bl.vertices.x, 64.0f);
+    batch->visit();
+    EXPECT_TRUE(colorNear(readPixel(40, 10), kGreen));
+    EXPECT_TRUE(colorNear(readPixel(70, 10), kRed));
+}
+
 TEST_F(SpriteBatchNodeTest, RefusesWhatItCannotDraw)
 {
     KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture);
