@@ -53,6 +53,11 @@ void systemClock(ktTimeval* now)
 
 void (*s_clock)(ktTimeval*) = systemClock;
 
+void purgeTextureCache()
+{
+    KTTextureCache::purgeSharedTextureCache();
+}
+
 void purgeShaderCache()
 {
     KTShaderCache::purgeSharedShaderCache();
@@ -81,6 +86,8 @@ void purgeGLState()
 // The steps the runtime knows of itself; the others register theirs.
 void installDefaultPurgeSteps(bool force)
 {
+    if (force || !s_purgeSteps[kKTPurgeTextureCache])
+        s_purgeSteps[kKTPurgeTextureCache] = purgeTextureCache;
     if (force || !s_purgeSteps[kKTPurgeShaderCache])
         s_purgeSteps[kKTPurgeShaderCache] = purgeShaderCache;
     if (force || !s_purgeSteps[kKTPurgeFileUtils])

@@ -11,6 +11,7 @@
 #include "kite/input/KTTouch.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/nodes/KTScene.h"
+#include "kite/textures/KTTextureCache.h"
 
 using namespace kite;
 
@@ -276,4 +277,15 @@ TEST_F(DirectorTest, TouchLocationReachesNodeSpace)
     EXPECT_NEAR(p.x, 50, 1e-3);
     EXPECT_NEAR(p.y, 350, 1e-3);
     t->release();
+}
+
+TEST_F(DirectorTest, PurgeReleasesTheTextureCache)
+{
+    KTTextureCache* cache = KTTextureCache::sharedTextureCache();
+    cache->retain();
+    director->end();
+    director->mainLoop();
+    EXPECT_EQ(cache->retainCount(), 1u);  // only the reference held here is left
+    cache->release();
+    director = KTDirector::sharedDirector();
 }
