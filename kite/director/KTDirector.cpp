@@ -221,7 +221,17 @@ void KTDirector::setDefaultValues()
         m_projection = kKTDirectorProjection2D;
     else if (std::strcmp(projection, "custom") == 0)
         m_projection = kKTDirectorProjectionCustom;
-    // Texture formats belong to the texture classes, which read their own keys.
+
+    const char* pngFormat = conf->getCString("kite.texture.pixel_format_for_png", "rgba8888");
+    if (std::strcmp(pngFormat, "rgba8888") == 0)
+        KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGBA8888);
+    else if (std::strcmp(pngFormat, "rgba4444") == 0)
+        KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGBA4444);
+    else if (std::strcmp(pngFormat, "rgba5551") == 0)
+        KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGB5A1);
+
+    KTTexture2D::PVRImagesHavePremultipliedAlpha(
+        conf->getBool("kite.texture.pvrv2_has_alpha_premultiplied", false));
 }
 
 long KTDirector::getClassTypeInfo()
