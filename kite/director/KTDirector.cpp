@@ -384,7 +384,8 @@ void KTDirector::showStats()
             m_accumDt = 0;
             snprintf(m_FPS, 10, "%.1f", m_frameRate);
             fps->setString(m_FPS);
-            snprintf(m_FPS, 10, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+            unsigned long drawCalls = g_uNumberOfDraws < 99999999u ? g_uNumberOfDraws : 99999999u;
+            snprintf(m_FPS, 10, "%4lu", drawCalls);
             draws->setString(m_FPS);
         }
         draws->visit();

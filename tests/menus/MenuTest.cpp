@@ -355,9 +355,6 @@ TEST_F(MenuTest, LabelItemGreysOutWhileDisabled)
 
 TEST_F(MenuTest, LabelItemZoomsFromItsSavedScale)
 {
-#if !__has_include("kite/actions/KTScaleTo.h")
-    GTEST_SKIP() << "the scale action is not built yet";
-#endif
     KTSprite* label = KTSprite::create();
     label->setTextureRect(KTRect(0, 0, 60, 20));
     Target target;
@@ -369,6 +366,7 @@ TEST_F(MenuTest, LabelItemZoomsFromItsSavedScale)
     item->selected();
     actions->update(0.05f);
     item->selected();  // again, mid-zoom: the zoom restarts from the saved scale
+    actions->update(0.2f);  // a restarted action's first step applies progress 0
     actions->update(0.2f);
     EXPECT_FLOAT_EQ(item->getScale(), 2.4f);
     item->activate();

@@ -268,6 +268,27 @@ TEST_F(SpriteBatchNodeTest, DrawsEverySpriteInOneCall)
     EXPECT_TRUE(colorNear(readPixel(345, 210), kBlack));
 }
 
+TEST_F(SpriteBatchNodeTest, SpritesOutliveTheirBatch)
+{
+    KTSpriteBatchNode* batch = new KTSpriteBatchNode();
+    batch->initWithTexture(texture, 4);
+    KTSprite* parent = red();
+    KTSprite* child = green();
+    parent->addChild(child);
+    batch->addChild(parent);
+    parent->retain();
+    batch->release();
+    EXPECT_EQ(parent->getBatchNode(), nullptr);
+    EXPECT_EQ(child->getBatchNode(), nullptr);
+    parent->setOpacity(10);
+    child->setColor(ktColor3B{1, 2, 3});
+    parent->setPosition(KTPoint(50, 50));
+    g_uNumberOfDraws = 0;
+    parent->visit();
+    EXPECT_EQ(g_uNumberOfDraws, 2u);
+    parent->release();
+}
+
 TEST_F(SpriteBatchNodeTest, RefusesWhatItCannotDraw)
 {
     KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture);
