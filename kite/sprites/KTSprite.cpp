@@ -201,8 +201,14 @@ void KTSprite::setTexture(KTTexture2D* texture)
     // A batched sprite shows the batch's texture.
     if (m_batchNode)
         return;
-    if (!texture)
+    bool white = !texture;
+    if (white) {
+        // The lookup resolves a path and allocates: a sprite already showing the white texture keeps it.
+        if (m_showsWhiteTexture && m_texture)
+            return;
         texture = whiteTexture();
+    }
+    m_showsWhiteTexture = white;
     if (m_texture != texture) {
         KT_SAFE_ASSIGN_RETAIN(m_texture, texture);
         updateBlendFunc();
@@ -503,13 +509,11 @@ void KTSprite::addChild(KTNode* child, int zOrder, int tag)
     if (!child)
         return;
     if (m_batchNode) {
-        // Everything under a batch node draws from its atlas: only sprites of its texture fit.
-        auto* sprite = dynamic_cast<KTSprite*>(child);
-        if (!sprite || sprite->getTexture() != m_textureAtlas->getTexture()) {
-            KTLog("a sprite in a batch node only takes sprites of the batch's texture as children");
+        // Everything under a batch node draws from its atlas: only sprites of its texture fit,
+        // down to the child's own children.
+        if (!m_batchNode->canDraw(child))
             return;
-        }
-        m_batchNode->appendChild(sprite);
+        m_batchNode->appendChild(static_cast<KTSprite*>(child));
         if (!m_reorderChildDirty)
             setReorderChildDirtyRecursively();
     }
@@ -519,7 +523,10 @@ void KTSprite::addChild(KTNode* child, int zOrder, int tag)
 
 void KTSprite::removeChild(KTNode* child, bool cleanup)
 {
-    if (m_batchNode && child)
+    // Only a child of this sprite gives up its quad here.
+    if (!child || !m_children || !m_children->containsObject(child))
+        return;
+    if (m_batchNode)
         if (auto* sprite = dynamic_cast<KTSprite*>(child))
             m_batchNode->removeSpriteFromAtlas(sprite);
     KTNodeRGBA::removeChild(child, cleanup);

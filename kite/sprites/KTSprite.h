@@ -146,6 +146,8 @@ protected:
     bool m_opacityModifyRGB = false;
     bool m_flipX = false;
     bool m_flipY = false;
+    // The texture was set from null: it is the shared white one.
+    bool m_showsWhiteTexture = false;
 };
 
 }  // namespace kite

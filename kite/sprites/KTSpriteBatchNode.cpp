@@ -192,10 +192,8 @@ void KTSpriteBatchNode::addChild(KTNode* child, int zOrder, int tag)
     if (!child)
         return;
     // Only sprites of this texture can be drawn from the atlas, and the atlas must hold them all.
-    if (!subtreeFits(child, m_textureAtlas->getTexture())) {
-        KTLog("a sprite batch node only takes sprites of its own texture");
+    if (!canDraw(child))
         return;
-    }
     unsigned int needed = m_textureAtlas->getTotalQuads() + subtreeSize(child);
     while (m_textureAtlas->getCapacity() < needed) {
         if (!increaseAtlasCapacity())
@@ -203,6 +201,14 @@ void KTSpriteBatchNode::addChild(KTNode* child, int zOrder, int tag)
     }
     KTNode::addChild(child, zOrder, tag);
     appendChild(static_cast<KTSprite*>(child));
+}
+
+bool KTSpriteBatchNode::canDraw(KTNode* subtree)
+{
+    if (subtree && subtreeFits(subtree, m_textureAtlas->getTexture()))
+        return true;
+    KTLog("a sprite batch node only takes sprites of its own texture");
+    return false;
 }
 
 void KTSpriteBatchNode::appendChild(KTSprite* sprite)

@@ -51,6 +51,8 @@ public:
     void setTextureAtlas(KTTextureAtlas* textureAtlas);
     KTArray* getDescendants() { return m_descendants; }
 
+    // Every node of the subtree is a sprite of this batch's texture (logs when not).
+    bool canDraw(KTNode* subtree);
     // Adds the sprite and its subtree at the end of the atlas.
     void appendChild(KTSprite* sprite);
     // Takes the sprite and its subtree out of the atlas; the sprite draws itself again.

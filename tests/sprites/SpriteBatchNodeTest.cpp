@@ -332,3 +332,29 @@ TEST_F(SpriteBatchNodeTest, RefusesWhatItCannotDraw)
     EXPECT_EQ(plainBatch->getBlendFunc().src, kKTBlendSrcAlpha);
     EXPECT_EQ(plainBatch->getBlendFunc().dst, kKTBlendOneMinusSrcAlpha);
 }
+
+TEST_F(SpriteBatchNodeTest, BatchedSpritesRefuseUndrawableSubtreesAndKeepOtherSpritesQuads)
+{
+    KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture);
+    KTSprite* a = red();
+    KTSprite* b = green();
+    batch->addChild(a);
+    batch->addChild(b);
+
+    // A sprite of the right texture carrying a plain node below it cannot be drawn from the atlas.
+    KTSprite* carrier = red();
+    carrier->addChild(KTNode::create());
+    a->addChild(carrier);
+    EXPECT_EQ(a->getChildrenCount(), 0u);
+    EXPECT_EQ(carrier->getBatchNode(), nullptr);
+    EXPECT_TRUE(inStep(batch));
+
+    // Removing a sprite that is not a child leaves it, and its quad, where they are.
+    a->removeChild(b, true);
+    EXPECT_EQ(b->getBatchNode(), batch);
+    EXPECT_EQ(b->getAtlasIndex(), 1u);
+    EXPECT_EQ(b->getParent(), batch);
+    EXPECT_TRUE(inStep(batch));
+    batch->visit();
+    EXPECT_TRUE(inStep(batch));
+}

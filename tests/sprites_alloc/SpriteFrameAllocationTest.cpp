@@ -247,3 +247,33 @@ TEST(SpriteFrameAllocationTest, SteadyFramesOfSpritesLabelsAndStatsAllocateNothi
     KTDirector::setClock(nullptr);
     KTPoolManager::purgePoolManager();
 }
+
+TEST(SpriteFrameAllocationTest, TexturelessFramesKeepTheWhiteTextureWithoutLookingItUpAgain)
+{
+    ASSERT_TRUE(kitetest::ensureGL()) << kitetest::GLTestContext::instance().error();
+    KTSpriteFrame* frame = KTSpriteFrame::createWithTexture(nullptr, KTRect(0, 0, 8, 8));
+    KTSprite* sprite = KTSprite::create();
+    KTTexture2D* white = sprite->getTexture();
+    ASSERT_NE(white, nullptr);
+    sprite->setDisplayFrame(frame);
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 100; ++i)
+        sprite->setDisplayFrame(frame);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(sprite->getTexture(), white);
+    EXPECT_EQ(sprite->getTextureRect().size.width, 8.0f);
+
+    // A real texture in between, then null again: back to the white one.
+    KTImage* image = new KTImage();
+    ktStatsGlyphImage(image);
+    KTTexture2D* glyphs = KTTextureCache::sharedTextureCache()->addUIImage(image, "alloc_glyphs");
+    image->release();
+    sprite->setTexture(glyphs);
+    EXPECT_EQ(sprite->getTexture(), glyphs);
+    sprite->setDisplayFrame(frame);
+    EXPECT_EQ(sprite->getTexture(), white);
+    KTPoolManager::purgePoolManager();
+}
