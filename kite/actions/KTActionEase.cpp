@@ -13,13 +13,7 @@ KTActionEase::~KTActionEase()
 
 KTActionEase* KTActionEase::create(KTActionInterval* action)
 {
-    KTActionEase* ease = new KTActionEase();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTActionEase>(action);
 }
 
 bool KTActionEase::initWithAction(KTActionInterval* action)

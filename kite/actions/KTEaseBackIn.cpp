@@ -7,29 +7,12 @@ namespace kite {
 
 KTEaseBackIn* KTEaseBackIn::create(KTActionInterval* action)
 {
-    KTEaseBackIn* ease = new KTEaseBackIn();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseBackIn>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseBackIn::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseBackIn* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseBackIn*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseBackIn();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseBackIn>(zone, m_inner);
 }
 
 void KTEaseBackIn::update(float t)

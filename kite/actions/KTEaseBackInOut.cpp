@@ -6,29 +6,12 @@ namespace kite {
 
 KTEaseBackInOut* KTEaseBackInOut::create(KTActionInterval* action)
 {
-    KTEaseBackInOut* ease = new KTEaseBackInOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseBackInOut>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseBackInOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseBackInOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseBackInOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseBackInOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseBackInOut>(zone, m_inner);
 }
 
 void KTEaseBackInOut::update(float t)

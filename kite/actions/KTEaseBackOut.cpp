@@ -7,29 +7,12 @@ namespace kite {
 
 KTEaseBackOut* KTEaseBackOut::create(KTActionInterval* action)
 {
-    KTEaseBackOut* ease = new KTEaseBackOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseBackOut>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseBackOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseBackOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseBackOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseBackOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseBackOut>(zone, m_inner);
 }
 
 void KTEaseBackOut::update(float t)

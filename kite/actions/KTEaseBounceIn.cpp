@@ -7,29 +7,12 @@ namespace kite {
 
 KTEaseBounceIn* KTEaseBounceIn::create(KTActionInterval* action)
 {
-    KTEaseBounceIn* ease = new KTEaseBounceIn();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseBounceIn>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseBounceIn::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseBounceIn* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseBounceIn*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseBounceIn();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseBounceIn>(zone, m_inner);
 }
 
 void KTEaseBounceIn::update(float t)

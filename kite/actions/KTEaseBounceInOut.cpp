@@ -6,29 +6,12 @@ namespace kite {
 
 KTEaseBounceInOut* KTEaseBounceInOut::create(KTActionInterval* action)
 {
-    KTEaseBounceInOut* ease = new KTEaseBounceInOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseBounceInOut>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseBounceInOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseBounceInOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseBounceInOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseBounceInOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseBounceInOut>(zone, m_inner);
 }
 
 void KTEaseBounceInOut::update(float t)

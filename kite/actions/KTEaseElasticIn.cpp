@@ -14,29 +14,12 @@ KTEaseElasticIn* KTEaseElasticIn::create(KTActionInterval* action)
 
 KTEaseElasticIn* KTEaseElasticIn::create(KTActionInterval* action, float period)
 {
-    KTEaseElasticIn* ease = new KTEaseElasticIn();
-    if (!ease->initWithAction(action, period)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseElasticIn>(action, period);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseElasticIn::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseElasticIn* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseElasticIn*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseElasticIn();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()), m_period);
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseElasticIn>(zone, m_inner, m_period);
 }
 
 void KTEaseElasticIn::update(float t)

@@ -13,29 +13,12 @@ KTEaseElasticInOut* KTEaseElasticInOut::create(KTActionInterval* action)
 
 KTEaseElasticInOut* KTEaseElasticInOut::create(KTActionInterval* action, float period)
 {
-    KTEaseElasticInOut* ease = new KTEaseElasticInOut();
-    if (!ease->initWithAction(action, period)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseElasticInOut>(action, period);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseElasticInOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseElasticInOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseElasticInOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseElasticInOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()), m_period);
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseElasticInOut>(zone, m_inner, m_period);
 }
 
 void KTEaseElasticInOut::update(float t)

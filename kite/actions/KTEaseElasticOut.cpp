@@ -14,29 +14,12 @@ KTEaseElasticOut* KTEaseElasticOut::create(KTActionInterval* action)
 
 KTEaseElasticOut* KTEaseElasticOut::create(KTActionInterval* action, float period)
 {
-    KTEaseElasticOut* ease = new KTEaseElasticOut();
-    if (!ease->initWithAction(action, period)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseElasticOut>(action, period);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseElasticOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseElasticOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseElasticOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseElasticOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()), m_period);
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseElasticOut>(zone, m_inner, m_period);
 }
 
 void KTEaseElasticOut::update(float t)

@@ -9,29 +9,12 @@ namespace kite {
 
 KTEaseExponentialIn* KTEaseExponentialIn::create(KTActionInterval* action)
 {
-    KTEaseExponentialIn* ease = new KTEaseExponentialIn();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseExponentialIn>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseExponentialIn::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseExponentialIn* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseExponentialIn*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseExponentialIn();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseExponentialIn>(zone, m_inner);
 }
 
 void KTEaseExponentialIn::update(float t)

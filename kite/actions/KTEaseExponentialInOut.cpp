@@ -8,29 +8,12 @@ namespace kite {
 
 KTEaseExponentialInOut* KTEaseExponentialInOut::create(KTActionInterval* action)
 {
-    KTEaseExponentialInOut* ease = new KTEaseExponentialInOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseExponentialInOut>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseExponentialInOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseExponentialInOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseExponentialInOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseExponentialInOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseExponentialInOut>(zone, m_inner);
 }
 
 void KTEaseExponentialInOut::update(float t)

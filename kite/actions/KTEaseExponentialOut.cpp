@@ -9,29 +9,12 @@ namespace kite {
 
 KTEaseExponentialOut* KTEaseExponentialOut::create(KTActionInterval* action)
 {
-    KTEaseExponentialOut* ease = new KTEaseExponentialOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseExponentialOut>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseExponentialOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseExponentialOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseExponentialOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseExponentialOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseExponentialOut>(zone, m_inner);
 }
 
 void KTEaseExponentialOut::update(float t)

@@ -8,29 +8,12 @@ namespace kite {
 
 KTEaseInOut* KTEaseInOut::create(KTActionInterval* action, float rate)
 {
-    KTEaseInOut* ease = new KTEaseInOut();
-    if (!ease->initWithAction(action, rate)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseInOut>(action, rate);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseInOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseInOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseInOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseInOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()), m_rate);
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseInOut>(zone, m_inner, m_rate);
 }
 
 void KTEaseInOut::update(float t)

@@ -8,29 +8,12 @@ namespace kite {
 
 KTEaseOut* KTEaseOut::create(KTActionInterval* action, float rate)
 {
-    KTEaseOut* ease = new KTEaseOut();
-    if (!ease->initWithAction(action, rate)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseOut>(action, rate);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()), m_rate);
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseOut>(zone, m_inner, m_rate);
 }
 
 void KTEaseOut::update(float t)

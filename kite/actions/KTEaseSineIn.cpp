@@ -9,29 +9,12 @@ namespace kite {
 
 KTEaseSineIn* KTEaseSineIn::create(KTActionInterval* action)
 {
-    KTEaseSineIn* ease = new KTEaseSineIn();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseSineIn>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseSineIn::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseSineIn* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseSineIn*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseSineIn();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseSineIn>(zone, m_inner);
 }
 
 void KTEaseSineIn::update(float t)

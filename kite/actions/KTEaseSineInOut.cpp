@@ -8,29 +8,12 @@ namespace kite {
 
 KTEaseSineInOut* KTEaseSineInOut::create(KTActionInterval* action)
 {
-    KTEaseSineInOut* ease = new KTEaseSineInOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseSineInOut>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseSineInOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseSineInOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseSineInOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseSineInOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseSineInOut>(zone, m_inner);
 }
 
 void KTEaseSineInOut::update(float t)

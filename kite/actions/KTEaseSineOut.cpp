@@ -9,29 +9,12 @@ namespace kite {
 
 KTEaseSineOut* KTEaseSineOut::create(KTActionInterval* action)
 {
-    KTEaseSineOut* ease = new KTEaseSineOut();
-    if (!ease->initWithAction(action)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateEase<KTEaseSineOut>(action);
 }
 
-// A copy starts afresh from the inner action's copy: the tag is not carried over.
 KTObject* KTEaseSineOut::copyWithZone(KTZone* zone)
 {
-    KTZone* newZone = nullptr;
-    KTEaseSineOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTEaseSineOut*>(zone->m_pCopyObject);
-    } else {
-        copy = new KTEaseSineOut();
-        newZone = new KTZone(copy);
-    }
-    copy->initWithAction(static_cast<KTActionInterval*>(m_inner->copy()->autorelease()));
-    KT_SAFE_DELETE(newZone);
-    return copy;
+    return ktCopyEase<KTEaseSineOut>(zone, m_inner);
 }
 
 void KTEaseSineOut::update(float t)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kite/actions/KTActionSupport.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -39,27 +40,13 @@ KTObject* KTRotateTo::copyWithZone(KTZone* zone)
     return copy;
 }
 
-namespace {
-
-// One correction each way: ordinary angles turn the short way.
-float shortTurn(float delta)
-{
-    if (delta > 180.0f)
-        delta -= 360.0f;
-    if (delta < -180.0f)
-        delta += 360.0f;
-    return delta;
-}
-
-}  // namespace
-
 void KTRotateTo::startWithTarget(KTNode* target)
 {
     KTActionInterval::startWithTarget(target);
     m_startAngleX = std::fmod(target->getRotationX(), 360.0f);
-    m_diffAngleX = shortTurn(m_dstAngleX - m_startAngleX);
+    m_diffAngleX = ktShortTurn(m_dstAngleX - m_startAngleX);
     m_startAngleY = std::fmod(target->getRotationY(), 360.0f);
-    m_diffAngleY = shortTurn(m_dstAngleY - m_startAngleY);
+    m_diffAngleY = ktShortTurn(m_dstAngleY - m_startAngleY);
 }
 
 void KTRotateTo::update(float t)

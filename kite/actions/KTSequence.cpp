@@ -1,6 +1,6 @@
 #include "kite/actions/KTSequence.h"
 
-#include "kite/actions/ExtraAction.h"
+#include "kite/actions/KTActionSupport.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTMacros.h"
 
@@ -36,36 +36,12 @@ KTSequence* KTSequence::create(KTFiniteTimeAction* action1, ...)
 
 KTSequence* KTSequence::createWithVariableList(KTFiniteTimeAction* action1, va_list args)
 {
-    if (!action1)
-        return nullptr;
-    KTFiniteTimeAction* now = nullptr;
-    KTFiniteTimeAction* prev = action1;
-    bool oneAction = true;
-    while (action1) {
-        now = va_arg(args, KTFiniteTimeAction*);
-        if (now) {
-            prev = createWithTwoActions(prev, now);
-            oneAction = false;
-        } else {
-            if (oneAction)
-                prev = createWithTwoActions(prev, ExtraAction::create());
-            break;
-        }
-    }
-    return static_cast<KTSequence*>(prev);
+    return ktChainActions<KTSequence>(action1, args);
 }
 
 KTSequence* KTSequence::create(KTArray* actions)
 {
-    if (!actions || actions->count() == 0)
-        return nullptr;
-    unsigned int count = actions->count();
-    KTFiniteTimeAction* prev = static_cast<KTFiniteTimeAction*>(actions->objectAtIndex(0));
-    if (count == 1)
-        return createWithTwoActions(prev, ExtraAction::create());
-    for (unsigned int i = 1; i < count && prev; ++i)
-        prev = createWithTwoActions(prev, static_cast<KTFiniteTimeAction*>(actions->objectAtIndex(i)));
-    return static_cast<KTSequence*>(prev);
+    return ktChainActions<KTSequence>(actions);
 }
 
 bool KTSequence::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two)

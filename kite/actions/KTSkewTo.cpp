@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kite/actions/KTActionSupport.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -39,27 +40,14 @@ KTObject* KTSkewTo::copyWithZone(KTZone* zone)
     return copy;
 }
 
-namespace {
-
-float shortSkew(float delta)
-{
-    if (delta > 180.0f)
-        delta -= 360.0f;
-    if (delta < -180.0f)
-        delta += 360.0f;
-    return delta;
-}
-
-}  // namespace
-
 void KTSkewTo::startWithTarget(KTNode* target)
 {
     KTActionInterval::startWithTarget(target);
     // X wraps at 180 degrees, Y at 360.
     m_startSkewX = std::fmod(target->getSkewX(), 180.0f);
-    m_deltaX = shortSkew(m_endSkewX - m_startSkewX);
+    m_deltaX = ktShortTurn(m_endSkewX - m_startSkewX);
     m_startSkewY = std::fmod(target->getSkewY(), 360.0f);
-    m_deltaY = shortSkew(m_endSkewY - m_startSkewY);
+    m_deltaY = ktShortTurn(m_endSkewY - m_startSkewY);
 }
 
 void KTSkewTo::update(float t)

@@ -46,13 +46,7 @@ void KTMenuItemSprite::setNormalImage(KTNode* image)
     // Once set, the normal image gives the item its size; it is only ever replaced by another.
     if (!image && m_normalImage)
         return;
-    if (image) {
-        addChild(image, 0, kKTNormalTag);
-        image->setAnchorPoint(KTPointZero);
-    }
-    if (m_normalImage)
-        removeChild(m_normalImage, true);
-    m_normalImage = image;
+    replaceImage(m_normalImage, image, kKTNormalTag);
     if (m_normalImage)
         setContentSize(m_normalImage->getContentSize());
     updateImagesVisibility();
@@ -62,13 +56,7 @@ void KTMenuItemSprite::setSelectedImage(KTNode* image)
 {
     if (image == m_normalImage || image == m_selectedImage)
         return;
-    if (image) {
-        addChild(image, 0, kKTSelectedTag);
-        image->setAnchorPoint(KTPointZero);
-    }
-    if (m_selectedImage)
-        removeChild(m_selectedImage, true);
-    m_selectedImage = image;
+    replaceImage(m_selectedImage, image, kKTSelectedTag);
     updateImagesVisibility();
 }
 
@@ -76,14 +64,19 @@ void KTMenuItemSprite::setDisabledImage(KTNode* image)
 {
     if (image == m_normalImage || image == m_disabledImage)
         return;
+    replaceImage(m_disabledImage, image, kKTDisableTag);
+    updateImagesVisibility();
+}
+
+void KTMenuItemSprite::replaceImage(KTNode*& slot, KTNode* image, int tag)
+{
     if (image) {
-        addChild(image, 0, kKTDisableTag);
+        addChild(image, 0, tag);
         image->setAnchorPoint(KTPointZero);
     }
-    if (m_disabledImage)
-        removeChild(m_disabledImage, true);
-    m_disabledImage = image;
-    updateImagesVisibility();
+    if (slot)
+        removeChild(slot, true);
+    slot = image;
 }
 
 void KTMenuItemSprite::updateImagesVisibility()

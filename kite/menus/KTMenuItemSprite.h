@@ -38,6 +38,9 @@ public:
     void setEnabled(bool enabled) override;
 
 protected:
+    // Puts the image (when not null) in as a child with the slot's tag, drops the one it replaces.
+    void replaceImage(KTNode*& slot, KTNode* image, int tag);
+
     KTNode* m_normalImage = nullptr;
     KTNode* m_selectedImage = nullptr;
     KTNode* m_disabledImage = nullptr;
