@@ -34,6 +34,17 @@ unsigned char* allocatePixels(unsigned width, unsigned height)
     return pixels;
 }
 
+// Hands the finished bitmap over; every decoder leaves alpha premultiplied.
+bool deliver(KTDecodedImage& out, unsigned char* pixels, unsigned width, unsigned height, bool hasAlpha)
+{
+    out.pixels = pixels;
+    out.width = width;
+    out.height = height;
+    out.hasAlpha = hasAlpha;
+    out.premultiplied = hasAlpha;
+    return true;
+}
+
 // ---- PNG ----
 
 struct PngSource {
@@ -140,12 +151,7 @@ bool ktDecodePNG(const unsigned char* data, size_t length, KTDecodedImage& out)
 
     if (hasAlpha)
         ktPremultiplyRGBA(pixels, size_t(width) * height);
-    out.pixels = pixels;
-    out.width = width;
-    out.height = height;
-    out.hasAlpha = hasAlpha;
-    out.premultiplied = hasAlpha;
-    return true;
+    return deliver(out, pixels, width, height, hasAlpha);
 }
 
 // ---- JPEG ----
@@ -216,12 +222,7 @@ bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out)
         delete[] pixels;
         return false;
     }
-    out.pixels = pixels;
-    out.width = width;
-    out.height = height;
-    out.hasAlpha = false;
-    out.premultiplied = false;
-    return true;
+    return deliver(out, pixels, width, height, false);
 }
 
 // ---- TIFF ----
@@ -325,13 +326,7 @@ bool ktDecodeTIFF(const unsigned char* data, size_t length, KTDecodedImage& out)
     for (size_t i = 0; i < size_t(width) * height; ++i)
         word[i] = __builtin_bswap32(word[i]);
 #endif
-    bool hasAlpha = extraSamples > 0;
-    out.pixels = pixels;
-    out.width = width;
-    out.height = height;
-    out.hasAlpha = hasAlpha;
-    out.premultiplied = hasAlpha;
-    return true;
+    return deliver(out, pixels, width, height, extraSamples > 0);
 }
 
 bool ktDecodeImageBySignature(const unsigned char* data, size_t length, KTDecodedImage& out)
