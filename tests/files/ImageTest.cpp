@@ -271,6 +271,35 @@ TEST_F(FilesTest, JpegIsOpaqueAndTruncatedJpegIsRefused)
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: JPEG"), std::string::npos);
 }
 
+TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode)
+{
+    // A picture big enough that most of the file is scan data.
+    std::string jpeg = jpegOf(64, 64, 30, 160, 220);
+    std::string jfif2 = jpeg;
+    ASSERT_EQ(jfif2.compare(6, 5, std::string("JFIF\0", 5)), 0);
+    jfif2[11] = 2; // a JFIF revision this library does not know
+    std::string padded = jpeg.substr(0, jpeg.size() - 2) + std::string("\0\0", 2) + jpeg.substr(jpeg.size() - 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool decodes;
+    } cases[] = {
+        {"cut in the scan data", jpeg.substr(0, jpeg.size() - 40), false},
+        {"stray bytes before the end marker", padded, true},
+        {"unknown JFIF revision", jfif2, true},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(image->initWithImageData(const_cast<char*>(c.bytes.data()), int(c.bytes.size()), KTImage::kFmtJpg),
+                  c.decodes)
+            << c.what;
+        std::string log = testing::internal::GetCapturedStdout();
+        if (!c.decodes)
+            EXPECT_NE(log.find("Kite: JPEG"), std::string::npos) << c.what;
+    }
+}
+
 TEST_F(FilesTest, TiffWithAlphaIsPremultiplied)
 {
     std::string path = data() + "a.tif";

@@ -6,6 +6,7 @@
 #include <new>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -161,6 +162,7 @@ namespace {
 struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
+    bool damaged = false; // a warning said image data is missing or garbled
 };
 
 void jpegErrorExit(j_common_ptr cinfo)
@@ -171,7 +173,25 @@ void jpegErrorExit(j_common_ptr cinfo)
     longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 
-void jpegSilent(j_common_ptr, int) {}
+// The library pads a stream that ends early (or a garbled one) and only warns; those warnings
+// make the picture a failure. Harmless ones (stray bytes, unknown JFIF revision) are ignored.
+void jpegWarning(j_common_ptr cinfo, int level)
+{
+    if (level != -1)
+        return;
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_BOGUS_PROGRESSION:
+        reinterpret_cast<JpegError*>(cinfo->err)->damaged = true;
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace
 
@@ -185,7 +205,7 @@ bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out)
     JpegError error;
     cinfo.err = jpeg_std_error(&error.mgr);
     error.mgr.error_exit = jpegErrorExit;
-    error.mgr.emit_message = jpegSilent;
+    error.mgr.emit_message = jpegWarning;
     unsigned char* volatile pixels = nullptr;
     if (setjmp(error.jump)) {
         delete[] pixels;
@@ -213,8 +233,7 @@ bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out)
         JSAMPROW row = pixels + size_t(cinfo.output_scanline) * width * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    // A stream that ended early was padded by the library with a warning.
-    bool truncated = cinfo.err->num_warnings > 0;
+    bool truncated = error.damaged;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (truncated) {
