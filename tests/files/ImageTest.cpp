@@ -326,6 +326,36 @@ TEST_F(FilesTest, TiffWithAlphaIsPremultiplied)
               (std::vector<int>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0}));
 }
 
+TEST_F(FilesTest, TiffWithGarbledStripIsRefused)
+{
+    // A compressed TIFF whose strip (written right after the 8-byte header) no longer inflates.
+    std::string path = data() + "z.tif";
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+    std::vector<unsigned char> row(16 * 3, 90);
+    for (uint32_t y = 0; y < 16; ++y)
+        TIFFWriteScanline(tiff, row.data(), y, 0);
+    TIFFClose(tiff);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    Image good;
+    ASSERT_TRUE(good->initWithImageData(bytes.data(), int(bytes.size()), KTImage::kFmtTiff));
+    bytes[8] = bytes[9] = '\xff';
+    Image garbled;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(garbled->initWithImageData(bytes.data(), int(bytes.size()), KTImage::kFmtTiff));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: TIFF"), std::string::npos);
+}
+
 TEST_F(FilesTest, WebpDecodesStraightAlpha)
 {
     unsigned char rgba[] = {10, 20, 30, 255, 200, 100, 50, 128};

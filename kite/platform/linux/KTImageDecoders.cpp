@@ -331,9 +331,10 @@ bool ktDecodeTIFF(const unsigned char* data, size_t length, KTDecodedImage& out)
         TIFFClose(tiff);
         return false;
     }
-    // The RGBA interface hands back associated (premultiplied) alpha.
+    // The RGBA interface hands back associated (premultiplied) alpha. It stops at the first
+    // damaged strip or tile; going on would report a garbled picture as decoded.
     bool ok = TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(pixels),
-                                        ORIENTATION_TOPLEFT, 0) != 0;
+                                        ORIENTATION_TOPLEFT, 1) != 0;
     TIFFClose(tiff);
     if (!ok) {
         delete[] pixels;
