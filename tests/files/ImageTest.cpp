@@ -87,6 +87,21 @@ std::string smallPng()
     return pngWithSize(2, 1, z);
 }
 
+// An 8-bit contiguous RGB (3 samples) or RGBA (4) TIFF opened for writing, or null.
+TIFF* openTiff(const std::string& path, uint32_t width, uint32_t height, uint16_t samples)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (tiff) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    }
+    return tiff;
+}
+
 std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsigned char b)
 {
     jpeg_compress_struct cinfo;
@@ -303,15 +318,9 @@ TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode)
 TEST_F(FilesTest, TiffWithAlphaIsPremultiplied)
 {
     std::string path = data() + "a.tif";
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFF* tiff = openTiff(path, 2, 2, 4);
     ASSERT_NE(tiff, nullptr);
     uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
     unsigned char rows[2][8] = {{255, 0, 0, 255, 0, 255, 0, 255}, {0, 0, 255, 255, 200, 100, 50, 0}};
     TIFFWriteScanline(tiff, rows[0], 0, 0);
@@ -330,14 +339,8 @@ TEST_F(FilesTest, TiffWithGarbledStripIsRefused)
 {
     // A compressed TIFF whose strip (written right after the 8-byte header) no longer inflates.
     std::string path = data() + "z.tif";
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFF* tiff = openTiff(path, 16, 16, 3);
     ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
     std::vector<unsigned char> row(16 * 3, 90);
