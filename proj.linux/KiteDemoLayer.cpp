@@ -3,6 +3,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTScene.h"
+#include "proj.linux/SpriteDemoNode.h"
 
 using namespace kite;
 
@@ -71,6 +72,10 @@ bool KiteDemoLayer::init()
         addChild(square, 1);
         m_squares[i] = square;
     }
+
+    // Animated walkers and a button below and above the squares.
+    if (SpriteDemoNode* sprites = SpriteDemoNode::create())
+        addChild(sprites, 3);
 
     setTouchMode(kKTTouchesOneByOne);
     setTouchEnabled(true);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <exception>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -65,8 +66,16 @@ std::string toString(const char* value) { return value ? value : ""; }
 
 bool parseJsonText(const std::string& text, Json::Value& value)
 {
-    Json::Reader reader;
-    return reader.parse(text, value, false);
+    // The reader throws on nesting deeper than its stack limit; a broken row must not end
+    // the launch, so that is just a text that does not parse.
+    try {
+        Json::Reader reader;
+        return reader.parse(text, value, false);
+    } catch (const std::exception& error) {
+        kite::KTLog("JSON text not parsed: %s", error.what());
+        value = Json::Value();
+        return false;
+    }
 }
 
 SaveDatabase* SaveDatabase::getInstance()
@@ -159,7 +168,13 @@ void SaveDatabase::readAllDataFromDB()
     // Collect first, then hand out: the owners may write rows of their own while restoring.
     std::vector<std::pair<int, std::string>> rows;
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        int id = sqlite3_column_int(statement, 0);
+        // Read the id whole: cut to 32 bits, a stray large id would land on a known row.
+        sqlite3_int64 wideId = sqlite3_column_int64(statement, 0);
+        if (wideId < INT_MIN || wideId > INT_MAX) {
+            kite::KTLog("readAllDataFromDB : row %lld is not a known id, skipped", static_cast<long long>(wideId));
+            continue;
+        }
+        int id = static_cast<int>(wideId);
         const unsigned char* value = sqlite3_column_text(statement, 1);
         int bytes = sqlite3_column_bytes(statement, 1);
         rows.emplace_back(id, value ? std::string(reinterpret_cast<const char*>(value), static_cast<size_t>(bytes))
@@ -227,9 +242,16 @@ void SaveDatabase::dispatch(int id, const std::string& value)
     case DB_TOTAL_RANKING:
     case DB_UNUSED_503:
         return;
-    case DB_NOW_CLOTH_TYPE:
-        user.setNowClothType(static_cast<ClothType>(parseInt(value)));
+    case DB_NOW_CLOTH_TYPE: {
+        // The costume keys the hero's picture tables; one outside them keeps the own dress.
+        int type = parseInt(value);
+        if (type < ClothType_Default || type > ClothType_Last) {
+            kite::KTLog("readAllDataFromDB : worn clothes %s is not a costume, skipped", value.c_str());
+            return;
+        }
+        user.setNowClothType(static_cast<ClothType>(type));
         return;
+    }
     case DB_TICKET:
         user.setTicket(parseInt(value));
         return;

@@ -40,9 +40,10 @@ float stepsOfFive(int level)
 }
 
 // The (id, amount) pairs of a saved holding row: an array of [null, id, amount] rows. A row
-// of the wrong shape or with an id outside [minId, maxId] is skipped with a log line, so one bad
-// element never costs the others. False when the text is not a JSON array at all.
-bool readHoldingRows(const std::string& text, const char* what, int minId, int maxId,
+// of the wrong shape, with an id outside [minId, maxId] or an amount above maxAmount is skipped
+// with a log line, so one bad element never costs the others. False when the text is not a JSON
+// array at all.
+bool readHoldingRows(const std::string& text, const char* what, int minId, int maxId, int maxAmount,
                      std::vector<std::pair<int, int>>& rows)
 {
     Json::Value root;
@@ -65,7 +66,13 @@ bool readHoldingRows(const std::string& text, const char* what, int minId, int m
             kite::KTLog("saved %s row: element %u names unknown id %d, skipped", what, i, id);
             continue;
         }
-        rows.emplace_back(id, row[2].asInt());
+        int amount = row[2].asInt();
+        if (amount > maxAmount) {
+            kite::KTLog("saved %s row: element %u holds %d for id %d, above %d, skipped", what, i, amount, id,
+                    maxAmount);
+            continue;
+        }
+        rows.emplace_back(id, amount);
     }
     return true;
 }
@@ -335,7 +342,7 @@ void UserDomain::restoreClothes()
         return;
     }
     std::vector<std::pair<int, int>> rows;
-    readHoldingRows(text, "clothes", ClothType_Default, ClothType_Last, rows);
+    readHoldingRows(text, "clothes", ClothType_Default, ClothType_Last, INT32_MAX, rows);
     ownedClothes.clear();
     for (const auto& [type, count] : rows) {
         changeClothesCount(static_cast<ClothType>(type), count, false);
@@ -349,7 +356,8 @@ void UserDomain::restoreProps()
         return;
     }
     std::vector<std::pair<int, int>> rows;
-    readHoldingRows(text, "props", PropType_First, PropType_Last, rows);
+    // Levels index the upgrade tables, which end at the top level.
+    readHoldingRows(text, "props", PropType_First, PropType_Last, kPropMaxLevel, rows);
     propLevels.clear();
     for (const auto& [type, level] : rows) {
         changePropLevel(static_cast<PropType>(type), level, false);
@@ -363,7 +371,7 @@ void UserDomain::restorePromoteItems()
         return;
     }
     std::vector<std::pair<int, int>> rows;
-    readHoldingRows(text, "promote items", 0, kPromoteItemLast, rows);
+    readHoldingRows(text, "promote items", 0, kPromoteItemLast, INT32_MAX, rows);
     promoteItems.clear();
     for (const auto& [id, count] : rows) {
         addUserInfoPromoteItemAcqNum(id, count, false);

@@ -1,6 +1,7 @@
 #include "Classes/toolkit/UiHooks.h"
 
 #include "kite/base/KTLog.h"
+#include "kite/sprites/KTSpriteFrameCache.h"
 
 namespace {
 UiHooks g_emptyHooks;
@@ -36,4 +37,9 @@ std::string UiHooks::callNative(const std::string& command, const std::string& a
         return "linux";
     }
     return "";
+}
+
+void UiHooks::addSpriteFrames(const std::string& plistPath)
+{
+    kite::KTSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(plistPath.c_str());
 }

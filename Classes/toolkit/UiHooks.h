@@ -37,6 +37,6 @@ public:
     // The no-coin popup, on the coin and ticket shop when it is open, else on the ready screen.
     virtual void showNoCoinTip(bool onCoinTicketShop) {}
 
-    // Adds a sprite sheet's frames to the engine's frame cache.
-    virtual void addSpriteFrames(const std::string& plistPath) {}
+    // Adds a sprite sheet's frames to the engine's frame cache (the default does just that).
+    virtual void addSpriteFrames(const std::string& plistPath);
 };

@@ -53,6 +53,11 @@ void systemClock(ktTimeval* now)
 
 void (*s_clock)(ktTimeval*) = systemClock;
 
+void purgeTextureCache()
+{
+    KTTextureCache::purgeSharedTextureCache();
+}
+
 void purgeShaderCache()
 {
     KTShaderCache::purgeSharedShaderCache();
@@ -81,6 +86,8 @@ void purgeGLState()
 // The steps the runtime knows of itself; the others register theirs.
 void installDefaultPurgeSteps(bool force)
 {
+    if (force || !s_purgeSteps[kKTPurgeTextureCache])
+        s_purgeSteps[kKTPurgeTextureCache] = purgeTextureCache;
     if (force || !s_purgeSteps[kKTPurgeShaderCache])
         s_purgeSteps[kKTPurgeShaderCache] = purgeShaderCache;
     if (force || !s_purgeSteps[kKTPurgeFileUtils])
@@ -214,7 +221,17 @@ void KTDirector::setDefaultValues()
         m_projection = kKTDirectorProjection2D;
     else if (std::strcmp(projection, "custom") == 0)
         m_projection = kKTDirectorProjectionCustom;
-    // Texture formats belong to the texture classes, which read their own keys.
+
+    const char* pngFormat = conf->getCString("kite.texture.pixel_format_for_png", "rgba8888");
+    if (std::strcmp(pngFormat, "rgba8888") == 0)
+        KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGBA8888);
+    else if (std::strcmp(pngFormat, "rgba4444") == 0)
+        KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGBA4444);
+    else if (std::strcmp(pngFormat, "rgba5551") == 0)
+        KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGB5A1);
+
+    KTTexture2D::PVRImagesHavePremultipliedAlpha(
+        conf->getBool("kite.texture.pvrv2_has_alpha_premultiplied", false));
 }
 
 long KTDirector::getClassTypeInfo()
@@ -367,7 +384,8 @@ void KTDirector::showStats()
             m_accumDt = 0;
             snprintf(m_FPS, 10, "%.1f", m_frameRate);
             fps->setString(m_FPS);
-            snprintf(m_FPS, 10, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+            unsigned long drawCalls = g_uNumberOfDraws < 99999999u ? g_uNumberOfDraws : 99999999u;
+            snprintf(m_FPS, 10, "%4lu", drawCalls);
             draws->setString(m_FPS);
         }
         draws->visit();

@@ -2,12 +2,7 @@
 
 #include "kite/nodes/KTRGBAProtocol.h"
 
-#if __has_include("kite/actions/KTScaleTo.h")
 #include "kite/actions/KTScaleTo.h"
-#define KITE_MENU_HAS_ZOOM 1
-#else
-#define KITE_MENU_HAS_ZOOM 0
-#endif
 
 namespace kite {
 
@@ -15,13 +10,9 @@ namespace {
 
 void zoomTo(KTNode* item, float scale)
 {
-#if KITE_MENU_HAS_ZOOM
     KTAction* zoom = KTScaleTo::create(0.1f, scale);
     zoom->setTag(kKTZoomActionTag);
     item->runAction(zoom);
-#else
-    item->setScale(scale);
-#endif
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ void KTComponentContainer::removeAt(size_t index)
     component->onExit();
     component->setOwner(nullptr);
     m_components.erase(m_components.begin() + static_cast<std::ptrdiff_t>(index));
+    // Keep a running visit on the component that moved into the freed place.
+    if (m_visitIndex >= static_cast<long>(index))
+        --m_visitIndex;
     component->release();
 }
 
@@ -88,6 +91,8 @@ void KTComponentContainer::removeAll()
     while (!m_components.empty()) {
         Entry e = m_components.front();
         m_components.erase(m_components.begin());
+        if (m_visitIndex >= 0)
+            --m_visitIndex;
         e.component->onExit();
         e.component->setOwner(nullptr);
         e.component->release();
@@ -99,11 +104,16 @@ void KTComponentContainer::visit(float delta)
 {
     if (!m_hasComponents)
         return;
-    // A component's update may remove components; walk by index over the live table.
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        KTComponent* c = m_components[i].component;
+    // A component's update may remove components, itself included: removals move the walk
+    // index back, so the next component still runs, and the one being updated stays alive
+    // until its update returns.
+    for (m_visitIndex = 0; m_visitIndex < static_cast<long>(m_components.size()); ++m_visitIndex) {
+        KTComponent* c = m_components[static_cast<size_t>(m_visitIndex)].component;
+        c->retain();
         c->update(delta);
+        c->release();
     }
+    m_visitIndex = -1;
 }
 
 bool KTComponentContainer::isEmpty() const

@@ -32,6 +32,7 @@ private:
 
     bool m_hasComponents = false;  // the table exists from the first add on
     std::vector<Entry> m_components;
+    long m_visitIndex = -1;  // position of the component being updated; -1 outside visit
     KTNode* m_owner;
 };
 

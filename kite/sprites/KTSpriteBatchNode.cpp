@@ -52,6 +52,14 @@ KTSpriteBatchNode::KTSpriteBatchNode() = default;
 
 KTSpriteBatchNode::~KTSpriteBatchNode()
 {
+    // Sprites kept alive elsewhere must not reach into the atlas that goes with this node.
+    KTObject* obj = nullptr;
+    KTARRAY_FOREACH(m_descendants, obj)
+    {
+        auto* sprite = static_cast<KTSprite*>(obj);
+        if (sprite->getBatchNode() == this)
+            sprite->setBatchNode(nullptr);
+    }
     KT_SAFE_RELEASE(m_textureAtlas);
     KT_SAFE_RELEASE(m_descendants);
 }

@@ -70,7 +70,7 @@ bool KTTextureAtlas::initWithTexture(KTTexture2D* texture, unsigned int capacity
     }
     setupIndices(0);
     setupVBOandVAO();
-    m_bDirty = true;
+    markAllDirty();
     return true;
 }
 
@@ -85,8 +85,26 @@ void KTTextureAtlas::setTexture(KTTexture2D* texture)
 
 ktV3F_C4B_T2F_Quad* KTTextureAtlas::getQuads()
 {
-    m_bDirty = true;
+    markAllDirty();
     return m_pQuads;
+}
+
+void KTTextureAtlas::markDirty(unsigned int from, unsigned int to)
+{
+    if (to > m_uCapacity)
+        to = m_uCapacity;
+    if (from >= to)
+        return;
+    if (!m_bDirty) {
+        m_uDirtyFrom = from;
+        m_uDirtyTo = to;
+        m_bDirty = true;
+        return;
+    }
+    if (from < m_uDirtyFrom)
+        m_uDirtyFrom = from;
+    if (to > m_uDirtyTo)
+        m_uDirtyTo = to;
 }
 
 void KTTextureAtlas::setupIndices(unsigned int from)
@@ -153,7 +171,7 @@ void KTTextureAtlas::updateQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int ind
     if (m_uTotalQuads < index + 1)
         m_uTotalQuads = index + 1;
     m_pQuads[index] = *quad;
-    m_bDirty = true;
+    markDirty(index, index + 1);
 }
 
 void KTTextureAtlas::insertQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int index)
@@ -164,7 +182,7 @@ void KTTextureAtlas::insertQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int ind
         memmove(m_pQuads + index + 1, m_pQuads + index, after * kQuadBytes);
     m_pQuads[index] = *quad;
     ++m_uTotalQuads;
-    m_bDirty = true;
+    markDirty(index, m_uTotalQuads);
 }
 
 void KTTextureAtlas::removeQuadAtIndex(unsigned int index)
@@ -174,7 +192,7 @@ void KTTextureAtlas::removeQuadAtIndex(unsigned int index)
     if (after > 0)
         memmove(m_pQuads + index, m_pQuads + index + 1, after * kQuadBytes);
     --m_uTotalQuads;
-    m_bDirty = true;
+    markDirty(index, m_uTotalQuads + 1);
 }
 
 void KTTextureAtlas::removeAllQuads() { m_uTotalQuads = 0; }
@@ -216,7 +234,8 @@ bool KTTextureAtlas::resizeCapacity(unsigned int newCapacity)
         memset(m_pQuads + oldCapacity, 0, kQuadBytes * (newCapacity - oldCapacity));
     setupIndices(0);
     mapBuffers();
-    m_bDirty = true;
+    m_bDirty = false;
+    markAllDirty();
     return true;
 }
 
@@ -230,17 +249,23 @@ void KTTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start)
     ktGLBindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
 
     if (m_bDirty) {
-        // The whole buffer is re-specified (orphaned) and refilled, so it
-        // always holds every quad of the capacity, whatever range is drawn.
         ktGLBindVAO(0);
         glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, kQuadBytes * m_uCapacity, nullptr, GL_DYNAMIC_DRAW);
-        void* mapped = glMapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
-        if (mapped) {
-            memcpy(mapped, m_pQuads, kQuadBytes * m_uCapacity);
-            glUnmapBufferOES(GL_ARRAY_BUFFER);
+        if (m_uDirtyFrom == 0 && m_uDirtyTo >= m_uCapacity) {
+            // Everything changed: the buffer is re-specified (orphaned) and refilled, so it
+            // always holds every quad of the capacity, whatever range is drawn.
+            glBufferData(GL_ARRAY_BUFFER, kQuadBytes * m_uCapacity, nullptr, GL_DYNAMIC_DRAW);
+            void* mapped = glMapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
+            if (mapped) {
+                memcpy(mapped, m_pQuads, kQuadBytes * m_uCapacity);
+                glUnmapBufferOES(GL_ARRAY_BUFFER);
+            } else {
+                glBufferSubData(GL_ARRAY_BUFFER, 0, kQuadBytes * m_uCapacity, m_pQuads);
+            }
         } else {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, kQuadBytes * m_uCapacity, m_pQuads);
+            // Only the quads written since the last upload.
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(kQuadBytes * m_uDirtyFrom),
+                            static_cast<GLsizeiptr>(kQuadBytes * (m_uDirtyTo - m_uDirtyFrom)), m_pQuads + m_uDirtyFrom);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         m_bDirty = false;

@@ -38,7 +38,11 @@ public:
     virtual void setTexture(KTTexture2D* texture);
     // For direct writing: marks the atlas dirty.
     virtual ktV3F_C4B_T2F_Quad* getQuads();
-    virtual void setQuads(ktV3F_C4B_T2F_Quad* quads) { m_pQuads = quads; }
+    virtual void setQuads(ktV3F_C4B_T2F_Quad* quads)
+    {
+        m_pQuads = quads;
+        markAllDirty();
+    }
 
     const GLushort* getIndices() const { return m_pIndices; }
     bool isDirty() const { return m_bDirty; }
@@ -49,6 +53,9 @@ public:
     KTTextureAtlas& operator=(const KTTextureAtlas&) = delete;
 
 private:
+    // Widens the range of quads the next draw uploads.
+    void markDirty(unsigned int from, unsigned int to);
+    void markAllDirty() { markDirty(0, m_uCapacity); }
     void setupIndices(unsigned int from);
     void setupVBOandVAO();
     void mapBuffers();
@@ -58,6 +65,8 @@ private:
     GLuint m_uVAOname;
     GLuint m_pBuffersVBO[2];
     bool m_bDirty;
+    unsigned int m_uDirtyFrom = 0;
+    unsigned int m_uDirtyTo = 0;
     unsigned int m_uTotalQuads;
     unsigned int m_uCapacity;
     KTTexture2D* m_pTexture;

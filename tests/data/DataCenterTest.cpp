@@ -201,4 +201,18 @@ TEST_F(DataCenterTest, PreloadsSpriteSheetsInOrder)
     EXPECT_EQ(hooks.events[19], "plist:images/Plist/item/dunpai.plist");
 }
 
+// Without screens installing hooks of their own, the sheets go to the engine's frame cache.
+TEST_F(DataCenterTest, DefaultHooksHandSheetsToTheEngineFrameCache)
+{
+    DataCenter* dc = quietInstance();
+    UiHooks::set(nullptr);
+    ::testing::internal::CaptureStdout();
+    dc->loadItemPlists();
+    std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("sprite sheet images/Plist/item/dunpai.plist is not found! could not be read"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("sprite sheet images/Plist/item/boompig.plist is not found! could not be read"),
+              std::string::npos) << log;
+}
+
 } // namespace

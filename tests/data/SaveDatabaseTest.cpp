@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "Classes/data/CurRankDomain.h"
@@ -176,6 +177,52 @@ TEST_F(SaveDatabaseTest, BadJsonRowsAreSkippedElementByElement)
     EXPECT_NE(log.find("names unknown id 50"), std::string::npos) << log;
     EXPECT_NE(log.find("saved props row is not an array"), std::string::npos) << log;
     EXPECT_NE(log.find("saved promote items row is not JSON"), std::string::npos) << log;
+}
+
+struct CorruptRowCase {
+    const char* name;
+    std::string sql;
+    const char* logged;
+    std::function<void(DataCenter*)> check;
+};
+
+// Rows no build of the game writes: each is skipped with a log line, the launch goes on and the
+// good row planted beside it (301) still loads.
+TEST_F(SaveDatabaseTest, CorruptRowsAreSkippedAndTheLaunchGoesOn)
+{
+    const std::string deep(5000, '[');
+    const CorruptRowCase cases[] = {
+        {"DeeplyNestedClothes", "insert into db_sheet values(305, '" + deep + "')", "JSON text not parsed",
+         [](DataCenter* dc) { EXPECT_TRUE(dc->getUserDomain().getOwnedClothes().empty()); }},
+        {"DeeplyNestedRobots", "insert into db_sheet values(600, '" + deep + "')", "saved robots row is not JSON",
+         [](DataCenter*) { EXPECT_EQ(RobotManager::getInstance()->getRobots().size(), 51u); }},
+        {"IdBeyondThirtyTwoBits", "insert into db_sheet values(4294967296, '0')", "row 4294967296 is not a known id",
+         [](DataCenter* dc) { EXPECT_TRUE(dc->getSettingDomain().getIsMusicOn()); }},
+        {"WornClothesAboveTheCostumes", "insert into db_sheet values(309, '99')", "worn clothes 99 is not a costume",
+         [](DataCenter* dc) { EXPECT_EQ(dc->getUserDomain().getNowClothType(), ClothType_Default); }},
+        {"WornClothesNegative", "insert into db_sheet values(309, '-3')", "worn clothes -3 is not a costume",
+         [](DataCenter* dc) { EXPECT_EQ(dc->getUserDomain().getNowClothType(), ClothType_Default); }},
+        {"PropLevelAboveTheTop", "insert into db_sheet values(306, '[[null,4,50],[null,2,7]]')",
+         "holds 50 for id 4, above 20, skipped",
+         [](DataCenter* dc) {
+             EXPECT_EQ(dc->getUserDomain().getPropLevels().count(static_cast<PropType>(4)), 0u);
+             EXPECT_EQ(dc->getUserDomain().getPropLevel(static_cast<PropType>(2)), 7);
+         }},
+    };
+    writeRobotNames(50);
+    for (const CorruptRowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSingletons();
+        std::filesystem::remove(savePath());
+        execOnDisk(c.sql + "; insert into db_sheet values(301, '250')");
+        ::testing::internal::CaptureStdout();
+        startUp();
+        std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        DataCenter* dc = DataCenter::getInstance();
+        EXPECT_EQ(dc->getUserDomain().getGoldCount(), 250);
+        c.check(dc);
+    }
 }
 
 // A first process saves, a second one starts up and finds everything again.

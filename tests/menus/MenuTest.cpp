@@ -239,6 +239,30 @@ TEST_F(MenuTest, OneFingerAtATime)
     EXPECT_EQ(menu->getState(), kKTMenuStateWaiting);
 }
 
+TEST_F(MenuTest, HandlerPriorityPutsTheMenuBehindALayer)
+{
+    Probe* a = Probe::make("a", 100, 100);
+    KTMenu* menu = atOrigin(KTMenu::create(a, nullptr));
+    scene->addChild(menu);
+    Behind* behind = new Behind();
+    behind->init();
+    behind->setTouchMode(kKTTouchesOneByOne);
+    behind->setTouchPriority(-200);
+    behind->setTouchEnabled(true);
+    scene->addChild(behind);
+    behind->release();
+    run();
+    began(100, 100);
+    EXPECT_EQ(log, "behind ");
+    ended(100, 100);
+    log.clear();
+    behind->setTouchEnabled(false);
+    menu->setHandlerPriority(-300);
+    behind->setTouchEnabled(true);
+    began(100, 100);
+    EXPECT_EQ(log, "a.sel ");
+}
+
 TEST_F(MenuTest, HiddenDisabledOrUnreachableItemsAreNotHit)
 {
     Probe* hidden = Probe::make("hidden", 100, 100);
@@ -355,9 +379,6 @@ TEST_F(MenuTest, LabelItemGreysOutWhileDisabled)
 
 TEST_F(MenuTest, LabelItemZoomsFromItsSavedScale)
 {
-#if !__has_include("kite/actions/KTScaleTo.h")
-    GTEST_SKIP() << "the scale action is not built yet";
-#endif
     KTSprite* label = KTSprite::create();
     label->setTextureRect(KTRect(0, 0, 60, 20));
     Target target;
@@ -369,6 +390,7 @@ TEST_F(MenuTest, LabelItemZoomsFromItsSavedScale)
     item->selected();
     actions->update(0.05f);
     item->selected();  // again, mid-zoom: the zoom restarts from the saved scale
+    actions->update(0.2f);  // a restarted action's first step applies progress 0
     actions->update(0.2f);
     EXPECT_FLOAT_EQ(item->getScale(), 2.4f);
     item->activate();

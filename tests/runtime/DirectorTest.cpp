@@ -5,12 +5,17 @@
 
 #include "kite/actions/KTActionManager.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTBool.h"
+#include "kite/base/KTConfiguration.h"
+#include "kite/base/KTString.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
 #include "kite/director/KTScheduler.h"
 #include "kite/input/KTTouch.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/nodes/KTScene.h"
+#include "kite/textures/KTTexture2D.h"
+#include "kite/textures/KTTextureCache.h"
 
 using namespace kite;
 
@@ -276,4 +281,47 @@ TEST_F(DirectorTest, TouchLocationReachesNodeSpace)
     EXPECT_NEAR(p.x, 50, 1e-3);
     EXPECT_NEAR(p.y, 350, 1e-3);
     t->release();
+}
+
+TEST_F(DirectorTest, PurgeReleasesTheTextureCache)
+{
+    KTTextureCache* cache = KTTextureCache::sharedTextureCache();
+    cache->retain();
+    director->end();
+    director->mainLoop();
+    EXPECT_EQ(cache->retainCount(), 1u);  // only the reference held here is left
+    cache->release();
+    director = KTDirector::sharedDirector();
+}
+
+TEST_F(DirectorTest, NewDirectorTakesTextureSettingsFromConfiguration)
+{
+    struct Case {
+        const char* png;  // null: key absent
+        bool pvrPremultiplied;
+        KTTexture2DPixelFormat expected;
+    };
+    const Case cases[] = {
+        {nullptr, false, kKTTexture2DPixelFormat_RGBA8888},
+        {"rgba4444", true, kKTTexture2DPixelFormat_RGBA4444},
+        {"rgba5551", false, kKTTexture2DPixelFormat_RGB5A1},
+        {"bogus", false, kKTTexture2DPixelFormat_RGBA4444},  // unknown text leaves the format
+    };
+    KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGBA4444);
+    for (const Case& c : cases) {
+        director->end();
+        director->mainLoop();  // purged, configuration included
+        KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGBA4444);
+        KTTexture2D::PVRImagesHavePremultipliedAlpha(!c.pvrPremultiplied);
+        KTConfiguration* conf = KTConfiguration::sharedConfiguration();
+        if (c.png)
+            conf->setObject("kite.texture.pixel_format_for_png", KTString::create(c.png));
+        conf->setObject("kite.texture.pvrv2_has_alpha_premultiplied", KTBool::create(c.pvrPremultiplied));
+        director = KTDirector::sharedDirector();
+        EXPECT_EQ(KTTexture2D::defaultAlphaPixelFormat(), c.expected) << (c.png ? c.png : "absent");
+        EXPECT_EQ(KTTexture2D::PVRImagesHavePremultipliedAlphaFlag(), c.pvrPremultiplied);
+    }
+    KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGBA8888);
+    KTTexture2D::PVRImagesHavePremultipliedAlpha(false);
+    director->setWinSize(KTSize(800, 480));
 }

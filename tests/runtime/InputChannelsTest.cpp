@@ -175,3 +175,39 @@ TEST(ComponentTest, ContainerAddRemoveAndUpdateOrder)
     KTPoolManager::sharedPoolManager()->pop();
     g_log = nullptr;
 }
+
+namespace {
+// Removes itself from its owner while being updated, then still reads its own name.
+class SelfRemovingComponent : public LogComponent {
+public:
+    void update(float) override
+    {
+        getOwner()->removeComponent(this);
+        g_log->push_back(std::string("update:") + getName());
+    }
+};
+}  // namespace
+
+TEST(ComponentTest, ComponentRemovingItselfDuringUpdate)
+{
+    std::vector<std::string> log;
+    g_log = &log;
+    KTScheduler* sched = KTDirector::sharedDirector()->getScheduler();
+    KTNode* node = KTNode::create();
+    node->onEnter();
+    auto* self = new SelfRemovingComponent();  // the container holds the only reference
+    self->setName("self");
+    node->addComponent(self);
+    self->release();
+    node->addComponent(LogComponent::make("next"));
+    sched->update(0.1f);
+    // The next component is not skipped, and the removed one lives until its update returns.
+    EXPECT_EQ(join(log), "enter:self enter:next exit:self update:self update:next");
+    sched->update(0.1f);
+    EXPECT_EQ(join(log), "update:next");
+    node->onExit();
+    node->cleanup();
+    node->removeAllComponents();
+    KTPoolManager::sharedPoolManager()->pop();
+    g_log = nullptr;
+}

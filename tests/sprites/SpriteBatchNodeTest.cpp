@@ -268,6 +268,46 @@ TEST_F(SpriteBatchNodeTest, DrawsEverySpriteInOneCall)
     EXPECT_TRUE(colorNear(readPixel(345, 210), kBlack));
 }
 
+TEST_F(SpriteBatchNodeTest, SpritesOutliveTheirBatch)
+{
+    KTSpriteBatchNode* batch = new KTSpriteBatchNode();
+    batch->initWithTexture(texture, 4);
+    KTSprite* parent = red();
+    KTSprite* child = green();
+    parent->addChild(child);
+    batch->addChild(parent);
+    parent->retain();
+    batch->release();
+    EXPECT_EQ(parent->getBatchNode(), nullptr);
+    EXPECT_EQ(child->getBatchNode(), nullptr);
+    parent->setOpacity(10);
+    child->setColor(ktColor3B{1, 2, 3});
+    parent->setPosition(KTPoint(50, 50));
+    g_uNumberOfDraws = 0;
+    parent->visit();
+    EXPECT_EQ(g_uNumberOfDraws, 2u);
+    parent->release();
+}
+
+TEST_F(SpriteBatchNodeTest, QuadsPlacedByIndexAreDrawnWithoutBeingChildren)
+{
+    KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture, 2);
+    KTSprite* tiles[3] = {red(), green(), red()};
+    for (int i = 0; i < 3; ++i) {
+        tiles[i]->setAnchorPoint(KTPointZero);
+        tiles[i]->setPosition(KTPoint(float(i * 32), 0));
+        batch->insertQuadFromSprite(tiles[i], static_cast<unsigned int>(i));
+    }
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 3u);
+    EXPECT_GE(batch->getTextureAtlas()->getCapacity(), 4u);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    EXPECT_EQ(tiles[1]->getAtlasIndex(), 1u);
+    EXPECT_FLOAT_EQ(batch->getTextureAtlas()->getQuads()[2].bl.vertices.x, 64.0f);
+    batch->visit();
+    EXPECT_TRUE(colorNear(readPixel(40, 10), kGreen));
+    EXPECT_TRUE(colorNear(readPixel(70, 10), kRed));
+}
+
 TEST_F(SpriteBatchNodeTest, RefusesWhatItCannotDraw)
 {
     KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture);

@@ -229,3 +229,34 @@ TEST_F(SpriteFrameCacheTest, FrameFromAFileNameLoadsItsTextureThroughTheCache)
     EXPECT_EQ(frame->getTexture(), first);
     EXPECT_EQ(KTSpriteFrame::create("", KTRectZero, false, KTPointZero, KTSizeZero)->getTexture(), nullptr);
 }
+
+// Every sheet of the generated bundle loads with its texture, and its frames sit inside it.
+TEST_F(SpriteFrameCacheTest, BundleSheetsLoadWithTheirPages)
+{
+    const char* bundle = std::getenv("SKYRUN_BUNDLE_DIR");
+    if (!bundle || !std::filesystem::is_directory(std::string(bundle) + "/images/Plist"))
+        GTEST_SKIP() << "no generated bundle";
+    KTFileUtilsLinux::setResourceRoot(std::string(bundle) + "/");
+    int sheets = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(bundle) + "/images/Plist")) {
+        if (entry.path().extension() != ".plist")
+            continue;
+        std::string name = std::filesystem::relative(entry.path(), bundle).string();
+        SCOPED_TRACE(name);
+        unsigned int before = cache->frameCount();
+        cache->addSpriteFramesWithFile(name.c_str());
+        EXPECT_TRUE(cache->isFileLoaded(name.c_str()));
+        EXPECT_GT(cache->frameCount(), before);
+        ++sheets;
+    }
+    EXPECT_GT(sheets, 5);
+    KTSpriteFrame* frame = cache->spriteFrameByName("sheyingshi_001.png");
+    ASSERT_NE(frame, nullptr);
+    KTTexture2D* page = frame->getTexture();
+    ASSERT_NE(page, nullptr);
+    const KTRect& r = frame->getRectInPixels();
+    float w = frame->isRotated() ? r.size.height : r.size.width;
+    float h = frame->isRotated() ? r.size.width : r.size.height;
+    EXPECT_LE(r.origin.x + w, page->getPixelsWide());
+    EXPECT_LE(r.origin.y + h, page->getPixelsHigh());
+}

@@ -1,0 +1,172 @@
+// Sprite stress: N sprites of 32 x 32 from one 256 x 256 sheet of 64 frames bounce around a
+// headless 960 x 640 window, all drawn through one batch node. Prints one line:
+//   sprites=N frames=F wall_ms_per_frame=X
+// Usage: bench_sprite_stress [--sprites N] [--frames F]
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "kite/base/KTAutoreleasePool.h"
+#include "kite/director/KTDirector.h"
+#include "kite/nodes/KTLayer.h"
+#include "kite/nodes/KTScene.h"
+#include "kite/platform/KTImage.h"
+#include "kite/platform/linux/KTEGLView.h"
+#include "kite/sprites/KTSprite.h"
+#include "kite/sprites/KTSpriteBatchNode.h"
+#include "kite/sprites/KTSpriteFrame.h"
+#include "kite/textures/KTTexture2D.h"
+#include "kite/textures/KTTextureCache.h"
+
+using namespace kite;
+
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 640;
+constexpr int kSheet = 256;
+constexpr int kCell = 32;
+
+// 8 x 8 cells, each a disc of its own colour on transparent.
+KTTexture2D* makeSheet()
+{
+    std::vector<unsigned char> px(kSheet * kSheet * 4, 0);
+    for (int y = 0; y < kSheet; ++y)
+        for (int x = 0; x < kSheet; ++x) {
+            int cell = (y / kCell) * 8 + x / kCell;
+            float dx = (x % kCell) - 15.5f, dy = (y % kCell) - 15.5f;
+            if (dx * dx + dy * dy > 15.0f * 15.0f)
+                continue;
+            unsigned char* p = &px[(y * kSheet + x) * 4];
+            p[0] = static_cast<unsigned char>(64 + (cell * 37) % 192);
+            p[1] = static_cast<unsigned char>(64 + (cell * 71) % 192);
+            p[2] = static_cast<unsigned char>(64 + (cell * 113) % 192);
+            p[3] = 255;
+        }
+    KTImage* image = new KTImage();
+    image->initWithImageData(px.data(), static_cast<int>(px.size()), KTImage::kFmtRawData, kSheet, kSheet, 8);
+    KTTexture2D* texture = KTTextureCache::sharedTextureCache()->addUIImage(image, "sprite_stress_sheet");
+    image->release();
+    return texture;
+}
+
+// Moves every sprite by its velocity each frame (fixed step), bouncing off the window edges.
+class StressLayer : public KTLayer {
+public:
+    static StressLayer* create(int count)
+    {
+        StressLayer* layer = new StressLayer();
+        layer->initWithCount(count);
+        layer->autorelease();
+        return layer;
+    }
+
+    void update(float) override
+    {
+        const float half = kCell / 2.0f;
+        for (size_t i = 0; i < m_sprites.size(); ++i) {
+            KTSprite* s = m_sprites[i];
+            KTPoint p = s->getPosition();
+            KTPoint& v = m_velocities[i];
+            p.x += v.x;
+            p.y += v.y;
+            if (p.x < half || p.x > kWidth - half) {
+                v.x = -v.x;
+                p.x = std::fmin(std::fmax(p.x, half), kWidth - half);
+            }
+            if (p.y < half || p.y > kHeight - half) {
+                v.y = -v.y;
+                p.y = std::fmin(std::fmax(p.y, half), kHeight - half);
+            }
+            s->setPosition(p);
+        }
+    }
+
+private:
+    void initWithCount(int count)
+    {
+        init();
+        KTTexture2D* sheet = makeSheet();
+        KTSpriteFrame* frames[64];
+        for (int i = 0; i < 64; ++i)
+            frames[i] = KTSpriteFrame::createWithTexture(
+                sheet, KTRect(float((i % 8) * kCell), float((i / 8) * kCell), kCell, kCell));
+        KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(sheet, static_cast<unsigned int>(count));
+        addChild(batch);
+        std::mt19937 rng(1234);
+        std::uniform_real_distribution<float> px(kCell, kWidth - kCell), py(kCell, kHeight - kCell);
+        std::uniform_real_distribution<float> speed(-4.0f, 4.0f);
+        m_sprites.reserve(count);
+        m_velocities.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            KTSprite* s = KTSprite::createWithSpriteFrame(frames[i % 64]);
+            s->setPosition(KTPoint(px(rng), py(rng)));
+            batch->addChild(s);
+            m_sprites.push_back(s);
+            m_velocities.push_back(KTPoint(speed(rng), speed(rng)));
+        }
+        scheduleUpdate();
+    }
+
+    std::vector<KTSprite*> m_sprites;
+    std::vector<KTPoint> m_velocities;
+};
+
+int argValue(int argc, char** argv, const char* name, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int sprites = argValue(argc, argv, "--sprites", 10000);
+    int frames = argValue(argc, argv, "--frames", 300);
+    if (sprites < 1 || frames < 1) {
+        std::fprintf(stderr, "usage: %s [--sprites N] [--frames F]\n", argv[0]);
+        return 2;
+    }
+
+    KTEGLView::useOffscreenDriver();
+    KTEGLViewOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.vsync = false;
+    KTEGLView* view = KTEGLView::createWithOptions(options);
+    if (!view) {
+        std::fprintf(stderr, "sprite_stress: no GL view\n");
+        return 1;
+    }
+    KTDirector* director = KTDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->setProjection(kKTDirectorProjection2D);
+
+    KTScene* scene = KTScene::create();
+    scene->addChild(StressLayer::create(sprites));
+    director->runWithScene(scene);
+
+    // A few frames first: scene entry, the first full upload, the driver's warm-up.
+    for (int i = 0; i < 10; ++i)
+        director->mainLoop();
+
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        director->mainLoop();
+    auto end = std::chrono::steady_clock::now();
+    double ms = std::chrono::duration<double, std::milli>(end - start).count() / frames;
+    std::printf("sprites=%d frames=%d wall_ms_per_frame=%.3f\n", sprites, frames, ms);
+
+    director->end();
+    director->mainLoop();
+    KTPoolManager::purgePoolManager();
+    return 0;
+}

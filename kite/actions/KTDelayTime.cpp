@@ -1,0 +1,37 @@
+#include "kite/actions/KTDelayTime.h"
+
+#include "kite/base/KTMacros.h"
+
+namespace kite {
+
+KTDelayTime* KTDelayTime::create(float d)
+{
+    KTDelayTime* action = new KTDelayTime();
+    action->initWithDuration(d);
+    action->autorelease();
+    return action;
+}
+
+KTObject* KTDelayTime::copyWithZone(KTZone* zone)
+{
+    KTZone* newZone = nullptr;
+    KTDelayTime* copy = nullptr;
+    if (zone && zone->m_pCopyObject) {
+        copy = static_cast<KTDelayTime*>(zone->m_pCopyObject);
+    } else {
+        copy = new KTDelayTime();
+        zone = newZone = new KTZone(copy);
+    }
+    KTActionInterval::copyWithZone(zone);
+    KT_SAFE_DELETE(newZone);
+    return copy;
+}
+
+void KTDelayTime::update(float) {}
+
+KTActionInterval* KTDelayTime::reverse()
+{
+    return KTDelayTime::create(m_duration);
+}
+
+}  // namespace kite

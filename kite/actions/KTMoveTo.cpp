@@ -1,0 +1,45 @@
+#include "kite/actions/KTMoveTo.h"
+
+#include "kite/base/KTMacros.h"
+#include "kite/nodes/KTNode.h"
+
+namespace kite {
+
+KTMoveTo* KTMoveTo::create(float duration, const KTPoint& position)
+{
+    KTMoveTo* action = new KTMoveTo();
+    action->initWithDuration(duration, position);
+    action->autorelease();
+    return action;
+}
+
+bool KTMoveTo::initWithDuration(float duration, const KTPoint& position)
+{
+    KTActionInterval::initWithDuration(duration);
+    m_endPosition = position;
+    return true;
+}
+
+KTObject* KTMoveTo::copyWithZone(KTZone* zone)
+{
+    KTZone* newZone = nullptr;
+    KTMoveTo* copy = nullptr;
+    if (zone && zone->m_pCopyObject) {
+        copy = static_cast<KTMoveTo*>(zone->m_pCopyObject);
+    } else {
+        copy = new KTMoveTo();
+        zone = newZone = new KTZone(copy);
+    }
+    KTMoveBy::copyWithZone(zone);
+    copy->initWithDuration(m_duration, m_endPosition);
+    KT_SAFE_DELETE(newZone);
+    return copy;
+}
+
+void KTMoveTo::startWithTarget(KTNode* target)
+{
+    KTMoveBy::startWithTarget(target);
+    m_positionDelta = m_endPosition - target->getPosition();
+}
+
+}  // namespace kite

@@ -1,0 +1,53 @@
+#include "kite/actions/KTRemoveSelf.h"
+
+#include "kite/base/KTMacros.h"
+#include "kite/nodes/KTNode.h"
+
+namespace kite {
+
+KTRemoveSelf::KTRemoveSelf() = default;
+KTRemoveSelf::~KTRemoveSelf() = default;
+
+KTRemoveSelf* KTRemoveSelf::create(bool isNeedCleanUp)
+{
+    KTRemoveSelf* action = new KTRemoveSelf();
+    action->init(isNeedCleanUp);
+    action->autorelease();
+    return action;
+}
+
+bool KTRemoveSelf::init(bool isNeedCleanUp)
+{
+    m_isNeedCleanUp = isNeedCleanUp;
+    return true;
+}
+
+KTObject* KTRemoveSelf::copyWithZone(KTZone* zone)
+{
+    KTZone* newZone = nullptr;
+    KTRemoveSelf* copy = nullptr;
+    if (zone && zone->m_pCopyObject) {
+        copy = static_cast<KTRemoveSelf*>(zone->m_pCopyObject);
+    } else {
+        copy = new KTRemoveSelf();
+        zone = newZone = new KTZone(copy);
+    }
+    KTActionInstant::copyWithZone(zone);
+    copy->init(m_isNeedCleanUp);
+    KT_SAFE_DELETE(newZone);
+    return copy;
+}
+
+void KTRemoveSelf::update(float)
+{
+    // The manager's entry keeps the node alive until this step has returned.
+    if (m_target)
+        m_target->removeFromParentAndCleanup(m_isNeedCleanUp);
+}
+
+KTFiniteTimeAction* KTRemoveSelf::reverse()
+{
+    return KTRemoveSelf::create(m_isNeedCleanUp);
+}
+
+}  // namespace kite

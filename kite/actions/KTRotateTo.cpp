@@ -1,0 +1,73 @@
+#include "kite/actions/KTRotateTo.h"
+
+#include <cmath>
+
+#include "kite/base/KTMacros.h"
+#include "kite/nodes/KTNode.h"
+
+namespace kite {
+
+KTRotateTo* KTRotateTo::create(float duration, float deltaAngle)
+{
+    KTRotateTo* action = new KTRotateTo();
+    action->initWithDuration(duration, deltaAngle, deltaAngle);
+    action->autorelease();
+    return action;
+}
+
+bool KTRotateTo::initWithDuration(float duration, float deltaAngleX, float deltaAngleY)
+{
+    KTActionInterval::initWithDuration(duration);
+    m_dstAngleX = deltaAngleX;
+    m_dstAngleY = deltaAngleY;
+    return true;
+}
+
+KTObject* KTRotateTo::copyWithZone(KTZone* zone)
+{
+    KTZone* newZone = nullptr;
+    KTRotateTo* copy = nullptr;
+    if (zone && zone->m_pCopyObject) {
+        copy = static_cast<KTRotateTo*>(zone->m_pCopyObject);
+    } else {
+        copy = new KTRotateTo();
+        zone = newZone = new KTZone(copy);
+    }
+    KTActionInterval::copyWithZone(zone);
+    copy->initWithDuration(m_duration, m_dstAngleX, m_dstAngleY);
+    KT_SAFE_DELETE(newZone);
+    return copy;
+}
+
+namespace {
+
+// One correction each way: ordinary angles turn the short way.
+float shortTurn(float delta)
+{
+    if (delta > 180.0f)
+        delta -= 360.0f;
+    if (delta < -180.0f)
+        delta += 360.0f;
+    return delta;
+}
+
+}  // namespace
+
+void KTRotateTo::startWithTarget(KTNode* target)
+{
+    KTActionInterval::startWithTarget(target);
+    m_startAngleX = std::fmod(target->getRotationX(), 360.0f);
+    m_diffAngleX = shortTurn(m_dstAngleX - m_startAngleX);
+    m_startAngleY = std::fmod(target->getRotationY(), 360.0f);
+    m_diffAngleY = shortTurn(m_dstAngleY - m_startAngleY);
+}
+
+void KTRotateTo::update(float t)
+{
+    if (m_target) {
+        m_target->setRotationX(m_startAngleX + m_diffAngleX * t);
+        m_target->setRotationY(m_startAngleY + m_diffAngleY * t);
+    }
+}
+
+}  // namespace kite

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "support/GLTestContext.h"
+
+#include <cstdio>
+
+#include "kite/base/KTAutoreleasePool.h"
+#include "kite/base/KTConfiguration.h"
+#include "kite/director/KTDirector.h"
+#include "kite/labels/KTLabelAtlas.h"
+#include "kite/labels/KTStatsGlyphs.h"
+#include "kite/menus/KTMenu.h"
+#include "kite/menus/KTMenuItemSprite.h"
+#include "kite/nodes/KTLayer.h"
+#include "kite/nodes/KTScene.h"
+#include "kite/platform/KTImage.h"
+#include "kite/sprites/KTSprite.h"
+#include "kite/sprites/KTSpriteBatchNode.h"
+#include "kite/sprites/KTSpriteFrame.h"
+#include "kite/textures/KTTexture2D.h"
+#include "kite/textures/KTTextureCache.h"
+
+// Every C++ allocation of this binary passes through here; counting is switched on only
+// around the frames under test.
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size, std::align_val_t align)
+{
+    return operator new(size, align);
+}
+
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+using namespace kite;
+
+namespace {
+
+ktTimeval g_now{100, 0};
+
+void fixedStepClock(ktTimeval* t)
+{
+    g_now.tv_usec += 16667;
+    if (g_now.tv_usec >= 1000000) {
+        g_now.tv_usec -= 1000000;
+        g_now.tv_sec += 1;
+    }
+    *t = g_now;
+}
+
+// Moves, recolours, re-frames and reorders batched sprites, moves loose ones and rewrites a label
+// every frame.
+class Busy : public KTLayer {
+public:
+    static Busy* make()
+    {
+        Busy* b = new Busy();
+        b->build();
+        b->autorelease();
+        return b;
+    }
+    void update(float) override
+    {
+        ++frame;
+        for (int i = 0; i < 50; ++i) {
+            KTSprite* s = batched[i];
+            s->setPosition(KTPoint(float((frame * 3 + i * 17) % 800), float((frame + i * 29) % 480)));
+            s->setRotation(float(frame + i));
+            s->setOpacity(static_cast<unsigned char>(100 + (frame + i) % 150));
+            s->setDisplayFrame(frames[(frame + i) % 4]);
+        }
+        batched[frame % 50]->getParent()->reorderChild(batched[frame % 50], frame % 5 - 2);
+        loose->setPosition(KTPoint(float(frame % 700), 300));
+        loose->setFlipX(frame % 2 == 0);
+        snprintf(text, sizeof text, "%d", frame % 100000);
+        label->setString(text);
+    }
+
+    ~Busy() override
+    {
+        for (KTSpriteFrame* f : frames)
+            f->release();
+    }
+
+    int frame = 0;
+
+private:
+    void build()
+    {
+        init();
+        KTImage* image = new KTImage();
+        ktStatsGlyphImage(image);
+        KTTexture2D* sheet = KTTextureCache::sharedTextureCache()->addUIImage(image, "alloc_sheet");
+        image->release();
+        for (int i = 0; i < 4; ++i)
+        {
+            frames[i] = KTSpriteFrame::createWithTexture(sheet, KTRect(float((i + 2) * 12), 0, 12, 32));
+            frames[i]->retain();
+        }
+        KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(sheet, 64);
+        addChild(batch);
+        for (int i = 0; i < 50; ++i) {
+            batched[i] = KTSprite::createWithSpriteFrame(frames[i % 4]);
+            if (i % 10 == 9)
+                batched[i - 1]->addChild(batched[i]);
+            else
+                batch->addChild(batched[i], i % 3);
+        }
+        loose = KTSprite::createWithSpriteFrame(frames[0]);
+        addChild(loose);
+        label = KTLabelAtlas::create("0", "alloc_sheet", 12, 32, '.');
+        label->setPosition(KTPoint(400, 400));
+        addChild(label);
+        KTMenu* menu = KTMenu::create(KTMenuItemSprite::create(KTSprite::createWithSpriteFrame(frames[1]),
+                                                               KTSprite::createWithSpriteFrame(frames[2])),
+                                      nullptr);
+        addChild(menu);
+        scheduleUpdate();
+    }
+
+    KTSpriteFrame* frames[4] = {};
+    KTSprite* batched[50] = {};
+    KTSprite* loose = nullptr;
+    KTLabelAtlas* label = nullptr;
+    char text[16] = {};
+};
+
+}  // namespace
+
+TEST(SpriteFrameAllocationTest, SteadyFramesOfSpritesLabelsAndStatsAllocateNothing)
+{
+    ASSERT_TRUE(kitetest::ensureGL()) << kitetest::GLTestContext::instance().error();
+    KTDirector::setClock(fixedStepClock);
+    KTDirector* director = KTDirector::sharedDirector();
+    director->setOpenGLView(new kitetest::TestGLView());
+    director->setProjection(kKTDirectorProjection2D);
+    director->setDisplayStats(true);
+
+    KTScene* scene = KTScene::create();
+    Busy* busy = Busy::make();
+    scene->addChild(busy);
+    director->runWithScene(scene);
+
+    for (int i = 0; i < 30; ++i)  // warm-up: scene switch, shaders, atlas uploads
+        director->mainLoop();
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 100; ++i)
+        director->mainLoop();
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_GT(busy->frame, 100);
+
+    director->end();
+    director->mainLoop();
+    KTDirector::setClock(nullptr);
+    KTPoolManager::purgePoolManager();
+}
