@@ -3,6 +3,7 @@
 #include <new>
 
 #include "kite/base/KTConfiguration.h"
+#include "kite/base/KTLog.h"
 #include "kite/director/KTDirector.h"
 #include "kite/labels/KTFontDefinition.h"
 #include "kite/platform/KTImage.h"
@@ -147,7 +148,11 @@ bool KTTexture2D::initWithImage(KTImage* uiImage)
         return false;
     unsigned int width = uiImage->getWidth(), height = uiImage->getHeight();
     unsigned int maxSize = static_cast<unsigned int>(KTConfiguration::sharedConfiguration()->getMaxTextureSize());
-    if (width > maxSize || height > maxSize || !uiImage->getData())
+    if (width > maxSize || height > maxSize) {
+        KTLog("image of %ux%u refused: textures are at most %u pixels on a side", width, height, maxSize);
+        return false;
+    }
+    if (!uiImage->getData())
         return false;
     return initPremultipliedATextureWithImage(uiImage, width, height);
 }

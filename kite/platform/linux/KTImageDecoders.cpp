@@ -174,7 +174,7 @@ void jpegErrorExit(j_common_ptr cinfo)
 }
 
 // The library pads a stream that ends early (or a garbled one) and only warns; those warnings
-// make the picture a failure. Harmless ones (stray bytes, unknown JFIF revision) are ignored.
+// make the picture a failure. Others (stray bytes, unknown JFIF revision, odd scan order) are ignored.
 void jpegWarning(j_common_ptr cinfo, int level)
 {
     if (level != -1)
@@ -185,7 +185,6 @@ void jpegWarning(j_common_ptr cinfo, int level)
     case JWRN_HUFF_BAD_CODE:
     case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
-    case JWRN_BOGUS_PROGRESSION:
         reinterpret_cast<JpegError*>(cinfo->err)->damaged = true;
         break;
     default:
