@@ -170,9 +170,9 @@ void DataCenter::loadItemPlists()
 
 void DataCenter::loadRankData()
 {
-    // The record layout of the level table is read by the level loader; until it is in place
-    // the run finds no definition and copes with none.
-    ResourceUtil::getInstance()->getDataPath("data/db/", "rankData.dat");
+    // Left empty until the level table's loader is written: the run finds no definition and
+    // copes with none. Nothing asks for the level table's file meanwhile, so no start-up reports
+    // a file the bundle does not ship yet.
 }
 
 void DataCenter::loadDeckImageInfos()

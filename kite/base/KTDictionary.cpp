@@ -1,5 +1,7 @@
 #include "kite/base/KTDictionary.h"
 
+#include <cstring>
+
 #include "kite/base/KTArray.h"
 #include "kite/base/KTDataVisitor.h"
 #include "kite/base/KTInteger.h"
@@ -86,6 +88,21 @@ const KTString* KTDictionary::valueForKey(int key)
     return pStr ? pStr : KTString::create("");
 }
 
+template <typename Key>
+void KTDictionary::putObject(KTDictElement* pElement, KTObject* pObject, const Key& key)
+{
+    if (!pElement) {
+        setObjectUnSafe(pObject, key);
+    } else if (pElement->_object != pObject) {
+        // The old value stays alive until the new entry is in: it may own the new one.
+        KTObject* pOld = pElement->_object;
+        pOld->retain();
+        removeObjectForElement(pElement);
+        setObjectUnSafe(pObject, key);
+        pOld->release();
+    }
+}
+
 void KTDictionary::setObject(KTObject* pObject, const std::string& key)
 {
     if (!pObject) {
@@ -99,17 +116,14 @@ void KTDictionary::setObject(KTObject* pObject, const std::string& key)
         KTLog("KTDictionary: ignoring string key \"%s\" in an integer-keyed dictionary", key.c_str());
         return;
     }
+    // Look the key up as it is stored (its last 256 characters), so setting a long key again
+    // replaces its entry instead of adding a second one under the same stored key.
+    const size_t kept = static_cast<size_t>(KTDictElement::MAX_KEY_LEN);
+    const size_t length = strlen(key.c_str());
+    const char* stored = key.c_str() + (length > kept ? length - kept : 0);
     KTDictElement* pElement = nullptr;
-    HASH_FIND_STR(m_pElements, key.c_str(), pElement);
-    if (!pElement) {
-        setObjectUnSafe(pObject, key);
-    } else if (pElement->_object != pObject) {
-        KTObject* pOld = pElement->_object;
-        pOld->retain();
-        removeObjectForElement(pElement);
-        setObjectUnSafe(pObject, key);
-        pOld->release();
-    }
+    HASH_FIND_STR(m_pElements, stored, pElement);
+    putObject(pElement, pObject, key);
 }
 
 void KTDictionary::setObject(KTObject* pObject, int key)
@@ -127,15 +141,7 @@ void KTDictionary::setObject(KTObject* pObject, int key)
     }
     KTDictElement* pElement = nullptr;
     HASH_FIND_INT(m_pElements, &key, pElement);
-    if (!pElement) {
-        setObjectUnSafe(pObject, key);
-    } else if (pElement->_object != pObject) {
-        KTObject* pOld = pElement->_object;
-        pOld->retain();
-        removeObjectForElement(pElement);
-        setObjectUnSafe(pObject, key);
-        pOld->release();
-    }
+    putObject(pElement, pObject, key);
 }
 
 void KTDictionary::setObjectUnSafe(KTObject* pObject, const std::string& key)

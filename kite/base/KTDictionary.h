@@ -57,6 +57,9 @@ public:
 private:
     void setObjectUnSafe(KTObject* pObject, const std::string& key);
     void setObjectUnSafe(KTObject* pObject, int key);
+    // Adds the entry when pElement is null; otherwise replaces its object, moving the key to the end.
+    template <typename Key>
+    void putObject(KTDictElement* pElement, KTObject* pObject, const Key& key);
 };
 
 }  // namespace kite

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "kite/base/KTConfiguration.h"
+#include "kite/base/KTLog.h"
 #include "kite/director/KTDirector.h"
 #include "kite/labels/KTFontDefinition.h"
 #include "kite/platform/KTImage.h"
@@ -22,6 +23,22 @@ bool g_PVRHaveAlphaPremultiplied = false;
 const char* const kFormatNames[] = {"RGBA8888", "RGB888", "RGB565",   "A8",     "I8",
                                     "AI88",     "RGBA4444", "RGB5A1", "PVRTC4", "PVRTC2"};
 const unsigned int kFormatBits[] = {32, 32, 16, 8, 8, 16, 16, 16, 4, 2};
+
+// GL format and type of the uploadable formats, in format order.
+struct GLUpload {
+    GLenum format;
+    GLenum type;
+};
+const GLUpload kUploads[] = {
+    {GL_RGBA, GL_UNSIGNED_BYTE},            // RGBA8888
+    {GL_RGB, GL_UNSIGNED_BYTE},             // RGB888
+    {GL_RGB, GL_UNSIGNED_SHORT_5_6_5},      // RGB565
+    {GL_ALPHA, GL_UNSIGNED_BYTE},           // A8
+    {GL_LUMINANCE, GL_UNSIGNED_BYTE},       // I8
+    {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE}, // AI88
+    {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},   // RGBA4444
+    {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},   // RGB5A1
+};
 
 bool isKnownFormat(KTTexture2DPixelFormat format)
 {
@@ -106,34 +123,11 @@ bool KTTexture2D::initWithData(const void* data, KTTexture2DPixelFormat pixelFor
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    GLsizei w = static_cast<GLsizei>(pixelsWide), h = static_cast<GLsizei>(pixelsHigh);
-    switch (pixelFormat) {
-    case kKTTexture2DPixelFormat_RGBA8888:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-        break;
-    case kKTTexture2DPixelFormat_RGB888:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
-        break;
-    case kKTTexture2DPixelFormat_RGB565:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, data);
-        break;
-    case kKTTexture2DPixelFormat_A8:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, data);
-        break;
-    case kKTTexture2DPixelFormat_I8:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, w, h, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, data);
-        break;
-    case kKTTexture2DPixelFormat_AI88:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, data);
-        break;
-    case kKTTexture2DPixelFormat_RGBA4444:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, data);
-        break;
-    case kKTTexture2DPixelFormat_RGB5A1:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, data);
-        break;
-    default:
-        break;
+    // Formats 0 to 7 upload as level 0 with internal format = format; the others upload nothing.
+    if (pixelFormat >= kKTTexture2DPixelFormat_RGBA8888 && pixelFormat <= kKTTexture2DPixelFormat_RGB5A1) {
+        const GLUpload& upload = kUploads[pixelFormat];
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), static_cast<GLsizei>(pixelsWide),
+                     static_cast<GLsizei>(pixelsHigh), 0, upload.format, upload.type, data);
     }
 
     m_tContentSize = contentSize;
@@ -154,7 +148,11 @@ bool KTTexture2D::initWithImage(KTImage* uiImage)
         return false;
     unsigned int width = uiImage->getWidth(), height = uiImage->getHeight();
     unsigned int maxSize = static_cast<unsigned int>(KTConfiguration::sharedConfiguration()->getMaxTextureSize());
-    if (width > maxSize || height > maxSize || !uiImage->getData())
+    if (width > maxSize || height > maxSize) {
+        KTLog("image of %ux%u refused: textures are at most %u pixels on a side", width, height, maxSize);
+        return false;
+    }
+    if (!uiImage->getData())
         return false;
     return initPremultipliedATextureWithImage(uiImage, width, height);
 }

@@ -15,7 +15,15 @@ namespace kite {
 
 namespace {
 KTTextureCache* g_sharedTextureCache = nullptr;
+
+// The dictionary keeps the last 256 characters of a key; look paths up in that form too, so a
+// long path still finds its one shared texture.
+std::string storedKey(const std::string& path)
+{
+    const size_t kept = KTDictElement::MAX_KEY_LEN;
+    return path.size() > kept ? path.substr(path.size() - kept) : path;
 }
+} // namespace
 
 KTTextureCache::KTTextureCache() : m_pTextures(new KTDictionary()) {}
 
@@ -46,7 +54,7 @@ KTTexture2D* KTTextureCache::addImage(const char* path)
     std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(path);
     if (fullPath.empty())
         return nullptr;
-    KTTexture2D* texture = static_cast<KTTexture2D*>(m_pTextures->objectForKey(fullPath));
+    KTTexture2D* texture = static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath)));
     if (texture)
         return texture;
 
@@ -84,36 +92,22 @@ KTTexture2D* KTTextureCache::addImage(const char* path)
     return texture;
 }
 
-KTTexture2D* KTTextureCache::addPVRImage(const char* path)
-{
-    if (!path)
-        return nullptr;
-    std::string key = path;
-    KTTexture2D* texture = static_cast<KTTexture2D*>(m_pTextures->objectForKey(key));
-    if (texture)
-        return texture;
-    std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(path);
-    texture = new KTTexture2D();
-    if (texture->initWithPVRFile(fullPath.c_str())) {
-        m_pTextures->setObject(texture, key);
-        texture->autorelease();
-        return texture;
-    }
-    texture->release();
-    return nullptr;
-}
+KTTexture2D* KTTextureCache::addPVRImage(const char* path) { return addCompressedImage(path, &KTTexture2D::initWithPVRFile); }
 
-KTTexture2D* KTTextureCache::addETCImage(const char* path)
+KTTexture2D* KTTextureCache::addETCImage(const char* path) { return addCompressedImage(path, &KTTexture2D::initWithETCFile); }
+
+KTTexture2D* KTTextureCache::addCompressedImage(const char* path, bool (KTTexture2D::*load)(const char*))
 {
     if (!path)
         return nullptr;
+    // Cached under the path as given; loaded from its full path.
     std::string key = path;
-    KTTexture2D* texture = static_cast<KTTexture2D*>(m_pTextures->objectForKey(key));
+    KTTexture2D* texture = static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(key)));
     if (texture)
         return texture;
     std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(path);
     texture = new KTTexture2D();
-    if (texture->initWithETCFile(fullPath.c_str())) {
+    if ((texture->*load)(fullPath.c_str())) {
         m_pTextures->setObject(texture, key);
         texture->autorelease();
         return texture;
@@ -129,7 +123,7 @@ KTTexture2D* KTTextureCache::addUIImage(KTImage* image, const char* key)
     std::string fullPath;
     if (key) {
         fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(key);
-        if (KTTexture2D* cached = static_cast<KTTexture2D*>(m_pTextures->objectForKey(fullPath)))
+        if (KTTexture2D* cached = static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath))))
             return cached;
     }
     KTTexture2D* texture = new KTTexture2D();
@@ -145,15 +139,16 @@ void KTTextureCache::removeTextureForKey(const char* textureKeyName)
 {
     if (!textureKeyName)
         return;
-    m_pTextures->removeObjectForKey(KTFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName));
+    std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName);
+    m_pTextures->removeObjectForKey(storedKey(fullPath));
 }
 
 KTTexture2D* KTTextureCache::textureForKey(const char* key)
 {
     if (!key)
         return nullptr;
-    return static_cast<KTTexture2D*>(
-        m_pTextures->objectForKey(KTFileUtils::sharedFileUtils()->fullPathForFilename(key)));
+    std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(key);
+    return static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath)));
 }
 
 void KTTextureCache::removeUnusedTextures()

@@ -35,6 +35,9 @@ public:
     unsigned int count() const;
 
 private:
+    // The PVR and ETC paths: load with the given initialiser, cache under the path as given.
+    KTTexture2D* addCompressedImage(const char* path, bool (KTTexture2D::*load)(const char*));
+
     KTDictionary* m_pTextures;
 };
 

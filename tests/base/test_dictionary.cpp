@@ -113,6 +113,17 @@ TEST_F(DictionaryTest, LongKeyKeepsItsLast256Characters)
     EXPECT_EQ(dict->objectForKey(longKey), nullptr);
     EXPECT_EQ(keys(dict), std::vector<std::string>{tail});
 
+    // Setting the long key again replaces its one entry, releasing the old value.
+    int deaths = 0;
+    auto* replaced = new Probe(&deaths);
+    dict->setObject(replaced, longKey);
+    replaced->release();
+    KTObject* o2 = KTInteger::create(8);
+    dict->setObject(o2, longKey);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(dict->count(), 1u);
+    EXPECT_EQ(dict->objectForKey(tail), o2);
+
     std::string exact(256, 'z');
     dict->setObject(o, exact);
     EXPECT_EQ(dict->objectForKey(exact), o);

@@ -338,3 +338,22 @@ TEST_F(FilesTest, DefaultResourceRootIsTheGeneratedBundle)
     KTFileUtilsLinux::setResourceRoot("");
     EXPECT_EQ(KTFileUtilsLinux::getResourceRoot(), std::string(generated) + "/");
 }
+
+TEST_F(FilesTest, RelativeRootsAreTakenFromTheWorkingDirectoryOnce)
+{
+    // Given relative, both roots keep meaning the same folders when the working directory changes.
+    writeFile(m_root + "/rel-res/images/a.png", "png");
+    fs::path before = fs::current_path();
+    fs::current_path(m_root);
+    KTFileUtilsLinux::setResourceRoot("rel-res");
+    KTFileUtilsLinux::setWritableRoot("rel-data");
+    fs::current_path(before);
+
+    EXPECT_EQ(KTFileUtilsLinux::getResourceRoot(), m_root + "/rel-res/");
+    EXPECT_EQ(files()->fullPathForFilename("images/a.png"), m_root + "/rel-res/images/a.png");
+    unsigned long size = 0;
+    unsigned char* bytes = files()->getFileData("images/a.png", "rb", &size);
+    EXPECT_EQ(size, 3u);
+    delete[] bytes;
+    EXPECT_EQ(files()->getWritablePath(), m_root + "/rel-data/");
+}

@@ -87,6 +87,21 @@ std::string smallPng()
     return pngWithSize(2, 1, z);
 }
 
+// An 8-bit contiguous RGB (3 samples) or RGBA (4) TIFF opened for writing, or null.
+TIFF* openTiff(const std::string& path, uint32_t width, uint32_t height, uint16_t samples)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (tiff) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    }
+    return tiff;
+}
+
 std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsigned char b)
 {
     jpeg_compress_struct cinfo;
@@ -271,18 +286,41 @@ TEST_F(FilesTest, JpegIsOpaqueAndTruncatedJpegIsRefused)
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: JPEG"), std::string::npos);
 }
 
+TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode)
+{
+    // A picture big enough that most of the file is scan data.
+    std::string jpeg = jpegOf(64, 64, 30, 160, 220);
+    std::string jfif2 = jpeg;
+    ASSERT_EQ(jfif2.compare(6, 5, std::string("JFIF\0", 5)), 0);
+    jfif2[11] = 2; // a JFIF revision this library does not know
+    std::string padded = jpeg.substr(0, jpeg.size() - 2) + std::string("\0\0", 2) + jpeg.substr(jpeg.size() - 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool decodes;
+    } cases[] = {
+        {"cut in the scan data", jpeg.substr(0, jpeg.size() - 40), false},
+        {"stray bytes before the end marker", padded, true},
+        {"unknown JFIF revision", jfif2, true},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(image->initWithImageData(const_cast<char*>(c.bytes.data()), int(c.bytes.size()), KTImage::kFmtJpg),
+                  c.decodes)
+            << c.what;
+        std::string log = testing::internal::GetCapturedStdout();
+        if (!c.decodes)
+            EXPECT_NE(log.find("Kite: JPEG"), std::string::npos) << c.what;
+    }
+}
+
 TEST_F(FilesTest, TiffWithAlphaIsPremultiplied)
 {
     std::string path = data() + "a.tif";
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFF* tiff = openTiff(path, 2, 2, 4);
     ASSERT_NE(tiff, nullptr);
     uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
     unsigned char rows[2][8] = {{255, 0, 0, 255, 0, 255, 0, 255}, {0, 0, 255, 255, 200, 100, 50, 0}};
     TIFFWriteScanline(tiff, rows[0], 0, 0);
@@ -295,6 +333,30 @@ TEST_F(FilesTest, TiffWithAlphaIsPremultiplied)
     const unsigned char* p = image->getData();
     EXPECT_EQ(std::vector<int>(p, p + 16),
               (std::vector<int>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0}));
+}
+
+TEST_F(FilesTest, TiffWithGarbledStripIsRefused)
+{
+    // A compressed TIFF whose strip (written right after the 8-byte header) no longer inflates.
+    std::string path = data() + "z.tif";
+    TIFF* tiff = openTiff(path, 16, 16, 3);
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+    std::vector<unsigned char> row(16 * 3, 90);
+    for (uint32_t y = 0; y < 16; ++y)
+        TIFFWriteScanline(tiff, row.data(), y, 0);
+    TIFFClose(tiff);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    Image good;
+    ASSERT_TRUE(good->initWithImageData(bytes.data(), int(bytes.size()), KTImage::kFmtTiff));
+    bytes[8] = bytes[9] = '\xff';
+    Image garbled;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(garbled->initWithImageData(bytes.data(), int(bytes.size()), KTImage::kFmtTiff));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: TIFF"), std::string::npos);
 }
 
 TEST_F(FilesTest, WebpDecodesStraightAlpha)

@@ -117,3 +117,19 @@ TEST_F(TextureGLTest, CacheTakesDecodedImagesWithOrWithoutKey)
     EXPECT_EQ(cache->count(), 1u);
     image->release();
 }
+
+TEST_F(TextureGLTest, CacheSharesTexturesOfPathsLongerThanTheKeyLimit)
+{
+    // A full path above the dictionary's 256-character key limit still maps to one texture.
+    std::string name = std::string(120, 'd') + "/" + std::string(120, 'e') + "/coin.png";
+    writeFile(m_root + name, onePixelPng(10, 20, 30));
+    ASSERT_GT((m_root + name).size(), 256u);
+    KTTextureCache* cache = KTTextureCache::sharedTextureCache();
+    KTTexture2D* first = cache->addImage(name.c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache->addImage(name.c_str()), first);
+    EXPECT_EQ(cache->textureForKey(name.c_str()), first);
+    EXPECT_EQ(cache->count(), 1u);
+    cache->removeTextureForKey(name.c_str());
+    EXPECT_EQ(cache->count(), 0u);
+}

@@ -182,7 +182,9 @@ TEST_F(TextureGLTest, ImagesAboveTheMaximumSizeAndNullImagesAreRefused)
     for (auto [w, h] : std::vector<std::pair<int, int>>{{max + 1, 1}, {1, max + 1}}) {
         ClaimedSizeImage* image = new ClaimedSizeImage(static_cast<unsigned short>(w), static_cast<unsigned short>(h));
         KTTexture2D* texture = new KTTexture2D();
+        testing::internal::CaptureStdout();
         EXPECT_FALSE(texture->initWithImage(image));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: image of"), std::string::npos);
         EXPECT_EQ(texture->getName(), 0u);
         texture->release();
         image->release();

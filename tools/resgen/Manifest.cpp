@@ -122,6 +122,149 @@ std::vector<std::string> expandNames(const std::string& folder, const std::strin
     return names;
 }
 
+// Words of a table line: blank-separated; a double-quoted run is one word
+// (a string cell with blanks); "#" at the start of an unquoted word ends the line.
+struct TableWord {
+    std::string text;
+    bool quoted = false;
+};
+
+std::vector<TableWord> tableWords(const std::string& line, const std::string& where)
+{
+    std::vector<TableWord> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        if (i >= line.size())
+            break;
+        if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string::npos)
+                throw std::runtime_error(where + ": unclosed quote");
+            out.push_back({line.substr(i + 1, end - i - 1), true});
+            i = end + 1;
+            continue;
+        }
+        if (line[i] == '#')
+            break;
+        size_t end = i;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+            ++end;
+        out.push_back({line.substr(i, end - i), false});
+        i = end;
+    }
+    return out;
+}
+
+bool tableType(const std::string& name, Cell::Type& type)
+{
+    static const std::pair<const char*, Cell::Type> kTypes[] = {
+        {"byte", Cell::Byte}, {"short", Cell::Short}, {"int", Cell::Int}, {"float", Cell::Float},
+        {"string", Cell::String}};
+    for (const auto& [n, t] : kTypes) {
+        if (name == n) {
+            type = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Checks a value against its column: integers in the range of their width,
+// floats to exactly two decimals (the table stores hundredths), "none" only
+// where the four-byte no-value marker fits.
+Cell tableCell(const TableWord& word, Cell::Type type, const std::string& where)
+{
+    Cell cell;
+    cell.type = type;
+    if (type == Cell::String) {
+        if (word.text.size() > 32767)
+            throw std::runtime_error(where + ": string longer than 32767 bytes");
+        cell.text = word.text;
+        return cell;
+    }
+    if (!word.quoted && word.text == "none") {
+        if (type != Cell::Int && type != Cell::Float)
+            throw std::runtime_error(where + ": none fits only int and float columns");
+        cell.none = true;
+        return cell;
+    }
+    std::smatch m;
+    if (type == Cell::Float) {
+        if (word.quoted || !std::regex_match(word.text, m, std::regex("([-+]?)([0-9]{1,8})(?:\\.([0-9]{1,2}))?")))
+            throw std::runtime_error(where + ": '" + word.text + "' is not a number with at most two decimals");
+        std::string frac = m[3].str();
+        while (frac.size() < 2)
+            frac += '0';
+        long long hundredths = std::stoll(m[2].str()) * 100 + std::stoll(frac);
+        cell.number = m[1].str() == "-" ? -hundredths : hundredths;
+        if (cell.number >= 0x7fffffffLL || cell.number < -2147483648LL)
+            throw std::runtime_error(where + ": " + word.text + " is out of range");
+        return cell;
+    }
+    if (word.quoted || !std::regex_match(word.text, std::regex("[-+]?[0-9]{1,10}")))
+        throw std::runtime_error(where + ": '" + word.text + "' is not a whole number");
+    cell.number = std::stoll(word.text);
+    long long lo = type == Cell::Byte ? -128 : type == Cell::Short ? -32768 : -2147483648LL;
+    long long hi = type == Cell::Byte ? 127 : type == Cell::Short ? 32767 : 2147483647LL;
+    if (cell.number < lo || cell.number > hi || (type == Cell::Int && cell.number == 0x7fffffffLL))
+        throw std::runtime_error(where + ": " + word.text + " does not fit its column (or is the no-value marker)");
+    return cell;
+}
+
+// One line inside a table block; false at its "end".
+bool tableLine(const std::string& line, const std::string& where, Table& table)
+{
+    std::vector<TableWord> w = tableWords(line, where);
+    if (w.empty())
+        return true;
+    std::string head = w[0].quoted ? std::string() : w[0].text;
+    if (head == "end") {
+        if (table.columns.empty())
+            throw std::runtime_error(where + ": table " + table.entry.path + " has no fields");
+        size_t most = table.entry.key("count", "short") == "short" ? 32767 : 2147483647;
+        if (table.rows.size() > most)
+            throw std::runtime_error(where + ": too many rows for the count of " + table.entry.path);
+        return false;
+    }
+    if (head == "fields") {
+        if (!table.columns.empty())
+            throw std::runtime_error(where + ": fields given twice");
+        for (size_t i = 1; i < w.size(); ++i) {
+            TableColumn c;
+            std::string typeName = w[i].text;
+            size_t colon = typeName.rfind(':');
+            if (colon != std::string::npos) {
+                c.name = typeName.substr(0, colon);
+                typeName = typeName.substr(colon + 1);
+            }
+            if (w[i].quoted || !tableType(typeName, c.type))
+                throw std::runtime_error(where + ": unknown column type '" + w[i].text +
+                                         "' (byte, short, int, float, string)");
+            table.columns.push_back(c);
+        }
+        if (table.columns.empty())
+            throw std::runtime_error(where + ": fields needs at least one column");
+        return true;
+    }
+    if (head == "row") {
+        if (table.columns.empty())
+            throw std::runtime_error(where + ": row before fields");
+        if (w.size() - 1 != table.columns.size())
+            throw std::runtime_error(where + ": row has " + std::to_string(w.size() - 1) + " values for " +
+                                     std::to_string(table.columns.size()) + " fields");
+        std::vector<Cell> row;
+        for (size_t i = 1; i < w.size(); ++i) {
+            const TableColumn& c = table.columns[i - 1];
+            row.push_back(tableCell(w[i], c.type, where + " (" + (c.name.empty() ? "column " + std::to_string(i) : c.name) + ")"));
+        }
+        table.rows.push_back(std::move(row));
+        return true;
+    }
+    throw std::runtime_error(where + ": expected fields, row or end in table " + table.entry.path);
+}
+
 void parseFile(const std::string& path, const std::string& shortName, Manifest& m)
 {
     std::ifstream in(path);
@@ -130,10 +273,16 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
     std::string folder;
     Sheet* sheet = nullptr;
     bool inStrings = false;
+    Table* table = nullptr;
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        if (table) {
+            if (!tableLine(line, shortName + ":" + std::to_string(lineNo), *table))
+                table = nullptr;
+            continue;
+        }
         if (inStrings) {
             std::string t = trim(line);
             if (t.empty() || t[0] == '#')
@@ -167,6 +316,24 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
                 throw std::runtime_error(e.where() + ": strings needs a path");
             m.stringTablePath = w[1];
             inStrings = true;
+            continue;
+        }
+        if (head == "table") {
+            if (w.size() < 2 || sheet)
+                throw std::runtime_error(e.where() + ": table needs a path and cannot sit in a sheet");
+            e.path = w[1];
+            e.kind = "table";
+            for (size_t i = 2; i < w.size(); ++i) {
+                size_t eq = w[i].find('=');
+                if (eq == std::string::npos || eq == 0)
+                    throw std::runtime_error(e.where() + ": unexpected '" + w[i] + "' after the table path");
+                e.keys[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+            }
+            std::string count = e.key("count", "short");
+            if (count != "short" && count != "int" && count != "none")
+                throw std::runtime_error(e.where() + ": count= is short, int or none");
+            m.tables.push_back(Table{e, {}, {}});
+            table = &m.tables.back();
             continue;
         }
         if (head == "sheet") {
@@ -242,6 +409,8 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
         throw std::runtime_error(shortName + ": sheet " + sheet->entry.path + " has no end");
     if (inStrings)
         throw std::runtime_error(shortName + ": strings block has no end");
+    if (table)
+        throw std::runtime_error(shortName + ": table " + table->entry.path + " has no end");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 //   btn_back_up.png  button 120x52 #2e86de "返回"
 //   sheet images/Plist/hit.plist     starts a sprite sheet; "end" closes it
 //   frame hit%03d.png 1-6 64x64 #ffcc00 burst
+//   table data/db/skyWarDate.dat     starts a binary data table; "end" closes it
+//   fields hp:int moveTime:float     the column types of its rows
+//   row 10 2.5
 //
 // An entry is a name, a kind, then positional words; "key=value" words and
 // one quoted label are picked out wherever they stand.
@@ -42,11 +45,33 @@ struct Sheet {
     std::vector<Frame> frames;
 };
 
+// One value of a data table, already checked against its column type.
+struct Cell {
+    enum Type { Byte, Short, Int, Float, String } type = Int;
+    bool none = false;      // the no-value marker (int and float columns)
+    long long number = 0;   // the stored integer (a float column holds hundredths)
+    std::string text;
+};
+
+struct TableColumn {
+    std::string name;       // documents the column; not written
+    Cell::Type type = Cell::Int;
+};
+
+// A binary data table: a row count (16-bit; count= may say int, or none for
+// no count), then every row's cells in column order.
+struct Table {
+    Entry entry;          // path of the .dat file; key "count"
+    std::vector<TableColumn> columns;
+    std::vector<std::vector<Cell>> rows;
+};
+
 struct Manifest {
     std::vector<Entry> images;     // kinds drawn into one PNG each
     std::vector<Sheet> sheets;
     std::vector<Entry> particles;
     std::vector<Entry> sounds;
+    std::vector<Table> tables;
     std::vector<std::pair<std::string, std::string>> strings;  // key, text
     std::string stringTablePath;
 };

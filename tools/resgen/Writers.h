@@ -14,6 +14,8 @@ void writeSheet(const Sheet& sheet, Bundle& out);
 void writeParticle(const Entry& e, Bundle& out);
 void writeSound(const Entry& e, Bundle& out);
 void writeStringTable(const Manifest& m, Bundle& out);
+// A binary data table through the game's table writer (big-endian).
+void writeTable(const Table& table, Bundle& out);
 
 std::string xmlEscape(const std::string& text);
 

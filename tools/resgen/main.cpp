@@ -39,6 +39,8 @@ void generate(const resgen::Manifest& m, resgen::Bundle& out)
     for (const resgen::Entry& e : m.sounds)
         resgen::writeSound(e, out);
     resgen::writeStringTable(m, out);
+    for (const resgen::Table& t : m.tables)
+        resgen::writeTable(t, out);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,17 @@ std::string slashed(std::string path)
     return path;
 }
 
+// Roots are kept absolute: a relative one would be resolved again through the search paths
+// and would change meaning with the working directory.
+std::string absolute(const std::string& folder)
+{
+    if (folder.empty() || folder[0] == '/')
+        return folder;
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(folder, error);
+    return error ? folder : full.string();
+}
+
 // mkdir -p; true when the folder exists afterwards.
 bool makeFolders(const std::string& folder)
 {
@@ -83,14 +95,14 @@ KTFileUtilsLinux::~KTFileUtilsLinux() = default;
 
 void KTFileUtilsLinux::setResourceRoot(const std::string& folder)
 {
-    resourceRoot() = folder.empty() ? defaultResourceRoot() : slashed(folder);
+    resourceRoot() = folder.empty() ? defaultResourceRoot() : slashed(absolute(folder));
     if (s_sharedFileUtils)
         s_sharedFileUtils->purgeCachedEntries();
 }
 
 const std::string& KTFileUtilsLinux::getResourceRoot() { return resourceRoot(); }
 
-void KTFileUtilsLinux::setWritableRoot(const std::string& folder) { writableOverride() = slashed(folder); }
+void KTFileUtilsLinux::setWritableRoot(const std::string& folder) { writableOverride() = slashed(absolute(folder)); }
 
 std::string KTFileUtilsLinux::getWritablePath()
 {

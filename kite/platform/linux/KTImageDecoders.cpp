@@ -6,6 +6,7 @@
 #include <new>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -32,6 +33,17 @@ unsigned char* allocatePixels(unsigned width, unsigned height)
     if (!pixels)
         KTLog("out of memory for a %ux%u image", width, height);
     return pixels;
+}
+
+// Hands the finished bitmap over; every decoder leaves alpha premultiplied.
+bool deliver(KTDecodedImage& out, unsigned char* pixels, unsigned width, unsigned height, bool hasAlpha)
+{
+    out.pixels = pixels;
+    out.width = width;
+    out.height = height;
+    out.hasAlpha = hasAlpha;
+    out.premultiplied = hasAlpha;
+    return true;
 }
 
 // ---- PNG ----
@@ -140,12 +152,7 @@ bool ktDecodePNG(const unsigned char* data, size_t length, KTDecodedImage& out)
 
     if (hasAlpha)
         ktPremultiplyRGBA(pixels, size_t(width) * height);
-    out.pixels = pixels;
-    out.width = width;
-    out.height = height;
-    out.hasAlpha = hasAlpha;
-    out.premultiplied = hasAlpha;
-    return true;
+    return deliver(out, pixels, width, height, hasAlpha);
 }
 
 // ---- JPEG ----
@@ -155,6 +162,7 @@ namespace {
 struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
+    bool damaged = false; // a warning said image data is missing or garbled
 };
 
 void jpegErrorExit(j_common_ptr cinfo)
@@ -165,7 +173,24 @@ void jpegErrorExit(j_common_ptr cinfo)
     longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 
-void jpegSilent(j_common_ptr, int) {}
+// The library pads a stream that ends early (or a garbled one) and only warns; those warnings
+// make the picture a failure. Others (stray bytes, unknown JFIF revision, odd scan order) are ignored.
+void jpegWarning(j_common_ptr cinfo, int level)
+{
+    if (level != -1)
+        return;
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+        reinterpret_cast<JpegError*>(cinfo->err)->damaged = true;
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace
 
@@ -179,7 +204,7 @@ bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out)
     JpegError error;
     cinfo.err = jpeg_std_error(&error.mgr);
     error.mgr.error_exit = jpegErrorExit;
-    error.mgr.emit_message = jpegSilent;
+    error.mgr.emit_message = jpegWarning;
     unsigned char* volatile pixels = nullptr;
     if (setjmp(error.jump)) {
         delete[] pixels;
@@ -207,8 +232,7 @@ bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out)
         JSAMPROW row = pixels + size_t(cinfo.output_scanline) * width * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    // A stream that ended early was padded by the library with a warning.
-    bool truncated = cinfo.err->num_warnings > 0;
+    bool truncated = error.damaged;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (truncated) {
@@ -216,12 +240,7 @@ bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out)
         delete[] pixels;
         return false;
     }
-    out.pixels = pixels;
-    out.width = width;
-    out.height = height;
-    out.hasAlpha = false;
-    out.premultiplied = false;
-    return true;
+    return deliver(out, pixels, width, height, false);
 }
 
 // ---- TIFF ----
@@ -311,9 +330,10 @@ bool ktDecodeTIFF(const unsigned char* data, size_t length, KTDecodedImage& out)
         TIFFClose(tiff);
         return false;
     }
-    // The RGBA interface hands back associated (premultiplied) alpha.
+    // The RGBA interface hands back associated (premultiplied) alpha. It stops at the first
+    // damaged strip or tile; going on would report a garbled picture as decoded.
     bool ok = TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(pixels),
-                                        ORIENTATION_TOPLEFT, 0) != 0;
+                                        ORIENTATION_TOPLEFT, 1) != 0;
     TIFFClose(tiff);
     if (!ok) {
         delete[] pixels;
@@ -325,13 +345,7 @@ bool ktDecodeTIFF(const unsigned char* data, size_t length, KTDecodedImage& out)
     for (size_t i = 0; i < size_t(width) * height; ++i)
         word[i] = __builtin_bswap32(word[i]);
 #endif
-    bool hasAlpha = extraSamples > 0;
-    out.pixels = pixels;
-    out.width = width;
-    out.height = height;
-    out.hasAlpha = hasAlpha;
-    out.premultiplied = hasAlpha;
-    return true;
+    return deliver(out, pixels, width, height, extraSamples > 0);
 }
 
 bool ktDecodeImageBySignature(const unsigned char* data, size_t length, KTDecodedImage& out)
