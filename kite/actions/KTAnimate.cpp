@@ -115,8 +115,9 @@ void KTAnimate::update(float t)
 {
     if (t < 1.0f) {
         t *= static_cast<float>(m_animation->getLoops());
-        // A new loop starts the frames again from the first.
-        unsigned int loopNumber = static_cast<unsigned int>(t);
+        // A new loop starts the frames again from the first. Eases may pass progress below 0:
+        // that is still the first loop.
+        unsigned int loopNumber = t > 0.0f ? static_cast<unsigned int>(t) : 0u;
         if (loopNumber > m_executedLoops) {
             m_nextFrame = 0;
             m_executedLoops++;

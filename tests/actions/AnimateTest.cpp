@@ -170,3 +170,14 @@ TEST_F(AnimateTest, SteadyAnimationFramesAllocateNothing)
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_EQ(sprite->numberOfRunningActions(), 1u);
 }
+
+TEST_F(AnimateTest, ProgressBelowZeroFromAnEaseCountsAsTheFirstLoop)
+{
+    KTAnimate* animate = KTAnimate::create(animation({1, 1, 1, 1}, 0.25f, 20));
+    animate->startWithTarget(sprite);
+    animate->update(-0.1f);  // a back ease dips below zero; 20 loops make it -2
+    animate->update(0.04f);  // first loop at 0.8
+    EXPECT_FLOAT_EQ(shown(), 30.0f);
+    animate->update(0.06f);  // second loop at 0.2: from frame 0 again
+    EXPECT_FLOAT_EQ(shown(), 0.0f);
+}
