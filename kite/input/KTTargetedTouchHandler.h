@@ -15,6 +15,7 @@ public:
 
     static KTTargetedTouchHandler* handlerWithDelegate(KTTouchDelegate* delegate, int priority,
                                                        bool swallow);
+    using KTTouchHandler::initWithDelegate;
     bool initWithDelegate(KTTouchDelegate* delegate, int priority, bool swallow);
 
     bool isSwallowsTouches() const { return m_swallowsTouches; }

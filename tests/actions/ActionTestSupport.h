@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/AllocationCounter.h"
+
 #include "kite/actions/KTActionInstant.h"
 #include "kite/actions/KTActionInterval.h"
 #include "kite/actions/KTActionManager.h"
@@ -20,9 +22,8 @@ namespace actiontest {
 
 using namespace kite;
 
-// Allocation counting of this test binary (switched on only around the frames under test).
-extern std::atomic<bool> g_counting;
-extern std::atomic<long> g_allocations;
+using kitetest::g_allocations;
+using kitetest::g_counting;
 
 // Shared event log: "name.start", "name.stop", "name=0.25" (progress rounded to 4 places).
 inline std::vector<std::string>& eventLog()

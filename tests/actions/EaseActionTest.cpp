@@ -199,8 +199,9 @@ TEST_F(EaseActionTest, ReversesSwapTheCurveAroundTheReversedInner)
         EXPECT_TRUE(c.isExpected(r)) << c.name;
         auto* ease = static_cast<KTActionEase*>(r);
         EXPECT_EQ(static_cast<Probe*>(ease->getInnerAction())->name, "p'") << c.name;
-        if (auto* el = dynamic_cast<KTEaseElastic*>(r))
+        if (auto* el = dynamic_cast<KTEaseElastic*>(r)) {
             EXPECT_FLOAT_EQ(el->getPeriod(), 0.4f) << c.name;
+        }
     }
 
     auto* in = dynamic_cast<KTEaseIn*>(KTEaseIn::create(p, 2.0f)->reverse());

@@ -188,8 +188,9 @@ TEST_F(FilesTest, PngSuiteDecodesToTheExpectedPixels)
         bool translucent = false;
         for (size_t i = 3; i < expected.size(); i += 4)
             translucent |= expected[i] != 255;
-        if (translucent)
+        if (translucent) {
             EXPECT_TRUE(image->isPremultipliedAlpha()) << name;
+        }
         const unsigned char* pixels = image->getData();
         int worst = 0;
         for (size_t i = 0; i < expected.size(); i += 4) {
@@ -310,8 +311,9 @@ TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode)
                   c.decodes)
             << c.what;
         std::string log = testing::internal::GetCapturedStdout();
-        if (!c.decodes)
+        if (!c.decodes) {
             EXPECT_NE(log.find("Kite: JPEG"), std::string::npos) << c.what;
+        }
     }
 }
 
