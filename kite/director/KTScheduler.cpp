@@ -354,26 +354,24 @@ void KTScheduler::unscheduleAll()
 
 void KTScheduler::pauseTarget(KTObject* target)
 {
-    if (!target)
-        return;
-    auto it = m_hashForTimers.find(target);
-    if (it != m_hashForTimers.end())
-        it->second->paused = true;
-    auto up = m_hashForUpdates.find(target);
-    if (up != m_hashForUpdates.end())
-        up->second.entry->paused = true;
+    setTargetPaused(target, true);
 }
 
 void KTScheduler::resumeTarget(KTObject* target)
+{
+    setTargetPaused(target, false);
+}
+
+void KTScheduler::setTargetPaused(KTObject* target, bool paused)
 {
     if (!target)
         return;
     auto it = m_hashForTimers.find(target);
     if (it != m_hashForTimers.end())
-        it->second->paused = false;
+        it->second->paused = paused;
     auto up = m_hashForUpdates.find(target);
     if (up != m_hashForUpdates.end())
-        up->second.entry->paused = false;
+        up->second.entry->paused = paused;
 }
 
 bool KTScheduler::isTargetPaused(KTObject* target)

@@ -85,6 +85,8 @@ public:
     unsigned int timerCountForTarget(const KTObject* target) const;
 
 private:
+    void setTargetPaused(KTObject* target, bool paused);
+
     struct ListEntry {
         ListEntry* prev = nullptr;
         ListEntry* next = nullptr;

@@ -77,20 +77,7 @@ void KTTouchDispatcher::addStandardDelegate(KTTouchDelegate* delegate, int prior
 {
     if (!delegate)
         return;
-    KTTouchHandler* handler = KTStandardTouchHandler::handlerWithDelegate(delegate, priority);
-    if (!m_locked) {
-        forceAddHandler(handler, m_standardHandlers);
-        return;
-    }
-    auto queued = std::find(m_handlersToRemove.begin(), m_handlersToRemove.end(), delegate);
-    if (queued != m_handlersToRemove.end()) {
-        // Re-adding cancels the queued removal; the old registration stays.
-        m_handlersToRemove.erase(queued);
-        return;
-    }
-    handler->retain();
-    m_handlersToAdd.push_back(handler);
-    m_toAdd = true;
+    addHandler(KTStandardTouchHandler::handlerWithDelegate(delegate, priority), m_standardHandlers);
 }
 
 void KTTouchDispatcher::addTargetedDelegate(KTTouchDelegate* delegate, int priority,
@@ -98,14 +85,19 @@ void KTTouchDispatcher::addTargetedDelegate(KTTouchDelegate* delegate, int prior
 {
     if (!delegate)
         return;
-    KTTouchHandler* handler =
-        KTTargetedTouchHandler::handlerWithDelegate(delegate, priority, swallowsTouches);
+    addHandler(KTTargetedTouchHandler::handlerWithDelegate(delegate, priority, swallowsTouches),
+               m_targetedHandlers);
+}
+
+void KTTouchDispatcher::addHandler(KTTouchHandler* handler, std::vector<KTTouchHandler*>& array)
+{
     if (!m_locked) {
-        forceAddHandler(handler, m_targetedHandlers);
+        forceAddHandler(handler, array);
         return;
     }
-    auto queued = std::find(m_handlersToRemove.begin(), m_handlersToRemove.end(), delegate);
+    auto queued = std::find(m_handlersToRemove.begin(), m_handlersToRemove.end(), handler->getDelegate());
     if (queued != m_handlersToRemove.end()) {
+        // Re-adding cancels the queued removal; the old registration stays.
         m_handlersToRemove.erase(queued);
         return;
     }

@@ -52,6 +52,8 @@ public:
 
 protected:
     void forceRemoveDelegate(KTTouchDelegate* delegate);
+    // Adds now, or after the dispatch in progress.
+    void addHandler(KTTouchHandler* handler, std::vector<KTTouchHandler*>& array);
     void forceAddHandler(KTTouchHandler* handler, std::vector<KTTouchHandler*>& array);
     void forceRemoveAllDelegates();
     void rearrangeHandlers(std::vector<KTTouchHandler*>& array);

@@ -10,25 +10,15 @@
 #include "kite/nodes/KTScene.h"
 
 #include "support/AllocationCounter.h"
+#include "support/FixedStepClock.h"
 
 using kitetest::g_allocations;
 using kitetest::g_counting;
+using kitetest::fixedStepClock;
 
 using namespace kite;
 
 namespace {
-
-ktTimeval g_now{100, 0};
-
-void fixedStepClock(ktTimeval* t)
-{
-    g_now.tv_usec += 16667;
-    if (g_now.tv_usec >= 1000000) {
-        g_now.tv_usec -= 1000000;
-        g_now.tv_sec += 1;
-    }
-    *t = g_now;
-}
 
 // A node with a per-frame update and a timer, like the game's screens.
 class Busy : public KTLayerColor {

@@ -21,25 +21,15 @@
 #include "kite/textures/KTTextureCache.h"
 
 #include "support/AllocationCounter.h"
+#include "support/FixedStepClock.h"
 
 using kitetest::g_allocations;
 using kitetest::g_counting;
+using kitetest::fixedStepClock;
 
 using namespace kite;
 
 namespace {
-
-ktTimeval g_now{100, 0};
-
-void fixedStepClock(ktTimeval* t)
-{
-    g_now.tv_usec += 16667;
-    if (g_now.tv_usec >= 1000000) {
-        g_now.tv_usec -= 1000000;
-        g_now.tv_sec += 1;
-    }
-    *t = g_now;
-}
 
 // Moves, recolours, re-frames and reorders batched sprites, moves loose ones and rewrites a label
 // every frame.
