@@ -1,4 +1,4 @@
-#include "support/GLTestContext.h"
+#include "support/ResourceGLTest.h"
 
 #include "kite/math/GL/matrix.h"
 #include "kite/shaders/KTGLProgram.h"
@@ -26,17 +26,7 @@ protected:
         glUseProgram(0);
     }
 
-    // 2D projection over the whole test window, identity model-view.
-    static void setOrtho()
-    {
-        mxMat4 ortho;
-        mxGLMatrixMode(MX_GL_PROJECTION);
-        mxGLLoadIdentity();
-        mxMat4OrthographicProjection(&ortho, 0, kitetest::kGLTestWidth, 0, kitetest::kGLTestHeight, -1024, 1024);
-        mxGLMultMatrix(&ortho);
-        mxGLMatrixMode(MX_GL_MODELVIEW);
-        mxGLLoadIdentity();
-    }
+    static void setOrtho() { kitetest::setOrtho(); }
 
     static GLint currentProgram()
     {

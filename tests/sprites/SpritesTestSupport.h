@@ -4,7 +4,7 @@
 // GL tests of sprites, sheets and batches: the shared offscreen context, a 2D director over the
 // whole test window, a resource folder in /tmp and clean caches around every test.
 
-#include "support/GLTestContext.h"
+#include "support/ResourceGLTest.h"
 
 #include <png.h>
 
@@ -88,19 +88,11 @@ inline std::string plist(const std::string& body)
            body + "</dict></plist>\n";
 }
 
-class SpritesGLTest : public kitetest::GLTest {
+class SpritesGLTest : public kitetest::ResourceGLTest {
 protected:
     void SetUp() override
     {
-        kitetest::GLTest::SetUp();
-        char pattern[] = "/tmp/skyrun-sprites-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = std::string(pattern) + "/";
-        kite::KTFileUtils::purgeFileUtils();
-        kite::KTFileUtilsLinux::setResourceRoot(m_root);
-        kite::ktGLInvalidateStateCache();
-        kite::KTPoolManager::sharedPoolManager()->push();
-        kite::KTConfiguration::sharedConfiguration()->gatherGPUInfo();
+        kitetest::ResourceGLTest::SetUp();
         director = kite::KTDirector::sharedDirector();
         director->setContentScaleFactor(1.0f);
         director->setWinSize(kite::KTSize(kitetest::kGLTestWidth, kitetest::kGLTestHeight));
@@ -111,23 +103,14 @@ protected:
 
     void TearDown() override
     {
-        kite::KTPoolManager::sharedPoolManager()->pop();
         kite::KTAnimationCache::purgeSharedAnimationCache();
         kite::KTSpriteFrameCache::purgeSharedSpriteFrameCache();
-        kite::KTTextureCache::purgeSharedTextureCache();
-        kite::KTShaderCache::purgeSharedShaderCache();
-        kite::ktGLInvalidateStateCache();
-        glUseProgram(0);
-        kite::KTFileUtils::purgeFileUtils();
-        kite::KTFileUtilsLinux::setResourceRoot("");
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
+        kitetest::ResourceGLTest::TearDown();
     }
 
     std::string path(const std::string& name) const { return m_root + name; }
 
     kite::KTDirector* director = nullptr;
-    std::string m_root;
 };
 
 }  // namespace spritestest

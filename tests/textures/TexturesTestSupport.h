@@ -4,7 +4,7 @@
 // GL tests of textures: the shared offscreen context, a clean GL state cache,
 // shader cache and texture cache, a pool, and a resource folder in /tmp.
 
-#include "support/GLTestContext.h"
+#include "support/ResourceGLTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,47 +27,15 @@ namespace texturestest {
 
 namespace fs = std::filesystem;
 
-class TextureGLTest : public kitetest::GLTest {
+class TextureGLTest : public kitetest::ResourceGLTest {
 protected:
-    void SetUp() override
-    {
-        kitetest::GLTest::SetUp();
-        char pattern[] = "/tmp/skyrun-textures-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = std::string(pattern) + "/";
-        kite::KTFileUtils::purgeFileUtils();
-        kite::KTFileUtilsLinux::setResourceRoot(m_root);
-        kite::ktGLInvalidateStateCache();
-        kite::KTPoolManager::sharedPoolManager()->push();
-        kite::KTConfiguration::sharedConfiguration()->gatherGPUInfo();
-    }
-
     void TearDown() override
     {
-        kite::KTPoolManager::sharedPoolManager()->pop();
-        kite::KTTextureCache::purgeSharedTextureCache();
-        kite::KTShaderCache::purgeSharedShaderCache();
         kite::KTTexture2D::setDefaultAlphaPixelFormat(kite::kKTTexture2DPixelFormat_Default);
-        kite::ktGLInvalidateStateCache();
-        glUseProgram(0);
-        kite::KTFileUtils::purgeFileUtils();
-        kite::KTFileUtilsLinux::setResourceRoot("");
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
+        kitetest::ResourceGLTest::TearDown();
     }
 
-    // 2D projection over the whole test window, identity model-view.
-    static void setOrtho()
-    {
-        using namespace kite;
-        mxMat4 ortho;
-        mxGLMatrixMode(MX_GL_PROJECTION);
-        mxGLLoadIdentity();
-        mxMat4OrthographicProjection(&ortho, 0, kitetest::kGLTestWidth, 0, kitetest::kGLTestHeight, -1024, 1024);
-        mxGLMultMatrix(&ortho);
-        mxGLMatrixMode(MX_GL_MODELVIEW);
-        mxGLLoadIdentity();
-    }
+    static void setOrtho() { kitetest::setOrtho(); }
 
     // A w x h image of RGBA bytes, owned by the caller.
     static kite::KTImage* rawImage(int w, int h, const std::vector<unsigned char>& rgba)
@@ -77,8 +45,6 @@ protected:
                                  kite::KTImage::kFmtRawData, w, h, 8);
         return image;
     }
-
-    std::string m_root;
 };
 
 } // namespace texturestest
