@@ -6,7 +6,11 @@
 #include "kite/base/KTString.h"
 #include "kite/platform/KTImage.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mpg123.h>
 #include <sndfile.h>
@@ -165,6 +169,30 @@ bool readSound(const std::string& path, long& frames, std::string& error, std::v
     if (frames <= 0)
         error = "no samples";
     return frames > 0;
+}
+
+std::vector<std::string> generatorList()
+{
+    std::vector<std::string> out;
+    const char* resgen = std::getenv("SKYRUN_RESGEN");
+    if (!resgen) {
+        ADD_FAILURE() << "SKYRUN_RESGEN is not set";
+        return out;
+    }
+    std::string cmd = std::string("'") + resgen + "' --list";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return out;
+    char line[1024];
+    while (std::fgets(line, sizeof line, p)) {
+        std::string s(line);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+            s.pop_back();
+        if (!s.empty())
+            out.push_back(s);
+    }
+    EXPECT_EQ(pclose(p), 0) << cmd;
+    return out;
 }
 
 }  // namespace bundletest

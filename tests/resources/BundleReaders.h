@@ -39,4 +39,8 @@ bool readStringTable(const std::string& path, std::map<std::string, std::string>
 // asked, the samples of the first channel.
 bool readSound(const std::string& path, long& frames, std::string& error, std::vector<short>* samples = nullptr);
 
+// Every path `skyrun_resgen --list` prints (the generator is in $SKYRUN_RESGEN); a failed
+// run is a test failure.
+std::vector<std::string> generatorList();
+
 }  // namespace bundletest

@@ -37,25 +37,6 @@ bool endsWith(const std::string& s, const std::string& suffix)
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::vector<std::string> listedPaths()
-{
-    std::vector<std::string> out;
-    std::string cmd = "'" + resgen() + "' --list";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char line[1024];
-    while (std::fgets(line, sizeof line, p)) {
-        std::string s(line);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
-            s.pop_back();
-        if (!s.empty())
-            out.push_back(s);
-    }
-    EXPECT_EQ(pclose(p), 0) << cmd;
-    return out;
-}
-
 std::string slurp(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -70,7 +51,7 @@ protected:
     {
         ASSERT_FALSE(resgen().empty()) << "SKYRUN_RESGEN not set";
         ASSERT_FALSE(bundleDir().empty()) << "SKYRUN_BUNDLE_DIR not set";
-        paths_ = new std::vector<std::string>(listedPaths());
+        paths_ = new std::vector<std::string>(generatorList());
     }
     static void TearDownTestSuite()
     {
@@ -249,7 +230,7 @@ TEST(BundleGenerator, TwoRunsWriteTheSameBytes)
         if (e.is_regular_file())
             b.insert(fs::relative(e.path(), base / "b").string());
     EXPECT_EQ(a, b);
-    std::vector<std::string> listedSorted = listedPaths();
+    std::vector<std::string> listedSorted = generatorList();
     EXPECT_EQ(std::set<std::string>(listedSorted.begin(), listedSorted.end()), a)
         << "--list and the files written differ";
     for (const std::string& rel : a)

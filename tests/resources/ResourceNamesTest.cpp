@@ -199,28 +199,6 @@ private:
     std::set<std::string> names_;
 };
 
-std::vector<std::string> generatorList()
-{
-    std::vector<std::string> out;
-    const char* resgen = std::getenv("SKYRUN_RESGEN");
-    if (!resgen)
-        return out;
-    std::string cmd = std::string("'") + resgen + "' --list";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[1024];
-    while (std::fgets(buf, sizeof buf, p)) {
-        std::string s(buf);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
-            s.pop_back();
-        if (!s.empty())
-            out.push_back(s);
-    }
-    EXPECT_EQ(pclose(p), 0) << cmd;
-    return out;
-}
-
 TEST(ResourceNames, SourceScannerSeesOnlyCode)
 {
     const std::string src = "#include \"kite/a.png\"\n"
@@ -275,7 +253,7 @@ TEST(ResourceNames, EveryNameTheCodeSpellsIsInTheBundle)
 
     BundleNames names;
     int sheets = 0;
-    for (const std::string& p : generatorList()) {
+    for (const std::string& p : bundletest::generatorList()) {
         names.addPath(p);
         if (p.size() < 6 || p.compare(p.size() - 6, 6, ".plist") != 0)
             continue;
