@@ -90,13 +90,13 @@ void tokenize(const std::string& line, Entry& e, std::vector<std::string>& out)
 
 // Names: "a.png,b.png" lists several; "run%03d.png" with a first word "1-8"
 // is a numbered series.
-std::vector<std::string> expandNames(const std::string& folder, const std::string& spec, Entry& e)
+std::vector<std::string> expandNames(const std::string& folder, const std::string& namesText, Entry& e)
 {
     std::vector<std::string> names;
     size_t start = 0;
-    while (start <= spec.size()) {
-        size_t comma = spec.find(',', start);
-        std::string one = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    while (start <= namesText.size()) {
+        size_t comma = namesText.find(',', start);
+        std::string one = namesText.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!one.empty()) {
             if (one.find('%') != std::string::npos) {
                 int a = 0, b = 0;
@@ -117,7 +117,7 @@ std::vector<std::string> expandNames(const std::string& folder, const std::strin
             break;
         start = comma + 1;
     }
-    if (!names.empty() && spec.find('%') != std::string::npos)
+    if (!names.empty() && namesText.find('%') != std::string::npos)
         e.words.erase(e.words.begin());
     return names;
 }
