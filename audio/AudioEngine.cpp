@@ -4,38 +4,32 @@ namespace KiteAudio {
 
 namespace {
 AudioEngine* s_sharedEngine = nullptr;
-}
+} // namespace
 
-AudioEngine* AudioEngine::sharedEngine()
-{
+AudioEngine* AudioEngine::sharedEngine() {
     if (!s_sharedEngine)
         s_sharedEngine = new AudioEngine();
     return s_sharedEngine;
 }
 
-void AudioEngine::end()
-{
+void AudioEngine::end() {
     delete s_sharedEngine;
     s_sharedEngine = nullptr;
 }
 
-void AudioEngine::pauseBackgroundMusic()
-{
+void AudioEngine::pauseBackgroundMusic() {
     m_musicPaused = true;
 }
 
-void AudioEngine::resumeBackgroundMusic()
-{
+void AudioEngine::resumeBackgroundMusic() {
     m_musicPaused = false;
 }
 
-void AudioEngine::pauseAllEffects()
-{
+void AudioEngine::pauseAllEffects() {
     m_effectsPaused = true;
 }
 
-void AudioEngine::resumeAllEffects()
-{
+void AudioEngine::resumeAllEffects() {
     m_effectsPaused = false;
 }
 

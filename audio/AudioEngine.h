@@ -1,5 +1,4 @@
-#ifndef SKYRUN_AUDIO_AUDIOENGINE_H
-#define SKYRUN_AUDIO_AUDIOENGINE_H
+#pragma once
 
 namespace KiteAudio {
 
@@ -26,5 +25,3 @@ private:
 };
 
 } // namespace KiteAudio
-
-#endif

@@ -17,8 +17,7 @@ public:
     float last = 0;
 };
 
-void BM_ActionManagerStep(benchmark::State& state)
-{
+void BM_ActionManagerStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     KTActionManager* mgr = new KTActionManager();
     std::vector<KTNode*> nodes;
@@ -26,7 +25,7 @@ void BM_ActionManagerStep(benchmark::State& state)
         nodes.push_back(new KTNode());
     for (int i = 0; i < n; ++i) {
         Nudge* a = new Nudge();
-        a->initWithDuration(1e9f);  // never finishes
+        a->initWithDuration(1e9f); // never finishes
         mgr->addAction(a, nodes[static_cast<size_t>(i) % nodes.size()], false);
         a->release();
     }
@@ -39,4 +38,4 @@ void BM_ActionManagerStep(benchmark::State& state)
 }
 BENCHMARK(BM_ActionManagerStep)->Arg(10000);
 
-}  // namespace
+} // namespace

@@ -21,8 +21,7 @@ using namespace kite;
 
 namespace {
 
-void BM_ComposedActionsFrame(benchmark::State& state)
-{
+void BM_ComposedActionsFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     KTPoolManager::sharedPoolManager()->push();
     KTActionManager* mgr = new KTActionManager();
@@ -47,4 +46,4 @@ void BM_ComposedActionsFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ComposedActionsFrame)->Arg(1000);
 
-}  // namespace
+} // namespace

@@ -13,33 +13,34 @@ using namespace kite;
 
 namespace {
 
-std::vector<KTObject*> makeObjects(int n)
-{
+std::vector<KTObject*> makeObjects(int n) {
     std::vector<KTObject*> objs;
-    for (int i = 0; i < n; ++i) objs.push_back(new KTInteger(i));
+    for (int i = 0; i < n; ++i)
+        objs.push_back(new KTInteger(i));
     return objs;
 }
 
-void freeObjects(std::vector<KTObject*>& objs)
-{
-    for (KTObject* o : objs) o->release();
+void freeObjects(std::vector<KTObject*>& objs) {
+    for (KTObject* o : objs)
+        o->release();
 }
 
-std::vector<std::string> makeKeys(int n)
-{
+std::vector<std::string> makeKeys(int n) {
     std::vector<std::string> keys;
-    for (int i = 0; i < n; ++i) keys.push_back("sprite_frame_" + std::to_string(i) + ".png");
+    for (int i = 0; i < n; ++i)
+        keys.push_back("sprite_frame_" + std::to_string(i) + ".png");
     return keys;
 }
 
-void BM_ArrayAppendRemoveLast(benchmark::State& state)
-{
+void BM_ArrayAppendRemoveLast(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<KTObject*> objs = makeObjects(n);
     auto* arr = new KTArray();
     for (auto _ : state) {
-        for (KTObject* o : objs) arr->addObject(o);
-        while (arr->count() > 0) arr->removeLastObject();
+        for (KTObject* o : objs)
+            arr->addObject(o);
+        while (arr->count() > 0)
+            arr->removeLastObject();
     }
     state.SetItemsProcessed(state.iterations() * n);
     arr->release();
@@ -47,15 +48,16 @@ void BM_ArrayAppendRemoveLast(benchmark::State& state)
 }
 BENCHMARK(BM_ArrayAppendRemoveLast)->Arg(16)->Arg(256)->Arg(4096);
 
-void BM_ArrayAppendRemoveByObject(benchmark::State& state)
-{
+void BM_ArrayAppendRemoveByObject(benchmark::State& state) {
     // Removing by object searches linearly, as children removal does.
     const int n = static_cast<int>(state.range(0));
     std::vector<KTObject*> objs = makeObjects(n);
     auto* arr = new KTArray();
     for (auto _ : state) {
-        for (KTObject* o : objs) arr->addObject(o);
-        for (KTObject* o : objs) arr->removeObject(o);
+        for (KTObject* o : objs)
+            arr->addObject(o);
+        for (KTObject* o : objs)
+            arr->removeObject(o);
     }
     state.SetItemsProcessed(state.iterations() * n);
     arr->release();
@@ -63,14 +65,14 @@ void BM_ArrayAppendRemoveByObject(benchmark::State& state)
 }
 BENCHMARK(BM_ArrayAppendRemoveByObject)->Arg(16)->Arg(256)->Arg(1024);
 
-void BM_DictionaryInsert(benchmark::State& state)
-{
+void BM_DictionaryInsert(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<KTObject*> objs = makeObjects(n);
     std::vector<std::string> keys = makeKeys(n);
     for (auto _ : state) {
         auto* dict = new KTDictionary();
-        for (int i = 0; i < n; ++i) dict->setObject(objs[i], keys[i]);
+        for (int i = 0; i < n; ++i)
+            dict->setObject(objs[i], keys[i]);
         dict->release();
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -78,15 +80,16 @@ void BM_DictionaryInsert(benchmark::State& state)
 }
 BENCHMARK(BM_DictionaryInsert)->Arg(16)->Arg(256)->Arg(4096);
 
-void BM_DictionaryLookup(benchmark::State& state)
-{
+void BM_DictionaryLookup(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<KTObject*> objs = makeObjects(n);
     std::vector<std::string> keys = makeKeys(n);
     auto* dict = new KTDictionary();
-    for (int i = 0; i < n; ++i) dict->setObject(objs[i], keys[i]);
+    for (int i = 0; i < n; ++i)
+        dict->setObject(objs[i], keys[i]);
     for (auto _ : state) {
-        for (const std::string& k : keys) benchmark::DoNotOptimize(dict->objectForKey(k));
+        for (const std::string& k : keys)
+            benchmark::DoNotOptimize(dict->objectForKey(k));
     }
     state.SetItemsProcessed(state.iterations() * n);
     dict->release();
@@ -94,15 +97,16 @@ void BM_DictionaryLookup(benchmark::State& state)
 }
 BENCHMARK(BM_DictionaryLookup)->Arg(16)->Arg(256)->Arg(4096);
 
-void BM_DictionaryInsertRemove(benchmark::State& state)
-{
+void BM_DictionaryInsertRemove(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<KTObject*> objs = makeObjects(n);
     std::vector<std::string> keys = makeKeys(n);
     auto* dict = new KTDictionary();
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) dict->setObject(objs[i], keys[i]);
-        for (const std::string& k : keys) dict->removeObjectForKey(k);
+        for (int i = 0; i < n; ++i)
+            dict->setObject(objs[i], keys[i]);
+        for (const std::string& k : keys)
+            dict->removeObjectForKey(k);
     }
     state.SetItemsProcessed(state.iterations() * n);
     dict->release();
@@ -110,4 +114,4 @@ void BM_DictionaryInsertRemove(benchmark::State& state)
 }
 BENCHMARK(BM_DictionaryInsertRemove)->Arg(16)->Arg(256)->Arg(4096);
 
-}  // namespace
+} // namespace

@@ -8,8 +8,7 @@ using namespace kite;
 namespace {
 
 // The per-node product of a scene visit.
-void BM_Mat4Multiply(benchmark::State& state)
-{
+void BM_Mat4Multiply(benchmark::State& state) {
     mxMat4 a, b, out;
     for (int i = 0; i < 16; ++i) {
         a.mat[i] = 0.5f + i;
@@ -24,8 +23,7 @@ void BM_Mat4Multiply(benchmark::State& state)
 BENCHMARK(BM_Mat4Multiply);
 
 // A node's transform inside its visit: push, multiply by its local matrix, pop.
-void BM_GLPushMultPop(benchmark::State& state)
-{
+void BM_GLPushMultPop(benchmark::State& state) {
     mxMat4 local;
     mxMat4Translation(&local, 3, 4, 0);
     mxGLMatrixMode(MX_GL_MODELVIEW);

@@ -16,8 +16,7 @@ public:
     float total = 0;
 };
 
-void BM_SchedulerTickUpdates(benchmark::State& state)
-{
+void BM_SchedulerTickUpdates(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     KTScheduler* sched = new KTScheduler();
     std::vector<Target*> targets;
@@ -34,8 +33,7 @@ void BM_SchedulerTickUpdates(benchmark::State& state)
 }
 BENCHMARK(BM_SchedulerTickUpdates)->Arg(10000);
 
-void BM_SchedulerTickTimers(benchmark::State& state)
-{
+void BM_SchedulerTickTimers(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     KTScheduler* sched = new KTScheduler();
     std::vector<Target*> targets;
@@ -52,4 +50,4 @@ void BM_SchedulerTickTimers(benchmark::State& state)
 }
 BENCHMARK(BM_SchedulerTickTimers)->Arg(10000);
 
-}  // namespace
+} // namespace

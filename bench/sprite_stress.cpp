@@ -32,8 +32,7 @@ constexpr int kSheet = 256;
 constexpr int kCell = 32;
 
 // 8 x 8 cells, each a disc of its own colour on transparent.
-KTTexture2D* makeSheet()
-{
+KTTexture2D* makeSheet() {
     std::vector<unsigned char> px(kSheet * kSheet * 4, 0);
     for (int y = 0; y < kSheet; ++y)
         for (int x = 0; x < kSheet; ++x) {
@@ -48,8 +47,10 @@ KTTexture2D* makeSheet()
             p[3] = 255;
         }
     KTImage* image = new KTImage();
-    image->initWithImageData(px.data(), static_cast<int>(px.size()), KTImage::kFmtRawData, kSheet, kSheet, 8);
-    KTTexture2D* texture = KTTextureCache::sharedTextureCache()->addUIImage(image, "sprite_stress_sheet");
+    image->initWithImageData(px.data(), static_cast<int>(px.size()), KTImage::kFmtRawData, kSheet,
+                             kSheet, 8);
+    KTTexture2D* texture =
+        KTTextureCache::sharedTextureCache()->addUIImage(image, "sprite_stress_sheet");
     image->release();
     return texture;
 }
@@ -57,16 +58,14 @@ KTTexture2D* makeSheet()
 // Moves every sprite by its velocity each frame (fixed step), bouncing off the window edges.
 class StressLayer : public KTLayer {
 public:
-    static StressLayer* create(int count)
-    {
+    static StressLayer* create(int count) {
         StressLayer* layer = new StressLayer();
         layer->initWithCount(count);
         layer->autorelease();
         return layer;
     }
 
-    void update(float) override
-    {
+    void update(float) override {
         const float half = kCell / 2.0f;
         for (size_t i = 0; i < m_sprites.size(); ++i) {
             KTSprite* s = m_sprites[i];
@@ -87,15 +86,15 @@ public:
     }
 
 private:
-    void initWithCount(int count)
-    {
+    void initWithCount(int count) {
         init();
         KTTexture2D* sheet = makeSheet();
         KTSpriteFrame* frames[64];
         for (int i = 0; i < 64; ++i)
             frames[i] = KTSpriteFrame::createWithTexture(
                 sheet, KTRect(float((i % 8) * kCell), float((i / 8) * kCell), kCell, kCell));
-        KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(sheet, static_cast<unsigned int>(count));
+        KTSpriteBatchNode* batch =
+            KTSpriteBatchNode::createWithTexture(sheet, static_cast<unsigned int>(count));
         addChild(batch);
         std::mt19937 rng(1234);
         std::uniform_real_distribution<float> px(kCell, kWidth - kCell), py(kCell, kHeight - kCell);
@@ -116,18 +115,16 @@ private:
     std::vector<KTPoint> m_velocities;
 };
 
-int argValue(int argc, char** argv, const char* name, int fallback)
-{
+int argValue(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0)
             return std::atoi(argv[i + 1]);
     return fallback;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int sprites = argValue(argc, argv, "--sprites", 10000);
     int frames = argValue(argc, argv, "--frames", 300);
     if (sprites < 1 || frames < 1) {

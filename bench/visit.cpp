@@ -10,8 +10,7 @@ using namespace kite;
 namespace {
 
 // 10 layers of 10 groups of 100 leaves: 10,000 leaves plus the inner nodes.
-KTNode* buildTree(int leaves)
-{
+KTNode* buildTree(int leaves) {
     KTNode* root = new KTNode();
     int made = 0;
     for (int i = 0; made < leaves; ++i) {
@@ -31,8 +30,7 @@ KTNode* buildTree(int leaves)
     return root;
 }
 
-void BM_VisitTree(benchmark::State& state)
-{
+void BM_VisitTree(benchmark::State& state) {
     KTNode* root = buildTree(static_cast<int>(state.range(0)));
     for (auto _ : state)
         root->visit();
@@ -42,18 +40,15 @@ void BM_VisitTree(benchmark::State& state)
 BENCHMARK(BM_VisitTree)->Arg(10000);
 
 // The same tree with every transform dirty each frame (moving nodes).
-void BM_VisitTreeMoving(benchmark::State& state)
-{
+void BM_VisitTreeMoving(benchmark::State& state) {
     KTNode* root = buildTree(static_cast<int>(state.range(0)));
     float x = 0;
     for (auto _ : state) {
         x += 1;
         KTObject* group = nullptr;
-        KTARRAY_FOREACH(root->getChildren(), group)
-        {
+        KTARRAY_FOREACH(root->getChildren(), group) {
             KTObject* leaf = nullptr;
-            KTARRAY_FOREACH(static_cast<KTNode*>(group)->getChildren(), leaf)
-            {
+            KTARRAY_FOREACH(static_cast<KTNode*>(group)->getChildren(), leaf) {
                 static_cast<KTNode*>(leaf)->setPositionX(x);
             }
         }
@@ -64,4 +59,4 @@ void BM_VisitTreeMoving(benchmark::State& state)
 }
 BENCHMARK(BM_VisitTreeMoving)->Arg(10000);
 
-}  // namespace
+} // namespace

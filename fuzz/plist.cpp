@@ -12,8 +12,7 @@
 
 using namespace kite;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data);
     if (KTDictionary* dict = ktPlistDictionaryFromXML(text, size)) {
         std::string written = ktPlistXMLFromDictionary(dict);

@@ -14,8 +14,7 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() = default;
 
-bool AppDelegate::applicationDidFinishLaunching()
-{
+bool AppDelegate::applicationDidFinishLaunching() {
     KTDirector* director = KTDirector::sharedDirector();
     director->setOpenGLView(KTEGLView::sharedOpenGLView());
     director->setProjection(kKTDirectorProjection2D);
@@ -31,15 +30,13 @@ bool AppDelegate::applicationDidFinishLaunching()
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground()
-{
+void AppDelegate::applicationDidEnterBackground() {
     KTDirector::sharedDirector()->pause();
     KiteAudio::AudioEngine::sharedEngine()->pauseBackgroundMusic();
     KiteAudio::AudioEngine::sharedEngine()->pauseAllEffects();
 }
 
-void AppDelegate::applicationWillEnterForeground()
-{
+void AppDelegate::applicationWillEnterForeground() {
     KTDirector::sharedDirector()->resume();
     SettingDomain& settings = DataCenter::getInstance()->getSettingDomain();
     if (settings.getIsMusicOn())

@@ -1,5 +1,4 @@
-#ifndef SKYRUN_PROJ_LINUX_APPDELEGATE_H
-#define SKYRUN_PROJ_LINUX_APPDELEGATE_H
+#pragma once
 
 #include "kite/platform/linux/KTApplication.h"
 
@@ -14,5 +13,3 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 };
-
-#endif

@@ -8,8 +8,7 @@ namespace {
 
 constexpr long kMaxSide = 16384;
 
-bool parseUnsigned(const char* text, long max, long& out)
-{
+bool parseUnsigned(const char* text, long max, long& out) {
     if (!text || !*text)
         return false;
     for (const char* p = text; *p; ++p) {
@@ -25,8 +24,7 @@ bool parseUnsigned(const char* text, long max, long& out)
     return true;
 }
 
-bool parseSize(const char* text, int& width, int& height)
-{
+bool parseSize(const char* text, int& width, int& height) {
     const char* x = std::strchr(text, 'x');
     if (!x)
         x = std::strchr(text, 'X');
@@ -43,8 +41,8 @@ bool parseSize(const char* text, int& width, int& height)
 
 } // namespace
 
-bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options, std::string& error)
-{
+bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
+                      std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         // Options with a value take it from the next argument or after '='.
@@ -85,7 +83,8 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
             if (!needs(v))
                 return false;
             if (!parseSize(v, options.width, options.height)) {
-                error = std::string("--size wants WIDTHxHEIGHT in pixels (1 to 16384), not \"") + v + "\"";
+                error = std::string("--size wants WIDTHxHEIGHT in pixels (1 to 16384), not \"") +
+                        v + "\"";
                 return false;
             }
         } else if (name == "--frames") {
@@ -121,8 +120,7 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
     return true;
 }
 
-std::string usageText(const char* argv0)
-{
+std::string usageText(const char* argv0) {
     std::string text = "Usage: ";
     text += argv0 ? argv0 : "skyrun";
     text += " [options]\n"

@@ -1,5 +1,4 @@
-#ifndef SKYRUN_PROJ_LINUX_COMMANDLINE_H
-#define SKYRUN_PROJ_LINUX_COMMANDLINE_H
+#pragma once
 
 #include <string>
 
@@ -18,9 +17,8 @@ struct SkyrunOptions {
 
 // Parses argv; false with a one-line reason in `error` for an unknown option,
 // a missing value or a value out of range.
-bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options, std::string& error);
+bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
+                      std::string& error);
 
 // The --help text.
 std::string usageText(const char* argv0);
-
-#endif

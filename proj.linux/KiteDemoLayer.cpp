@@ -23,8 +23,7 @@ constexpr float kHeldScale = 1.2f;
 
 } // namespace
 
-KiteDemoLayer* KiteDemoLayer::create()
-{
+KiteDemoLayer* KiteDemoLayer::create() {
     auto* layer = new KiteDemoLayer();
     if (layer->init()) {
         layer->autorelease();
@@ -34,8 +33,7 @@ KiteDemoLayer* KiteDemoLayer::create()
     return nullptr;
 }
 
-KTScene* KiteDemoLayer::scene()
-{
+KTScene* KiteDemoLayer::scene() {
     KiteDemoLayer* layer = KiteDemoLayer::create();
     if (!layer)
         return nullptr;
@@ -46,8 +44,7 @@ KTScene* KiteDemoLayer::scene()
     return scene;
 }
 
-bool KiteDemoLayer::init()
-{
+bool KiteDemoLayer::init() {
     if (!KTLayer::init())
         return false;
     const KTSize win = KTDirector::sharedDirector()->getWinSize();
@@ -83,8 +80,7 @@ bool KiteDemoLayer::init()
     return true;
 }
 
-bool KiteDemoLayer::ktTouchBegan(KTTouch* touch, KTEvent*)
-{
+bool KiteDemoLayer::ktTouchBegan(KTTouch* touch, KTEvent*) {
     const KTPoint at = touch->getLocation();
     // The topmost square under the touch: later squares draw over earlier ones.
     for (int i = kSquareCount - 1; i >= 0; --i) {
@@ -105,26 +101,22 @@ bool KiteDemoLayer::ktTouchBegan(KTTouch* touch, KTEvent*)
     return true;
 }
 
-void KiteDemoLayer::ktTouchMoved(KTTouch* touch, KTEvent*)
-{
+void KiteDemoLayer::ktTouchMoved(KTTouch* touch, KTEvent*) {
     if (!m_held)
         return;
     const KTPoint at = touch->getLocation();
     m_held->setPosition(KTPoint(at.x + m_grabOffset.x, at.y + m_grabOffset.y));
 }
 
-void KiteDemoLayer::ktTouchEnded(KTTouch*, KTEvent*)
-{
+void KiteDemoLayer::ktTouchEnded(KTTouch*, KTEvent*) {
     drop();
 }
 
-void KiteDemoLayer::ktTouchCancelled(KTTouch*, KTEvent*)
-{
+void KiteDemoLayer::ktTouchCancelled(KTTouch*, KTEvent*) {
     drop();
 }
 
-void KiteDemoLayer::drop()
-{
+void KiteDemoLayer::drop() {
     if (!m_held)
         return;
     m_held->setScale(1.f);
@@ -133,7 +125,6 @@ void KiteDemoLayer::drop()
     m_held = nullptr;
 }
 
-void KiteDemoLayer::keyBackClicked()
-{
+void KiteDemoLayer::keyBackClicked() {
     KTDirector::sharedDirector()->end();
 }

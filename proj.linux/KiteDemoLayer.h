@@ -1,5 +1,4 @@
-#ifndef SKYRUN_PROJ_LINUX_KITEDEMOLAYER_H
-#define SKYRUN_PROJ_LINUX_KITEDEMOLAYER_H
+#pragma once
 
 #include "kite/nodes/KTLayer.h"
 #include "kite/nodes/KTLayerColor.h"
@@ -7,7 +6,7 @@
 
 namespace kite {
 class KTScene;
-}
+} // namespace kite
 
 // A small engine demo: a gradient sky and a row of coloured squares. A touch
 // on a square picks it up (it grows and brightens) and drags it; a touch on
@@ -27,7 +26,9 @@ public:
 
     static constexpr int kSquareCount = 4;
     kite::KTLayerGradient* getSky() const { return m_sky; }
-    kite::KTLayerColor* getSquare(int i) const { return (i >= 0 && i < kSquareCount) ? m_squares[i] : nullptr; }
+    kite::KTLayerColor* getSquare(int i) const {
+        return (i >= 0 && i < kSquareCount) ? m_squares[i] : nullptr;
+    }
     kite::KTLayerColor* getHeldSquare() const { return m_held; }
 
 private:
@@ -38,5 +39,3 @@ private:
     kite::KTLayerColor* m_held = nullptr;
     kite::KTPoint m_grabOffset;
 };
-
-#endif

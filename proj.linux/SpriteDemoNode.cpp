@@ -31,10 +31,9 @@ const char* const kWalkerSheet = "images/Plist/sheyingshi.plist";
 const char* const kButtonSheet = "images/Plist/boxGuang.plist";
 const char* const kDigitsKey = "demo_digits";
 
-}  // namespace
+} // namespace
 
-SpriteDemoNode* SpriteDemoNode::create()
-{
+SpriteDemoNode* SpriteDemoNode::create() {
     auto* node = new SpriteDemoNode();
     if (node->init()) {
         node->autorelease();
@@ -44,8 +43,7 @@ SpriteDemoNode* SpriteDemoNode::create()
     return nullptr;
 }
 
-bool SpriteDemoNode::init()
-{
+bool SpriteDemoNode::init() {
     if (!KTNode::init())
         return false;
     const KTSize win = KTDirector::sharedDirector()->getWinSize();
@@ -76,9 +74,9 @@ bool SpriteDemoNode::init()
             float pace = 2.0f + 0.3f * i;
             // Every other walker sets off to the left first.
             KTPoint there(i % 2 ? left : right, y), back(i % 2 ? right : left, y);
-            walker->runAction(KTRepeatForever::create(
-                KTSequence::create(KTEaseSineInOut::create(KTMoveTo::create(pace, there)),
-                                   KTEaseSineInOut::create(KTMoveTo::create(pace, back)), nullptr)));
+            walker->runAction(KTRepeatForever::create(KTSequence::create(
+                KTEaseSineInOut::create(KTMoveTo::create(pace, there)),
+                KTEaseSineInOut::create(KTMoveTo::create(pace, back)), nullptr)));
             walker->runAction(KTRepeatForever::create(KTAnimate::create(animation)));
         }
     } else {
@@ -91,8 +89,8 @@ bool SpriteDemoNode::init()
     if (normal) {
         if (pressed)
             pressed->setColor(ktColor3B{255, 200, 120});
-        KTMenuItemSprite* button =
-            KTMenuItemSprite::create(normal, pressed, this, menu_selector(SpriteDemoNode::onButton));
+        KTMenuItemSprite* button = KTMenuItemSprite::create(
+            normal, pressed, this, menu_selector(SpriteDemoNode::onButton));
         button->setPosition(KTPoint(win.width * 0.9f, win.height * 0.85f));
         m_button = button;
         m_menu = KTMenu::create(button, nullptr);
@@ -105,7 +103,8 @@ bool SpriteDemoNode::init()
         digits = KTTextureCache::sharedTextureCache()->addUIImage(image, kDigitsKey);
     image->release();
     if (digits) {
-        m_counter = KTLabelAtlas::create("0", kDigitsKey, kKTStatsGlyphWidth, kKTStatsGlyphHeight, '.');
+        m_counter =
+            KTLabelAtlas::create("0", kDigitsKey, kKTStatsGlyphWidth, kKTStatsGlyphHeight, '.');
         if (m_counter) {
             m_counter->setAnchorPoint(KTPoint(1, 0.5f));
             m_counter->setPosition(KTPoint(win.width * 0.9f - 60, win.height * 0.85f));
@@ -115,13 +114,11 @@ bool SpriteDemoNode::init()
     return true;
 }
 
-KTPoint SpriteDemoNode::getButtonCentre() const
-{
+KTPoint SpriteDemoNode::getButtonCentre() const {
     return m_button ? m_button->getPosition() : KTPointZero;
 }
 
-void SpriteDemoNode::onButton(KTObject*)
-{
+void SpriteDemoNode::onButton(KTObject*) {
     ++m_clicks;
     if (m_counter) {
         char text[16];
@@ -131,8 +128,7 @@ void SpriteDemoNode::onButton(KTObject*)
     if (!m_batch)
         return;
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(m_batch->getChildren(), obj)
-    {
+    KTARRAY_FOREACH(m_batch->getChildren(), obj) {
         static_cast<KTNode*>(obj)->runAction(KTJumpBy::create(0.5f, KTPointZero, 40.0f, 1));
     }
 }

@@ -1,5 +1,4 @@
-#ifndef SKYRUN_PROJ_LINUX_SPRITEDEMONODE_H
-#define SKYRUN_PROJ_LINUX_SPRITEDEMONODE_H
+#pragma once
 
 #include "kite/nodes/KTNode.h"
 
@@ -7,7 +6,7 @@ namespace kite {
 class KTLabelAtlas;
 class KTMenu;
 class KTSpriteBatchNode;
-}
+} // namespace kite
 
 // Part of the engine demo: a batch of animated walkers pacing to and fro with eased moves, and a
 // menu button; each click makes them all jump and counts up.
@@ -32,5 +31,3 @@ private:
     kite::KTLabelAtlas* m_counter = nullptr;
     int m_clicks = 0;
 };
-
-#endif

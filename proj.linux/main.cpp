@@ -25,8 +25,7 @@ namespace {
 // Frames of a headless run when no --frames is given: three seconds.
 constexpr unsigned int kHeadlessFrames = 180;
 
-bool hasDisplay()
-{
+bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
@@ -34,8 +33,7 @@ bool hasDisplay()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     SkyrunOptions options;
     std::string error;
     if (!parseCommandLine(argc, argv, options, error)) {
@@ -47,7 +45,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    KTFileUtilsLinux::setResourceRoot(options.resources.empty() ? SKYRUN_DEFAULT_RESOURCES : options.resources);
+    KTFileUtilsLinux::setResourceRoot(options.resources.empty() ? SKYRUN_DEFAULT_RESOURCES
+                                                                : options.resources);
     if (!options.dataDir.empty())
         KTFileUtilsLinux::setWritableRoot(options.dataDir);
 
@@ -61,7 +60,8 @@ int main(int argc, char** argv)
     bool fallback = false;
     if (!headless) {
         if (!hasDisplay()) {
-            std::printf("skyrun: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless instead\n");
+            std::printf("skyrun: no display (DISPLAY and WAYLAND_DISPLAY are unset); running "
+                        "headless instead\n");
             fallback = true;
         } else if (!KTEGLView::createWithOptions(view)) {
             std::printf("skyrun: cannot open a window on this display; running headless instead\n");
@@ -74,7 +74,8 @@ int main(int argc, char** argv)
         view.vsync = false;
         view.fullscreen = false;
         if (!KTEGLView::createWithOptions(view)) {
-            std::fprintf(stderr, "skyrun: no OpenGL ES 2.0 context is available, not even offscreen\n");
+            std::fprintf(stderr,
+                         "skyrun: no OpenGL ES 2.0 context is available, not even offscreen\n");
             return 1;
         }
     }
@@ -86,7 +87,8 @@ int main(int argc, char** argv)
     if (run.fixedStep && run.frames == 0)
         run.frames = kHeadlessFrames;
     if (fallback && run.screenshot.empty())
-        run.screenshot = KTFileUtils::sharedFileUtils()->getWritablePath() + "skyrun-screenshot.png";
+        run.screenshot =
+            KTFileUtils::sharedFileUtils()->getWritablePath() + "skyrun-screenshot.png";
     s_sharedApplication.setRunOptions(run);
     return s_sharedApplication.run();
 }

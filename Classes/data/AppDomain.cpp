@@ -2,8 +2,7 @@
 
 #include "Classes/toolkit/UiHooks.h"
 
-AppDomain::AppDomain()
-{
+AppDomain::AppDomain() {
     UiHooks* hooks = UiHooks::get();
     gameId = hooks->callNative("Get_GameId", "");
     platform = "ios";

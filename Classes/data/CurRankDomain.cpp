@@ -4,16 +4,14 @@ namespace {
 // Item types counted per run: 0-8 and the three boosts.
 const int kRunItemTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14};
 
-void fillRunItemKeys(std::map<int, int>& map)
-{
+void fillRunItemKeys(std::map<int, int>& map) {
     map.clear();
     for (int type : kRunItemTypes) {
         map[type] = 0;
     }
 }
 
-void addToExisting(std::map<int, int>& map, int key, int amount)
-{
+void addToExisting(std::map<int, int>& map, int key, int amount) {
     auto it = map.find(key);
     if (it != map.end()) {
         it->second += amount;
@@ -21,16 +19,14 @@ void addToExisting(std::map<int, int>& map, int key, int amount)
 }
 } // namespace
 
-CurRankDomain::CurRankDomain()
-{
+CurRankDomain::CurRankDomain() {
     rankId = 9999;
     runMode = -1;
     initData();
     endInitData();
 }
 
-void CurRankDomain::initData()
-{
+void CurRankDomain::initData() {
     rankFlag = true;
     distance = 0;
     itemCounter = 0;
@@ -46,8 +42,7 @@ void CurRankDomain::initData()
     }
 }
 
-void CurRankDomain::endInitData()
-{
+void CurRankDomain::endInitData() {
     prizeValue = 0;
     prizeMultiplier = 1.0f;
     prizeExtra = 0;
@@ -55,12 +50,10 @@ void CurRankDomain::endInitData()
     fillRunItemKeys(curRankItemLimitAddNums);
 }
 
-void CurRankDomain::setCurRankItemBeginGetNum(int itemType, int amount)
-{
+void CurRankDomain::setCurRankItemBeginGetNum(int itemType, int amount) {
     addToExisting(curRankItemBeginGetNums, itemType, amount);
 }
 
-void CurRankDomain::setCurRankItemLimitAddNum(int itemType, int amount)
-{
+void CurRankDomain::setCurRankItemLimitAddNum(int itemType, int amount) {
     addToExisting(curRankItemLimitAddNums, itemType, amount);
 }

@@ -47,9 +47,9 @@ public:
     std::map<int, int>& getCurRankItemLimitAddNums() { return curRankItemLimitAddNums; }
     // The item manager's four run values, index 0-3.
     int32_t getRunWord(int index) const { return (index >= 0 && index < 4) ? runWords[index] : 0; }
-    void setRunWord(int index, int32_t value)
-    {
-        if (index >= 0 && index < 4) runWords[index] = value;
+    void setRunWord(int index, int32_t value) {
+        if (index >= 0 && index < 4)
+            runWords[index] = value;
     }
 
 private:

@@ -19,8 +19,7 @@ namespace {
 DataCenter* g_instance = nullptr;
 } // namespace
 
-DataCenter* DataCenter::getInstance()
-{
+DataCenter* DataCenter::getInstance() {
     if (!g_instance) {
         // Published only once the constructor has returned.
         DataCenter* made = new DataCenter();
@@ -29,14 +28,12 @@ DataCenter* DataCenter::getInstance()
     return g_instance;
 }
 
-void DataCenter::purgeInstance()
-{
+void DataCenter::purgeInstance() {
     delete g_instance;
     g_instance = nullptr;
 }
 
-DataCenter::DataCenter()
-{
+DataCenter::DataCenter() {
     payProductIndex = -1;
     isPaySucceed = false;
     nextRunHp = 0;
@@ -49,7 +46,8 @@ DataCenter::DataCenter()
 
     if (userDomain.getTotalRanking() == 0) {
         userDomain.setTotalRanking(GameTools::getInstance()->randomInt(5000, 8000) + 1000000);
-        SaveDatabase::getInstance()->write(DB_TOTAL_RANKING, toString(userDomain.getTotalRanking()));
+        SaveDatabase::getInstance()->write(DB_TOTAL_RANKING,
+                                           toString(userDomain.getTotalRanking()));
     }
 
     loadRankData();
@@ -74,8 +72,7 @@ DataCenter::DataCenter()
 
 DataCenter::~DataCenter() = default;
 
-RankDomain* DataCenter::getCurRankData()
-{
+RankDomain* DataCenter::getCurRankData() {
     if (curRankData) {
         return curRankData;
     }
@@ -87,38 +84,32 @@ RankDomain* DataCenter::getCurRankData()
     return curRankData;
 }
 
-void DataCenter::addRankData(std::unique_ptr<RankDomain> rank)
-{
+void DataCenter::addRankData(std::unique_ptr<RankDomain> rank) {
     if (rank) {
         int id = rank->getId();
         rankMap.emplace(id, std::move(rank));
     }
 }
 
-int DataCenter::getItemLimitAddNum(int itemType) const
-{
+int DataCenter::getItemLimitAddNum(int itemType) const {
     auto it = itemLimitAddNums.find(itemType);
     return it == itemLimitAddNums.end() ? 0 : it->second;
 }
 
-void DataCenter::setItemLimitAddNum(int itemType, int value)
-{
+void DataCenter::setItemLimitAddNum(int itemType, int value) {
     itemLimitAddNums.insert({itemType, value});
 }
 
-void DataCenter::pauseGame()
-{
+void DataCenter::pauseGame() {
     UiHooks::get()->pauseRun();
 }
 
-void DataCenter::resumeGame()
-{
+void DataCenter::resumeGame() {
     UiHooks::get()->resumeRun();
     UiHooks::get()->recoverHeroSpeed();
 }
 
-void DataCenter::postTopLayerMessage(int value)
-{
+void DataCenter::postTopLayerMessage(int value) {
     UiHooks* hooks = UiHooks::get();
     if (hooks->teachState() == 0 && !hooks->isTeachFlagSet()) {
         return;
@@ -132,8 +123,7 @@ void DataCenter::postTopLayerMessage(int value)
     MessageQueue::topLayerQueue()->push(message);
 }
 
-void DataCenter::checkAppVersion()
-{
+void DataCenter::checkAppVersion() {
     UiHooks* hooks = UiHooks::get();
     if (hooks->callNative("Get_VersionNumber", "") == savedVersionNumber) {
         return;
@@ -147,45 +137,40 @@ void DataCenter::checkAppVersion()
     db->write(DB_VERSION_NUMBER, savedVersionNumber);
 }
 
-void DataCenter::loadPeoplePlists()
-{
+void DataCenter::loadPeoplePlists() {
     static const char* const kSheets[] = {
-        "02.plist", "03.plist", "04.plist", "06.plist", "08.plist", "09.plist", "10.plist",
-        "11.plist", "12.plist", "dama.plist", "daye.plist", "taiyang.plist", "xiaohai.plist",
-        "monkey.plist", "mogu1.plist", "mogu2.plist", "jnstyle.plist", "appledance.plist",
-        "plane.plist"};
+        "02.plist",    "03.plist",      "04.plist",         "06.plist",     "08.plist",
+        "09.plist",    "10.plist",      "11.plist",         "12.plist",     "dama.plist",
+        "daye.plist",  "taiyang.plist", "xiaohai.plist",    "monkey.plist", "mogu1.plist",
+        "mogu2.plist", "jnstyle.plist", "appledance.plist", "plane.plist"};
     for (const char* sheet : kSheets) {
-        UiHooks::get()->addSpriteFrames(ResourceUtil::getInstance()->getPlistPath("images/Plist/people/", sheet));
+        UiHooks::get()->addSpriteFrames(
+            ResourceUtil::getInstance()->getPlistPath("images/Plist/people/", sheet));
     }
 }
 
-void DataCenter::loadItemPlists()
-{
-    static const char* const kSheets[] = {"dunpai.plist", "pingzi.plist", "xities.plist", "yifu.plist",
-                                          "boompig.plist"};
+void DataCenter::loadItemPlists() {
+    static const char* const kSheets[] = {"dunpai.plist", "pingzi.plist", "xities.plist",
+                                          "yifu.plist", "boompig.plist"};
     for (const char* sheet : kSheets) {
-        UiHooks::get()->addSpriteFrames(ResourceUtil::getInstance()->getPlistPath("images/Plist/item/", sheet));
+        UiHooks::get()->addSpriteFrames(
+            ResourceUtil::getInstance()->getPlistPath("images/Plist/item/", sheet));
     }
 }
 
-void DataCenter::loadRankData()
-{
+void DataCenter::loadRankData() {
     // Left empty until the level table's loader is written: the run finds no definition and
     // copes with none. Nothing asks for the level table's file meanwhile, so no start-up reports
     // a file the bundle does not ship yet.
 }
 
-void DataCenter::loadDeckImageInfos()
-{
-}
+void DataCenter::loadDeckImageInfos() {}
 
-void DataCenter::loadMapImageInfos()
-{
-}
+void DataCenter::loadMapImageInfos() {}
 
-void DataCenter::loadBossWarData()
-{
-    GameDataReader reader(ResourceUtil::getInstance()->getDataPath("data/db/", "boosWarDate.dat"), true);
+void DataCenter::loadBossWarData() {
+    GameDataReader reader(ResourceUtil::getInstance()->getDataPath("data/db/", "boosWarDate.dat"),
+                          true);
     if (!reader.isLoaded()) {
         kite::KTLog("boosWarDate.dat not loaded, boss-war settings stay 0");
         return;
@@ -213,9 +198,9 @@ void DataCenter::loadBossWarData()
     }
 }
 
-void DataCenter::loadSkyWarData()
-{
-    GameDataReader reader(ResourceUtil::getInstance()->getDataPath("data/db/", "skyWarDate.dat"), true);
+void DataCenter::loadSkyWarData() {
+    GameDataReader reader(ResourceUtil::getInstance()->getDataPath("data/db/", "skyWarDate.dat"),
+                          true);
     if (!reader.isLoaded()) {
         kite::KTLog("skyWarDate.dat not loaded, sky-war settings stay 0");
         return;
@@ -246,14 +231,12 @@ void DataCenter::loadSkyWarData()
     }
 }
 
-void DataCenter::loadStringTable()
-{
+void DataCenter::loadStringTable() {
     std::string path = ResourceUtil::getInstance()->getDocPath("doc/", "string_cn.xml");
     loadStringTableFile(path, uiTexts);
 }
 
-std::string DataCenter::getText(const std::string& key) const
-{
+std::string DataCenter::getText(const std::string& key) const {
     auto it = uiTexts.find(key);
     if (it == uiTexts.end()) {
         kite::KTLog("no UI text for key %s", key.c_str());
@@ -262,8 +245,7 @@ std::string DataCenter::getText(const std::string& key) const
     return it->second;
 }
 
-void DataCenter::forget(const void* object)
-{
+void DataCenter::forget(const void* object) {
     if (!object) {
         return;
     }
@@ -286,8 +268,7 @@ void DataCenter::forget(const void* object)
     clear(coinTicketShopLayer);
 }
 
-void DataCenter::forgetIfAlive(const void* object)
-{
+void DataCenter::forgetIfAlive(const void* object) {
     if (g_instance) {
         g_instance->forget(object);
     }

@@ -4,15 +4,13 @@
 #include "Classes/data/RobotManager.h"
 #include "Classes/data/SaveDatabase.h"
 
-void DataStartup::readSaveData()
-{
+void DataStartup::readSaveData() {
     // Registered before the read: a manager row may come before anything created its manager.
     RobotManager::registerRowReader();
     SaveDatabase::getInstance()->readAllDataFromDB();
 }
 
-void DataStartup::createManagers()
-{
+void DataStartup::createManagers() {
     DataCenter::getInstance();
     RobotManager::getInstance()->createRobots();
 }

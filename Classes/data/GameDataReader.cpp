@@ -3,19 +3,16 @@
 #include "Classes/toolkit/GameFiles.h"
 #include "kite/base/KTLog.h"
 
-GameDataReader::GameDataReader(const std::string& path, bool bigEndian)
-{
+GameDataReader::GameDataReader(const std::string& path, bool bigEndian) {
     reset();
     open(path, bigEndian);
 }
 
-GameDataReader::~GameDataReader()
-{
+GameDataReader::~GameDataReader() {
     delete[] m_data;
 }
 
-void GameDataReader::reset()
-{
+void GameDataReader::reset() {
     m_cursor = 0;
     m_scratch.clear();
     delete[] m_data;
@@ -24,8 +21,7 @@ void GameDataReader::reset()
     m_failed = false;
 }
 
-void GameDataReader::open(const std::string& path, bool bigEndian)
-{
+void GameDataReader::open(const std::string& path, bool bigEndian) {
     reset();
     m_bigEndian = bigEndian;
     m_path = path;
@@ -45,15 +41,14 @@ void GameDataReader::open(const std::string& path, bool bigEndian)
     m_size = static_cast<uint32_t>(size);
 }
 
-const unsigned char* GameDataReader::take(uint32_t count, const char* what)
-{
+const unsigned char* GameDataReader::take(uint32_t count, const char* what) {
     if (m_failed) {
         return nullptr;
     }
     uint32_t cursor = static_cast<uint32_t>(m_cursor);
     if (count > m_size || cursor > m_size - count) {
         kite::KTLog("data table %s: %s at byte %d passes the end (%u bytes), reading stopped",
-                m_path.c_str(), what, m_cursor, m_size);
+                    m_path.c_str(), what, m_cursor, m_size);
         m_failed = true;
         return nullptr;
     }
@@ -62,14 +57,12 @@ const unsigned char* GameDataReader::take(uint32_t count, const char* what)
     return bytes;
 }
 
-int8_t GameDataReader::readByte()
-{
+int8_t GameDataReader::readByte() {
     const unsigned char* b = take(1, "byte");
     return b ? static_cast<int8_t>(b[0]) : 0;
 }
 
-int16_t GameDataReader::readShort()
-{
+int16_t GameDataReader::readShort() {
     const unsigned char* b = take(2, "short");
     if (!b) {
         return 0;
@@ -79,28 +72,27 @@ int16_t GameDataReader::readShort()
     return static_cast<int16_t>(v);
 }
 
-int32_t GameDataReader::readInt()
-{
+int32_t GameDataReader::readInt() {
     const unsigned char* b = take(4, "int");
     if (!b) {
         return 0;
     }
     uint32_t v;
     if (m_bigEndian) {
-        v = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
+        v = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) |
+            uint32_t(b[3]);
     } else {
-        v = (uint32_t(b[3]) << 24) | (uint32_t(b[2]) << 16) | (uint32_t(b[1]) << 8) | uint32_t(b[0]);
+        v = (uint32_t(b[3]) << 24) | (uint32_t(b[2]) << 16) | (uint32_t(b[1]) << 8) |
+            uint32_t(b[0]);
     }
     return static_cast<int32_t>(v);
 }
 
-float GameDataReader::readFloat()
-{
+float GameDataReader::readFloat() {
     return static_cast<float>(static_cast<float>(readInt()) / 100.0);
 }
 
-std::string GameDataReader::readString()
-{
+std::string GameDataReader::readString() {
     if (m_failed) {
         return std::string();
     }
@@ -111,7 +103,7 @@ std::string GameDataReader::readString()
     }
     if (length < 0) {
         kite::KTLog("data table %s: negative string length %d at byte %d, reading stopped",
-                m_path.c_str(), length, at);
+                    m_path.c_str(), length, at);
         m_failed = true;
         return std::string();
     }

@@ -14,36 +14,31 @@ namespace {
 
 RobotManager* g_instance = nullptr;
 
-int clampToInt(long long value)
-{
+int clampToInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 } // namespace
 
-void VectorRemove(std::vector<int>& list, int position)
-{
+void VectorRemove(std::vector<int>& list, int position) {
     if (position >= 0 && static_cast<size_t>(position) < list.size()) {
         list.erase(list.begin() + position);
     }
 }
 
-RobotManager* RobotManager::getInstance()
-{
+RobotManager* RobotManager::getInstance() {
     if (!g_instance) {
         g_instance = new RobotManager();
     }
     return g_instance;
 }
 
-void RobotManager::purgeInstance()
-{
+void RobotManager::purgeInstance() {
     delete g_instance;
     g_instance = nullptr;
 }
 
-void RobotManager::registerRowReader()
-{
+void RobotManager::registerRowReader() {
     SaveDatabase::setRowReader(DB_ROBOTS, [](const std::string& value) {
         RobotManager* manager = getInstance();
         manager->setSavedText(value);
@@ -51,8 +46,7 @@ void RobotManager::registerRowReader()
     });
 }
 
-const std::vector<std::string>& RobotManager::headImages()
-{
+const std::vector<std::string>& RobotManager::headImages() {
     static const std::vector<std::string> images = {
         "rank_head_001.png", "rank_head_002.png", "rank_head_003.png", "rank_head_004.png",
         "rank_head_005.png", "rank_head_006.png", "rank_head_007.png", "rank_head_008.png",
@@ -60,13 +54,12 @@ const std::vector<std::string>& RobotManager::headImages()
     return images;
 }
 
-RobotManager::RobotManager()
-{
-    GameTools::getInstance()->splitString(DataCenter::getInstance()->getText("robotNameList"), ",", names);
+RobotManager::RobotManager() {
+    GameTools::getInstance()->splitString(DataCenter::getInstance()->getText("robotNameList"), ",",
+                                          names);
 }
 
-void RobotManager::createRobots()
-{
+void RobotManager::createRobots() {
     if (!robots.empty()) {
         return;
     }
@@ -74,7 +67,8 @@ void RobotManager::createRobots()
     // shared names or a draw past its end.
     const int robotCount = std::min<int>(kRobotCount, static_cast<int>(names.size()));
     if (robotCount < kRobotCount) {
-        kite::KTLog("robotNameList holds %d names, building %d robots", static_cast<int>(names.size()), robotCount);
+        kite::KTLog("robotNameList holds %d names, building %d robots",
+                    static_cast<int>(names.size()), robotCount);
     }
     std::vector<int> namePositions;
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
@@ -105,8 +99,7 @@ void RobotManager::createRobots()
     saveRobots();
 }
 
-void RobotManager::generateRobotScores(int base, int count, int step)
-{
+void RobotManager::generateRobotScores(int base, int count, int step) {
     if (robots.empty() || count < 1 || count > kRobotCount + 1) {
         return;
     }
@@ -132,8 +125,7 @@ void RobotManager::generateRobotScores(int base, int count, int step)
     }
 }
 
-void RobotManager::saveRobots()
-{
+void RobotManager::saveRobots() {
     Json::Value root;
     for (size_t i = 0; i < robots.size(); ++i) {
         Json::Value& entry = root[static_cast<Json::ArrayIndex>(i)];
@@ -147,8 +139,7 @@ void RobotManager::saveRobots()
     SaveDatabase::getInstance()->write(DB_ROBOTS, savedText);
 }
 
-void RobotManager::restoreRobots()
-{
+void RobotManager::restoreRobots() {
     if (savedText.empty()) {
         return;
     }
@@ -168,7 +159,9 @@ void RobotManager::restoreRobots()
             sound = entry[f].isInt();
         }
         if (!sound) {
-            kite::KTLog("saved robots row: element %u is not [null, index, head, name, rank, score], skipped", i);
+            kite::KTLog("saved robots row: element %u is not [null, index, head, name, rank, "
+                        "score], skipped",
+                        i);
             continue;
         }
         auto robot = std::make_unique<RobotDomain>();

@@ -5,8 +5,7 @@
 #include "Classes/toolkit/GameFiles.h"
 #include "kite/base/KTLog.h"
 
-bool loadStringTableFile(const std::string& path, std::map<std::string, std::string>& texts)
-{
+bool loadStringTableFile(const std::string& path, std::map<std::string, std::string>& texts) {
     unsigned long size = 0;
     unsigned char* data = GameFiles::readAll(path, "rb", &size);
     if (!data) {
@@ -21,8 +20,7 @@ bool loadStringTableFile(const std::string& path, std::map<std::string, std::str
     return ok;
 }
 
-bool parseStringTable(const char* data, size_t length, std::map<std::string, std::string>& texts)
-{
+bool parseStringTable(const char* data, size_t length, std::map<std::string, std::string>& texts) {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (length == 0 || document.Parse(data, length) != tinyxml2::XML_SUCCESS) {
         return false;

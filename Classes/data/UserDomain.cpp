@@ -15,27 +15,31 @@
 
 namespace {
 
-SaveDatabase* db()
-{
+SaveDatabase* db() {
     return SaveDatabase::getInstance();
 }
 
 // Steps of props 3 and 7: 1 for levels 1-4, 2 for 5-11, 3 for 12-19, 4 for 20.
-float stepsOfFour(int level)
-{
-    if (level <= 4) return 1.0f;
-    if (level <= 11) return 2.0f;
-    if (level <= 19) return 3.0f;
+float stepsOfFour(int level) {
+    if (level <= 4)
+        return 1.0f;
+    if (level <= 11)
+        return 2.0f;
+    if (level <= 19)
+        return 3.0f;
     return 4.0f;
 }
 
 // Steps of props 4, 5 and 6: 1 for 1-3, 2 for 4-8, 3 for 9-13, 4 for 14-19, 5 for 20.
-float stepsOfFive(int level)
-{
-    if (level <= 3) return 1.0f;
-    if (level <= 8) return 2.0f;
-    if (level <= 13) return 3.0f;
-    if (level <= 19) return 4.0f;
+float stepsOfFive(int level) {
+    if (level <= 3)
+        return 1.0f;
+    if (level <= 8)
+        return 2.0f;
+    if (level <= 13)
+        return 3.0f;
+    if (level <= 19)
+        return 4.0f;
     return 5.0f;
 }
 
@@ -44,8 +48,7 @@ float stepsOfFive(int level)
 // with a log line, so one bad element never costs the others. False when the text is not a JSON
 // array at all.
 bool readHoldingRows(const std::string& text, const char* what, int minId, int maxId, int maxAmount,
-                     std::vector<std::pair<int, int>>& rows)
-{
+                     std::vector<std::pair<int, int>>& rows) {
     Json::Value root;
     if (!parseJsonText(text, root)) {
         kite::KTLog("saved %s row is not JSON, nothing restored", what);
@@ -68,8 +71,8 @@ bool readHoldingRows(const std::string& text, const char* what, int minId, int m
         }
         int amount = row[2].asInt();
         if (amount > maxAmount) {
-            kite::KTLog("saved %s row: element %u holds %d for id %d, above %d, skipped", what, i, amount, id,
-                    maxAmount);
+            kite::KTLog("saved %s row: element %u holds %d for id %d, above %d, skipped", what, i,
+                        amount, id, maxAmount);
             continue;
         }
         rows.emplace_back(id, amount);
@@ -78,22 +81,19 @@ bool readHoldingRows(const std::string& text, const char* what, int minId, int m
 }
 
 // A holding after a change, kept inside the int range.
-int clampedSum(int value, int amount)
-{
+int clampedSum(int value, int amount) {
     int64_t sum = static_cast<int64_t>(value) + amount;
     return sum > INT32_MAX ? INT32_MAX : static_cast<int>(sum);
 }
 
 // Styled JSON with every space, newline, carriage return and tab removed.
-std::string compactJson(const Json::Value& value)
-{
+std::string compactJson(const Json::Value& value) {
     return GameTools::getInstance()->stripWhitespace(value.toStyledString(), 0);
 }
 
 } // namespace
 
-UserDomain::UserDomain()
-{
+UserDomain::UserDomain() {
     setStartFlag(1);
     setGoldCount(0);
     setDistance(0);
@@ -106,31 +106,74 @@ UserDomain::UserDomain()
     setIsCostFirstRelive(0);
 }
 
-int UserDomain::getStartFlag() const { return startFlag; }
-void UserDomain::setStartFlag(int value) { startFlag = value; }
-int UserDomain::getGoldCount() const { return goldCount; }
-void UserDomain::setGoldCount(int value) { goldCount = value; }
-int UserDomain::getDistance() const { return distance; }
-void UserDomain::setDistance(int value) { distance = value; }
-int UserDomain::getTotalRanking() const { return totalRanking; }
-void UserDomain::setTotalRanking(int value) { totalRanking = value; }
-int UserDomain::getSpareValue() const { return spareValue; }
-void UserDomain::setSpareValue(int value) { spareValue = value; }
-int UserDomain::getNewRecordAward() const { return newRecordAward; }
-void UserDomain::setNewRecordAward(int value) { newRecordAward = value; }
-int UserDomain::getTicket() const { return ticket; }
-void UserDomain::setTicket(int value) { ticket = value; }
-uint64_t UserDomain::getTicketGetTime() const { return ticketGetTime; }
-void UserDomain::setTicketGetTime(uint64_t value) { ticketGetTime = value; }
-int UserDomain::getIsCostFirstRelive() const { return isCostFirstRelive; }
-void UserDomain::setIsCostFirstRelive(int value) { isCostFirstRelive = value; }
-ClothType UserDomain::getNowClothType() const { return nowClothType; }
-void UserDomain::setNowClothType(ClothType value) { nowClothType = value; }
-std::string UserDomain::getAccessToken() const { return accessToken; }
-void UserDomain::setAccessToken(const std::string& value) { accessToken = value; }
+int UserDomain::getStartFlag() const {
+    return startFlag;
+}
+void UserDomain::setStartFlag(int value) {
+    startFlag = value;
+}
+int UserDomain::getGoldCount() const {
+    return goldCount;
+}
+void UserDomain::setGoldCount(int value) {
+    goldCount = value;
+}
+int UserDomain::getDistance() const {
+    return distance;
+}
+void UserDomain::setDistance(int value) {
+    distance = value;
+}
+int UserDomain::getTotalRanking() const {
+    return totalRanking;
+}
+void UserDomain::setTotalRanking(int value) {
+    totalRanking = value;
+}
+int UserDomain::getSpareValue() const {
+    return spareValue;
+}
+void UserDomain::setSpareValue(int value) {
+    spareValue = value;
+}
+int UserDomain::getNewRecordAward() const {
+    return newRecordAward;
+}
+void UserDomain::setNewRecordAward(int value) {
+    newRecordAward = value;
+}
+int UserDomain::getTicket() const {
+    return ticket;
+}
+void UserDomain::setTicket(int value) {
+    ticket = value;
+}
+uint64_t UserDomain::getTicketGetTime() const {
+    return ticketGetTime;
+}
+void UserDomain::setTicketGetTime(uint64_t value) {
+    ticketGetTime = value;
+}
+int UserDomain::getIsCostFirstRelive() const {
+    return isCostFirstRelive;
+}
+void UserDomain::setIsCostFirstRelive(int value) {
+    isCostFirstRelive = value;
+}
+ClothType UserDomain::getNowClothType() const {
+    return nowClothType;
+}
+void UserDomain::setNowClothType(ClothType value) {
+    nowClothType = value;
+}
+std::string UserDomain::getAccessToken() const {
+    return accessToken;
+}
+void UserDomain::setAccessToken(const std::string& value) {
+    accessToken = value;
+}
 
-int UserDomain::getClothesCount(ClothType type)
-{
+int UserDomain::getClothesCount(ClothType type) {
     auto it = ownedClothes.find(type);
     if (it == ownedClothes.end()) {
         ownedClothes.emplace(type, AcquiredClothesDomain(type, 0));
@@ -139,8 +182,7 @@ int UserDomain::getClothesCount(ClothType type)
     return it->second.getCount();
 }
 
-int UserDomain::getPropLevel(PropType type)
-{
+int UserDomain::getPropLevel(PropType type) {
     auto it = propLevels.find(type);
     if (it == propLevels.end()) {
         propLevels.emplace(type, AcquiredPropDomain(type, 0));
@@ -149,8 +191,7 @@ int UserDomain::getPropLevel(PropType type)
     return it->second.getLevel();
 }
 
-int UserDomain::getUserInfoPromoteItemAcqNum(int id)
-{
+int UserDomain::getUserInfoPromoteItemAcqNum(int id) {
     auto it = promoteItems.find(id);
     if (it == promoteItems.end()) {
         promoteItems.emplace(id, 0);
@@ -159,8 +200,7 @@ int UserDomain::getUserInfoPromoteItemAcqNum(int id)
     return it->second;
 }
 
-float UserDomain::getPropEffectValue(PropType type)
-{
+float UserDomain::getPropEffectValue(PropType type) {
     int level = getPropLevel(type);
     if (level < 1) {
         return 0.0f;
@@ -169,37 +209,40 @@ float UserDomain::getPropEffectValue(PropType type)
         level = kPropMaxLevel;
     }
     switch (static_cast<int>(type)) {
-    case 1: return 800.0f * level;
-    case 2: return 0.5f * level;
-    case 3: return stepsOfFour(level);
-    case 4:
-    case 5:
-    case 6: return stepsOfFive(level);
-    case 7: return stepsOfFour(level);
-    case 8: return 0.5f * level;
-    default: return 0.0f;
+        case 1:
+            return 800.0f * level;
+        case 2:
+            return 0.5f * level;
+        case 3:
+            return stepsOfFour(level);
+        case 4:
+        case 5:
+        case 6:
+            return stepsOfFive(level);
+        case 7:
+            return stepsOfFour(level);
+        case 8:
+            return 0.5f * level;
+        default:
+            return 0.0f;
     }
 }
 
-void UserDomain::changeNowClothType(ClothType type)
-{
+void UserDomain::changeNowClothType(ClothType type) {
     setNowClothType(type);
     db()->write(DB_NOW_CLOTH_TYPE, toString(getNowClothType()));
 }
 
-void UserDomain::updateTicketGetTime()
-{
+void UserDomain::updateTicketGetTime() {
     setTicketGetTime(static_cast<uint64_t>(static_cast<int64_t>(std::time(nullptr))));
     db()->write(DB_TICKET_GET_TIME, toString(getTicketGetTime()));
 }
 
-bool UserDomain::useTicket()
-{
+bool UserDomain::useTicket() {
     return addTicket(-1);
 }
 
-bool UserDomain::addGoldCount(int amount)
-{
+bool UserDomain::addGoldCount(int amount) {
     DataCenter* dc = DataCenter::getInstance();
     int coins = getGoldCount();
     if (static_cast<int64_t>(coins) + amount < 0) {
@@ -218,14 +261,14 @@ bool UserDomain::addGoldCount(int amount)
     return true;
 }
 
-void UserDomain::changeClothesCount(ClothType type, int amount, bool save)
-{
+void UserDomain::changeClothesCount(ClothType type, int amount, bool save) {
     auto it = ownedClothes.find(type);
     if (it != ownedClothes.end()) {
         int count = it->second.getCount();
         if (count != kClothesForGood && static_cast<int64_t>(count) + amount >= 0) {
             int64_t grown = static_cast<int64_t>(count) + amount;
-            it->second.setCount(grown > kClothesForGood ? kClothesForGood : static_cast<int>(grown));
+            it->second.setCount(grown > kClothesForGood ? kClothesForGood
+                                                        : static_cast<int>(grown));
         }
     } else {
         ownedClothes.emplace(type, AcquiredClothesDomain(type, amount < 0 ? 0 : amount));
@@ -238,8 +281,7 @@ void UserDomain::changeClothesCount(ClothType type, int amount, bool save)
     }
 }
 
-bool UserDomain::changePropLevel(PropType type, int delta, bool save)
-{
+bool UserDomain::changePropLevel(PropType type, int delta, bool save) {
     bool applied = false;
     auto it = propLevels.find(type);
     if (it != propLevels.end()) {
@@ -262,8 +304,7 @@ bool UserDomain::changePropLevel(PropType type, int delta, bool save)
     return applied;
 }
 
-bool UserDomain::addTicket(int amount)
-{
+bool UserDomain::addTicket(int amount) {
     bool applied = false;
     int tickets = getTicket();
     if (static_cast<int64_t>(tickets) + amount >= 0) {
@@ -277,8 +318,7 @@ bool UserDomain::addTicket(int amount)
     return applied;
 }
 
-bool UserDomain::addUserInfoPromoteItemAcqNum(int id, int amount, bool save)
-{
+bool UserDomain::addUserInfoPromoteItemAcqNum(int id, int amount, bool save) {
     bool applied = false;
     auto it = promoteItems.find(id);
     if (it != promoteItems.end()) {
@@ -299,8 +339,7 @@ bool UserDomain::addUserInfoPromoteItemAcqNum(int id, int amount, bool save)
     return applied;
 }
 
-void UserDomain::saveClothes()
-{
+void UserDomain::saveClothes() {
     Json::Value root(Json::arrayValue);
     for (int i = 0; i <= ClothType_Last - ClothType_FirstOwned; ++i) {
         root[i][1] = i + ClothType_FirstOwned;
@@ -311,8 +350,7 @@ void UserDomain::saveClothes()
     db()->write(DB_CLOTHES, dc->getClothesSaveText());
 }
 
-void UserDomain::saveProps()
-{
+void UserDomain::saveProps() {
     Json::Value root(Json::arrayValue);
     for (int i = 0; i < PropType_Last; ++i) {
         root[i][1] = i + PropType_First;
@@ -323,8 +361,7 @@ void UserDomain::saveProps()
     db()->write(DB_PROPS, dc->getPropsSaveText());
 }
 
-void UserDomain::savePromoteItems()
-{
+void UserDomain::savePromoteItems() {
     Json::Value root(Json::arrayValue);
     for (int i = 0; i <= kPromoteItemLast; ++i) {
         root[i][1] = i;
@@ -335,8 +372,7 @@ void UserDomain::savePromoteItems()
     db()->write(DB_PROMOTE_ITEMS, dc->getPromoteItemsSaveText());
 }
 
-void UserDomain::restoreClothes()
-{
+void UserDomain::restoreClothes() {
     const std::string text = DataCenter::getInstance()->getClothesSaveText();
     if (text.empty()) {
         return;
@@ -349,8 +385,7 @@ void UserDomain::restoreClothes()
     }
 }
 
-void UserDomain::restoreProps()
-{
+void UserDomain::restoreProps() {
     const std::string text = DataCenter::getInstance()->getPropsSaveText();
     if (text.empty()) {
         return;
@@ -364,8 +399,7 @@ void UserDomain::restoreProps()
     }
 }
 
-void UserDomain::restorePromoteItems()
-{
+void UserDomain::restorePromoteItems() {
     const std::string text = DataCenter::getInstance()->getPromoteItemsSaveText();
     if (text.empty()) {
         return;

@@ -61,7 +61,9 @@ public:
     void restoreProps();
     void restorePromoteItems();
 
-    const std::map<ClothType, AcquiredClothesDomain>& getOwnedClothes() const { return ownedClothes; }
+    const std::map<ClothType, AcquiredClothesDomain>& getOwnedClothes() const {
+        return ownedClothes;
+    }
     const std::map<PropType, AcquiredPropDomain>& getPropLevels() const { return propLevels; }
     const std::map<int, int>& getPromoteItems() const { return promoteItems; }
 

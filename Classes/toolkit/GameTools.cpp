@@ -2,14 +2,12 @@
 
 #include <cstdlib>
 
-GameTools* GameTools::getInstance()
-{
+GameTools* GameTools::getInstance() {
     static GameTools* instance = new GameTools();
     return instance;
 }
 
-int GameTools::randomInt(int a, int b)
-{
+int GameTools::randomInt(int a, int b) {
     if (b < a) {
         return randomInt(b, a);
     }
@@ -20,8 +18,7 @@ int GameTools::randomInt(int a, int b)
     return static_cast<int>(a + std::rand() % span);
 }
 
-std::string GameTools::stripWhitespace(std::string text, int start)
-{
+std::string GameTools::stripWhitespace(std::string text, int start) {
     // Once one white-space character at or after start is removed, the search starts over at
     // the beginning, so every white space of the text goes.
     const char* blanks = " \n\r\t";
@@ -39,8 +36,8 @@ std::string GameTools::stripWhitespace(std::string text, int start)
     return out;
 }
 
-void GameTools::splitString(const std::string& text, const std::string& separator, std::vector<std::string>& out)
-{
+void GameTools::splitString(const std::string& text, const std::string& separator,
+                            std::vector<std::string>& out) {
     out.clear();
     if (separator.empty()) {
         if (!text.empty()) {

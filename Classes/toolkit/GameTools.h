@@ -14,7 +14,8 @@ public:
     std::string stripWhitespace(std::string text, int start);
     // Splits text at every separator into out (cleared first). Empty pieces between adjacent
     // separators are kept; a trailing separator adds none; an empty text gives no piece.
-    void splitString(const std::string& text, const std::string& separator, std::vector<std::string>& out);
+    void splitString(const std::string& text, const std::string& separator,
+                     std::vector<std::string>& out);
 
 private:
     GameTools() = default;

@@ -5,13 +5,11 @@
 MessageQueue::MessageQueue() = default;
 MessageQueue::~MessageQueue() = default;
 
-void MessageQueue::push(Message* message)
-{
+void MessageQueue::push(Message* message) {
     m_messages.push_back(message);
 }
 
-Message* MessageQueue::pop()
-{
+Message* MessageQueue::pop() {
     if (m_messages.empty()) {
         return nullptr;
     }
@@ -20,38 +18,32 @@ Message* MessageQueue::pop()
     return front;
 }
 
-int MessageQueue::size() const
-{
+int MessageQueue::size() const {
     return static_cast<int>(m_messages.size());
 }
 
 // Never freed: the queues live as long as the process.
-MessageQueue* MessageQueue::readyLayerQueue()
-{
+MessageQueue* MessageQueue::readyLayerQueue() {
     static MessageQueue* queue = new MessageQueue();
     return queue;
 }
 
-MessageQueue* MessageQueue::skyLayerQueue()
-{
+MessageQueue* MessageQueue::skyLayerQueue() {
     static MessageQueue* queue = new MessageQueue();
     return queue;
 }
 
-MessageQueue* MessageQueue::packageLotteryLayerQueue()
-{
+MessageQueue* MessageQueue::packageLotteryLayerQueue() {
     static MessageQueue* queue = new MessageQueue();
     return queue;
 }
 
-MessageQueue* MessageQueue::topLayerQueue()
-{
+MessageQueue* MessageQueue::topLayerQueue() {
     static MessageQueue* queue = new MessageQueue();
     return queue;
 }
 
-MessageQueue* MessageQueue::mapLayerQueue()
-{
+MessageQueue* MessageQueue::mapLayerQueue() {
     static MessageQueue* queue = new MessageQueue();
     return queue;
 }

@@ -4,14 +4,13 @@
 #include "kite/base/KTLog.h"
 #include "Classes/toolkit/UiHooks.h"
 
-ResourceUtil* ResourceUtil::getInstance()
-{
+ResourceUtil* ResourceUtil::getInstance() {
     static ResourceUtil* instance = new ResourceUtil();
     return instance;
 }
 
-std::string ResourceUtil::withFallback(const std::string& folder, const std::string& name, const char* fallback)
-{
+std::string ResourceUtil::withFallback(const std::string& folder, const std::string& name,
+                                       const char* fallback) {
     lastPath = folder + name;
     if (!GameFiles::exists(lastPath)) {
         // Not toasted: the game goes on with the error picture or sound.
@@ -21,8 +20,7 @@ std::string ResourceUtil::withFallback(const std::string& folder, const std::str
     return lastPath;
 }
 
-std::string ResourceUtil::reportingMissing(const std::string& folder, const std::string& name)
-{
+std::string ResourceUtil::reportingMissing(const std::string& folder, const std::string& name) {
     lastPath = folder + name;
     if (!GameFiles::exists(lastPath)) {
         lastPath += " is not found!";
@@ -31,37 +29,30 @@ std::string ResourceUtil::reportingMissing(const std::string& folder, const std:
     return lastPath;
 }
 
-std::string ResourceUtil::getImagePath(const std::string& folder, const std::string& name)
-{
+std::string ResourceUtil::getImagePath(const std::string& folder, const std::string& name) {
     return withFallback(folder, name, "images/error.png");
 }
 
-std::string ResourceUtil::getSoundPath(const std::string& folder, const std::string& name)
-{
+std::string ResourceUtil::getSoundPath(const std::string& folder, const std::string& name) {
     return withFallback(folder, name, "music/error.caf");
 }
 
-std::string ResourceUtil::getDataPath(const std::string& folder, const std::string& name)
-{
+std::string ResourceUtil::getDataPath(const std::string& folder, const std::string& name) {
     return reportingMissing(folder, name);
 }
 
-std::string ResourceUtil::getParticlePath(const std::string& folder, const std::string& name)
-{
+std::string ResourceUtil::getParticlePath(const std::string& folder, const std::string& name) {
     return reportingMissing(folder, name);
 }
 
-std::string ResourceUtil::getDocPath(const std::string& folder, const std::string& name)
-{
+std::string ResourceUtil::getDocPath(const std::string& folder, const std::string& name) {
     return reportingMissing(folder, name);
 }
 
-std::string ResourceUtil::getPlistPath(const std::string& folder, const std::string& name)
-{
+std::string ResourceUtil::getPlistPath(const std::string& folder, const std::string& name) {
     return reportingMissing(folder, name);
 }
 
-std::string ResourceUtil::getAnimationPath(const std::string& folder, const std::string& name)
-{
+std::string ResourceUtil::getAnimationPath(const std::string& folder, const std::string& name) {
     return reportingMissing(folder, name);
 }

@@ -20,7 +20,8 @@ public:
 private:
     ResourceUtil() = default;
 
-    std::string withFallback(const std::string& folder, const std::string& name, const char* fallback);
+    std::string withFallback(const std::string& folder, const std::string& name,
+                             const char* fallback);
     std::string reportingMissing(const std::string& folder, const std::string& name);
 
     std::string lastPath;

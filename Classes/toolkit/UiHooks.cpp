@@ -8,18 +8,15 @@ UiHooks g_emptyHooks;
 UiHooks* g_hooks = &g_emptyHooks;
 } // namespace
 
-UiHooks* UiHooks::get()
-{
+UiHooks* UiHooks::get() {
     return g_hooks;
 }
 
-void UiHooks::set(UiHooks* hooks)
-{
+void UiHooks::set(UiHooks* hooks) {
     g_hooks = hooks ? hooks : &g_emptyHooks;
 }
 
-std::string UiHooks::callNative(const std::string& command, const std::string& argument)
-{
+std::string UiHooks::callNative(const std::string& command, const std::string& argument) {
     if (command == "Show_Toast") {
         kite::KTLog("%s", argument.c_str());
         return "";
@@ -39,7 +36,6 @@ std::string UiHooks::callNative(const std::string& command, const std::string& a
     return "";
 }
 
-void UiHooks::addSpriteFrames(const std::string& plistPath)
-{
+void UiHooks::addSpriteFrames(const std::string& plistPath) {
     kite::KTSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(plistPath.c_str());
 }

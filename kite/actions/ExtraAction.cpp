@@ -2,15 +2,13 @@
 
 namespace kite {
 
-ExtraAction* ExtraAction::create()
-{
+ExtraAction* ExtraAction::create() {
     ExtraAction* action = new ExtraAction();
     action->autorelease();
     return action;
 }
 
-KTObject* ExtraAction::copyWithZone(KTZone*)
-{
+KTObject* ExtraAction::copyWithZone(KTZone*) {
     return new ExtraAction();
 }
 
@@ -18,9 +16,8 @@ void ExtraAction::update(float) {}
 
 void ExtraAction::step(float) {}
 
-ExtraAction* ExtraAction::reverse()
-{
+ExtraAction* ExtraAction::reverse() {
     return ExtraAction::create();
 }
 
-}  // namespace kite
+} // namespace kite

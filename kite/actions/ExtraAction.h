@@ -15,4 +15,4 @@ public:
     ExtraAction* reverse() override;
 };
 
-}  // namespace kite
+} // namespace kite

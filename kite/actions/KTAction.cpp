@@ -5,8 +5,7 @@ namespace kite {
 KTAction::KTAction() = default;
 KTAction::~KTAction() = default;
 
-KTObject* KTAction::copyWithZone(KTZone* zone)
-{
+KTObject* KTAction::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTAction* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -22,21 +21,18 @@ KTObject* KTAction::copyWithZone(KTZone* zone)
 
 void KTAction::update(float) {}
 
-bool KTAction::isDone()
-{
+bool KTAction::isDone() {
     return true;
 }
 
-void KTAction::startWithTarget(KTNode* target)
-{
+void KTAction::startWithTarget(KTNode* target) {
     m_originalTarget = m_target = target;
 }
 
-void KTAction::stop()
-{
+void KTAction::stop() {
     m_target = nullptr;
 }
 
 void KTAction::step(float) {}
 
-}  // namespace kite
+} // namespace kite

@@ -32,9 +32,9 @@ public:
     void setTag(int tag) { m_tag = tag; }
 
 protected:
-    KTNode* m_originalTarget = nullptr;  // where the manager finds the action; kept by stop
+    KTNode* m_originalTarget = nullptr; // where the manager finds the action; kept by stop
     KTNode* m_target = nullptr;
     int m_tag = kInvalidTag;
 };
 
-}  // namespace kite
+} // namespace kite

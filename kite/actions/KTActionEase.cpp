@@ -6,18 +6,15 @@ namespace kite {
 
 KTActionEase::KTActionEase() = default;
 
-KTActionEase::~KTActionEase()
-{
+KTActionEase::~KTActionEase() {
     KT_SAFE_RELEASE(m_inner);
 }
 
-KTActionEase* KTActionEase::create(KTActionInterval* action)
-{
+KTActionEase* KTActionEase::create(KTActionInterval* action) {
     return ktCreateEase<KTActionEase>(action);
 }
 
-bool KTActionEase::initWithAction(KTActionInterval* action)
-{
+bool KTActionEase::initWithAction(KTActionInterval* action) {
     // The duration is read from the inner action, so there must be one.
     if (!action)
         return false;
@@ -28,8 +25,7 @@ bool KTActionEase::initWithAction(KTActionInterval* action)
     return true;
 }
 
-KTObject* KTActionEase::copyWithZone(KTZone* zone)
-{
+KTObject* KTActionEase::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTActionEase* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -44,31 +40,26 @@ KTObject* KTActionEase::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTActionEase::startWithTarget(KTNode* target)
-{
+void KTActionEase::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_inner->startWithTarget(target);
 }
 
-void KTActionEase::stop()
-{
+void KTActionEase::stop() {
     m_inner->stop();
     KTActionInterval::stop();
 }
 
-void KTActionEase::update(float t)
-{
+void KTActionEase::update(float t) {
     m_inner->update(t);
 }
 
-KTActionInterval* KTActionEase::reverse()
-{
+KTActionInterval* KTActionEase::reverse() {
     return KTActionEase::create(m_inner->reverse());
 }
 
-KTActionInterval* KTActionEase::getInnerAction()
-{
+KTActionInterval* KTActionEase::getInnerAction() {
     return m_inner;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -31,8 +31,7 @@ protected:
 // An ease of class E around an action, with the class's own parameters (rate or period);
 // autoreleased, or null when there is no action.
 template <class E, class... Params>
-E* ktCreateEase(KTActionInterval* action, Params... params)
-{
+E* ktCreateEase(KTActionInterval* action, Params... params) {
     E* ease = new E();
     if (!ease->initWithAction(action, params...)) {
         delete ease;
@@ -45,11 +44,10 @@ E* ktCreateEase(KTActionInterval* action, Params... params)
 // The copy of a concrete ease: a fresh ease around a copy of the inner action, with the same
 // parameters. Nothing else is carried over, the tag included.
 template <class E, class... Params>
-KTObject* ktCopyEase(KTZone* zone, KTActionInterval* inner, Params... params)
-{
+KTObject* ktCopyEase(KTZone* zone, KTActionInterval* inner, Params... params) {
     E* copy = zone && zone->m_pCopyObject ? static_cast<E*>(zone->m_pCopyObject) : new E();
     copy->initWithAction(static_cast<KTActionInterval*>(inner->copy()->autorelease()), params...);
     return copy;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -4,15 +4,13 @@
 
 namespace kite {
 
-KTActionInstant::KTActionInstant()
-{
+KTActionInstant::KTActionInstant() {
     m_duration = 0.0f;
 }
 
 KTActionInstant::~KTActionInstant() = default;
 
-KTObject* KTActionInstant::copyWithZone(KTZone* zone)
-{
+KTObject* KTActionInstant::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTActionInstant* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -28,19 +26,16 @@ KTObject* KTActionInstant::copyWithZone(KTZone* zone)
 
 void KTActionInstant::update(float) {}
 
-bool KTActionInstant::isDone()
-{
+bool KTActionInstant::isDone() {
     return true;
 }
 
-void KTActionInstant::step(float)
-{
+void KTActionInstant::step(float) {
     update(1.0f);
 }
 
-KTFiniteTimeAction* KTActionInstant::reverse()
-{
+KTFiniteTimeAction* KTActionInstant::reverse() {
     return static_cast<KTFiniteTimeAction*>(copy()->autorelease());
 }
 
-}  // namespace kite
+} // namespace kite

@@ -18,4 +18,4 @@ public:
     KTFiniteTimeAction* reverse() override;
 };
 
-}  // namespace kite
+} // namespace kite

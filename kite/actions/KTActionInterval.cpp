@@ -7,8 +7,7 @@ namespace kite {
 KTActionInterval::KTActionInterval() = default;
 KTActionInterval::~KTActionInterval() = default;
 
-bool KTActionInterval::initWithDuration(float d)
-{
+bool KTActionInterval::initWithDuration(float d) {
     m_duration = d;
     // Keeps the ratio in step finite.
     if (m_duration == 0.0f)
@@ -18,8 +17,7 @@ bool KTActionInterval::initWithDuration(float d)
     return true;
 }
 
-KTObject* KTActionInterval::copyWithZone(KTZone* zone)
-{
+KTObject* KTActionInterval::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTActionInterval* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -34,20 +32,17 @@ KTObject* KTActionInterval::copyWithZone(KTZone* zone)
     return copy;
 }
 
-bool KTActionInterval::isDone()
-{
+bool KTActionInterval::isDone() {
     return m_elapsed >= m_duration;
 }
 
-void KTActionInterval::startWithTarget(KTNode* target)
-{
+void KTActionInterval::startWithTarget(KTNode* target) {
     KTFiniteTimeAction::startWithTarget(target);
     m_elapsed = 0.0f;
     m_firstTick = true;
 }
 
-void KTActionInterval::step(float dt)
-{
+void KTActionInterval::step(float dt) {
     if (m_firstTick) {
         m_firstTick = false;
         m_elapsed = 0.0f;
@@ -65,9 +60,8 @@ void KTActionInterval::step(float dt)
     this->update(progress);
 }
 
-KTActionInterval* KTActionInterval::reverse()
-{
+KTActionInterval* KTActionInterval::reverse() {
     return nullptr;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -25,4 +25,4 @@ protected:
     bool m_firstTick = true;
 };
 
-}  // namespace kite
+} // namespace kite

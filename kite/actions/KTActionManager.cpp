@@ -7,8 +7,7 @@ namespace kite {
 
 KTActionManager::KTActionManager() = default;
 
-KTActionManager::~KTActionManager()
-{
+KTActionManager::~KTActionManager() {
     for (TargetEntry* entry = m_head; entry;) {
         TargetEntry* next = entry->next;
         removeAllActionsFromTarget(entry->target);
@@ -16,14 +15,12 @@ KTActionManager::~KTActionManager()
     }
 }
 
-KTActionManager::TargetEntry* KTActionManager::find(const KTObject* target) const
-{
+KTActionManager::TargetEntry* KTActionManager::find(const KTObject* target) const {
     auto it = m_targets.find(target);
     return it == m_targets.end() ? nullptr : it->second;
 }
 
-void KTActionManager::deleteTargetEntry(TargetEntry* entry)
-{
+void KTActionManager::deleteTargetEntry(TargetEntry* entry) {
     while (!entry->actions.empty()) {
         KTAction* a = entry->actions.back();
         entry->actions.pop_back();
@@ -43,8 +40,7 @@ void KTActionManager::deleteTargetEntry(TargetEntry* entry)
     target->release();
 }
 
-void KTActionManager::addAction(KTAction* action, KTNode* target, bool paused)
-{
+void KTActionManager::addAction(KTAction* action, KTNode* target, bool paused) {
     if (!action || !target)
         return;
     TargetEntry* entry = find(target);
@@ -69,8 +65,7 @@ void KTActionManager::addAction(KTAction* action, KTNode* target, bool paused)
     action->startWithTarget(target);
 }
 
-void KTActionManager::removeAllActions()
-{
+void KTActionManager::removeAllActions() {
     for (TargetEntry* entry = m_head; entry;) {
         TargetEntry* next = entry->next;
         removeAllActionsFromTarget(entry->target);
@@ -78,8 +73,7 @@ void KTActionManager::removeAllActions()
     }
 }
 
-void KTActionManager::removeAllActionsFromTarget(KTObject* target)
-{
+void KTActionManager::removeAllActionsFromTarget(KTObject* target) {
     if (!target)
         return;
     TargetEntry* entry = find(target);
@@ -105,8 +99,7 @@ void KTActionManager::removeAllActionsFromTarget(KTObject* target)
         deleteTargetEntry(entry);
 }
 
-void KTActionManager::removeActionAtIndex(unsigned int index, TargetEntry* entry)
-{
+void KTActionManager::removeActionAtIndex(unsigned int index, TargetEntry* entry) {
     KTAction* action = entry->actions[index];
     if (action == entry->currentAction && !entry->currentActionSalvaged) {
         action->retain();
@@ -128,8 +121,7 @@ void KTActionManager::removeActionAtIndex(unsigned int index, TargetEntry* entry
     }
 }
 
-void KTActionManager::removeAction(KTAction* action)
-{
+void KTActionManager::removeAction(KTAction* action) {
     if (!action)
         return;
     TargetEntry* entry = find(action->getOriginalTarget());
@@ -143,8 +135,7 @@ void KTActionManager::removeAction(KTAction* action)
     }
 }
 
-void KTActionManager::removeActionByTag(int tag, KTObject* target)
-{
+void KTActionManager::removeActionByTag(int tag, KTObject* target) {
     TargetEntry* entry = find(target);
     if (!entry)
         return;
@@ -157,8 +148,7 @@ void KTActionManager::removeActionByTag(int tag, KTObject* target)
     }
 }
 
-KTAction* KTActionManager::getActionByTag(int tag, KTObject* target)
-{
+KTAction* KTActionManager::getActionByTag(int tag, KTObject* target) {
     TargetEntry* entry = find(target);
     if (!entry)
         return nullptr;
@@ -168,26 +158,22 @@ KTAction* KTActionManager::getActionByTag(int tag, KTObject* target)
     return nullptr;
 }
 
-unsigned int KTActionManager::numberOfRunningActionsInTarget(KTObject* target)
-{
+unsigned int KTActionManager::numberOfRunningActionsInTarget(KTObject* target) {
     TargetEntry* entry = find(target);
     return entry ? static_cast<unsigned int>(entry->actions.size()) : 0u;
 }
 
-void KTActionManager::pauseTarget(KTObject* target)
-{
+void KTActionManager::pauseTarget(KTObject* target) {
     if (TargetEntry* entry = find(target))
         entry->paused = true;
 }
 
-void KTActionManager::resumeTarget(KTObject* target)
-{
+void KTActionManager::resumeTarget(KTObject* target) {
     if (TargetEntry* entry = find(target))
         entry->paused = false;
 }
 
-void KTActionManager::update(float dt)
-{
+void KTActionManager::update(float dt) {
     for (TargetEntry* entry = m_head; entry;) {
         m_currentTarget = entry;
         m_currentTargetSalvaged = false;
@@ -223,4 +209,4 @@ void KTActionManager::update(float dt)
     m_currentTarget = nullptr;
 }
 
-}  // namespace kite
+} // namespace kite

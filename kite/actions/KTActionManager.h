@@ -38,7 +38,7 @@ private:
         KTAction* currentAction = nullptr;
         bool currentActionSalvaged = false;
         bool paused = false;
-        TargetEntry* prev = nullptr;  // insertion order
+        TargetEntry* prev = nullptr; // insertion order
         TargetEntry* next = nullptr;
     };
 
@@ -53,4 +53,4 @@ private:
     bool m_currentTargetSalvaged = false;
 };
 
-}  // namespace kite
+} // namespace kite

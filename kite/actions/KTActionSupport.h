@@ -11,8 +11,7 @@ namespace kite {
 // ((a1, a2), a3) and so on; a lone action is paired with an ExtraAction. Null when the first
 // action is null.
 template <class Pair>
-Pair* ktChainActions(KTFiniteTimeAction* first, va_list args)
-{
+Pair* ktChainActions(KTFiniteTimeAction* first, va_list args) {
     if (!first)
         return nullptr;
     KTFiniteTimeAction* chain = first;
@@ -28,8 +27,7 @@ Pair* ktChainActions(KTFiniteTimeAction* first, va_list args)
 
 // The same chain over an array of finite actions; null for a null or empty array.
 template <class Pair>
-Pair* ktChainActions(KTArray* actions)
-{
+Pair* ktChainActions(KTArray* actions) {
     if (!actions || actions->count() == 0)
         return nullptr;
     unsigned int count = actions->count();
@@ -37,13 +35,13 @@ Pair* ktChainActions(KTArray* actions)
     if (count == 1)
         return Pair::createWithTwoActions(chain, ExtraAction::create());
     for (unsigned int i = 1; i < count && chain; ++i)
-        chain = Pair::createWithTwoActions(chain, static_cast<KTFiniteTimeAction*>(actions->objectAtIndex(i)));
+        chain = Pair::createWithTwoActions(
+            chain, static_cast<KTFiniteTimeAction*>(actions->objectAtIndex(i)));
     return static_cast<Pair*>(chain);
 }
 
 // An angle difference turned the short way round: one correction each way.
-inline float ktShortTurn(float delta)
-{
+inline float ktShortTurn(float delta) {
     if (delta > 180.0f)
         delta -= 360.0f;
     if (delta < -180.0f)
@@ -51,4 +49,4 @@ inline float ktShortTurn(float delta)
     return delta;
 }
 
-}  // namespace kite
+} // namespace kite

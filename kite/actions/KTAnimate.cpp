@@ -14,14 +14,12 @@ namespace kite {
 
 KTAnimate::KTAnimate() = default;
 
-KTAnimate::~KTAnimate()
-{
+KTAnimate::~KTAnimate() {
     KT_SAFE_RELEASE(m_animation);
     KT_SAFE_RELEASE(m_origFrame);
 }
 
-KTAnimate* KTAnimate::create(KTAnimation* animation)
-{
+KTAnimate* KTAnimate::create(KTAnimation* animation) {
     KTAnimate* animate = new KTAnimate();
     if (!animate->initWithAnimation(animation)) {
         delete animate;
@@ -31,8 +29,7 @@ KTAnimate* KTAnimate::create(KTAnimation* animation)
     return animate;
 }
 
-bool KTAnimate::initWithAnimation(KTAnimation* animation)
-{
+bool KTAnimate::initWithAnimation(KTAnimation* animation) {
     if (!animation)
         return false;
     float singleDuration = animation->getDuration();
@@ -57,13 +54,11 @@ bool KTAnimate::initWithAnimation(KTAnimation* animation)
     return true;
 }
 
-KTAnimation* KTAnimate::getAnimation()
-{
+KTAnimation* KTAnimate::getAnimation() {
     return m_animation;
 }
 
-void KTAnimate::setAnimation(KTAnimation* animation)
-{
+void KTAnimate::setAnimation(KTAnimation* animation) {
     if (m_animation == animation)
         return;
     KT_SAFE_RETAIN(animation);
@@ -71,8 +66,7 @@ void KTAnimate::setAnimation(KTAnimation* animation)
     m_animation = animation;
 }
 
-KTObject* KTAnimate::copyWithZone(KTZone* zone)
-{
+KTObject* KTAnimate::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTAnimate* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -87,8 +81,7 @@ KTObject* KTAnimate::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTAnimate::startWithTarget(KTNode* target)
-{
+void KTAnimate::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     KT_SAFE_RELEASE_NULL(m_origFrame);
     auto* sprite = dynamic_cast<KTSprite*>(target);
@@ -102,8 +95,7 @@ void KTAnimate::startWithTarget(KTNode* target)
     m_executedLoops = 0;
 }
 
-void KTAnimate::stop()
-{
+void KTAnimate::stop() {
     if (m_animation->getRestoreInitialFrame() && m_target) {
         if (auto* sprite = dynamic_cast<KTSprite*>(m_target))
             sprite->setDisplayFrame(m_origFrame);
@@ -111,8 +103,7 @@ void KTAnimate::stop()
     KTActionInterval::stop();
 }
 
-void KTAnimate::update(float t)
-{
+void KTAnimate::update(float t) {
     if (t < 1.0f) {
         t *= static_cast<float>(m_animation->getLoops());
         // A new loop starts the frames again from the first. Eases may pass progress below 0:
@@ -143,8 +134,7 @@ void KTAnimate::update(float t)
     }
 }
 
-KTActionInterval* KTAnimate::reverse()
-{
+KTActionInterval* KTAnimate::reverse() {
     KTArray* frames = m_animation->getFrames();
     KTArray* newFrames = KTArray::createWithCapacity(frames ? frames->count() : 0);
     if (frames) {
@@ -161,4 +151,4 @@ KTActionInterval* KTAnimate::reverse()
     return KTAnimate::create(newAnimation);
 }
 
-}  // namespace kite
+} // namespace kite

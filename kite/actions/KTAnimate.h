@@ -39,4 +39,4 @@ protected:
     unsigned int m_executedLoops = 0;
 };
 
-}  // namespace kite
+} // namespace kite

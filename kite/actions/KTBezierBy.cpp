@@ -5,23 +5,20 @@
 
 namespace kite {
 
-KTBezierBy* KTBezierBy::create(float duration, const _ktBezierConfig& config)
-{
+KTBezierBy* KTBezierBy::create(float duration, const _ktBezierConfig& config) {
     KTBezierBy* action = new KTBezierBy();
     action->initWithDuration(duration, config);
     action->autorelease();
     return action;
 }
 
-bool KTBezierBy::initWithDuration(float duration, const _ktBezierConfig& config)
-{
+bool KTBezierBy::initWithDuration(float duration, const _ktBezierConfig& config) {
     KTActionInterval::initWithDuration(duration);
     m_config = config;
     return true;
 }
 
-KTObject* KTBezierBy::copyWithZone(KTZone* zone)
-{
+KTObject* KTBezierBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTBezierBy* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -36,22 +33,22 @@ KTObject* KTBezierBy::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTBezierBy::startWithTarget(KTNode* target)
-{
+void KTBezierBy::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_previousPosition = m_startPosition = target->getPosition();
 }
 
-void KTBezierBy::update(float t)
-{
+void KTBezierBy::update(float t) {
     if (m_target) {
         // The curve starts at (0, 0).
         float s = 1.0f - t;
         float a = 3.0f * s * s * t;
         float b = 3.0f * s * t * t;
         float c = t * t * t;
-        float x = a * m_config.controlPoint_1.x + b * m_config.controlPoint_2.x + c * m_config.endPosition.x;
-        float y = a * m_config.controlPoint_1.y + b * m_config.controlPoint_2.y + c * m_config.endPosition.y;
+        float x = a * m_config.controlPoint_1.x + b * m_config.controlPoint_2.x +
+                  c * m_config.endPosition.x;
+        float y = a * m_config.controlPoint_1.y + b * m_config.controlPoint_2.y +
+                  c * m_config.endPosition.y;
 
         const KTPoint& current = m_target->getPosition();
         m_startPosition = m_startPosition + (current - m_previousPosition);
@@ -61,8 +58,7 @@ void KTBezierBy::update(float t)
     }
 }
 
-KTActionInterval* KTBezierBy::reverse()
-{
+KTActionInterval* KTBezierBy::reverse() {
     _ktBezierConfig r;
     r.endPosition = -m_config.endPosition;
     r.controlPoint_1 = m_config.controlPoint_2 - m_config.endPosition;
@@ -70,4 +66,4 @@ KTActionInterval* KTBezierBy::reverse()
     return KTBezierBy::create(m_duration, r);
 }
 
-}  // namespace kite
+} // namespace kite

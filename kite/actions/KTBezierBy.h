@@ -7,7 +7,8 @@ namespace kite {
 
 // A cubic Bezier curve: where it ends and its two control points.
 struct _ktBezierConfig {
-    _ktBezierConfig() : endPosition(0.0f, 0.0f), controlPoint_1(0.0f, 0.0f), controlPoint_2(0.0f, 0.0f) {}
+    _ktBezierConfig()
+        : endPosition(0.0f, 0.0f), controlPoint_1(0.0f, 0.0f), controlPoint_2(0.0f, 0.0f) {}
 
     KTPoint endPosition;
     KTPoint controlPoint_1;
@@ -34,4 +35,4 @@ protected:
     KTPoint m_previousPosition;
 };
 
-}  // namespace kite
+} // namespace kite

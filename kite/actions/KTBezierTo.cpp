@@ -5,23 +5,20 @@
 
 namespace kite {
 
-KTBezierTo* KTBezierTo::create(float duration, const _ktBezierConfig& config)
-{
+KTBezierTo* KTBezierTo::create(float duration, const _ktBezierConfig& config) {
     KTBezierTo* action = new KTBezierTo();
     action->initWithDuration(duration, config);
     action->autorelease();
     return action;
 }
 
-bool KTBezierTo::initWithDuration(float duration, const _ktBezierConfig& config)
-{
+bool KTBezierTo::initWithDuration(float duration, const _ktBezierConfig& config) {
     KTActionInterval::initWithDuration(duration);
     m_toConfig = config;
     return true;
 }
 
-KTObject* KTBezierTo::copyWithZone(KTZone* zone)
-{
+KTObject* KTBezierTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTBezierTo* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -36,12 +33,11 @@ KTObject* KTBezierTo::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTBezierTo::startWithTarget(KTNode* target)
-{
+void KTBezierTo::startWithTarget(KTNode* target) {
     KTBezierBy::startWithTarget(target);
     m_config.controlPoint_1 = m_toConfig.controlPoint_1 - m_startPosition;
     m_config.controlPoint_2 = m_toConfig.controlPoint_2 - m_startPosition;
     m_config.endPosition = m_toConfig.endPosition - m_startPosition;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -19,4 +19,4 @@ protected:
     _ktBezierConfig m_toConfig;
 };
 
-}  // namespace kite
+} // namespace kite

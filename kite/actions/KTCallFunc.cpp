@@ -7,17 +7,16 @@ namespace kite {
 
 KTCallFunc::KTCallFunc() = default;
 
-KTCallFunc::~KTCallFunc()
-{
+KTCallFunc::~KTCallFunc() {
     if (m_scriptHandler) {
-        if (KTScriptEngineProtocol* engine = KTScriptEngineManager::sharedManager()->getScriptEngine())
+        if (KTScriptEngineProtocol* engine =
+                KTScriptEngineManager::sharedManager()->getScriptEngine())
             engine->removeScriptHandler(m_scriptHandler);
     }
     KT_SAFE_RELEASE(m_selectorTarget);
 }
 
-KTCallFunc* KTCallFunc::create(KTObject* selectorTarget, SEL_CallFunc selector)
-{
+KTCallFunc* KTCallFunc::create(KTObject* selectorTarget, SEL_CallFunc selector) {
     KTCallFunc* action = new KTCallFunc();
     action->initWithTarget(selectorTarget);
     action->m_callFunc = selector;
@@ -25,16 +24,14 @@ KTCallFunc* KTCallFunc::create(KTObject* selectorTarget, SEL_CallFunc selector)
     return action;
 }
 
-bool KTCallFunc::initWithTarget(KTObject* selectorTarget)
-{
+bool KTCallFunc::initWithTarget(KTObject* selectorTarget) {
     KT_SAFE_RETAIN(selectorTarget);
     KT_SAFE_RELEASE(m_selectorTarget);
     m_selectorTarget = selectorTarget;
     return true;
 }
 
-KTObject* KTCallFunc::copyWithZone(KTZone* zone)
-{
+KTObject* KTCallFunc::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTCallFunc* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -51,13 +48,11 @@ KTObject* KTCallFunc::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTCallFunc::update(float)
-{
+void KTCallFunc::update(float) {
     execute();
 }
 
-void KTCallFunc::execute()
-{
+void KTCallFunc::execute() {
     // A member function without an object to call it on is skipped rather than called on null.
     KTObject* selectorTarget = m_selectorTarget;
     SEL_CallFunc callFunc = m_callFunc;
@@ -65,4 +60,4 @@ void KTCallFunc::execute()
         (selectorTarget->*callFunc)();
 }
 
-}  // namespace kite
+} // namespace kite

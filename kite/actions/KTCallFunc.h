@@ -31,9 +31,9 @@ public:
 
 protected:
     KTObject* m_selectorTarget = nullptr;
-    int m_scriptHandler = 0;  // no script engine sets one
+    int m_scriptHandler = 0; // no script engine sets one
     SEL_CallFunc m_callFunc = nullptr;
     SEL_CallFuncN m_callFuncN = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -10,29 +10,25 @@ namespace kite {
 KTCallFuncN::KTCallFuncN() = default;
 KTCallFuncN::~KTCallFuncN() = default;
 
-KTCallFuncN* KTCallFuncN::create(KTObject* selectorTarget, SEL_CallFuncN selector)
-{
+KTCallFuncN* KTCallFuncN::create(KTObject* selectorTarget, SEL_CallFuncN selector) {
     KTCallFuncN* action = new KTCallFuncN();
     action->initWithTarget(selectorTarget, selector);
     action->autorelease();
     return action;
 }
 
-bool KTCallFuncN::initWithTarget(KTObject* selectorTarget, SEL_CallFuncN selector)
-{
+bool KTCallFuncN::initWithTarget(KTObject* selectorTarget, SEL_CallFuncN selector) {
     KTCallFunc::initWithTarget(selectorTarget);
     m_callFuncN = selector;
     return true;
 }
 
-long KTCallFuncN::getClassTypeInfo()
-{
+long KTCallFuncN::getClassTypeInfo() {
     static const long id = static_cast<long>(ktTypeIdOf(typeid(KTCallFuncN).name()));
     return id;
 }
 
-KTObject* KTCallFuncN::copyWithZone(KTZone* zone)
-{
+KTObject* KTCallFuncN::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTCallFuncN* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -47,8 +43,7 @@ KTObject* KTCallFuncN::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTCallFuncN::execute()
-{
+void KTCallFuncN::execute() {
     // Read into locals first: the sanitizer's type check misreads the object when the members
     // are used inside the member-pointer call itself.
     KTObject* selectorTarget = m_selectorTarget;
@@ -58,4 +53,4 @@ void KTCallFuncN::execute()
         (selectorTarget->*callFuncN)(node);
 }
 
-}  // namespace kite
+} // namespace kite

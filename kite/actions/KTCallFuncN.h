@@ -21,4 +21,4 @@ public:
     virtual bool initWithTarget(KTObject* selectorTarget, SEL_CallFuncN selector);
 };
 
-}  // namespace kite
+} // namespace kite

@@ -4,16 +4,14 @@
 
 namespace kite {
 
-KTDelayTime* KTDelayTime::create(float d)
-{
+KTDelayTime* KTDelayTime::create(float d) {
     KTDelayTime* action = new KTDelayTime();
     action->initWithDuration(d);
     action->autorelease();
     return action;
 }
 
-KTObject* KTDelayTime::copyWithZone(KTZone* zone)
-{
+KTObject* KTDelayTime::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTDelayTime* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -29,9 +27,8 @@ KTObject* KTDelayTime::copyWithZone(KTZone* zone)
 
 void KTDelayTime::update(float) {}
 
-KTActionInterval* KTDelayTime::reverse()
-{
+KTActionInterval* KTDelayTime::reverse() {
     return KTDelayTime::create(m_duration);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -5,26 +5,22 @@
 
 namespace kite {
 
-KTEaseBackIn* KTEaseBackIn::create(KTActionInterval* action)
-{
+KTEaseBackIn* KTEaseBackIn::create(KTActionInterval* action) {
     return ktCreateEase<KTEaseBackIn>(action);
 }
 
-KTObject* KTEaseBackIn::copyWithZone(KTZone* zone)
-{
+KTObject* KTEaseBackIn::copyWithZone(KTZone* zone) {
     return ktCopyEase<KTEaseBackIn>(zone, m_inner);
 }
 
-void KTEaseBackIn::update(float t)
-{
+void KTEaseBackIn::update(float t) {
     const float overshoot = 1.70158f;
     float p = t * t * ((overshoot + 1.0f) * t - overshoot);
     m_inner->update(p);
 }
 
-KTActionInterval* KTEaseBackIn::reverse()
-{
+KTActionInterval* KTEaseBackIn::reverse() {
     return KTEaseBackOut::create(m_inner->reverse());
 }
 
-}  // namespace kite
+} // namespace kite

@@ -4,18 +4,15 @@
 
 namespace kite {
 
-KTEaseBackInOut* KTEaseBackInOut::create(KTActionInterval* action)
-{
+KTEaseBackInOut* KTEaseBackInOut::create(KTActionInterval* action) {
     return ktCreateEase<KTEaseBackInOut>(action);
 }
 
-KTObject* KTEaseBackInOut::copyWithZone(KTZone* zone)
-{
+KTObject* KTEaseBackInOut::copyWithZone(KTZone* zone) {
     return ktCopyEase<KTEaseBackInOut>(zone, m_inner);
 }
 
-void KTEaseBackInOut::update(float t)
-{
+void KTEaseBackInOut::update(float t) {
     const float overshoot = 1.70158f * 1.525f;
     float u = t * 2.0f;
     float p;
@@ -28,9 +25,8 @@ void KTEaseBackInOut::update(float t)
     m_inner->update(p);
 }
 
-KTActionInterval* KTEaseBackInOut::reverse()
-{
+KTActionInterval* KTEaseBackInOut::reverse() {
     return KTEaseBackInOut::create(m_inner->reverse());
 }
 
-}  // namespace kite
+} // namespace kite

@@ -2,8 +2,7 @@
 
 namespace kite {
 
-float KTEaseBounce::bounceTime(float time)
-{
+float KTEaseBounce::bounceTime(float time) {
     // The boundaries are compared in double precision, the curve in single.
     double wide = time;
     if (wide < 1 / 2.75) {
@@ -19,4 +18,4 @@ float KTEaseBounce::bounceTime(float time)
     return 7.5625f * time * time + 0.984375f;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -10,4 +10,4 @@ public:
     float bounceTime(float time);
 };
 
-}  // namespace kite
+} // namespace kite

@@ -5,25 +5,21 @@
 
 namespace kite {
 
-KTEaseBounceIn* KTEaseBounceIn::create(KTActionInterval* action)
-{
+KTEaseBounceIn* KTEaseBounceIn::create(KTActionInterval* action) {
     return ktCreateEase<KTEaseBounceIn>(action);
 }
 
-KTObject* KTEaseBounceIn::copyWithZone(KTZone* zone)
-{
+KTObject* KTEaseBounceIn::copyWithZone(KTZone* zone) {
     return ktCopyEase<KTEaseBounceIn>(zone, m_inner);
 }
 
-void KTEaseBounceIn::update(float t)
-{
+void KTEaseBounceIn::update(float t) {
     float p = 1.0f - bounceTime(1.0f - t);
     m_inner->update(p);
 }
 
-KTActionInterval* KTEaseBounceIn::reverse()
-{
+KTActionInterval* KTEaseBounceIn::reverse() {
     return KTEaseBounceOut::create(m_inner->reverse());
 }
 
-}  // namespace kite
+} // namespace kite

@@ -5,25 +5,21 @@
 
 namespace kite {
 
-KTEaseBounceOut* KTEaseBounceOut::create(KTActionInterval* action)
-{
+KTEaseBounceOut* KTEaseBounceOut::create(KTActionInterval* action) {
     return ktCreateEase<KTEaseBounceOut>(action);
 }
 
-KTObject* KTEaseBounceOut::copyWithZone(KTZone* zone)
-{
+KTObject* KTEaseBounceOut::copyWithZone(KTZone* zone) {
     return ktCopyEase<KTEaseBounceOut>(zone, m_inner);
 }
 
-void KTEaseBounceOut::update(float t)
-{
+void KTEaseBounceOut::update(float t) {
     float p = bounceTime(t);
     m_inner->update(p);
 }
 
-KTActionInterval* KTEaseBounceOut::reverse()
-{
+KTActionInterval* KTEaseBounceOut::reverse() {
     return KTEaseBounceIn::create(m_inner->reverse());
 }
 
-}  // namespace kite
+} // namespace kite

@@ -2,12 +2,11 @@
 
 namespace kite {
 
-bool KTEaseElastic::initWithAction(KTActionInterval* action, float period)
-{
+bool KTEaseElastic::initWithAction(KTActionInterval* action, float period) {
     if (!KTActionEase::initWithAction(action))
         return false;
     m_period = period;
     return true;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -17,4 +17,4 @@ protected:
     float m_period = 0.3f;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -7,23 +7,19 @@
 
 namespace kite {
 
-KTEaseElasticIn* KTEaseElasticIn::create(KTActionInterval* action)
-{
+KTEaseElasticIn* KTEaseElasticIn::create(KTActionInterval* action) {
     return create(action, 0.3f);
 }
 
-KTEaseElasticIn* KTEaseElasticIn::create(KTActionInterval* action, float period)
-{
+KTEaseElasticIn* KTEaseElasticIn::create(KTActionInterval* action, float period) {
     return ktCreateEase<KTEaseElasticIn>(action, period);
 }
 
-KTObject* KTEaseElasticIn::copyWithZone(KTZone* zone)
-{
+KTObject* KTEaseElasticIn::copyWithZone(KTZone* zone) {
     return ktCopyEase<KTEaseElasticIn>(zone, m_inner, m_period);
 }
 
-void KTEaseElasticIn::update(float t)
-{
+void KTEaseElasticIn::update(float t) {
     float p = t;
     if (t != 0.0f && t != 1.0f) {
         float s = m_period / 4.0f;
@@ -33,9 +29,8 @@ void KTEaseElasticIn::update(float t)
     m_inner->update(p);
 }
 
-KTActionInterval* KTEaseElasticIn::reverse()
-{
+KTActionInterval* KTEaseElasticIn::reverse() {
     return KTEaseElasticOut::create(m_inner->reverse(), m_period);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -15,4 +15,4 @@ public:
     KTActionInterval* reverse() override;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -6,23 +6,19 @@
 
 namespace kite {
 
-KTEaseElasticInOut* KTEaseElasticInOut::create(KTActionInterval* action)
-{
+KTEaseElasticInOut* KTEaseElasticInOut::create(KTActionInterval* action) {
     return create(action, 0.3f);
 }
 
-KTEaseElasticInOut* KTEaseElasticInOut::create(KTActionInterval* action, float period)
-{
+KTEaseElasticInOut* KTEaseElasticInOut::create(KTActionInterval* action, float period) {
     return ktCreateEase<KTEaseElasticInOut>(action, period);
 }
 
-KTObject* KTEaseElasticInOut::copyWithZone(KTZone* zone)
-{
+KTObject* KTEaseElasticInOut::copyWithZone(KTZone* zone) {
     return ktCopyEase<KTEaseElasticInOut>(zone, m_inner, m_period);
 }
 
-void KTEaseElasticInOut::update(float t)
-{
+void KTEaseElasticInOut::update(float t) {
     float p = t;
     if (t != 0.0f && t != 1.0f) {
         if (m_period == 0.0f)
@@ -32,14 +28,14 @@ void KTEaseElasticInOut::update(float t)
         if (u < 0.0f)
             p = -0.5f * powf(2.0f, 10.0f * u) * sinf((u - s) * (3.1415927f * 2.0f) / m_period);
         else
-            p = 0.5f * powf(2.0f, -10.0f * u) * sinf((u - s) * (3.1415927f * 2.0f) / m_period) + 1.0f;
+            p = 0.5f * powf(2.0f, -10.0f * u) * sinf((u - s) * (3.1415927f * 2.0f) / m_period) +
+                1.0f;
     }
     m_inner->update(p);
 }
 
-KTActionInterval* KTEaseElasticInOut::reverse()
-{
+KTActionInterval* KTEaseElasticInOut::reverse() {
     return KTEaseElasticInOut::create(m_inner->reverse(), m_period);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -7,23 +7,19 @@
 
 namespace kite {
 
-KTEaseElasticOut* KTEaseElasticOut::create(KTActionInterval* action)
-{
+KTEaseElasticOut* KTEaseElasticOut::create(KTActionInterval* action) {
     return create(action, 0.3f);
 }
 
-KTEaseElasticOut* KTEaseElasticOut::create(KTActionInterval* action, float period)
-{
+KTEaseElasticOut* KTEaseElasticOut::create(KTActionInterval* action, float period) {
     return ktCreateEase<KTEaseElasticOut>(action, period);
 }
 
-KTObject* KTEaseElasticOut::copyWithZone(KTZone* zone)
-{
+KTObject* KTEaseElasticOut::copyWithZone(KTZone* zone) {
     return ktCopyEase<KTEaseElasticOut>(zone, m_inner, m_period);
 }
 
-void KTEaseElasticOut::update(float t)
-{
+void KTEaseElasticOut::update(float t) {
     float p = t;
     if (t != 0.0f && t != 1.0f) {
         float s = m_period / 4.0f;
@@ -32,9 +28,8 @@ void KTEaseElasticOut::update(float t)
     m_inner->update(p);
 }
 
-KTActionInterval* KTEaseElasticOut::reverse()
-{
+KTActionInterval* KTEaseElasticOut::reverse() {
     return KTEaseElasticIn::create(m_inner->reverse(), m_period);
 }
 
-}  // namespace kite
+} // namespace kite

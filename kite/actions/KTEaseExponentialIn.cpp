@@ -7,25 +7,21 @@
 
 namespace kite {
 
-KTEaseExponentialIn* KTEaseExponentialIn::create(KTActionInterval* action)
-{
+KTEaseExponentialIn* KTEaseExponentialIn::create(KTActionInterval* action) {
     return ktCreateEase<KTEaseExponentialIn>(action);
 }
 
-KTObject* KTEaseExponentialIn::copyWithZone(KTZone* zone)
-{
+KTObject* KTEaseExponentialIn::copyWithZone(KTZone* zone) {
     return ktCopyEase<KTEaseExponentialIn>(zone, m_inner);
 }
 
-void KTEaseExponentialIn::update(float t)
-{
+void KTEaseExponentialIn::update(float t) {
     float p = t == 0.0f ? 0.0f : powf(2.0f, 10.0f * (t - 1.0f)) - 0.001f;
     m_inner->update(p);
 }
 
-KTActionInterval* KTEaseExponentialIn::reverse()
-{
+KTActionInterval* KTEaseExponentialIn::reverse() {
     return KTEaseExponentialOut::create(m_inner->reverse());
 }
 
-}  // namespace kite
+} // namespace kite

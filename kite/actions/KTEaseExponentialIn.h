@@ -14,4 +14,4 @@ public:
     KTActionInterval* reverse() override;
 };
 
-}  // namespace kite
+} // namespace kite

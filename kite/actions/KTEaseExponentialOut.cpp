@@ -7,25 +7,21 @@
 
 namespace kite {
 
-KTEaseExponentialOut* KTEaseExponentialOut::create(KTActionInterval* action)
-{
+KTEaseExponentialOut* KTEaseExponentialOut::create(KTActionInterval* action) {
     return ktCreateEase<KTEaseExponentialOut>(action);
 }
 
-KTObject* KTEaseExponentialOut::copyWithZone(KTZone* zone)
-{
+KTObject* KTEaseExponentialOut::copyWithZone(KTZone* zone) {
     return ktCopyEase<KTEaseExponentialOut>(zone, m_inner);
 }
 
-void KTEaseExponentialOut::update(float t)
-{
+void KTEaseExponentialOut::update(float t) {
     float p = t == 1.0f ? 1.0f : 1.0f - powf(2.0f, -10.0f * t);
     m_inner->update(p);
 }
 
-KTActionInterval* KTEaseExponentialOut::reverse()
-{
+KTActionInterval* KTEaseExponentialOut::reverse() {
     return KTEaseExponentialIn::create(m_inner->reverse());
 }
 
-}  // namespace kite
+} // namespace kite

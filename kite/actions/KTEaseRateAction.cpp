@@ -2,12 +2,11 @@
 
 namespace kite {
 
-bool KTEaseRateAction::initWithAction(KTActionInterval* action, float rate)
-{
+bool KTEaseRateAction::initWithAction(KTActionInterval* action, float rate) {
     if (!KTActionEase::initWithAction(action))
         return false;
     m_rate = rate;
     return true;
 }
 
-}  // namespace kite
+} // namespace kite

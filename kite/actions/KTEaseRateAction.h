@@ -17,4 +17,4 @@ protected:
     float m_rate = 0.0f;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -7,16 +7,14 @@
 
 namespace kite {
 
-KTFadeIn* KTFadeIn::create(float d)
-{
+KTFadeIn* KTFadeIn::create(float d) {
     KTFadeIn* action = new KTFadeIn();
     action->initWithDuration(d);
     action->autorelease();
     return action;
 }
 
-KTObject* KTFadeIn::copyWithZone(KTZone* zone)
-{
+KTObject* KTFadeIn::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTFadeIn* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -31,16 +29,14 @@ KTObject* KTFadeIn::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTFadeIn::update(float t)
-{
+void KTFadeIn::update(float t) {
     // Eased progress outside 0..1 wraps in the byte rather than clamping.
     if (KTRGBAProtocol* rgba = dynamic_cast<KTRGBAProtocol*>(m_target))
         rgba->setOpacity(static_cast<unsigned char>(static_cast<int>(255.0f * t)));
 }
 
-KTActionInterval* KTFadeIn::reverse()
-{
+KTActionInterval* KTFadeIn::reverse() {
     return KTFadeOut::create(m_duration);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -7,16 +7,14 @@
 
 namespace kite {
 
-KTFadeOut* KTFadeOut::create(float d)
-{
+KTFadeOut* KTFadeOut::create(float d) {
     KTFadeOut* action = new KTFadeOut();
     action->initWithDuration(d);
     action->autorelease();
     return action;
 }
 
-KTObject* KTFadeOut::copyWithZone(KTZone* zone)
-{
+KTObject* KTFadeOut::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTFadeOut* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -31,16 +29,14 @@ KTObject* KTFadeOut::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTFadeOut::update(float t)
-{
+void KTFadeOut::update(float t) {
     // Eased progress outside 0..1 wraps in the byte rather than clamping.
     if (KTRGBAProtocol* rgba = dynamic_cast<KTRGBAProtocol*>(m_target))
         rgba->setOpacity(static_cast<unsigned char>(static_cast<int>((1.0f - t) * 255.0f)));
 }
 
-KTActionInterval* KTFadeOut::reverse()
-{
+KTActionInterval* KTFadeOut::reverse() {
     return KTFadeIn::create(m_duration);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -6,23 +6,20 @@
 
 namespace kite {
 
-KTFadeTo* KTFadeTo::create(float duration, unsigned char opacity)
-{
+KTFadeTo* KTFadeTo::create(float duration, unsigned char opacity) {
     KTFadeTo* action = new KTFadeTo();
     action->initWithDuration(duration, opacity);
     action->autorelease();
     return action;
 }
 
-bool KTFadeTo::initWithDuration(float duration, unsigned char opacity)
-{
+bool KTFadeTo::initWithDuration(float duration, unsigned char opacity) {
     KTActionInterval::initWithDuration(duration);
     m_toOpacity = opacity;
     return true;
 }
 
-KTObject* KTFadeTo::copyWithZone(KTZone* zone)
-{
+KTObject* KTFadeTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTFadeTo* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -37,19 +34,17 @@ KTObject* KTFadeTo::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTFadeTo::startWithTarget(KTNode* target)
-{
+void KTFadeTo::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     if (KTRGBAProtocol* rgba = dynamic_cast<KTRGBAProtocol*>(target))
         m_fromOpacity = rgba->getOpacity();
 }
 
-void KTFadeTo::update(float t)
-{
+void KTFadeTo::update(float t) {
     if (KTRGBAProtocol* rgba = dynamic_cast<KTRGBAProtocol*>(m_target)) {
         int diff = static_cast<int>(m_toOpacity) - static_cast<int>(m_fromOpacity);
         rgba->setOpacity(static_cast<unsigned char>(static_cast<int>(m_fromOpacity + diff * t)));
     }
 }
 
-}  // namespace kite
+} // namespace kite

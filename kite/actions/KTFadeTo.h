@@ -21,4 +21,4 @@ protected:
     unsigned char m_fromOpacity = 0;
 };
 
-}  // namespace kite
+} // namespace kite

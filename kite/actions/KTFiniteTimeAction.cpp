@@ -5,9 +5,8 @@ namespace kite {
 KTFiniteTimeAction::KTFiniteTimeAction() = default;
 KTFiniteTimeAction::~KTFiniteTimeAction() = default;
 
-KTFiniteTimeAction* KTFiniteTimeAction::reverse()
-{
+KTFiniteTimeAction* KTFiniteTimeAction::reverse() {
     return nullptr;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -19,4 +19,4 @@ protected:
     float m_duration = 0.0f;
 };
 
-}  // namespace kite
+} // namespace kite

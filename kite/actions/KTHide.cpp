@@ -9,15 +9,13 @@ namespace kite {
 KTHide::KTHide() = default;
 KTHide::~KTHide() = default;
 
-KTHide* KTHide::create()
-{
+KTHide* KTHide::create() {
     KTHide* action = new KTHide();
     action->autorelease();
     return action;
 }
 
-KTObject* KTHide::copyWithZone(KTZone* zone)
-{
+KTObject* KTHide::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTHide* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -31,15 +29,13 @@ KTObject* KTHide::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTHide::update(float)
-{
+void KTHide::update(float) {
     if (m_target)
         m_target->setVisible(false);
 }
 
-KTFiniteTimeAction* KTHide::reverse()
-{
+KTFiniteTimeAction* KTHide::reverse() {
     return KTShow::create();
 }
 
-}  // namespace kite
+} // namespace kite

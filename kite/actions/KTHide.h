@@ -16,4 +16,4 @@ public:
     KTFiniteTimeAction* reverse() override;
 };
 
-}  // namespace kite
+} // namespace kite

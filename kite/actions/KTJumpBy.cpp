@@ -7,8 +7,8 @@
 
 namespace kite {
 
-KTJumpBy* KTJumpBy::create(float duration, const KTPoint& position, float height, unsigned int jumps)
-{
+KTJumpBy* KTJumpBy::create(float duration, const KTPoint& position, float height,
+                           unsigned int jumps) {
     KTJumpBy* action = new KTJumpBy();
     action->initWithDuration(duration, position, height, jumps);
     action->autorelease();
@@ -16,8 +16,7 @@ KTJumpBy* KTJumpBy::create(float duration, const KTPoint& position, float height
 }
 
 bool KTJumpBy::initWithDuration(float duration, const KTPoint& position, float height,
-                                unsigned int jumps)
-{
+                                unsigned int jumps) {
     KTActionInterval::initWithDuration(duration);
     m_delta = position;
     m_height = height;
@@ -25,8 +24,7 @@ bool KTJumpBy::initWithDuration(float duration, const KTPoint& position, float h
     return true;
 }
 
-KTObject* KTJumpBy::copyWithZone(KTZone* zone)
-{
+KTObject* KTJumpBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTJumpBy* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -41,14 +39,12 @@ KTObject* KTJumpBy::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTJumpBy::startWithTarget(KTNode* target)
-{
+void KTJumpBy::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_previousPosition = m_startPosition = target->getPosition();
 }
 
-void KTJumpBy::update(float t)
-{
+void KTJumpBy::update(float t) {
     if (m_target) {
         float frac = std::fmod(t * static_cast<float>(m_jumps), 1.0f);
         float y = m_height * 4.0f * frac * (1.0f - frac);
@@ -63,9 +59,8 @@ void KTJumpBy::update(float t)
     }
 }
 
-KTActionInterval* KTJumpBy::reverse()
-{
+KTActionInterval* KTJumpBy::reverse() {
     return KTJumpBy::create(m_duration, -m_delta, m_height, m_jumps);
 }
 
-}  // namespace kite
+} // namespace kite

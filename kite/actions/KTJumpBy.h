@@ -8,9 +8,11 @@ namespace kite {
 // Moves the target by a relative amount in a number of parabolic jumps; adds up with other moves.
 class KTJumpBy : public KTActionInterval {
 public:
-    static KTJumpBy* create(float duration, const KTPoint& position, float height, unsigned int jumps);
+    static KTJumpBy* create(float duration, const KTPoint& position, float height,
+                            unsigned int jumps);
 
-    bool initWithDuration(float duration, const KTPoint& position, float height, unsigned int jumps);
+    bool initWithDuration(float duration, const KTPoint& position, float height,
+                          unsigned int jumps);
     using KTActionInterval::initWithDuration;
 
     KTObject* copyWithZone(KTZone* zone) override;
@@ -26,4 +28,4 @@ protected:
     KTPoint m_previousPosition;
 };
 
-}  // namespace kite
+} // namespace kite

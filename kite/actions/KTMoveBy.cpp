@@ -5,23 +5,20 @@
 
 namespace kite {
 
-KTMoveBy* KTMoveBy::create(float duration, const KTPoint& deltaPosition)
-{
+KTMoveBy* KTMoveBy::create(float duration, const KTPoint& deltaPosition) {
     KTMoveBy* action = new KTMoveBy();
     action->initWithDuration(duration, deltaPosition);
     action->autorelease();
     return action;
 }
 
-bool KTMoveBy::initWithDuration(float duration, const KTPoint& deltaPosition)
-{
+bool KTMoveBy::initWithDuration(float duration, const KTPoint& deltaPosition) {
     KTActionInterval::initWithDuration(duration);
     m_positionDelta = deltaPosition;
     return true;
 }
 
-KTObject* KTMoveBy::copyWithZone(KTZone* zone)
-{
+KTObject* KTMoveBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTMoveBy* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -36,14 +33,12 @@ KTObject* KTMoveBy::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTMoveBy::startWithTarget(KTNode* target)
-{
+void KTMoveBy::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_previousPosition = m_startPosition = target->getPosition();
 }
 
-void KTMoveBy::update(float t)
-{
+void KTMoveBy::update(float t) {
     if (m_target) {
         const KTPoint& current = m_target->getPosition();
         m_startPosition = m_startPosition + (current - m_previousPosition);
@@ -53,9 +48,8 @@ void KTMoveBy::update(float t)
     }
 }
 
-KTActionInterval* KTMoveBy::reverse()
-{
+KTActionInterval* KTMoveBy::reverse() {
     return KTMoveBy::create(m_duration, -m_positionDelta);
 }
 
-}  // namespace kite
+} // namespace kite

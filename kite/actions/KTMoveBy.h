@@ -25,4 +25,4 @@ protected:
     KTPoint m_previousPosition;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -5,23 +5,20 @@
 
 namespace kite {
 
-KTMoveTo* KTMoveTo::create(float duration, const KTPoint& position)
-{
+KTMoveTo* KTMoveTo::create(float duration, const KTPoint& position) {
     KTMoveTo* action = new KTMoveTo();
     action->initWithDuration(duration, position);
     action->autorelease();
     return action;
 }
 
-bool KTMoveTo::initWithDuration(float duration, const KTPoint& position)
-{
+bool KTMoveTo::initWithDuration(float duration, const KTPoint& position) {
     KTActionInterval::initWithDuration(duration);
     m_endPosition = position;
     return true;
 }
 
-KTObject* KTMoveTo::copyWithZone(KTZone* zone)
-{
+KTObject* KTMoveTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTMoveTo* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -36,10 +33,9 @@ KTObject* KTMoveTo::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTMoveTo::startWithTarget(KTNode* target)
-{
+void KTMoveTo::startWithTarget(KTNode* target) {
     KTMoveBy::startWithTarget(target);
     m_positionDelta = m_endPosition - target->getPosition();
 }
 
-}  // namespace kite
+} // namespace kite

@@ -19,4 +19,4 @@ protected:
     KTPoint m_endPosition;
 };
 
-}  // namespace kite
+} // namespace kite

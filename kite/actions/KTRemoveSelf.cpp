@@ -8,22 +8,19 @@ namespace kite {
 KTRemoveSelf::KTRemoveSelf() = default;
 KTRemoveSelf::~KTRemoveSelf() = default;
 
-KTRemoveSelf* KTRemoveSelf::create(bool isNeedCleanUp)
-{
+KTRemoveSelf* KTRemoveSelf::create(bool isNeedCleanUp) {
     KTRemoveSelf* action = new KTRemoveSelf();
     action->init(isNeedCleanUp);
     action->autorelease();
     return action;
 }
 
-bool KTRemoveSelf::init(bool isNeedCleanUp)
-{
+bool KTRemoveSelf::init(bool isNeedCleanUp) {
     m_isNeedCleanUp = isNeedCleanUp;
     return true;
 }
 
-KTObject* KTRemoveSelf::copyWithZone(KTZone* zone)
-{
+KTObject* KTRemoveSelf::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRemoveSelf* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -38,16 +35,14 @@ KTObject* KTRemoveSelf::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTRemoveSelf::update(float)
-{
+void KTRemoveSelf::update(float) {
     // The manager's entry keeps the node alive until this step has returned.
     if (m_target)
         m_target->removeFromParentAndCleanup(m_isNeedCleanUp);
 }
 
-KTFiniteTimeAction* KTRemoveSelf::reverse()
-{
+KTFiniteTimeAction* KTRemoveSelf::reverse() {
     return KTRemoveSelf::create(m_isNeedCleanUp);
 }
 
-}  // namespace kite
+} // namespace kite

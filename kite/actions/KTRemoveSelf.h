@@ -23,4 +23,4 @@ protected:
     bool m_isNeedCleanUp = true;
 };
 
-}  // namespace kite
+} // namespace kite

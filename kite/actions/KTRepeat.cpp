@@ -9,13 +9,11 @@ namespace kite {
 
 KTRepeat::KTRepeat() = default;
 
-KTRepeat::~KTRepeat()
-{
+KTRepeat::~KTRepeat() {
     KT_SAFE_RELEASE(m_innerAction);
 }
 
-KTRepeat* KTRepeat::create(KTFiniteTimeAction* action, unsigned int times)
-{
+KTRepeat* KTRepeat::create(KTFiniteTimeAction* action, unsigned int times) {
     KTRepeat* repeat = new KTRepeat();
     if (!repeat->initWithAction(action, times)) {
         delete repeat;
@@ -25,8 +23,7 @@ KTRepeat* KTRepeat::create(KTFiniteTimeAction* action, unsigned int times)
     return repeat;
 }
 
-bool KTRepeat::initWithAction(KTFiniteTimeAction* action, unsigned int times)
-{
+bool KTRepeat::initWithAction(KTFiniteTimeAction* action, unsigned int times) {
     if (!action)
         return false;
     initWithDuration(action->getDuration() * static_cast<float>(times));
@@ -37,8 +34,7 @@ bool KTRepeat::initWithAction(KTFiniteTimeAction* action, unsigned int times)
     return true;
 }
 
-void KTRepeat::setInnerAction(KTFiniteTimeAction* action)
-{
+void KTRepeat::setInnerAction(KTFiniteTimeAction* action) {
     if (m_innerAction == action)
         return;
     KT_SAFE_RETAIN(action);
@@ -46,8 +42,7 @@ void KTRepeat::setInnerAction(KTFiniteTimeAction* action)
     m_innerAction = action;
 }
 
-KTObject* KTRepeat::copyWithZone(KTZone* zone)
-{
+KTObject* KTRepeat::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRepeat* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -57,27 +52,25 @@ KTObject* KTRepeat::copyWithZone(KTZone* zone)
         zone = newZone = new KTZone(copy);
     }
     KTActionInterval::copyWithZone(zone);
-    copy->initWithAction(static_cast<KTFiniteTimeAction*>(m_innerAction->copy()->autorelease()), m_times);
+    copy->initWithAction(static_cast<KTFiniteTimeAction*>(m_innerAction->copy()->autorelease()),
+                         m_times);
     KT_SAFE_DELETE(newZone);
     return copy;
 }
 
-void KTRepeat::startWithTarget(KTNode* target)
-{
+void KTRepeat::startWithTarget(KTNode* target) {
     m_total = 0;
     m_nextDt = m_innerAction->getDuration() / m_duration;
     KTActionInterval::startWithTarget(target);
     m_innerAction->startWithTarget(target);
 }
 
-void KTRepeat::stop()
-{
+void KTRepeat::stop() {
     m_innerAction->stop();
     KTActionInterval::stop();
 }
 
-void KTRepeat::update(float t)
-{
+void KTRepeat::update(float t) {
     // At the end the splits may have added up to a little more than 1 in float: the last
     // repetition must still complete there.
     if (t < m_nextDt && t < 1.0f) {
@@ -110,14 +103,12 @@ void KTRepeat::update(float t)
     }
 }
 
-bool KTRepeat::isDone()
-{
+bool KTRepeat::isDone() {
     return m_total == m_times;
 }
 
-KTActionInterval* KTRepeat::reverse()
-{
+KTActionInterval* KTRepeat::reverse() {
     return KTRepeat::create(m_innerAction->reverse(), m_times);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -33,4 +33,4 @@ protected:
     KTFiniteTimeAction* m_innerAction = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

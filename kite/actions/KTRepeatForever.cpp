@@ -6,13 +6,11 @@ namespace kite {
 
 KTRepeatForever::KTRepeatForever() = default;
 
-KTRepeatForever::~KTRepeatForever()
-{
+KTRepeatForever::~KTRepeatForever() {
     KT_SAFE_RELEASE(m_innerAction);
 }
 
-KTRepeatForever* KTRepeatForever::create(KTActionInterval* action)
-{
+KTRepeatForever* KTRepeatForever::create(KTActionInterval* action) {
     KTRepeatForever* repeat = new KTRepeatForever();
     if (!repeat->initWithAction(action)) {
         delete repeat;
@@ -22,16 +20,14 @@ KTRepeatForever* KTRepeatForever::create(KTActionInterval* action)
     return repeat;
 }
 
-bool KTRepeatForever::initWithAction(KTActionInterval* action)
-{
+bool KTRepeatForever::initWithAction(KTActionInterval* action) {
     if (!action)
         return false;
     setInnerAction(action);
     return true;
 }
 
-void KTRepeatForever::setInnerAction(KTActionInterval* action)
-{
+void KTRepeatForever::setInnerAction(KTActionInterval* action) {
     if (m_innerAction == action)
         return;
     KT_SAFE_RETAIN(action);
@@ -39,8 +35,7 @@ void KTRepeatForever::setInnerAction(KTActionInterval* action)
     m_innerAction = action;
 }
 
-KTObject* KTRepeatForever::copyWithZone(KTZone* zone)
-{
+KTObject* KTRepeatForever::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRepeatForever* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -55,14 +50,12 @@ KTObject* KTRepeatForever::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTRepeatForever::startWithTarget(KTNode* target)
-{
+void KTRepeatForever::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_innerAction->startWithTarget(target);
 }
 
-void KTRepeatForever::step(float dt)
-{
+void KTRepeatForever::step(float dt) {
     m_innerAction->step(dt);
     if (m_innerAction->isDone()) {
         float diff = m_innerAction->getElapsed() - m_innerAction->getDuration();
@@ -73,14 +66,12 @@ void KTRepeatForever::step(float dt)
     }
 }
 
-bool KTRepeatForever::isDone()
-{
+bool KTRepeatForever::isDone() {
     return false;
 }
 
-KTActionInterval* KTRepeatForever::reverse()
-{
+KTActionInterval* KTRepeatForever::reverse() {
     return KTRepeatForever::create(m_innerAction->reverse());
 }
 
-}  // namespace kite
+} // namespace kite

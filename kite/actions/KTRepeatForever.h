@@ -29,4 +29,4 @@ protected:
     KTActionInterval* m_innerAction = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

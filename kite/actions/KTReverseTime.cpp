@@ -8,13 +8,11 @@ namespace kite {
 
 KTReverseTime::KTReverseTime() = default;
 
-KTReverseTime::~KTReverseTime()
-{
+KTReverseTime::~KTReverseTime() {
     KT_SAFE_RELEASE(m_other);
 }
 
-KTReverseTime* KTReverseTime::create(KTFiniteTimeAction* action)
-{
+KTReverseTime* KTReverseTime::create(KTFiniteTimeAction* action) {
     KTReverseTime* reverse = new KTReverseTime();
     if (!reverse->initWithAction(action)) {
         delete reverse;
@@ -24,8 +22,7 @@ KTReverseTime* KTReverseTime::create(KTFiniteTimeAction* action)
     return reverse;
 }
 
-bool KTReverseTime::initWithAction(KTFiniteTimeAction* action)
-{
+bool KTReverseTime::initWithAction(KTFiniteTimeAction* action) {
     if (!action)
         return false;
     initWithDuration(action->getDuration());
@@ -35,8 +32,7 @@ bool KTReverseTime::initWithAction(KTFiniteTimeAction* action)
     return true;
 }
 
-KTObject* KTReverseTime::copyWithZone(KTZone* zone)
-{
+KTObject* KTReverseTime::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTReverseTime* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -51,26 +47,22 @@ KTObject* KTReverseTime::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTReverseTime::startWithTarget(KTNode* target)
-{
+void KTReverseTime::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_other->startWithTarget(target);
 }
 
-void KTReverseTime::stop()
-{
+void KTReverseTime::stop() {
     m_other->stop();
     KTActionInterval::stop();
 }
 
-void KTReverseTime::update(float t)
-{
+void KTReverseTime::update(float t) {
     if (m_other)
         m_other->update(1.0f - t);
 }
 
-KTActionInterval* KTReverseTime::reverse()
-{
+KTActionInterval* KTReverseTime::reverse() {
     KTFiniteTimeAction* copy = static_cast<KTFiniteTimeAction*>(m_other->copy()->autorelease());
     if (KTActionInterval* interval = dynamic_cast<KTActionInterval*>(copy))
         return interval;
@@ -78,4 +70,4 @@ KTActionInterval* KTReverseTime::reverse()
     return KTSequence::createWithTwoActions(copy, ExtraAction::create());
 }
 
-}  // namespace kite
+} // namespace kite

@@ -24,4 +24,4 @@ protected:
     KTFiniteTimeAction* m_other = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

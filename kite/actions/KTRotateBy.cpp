@@ -5,29 +5,25 @@
 
 namespace kite {
 
-KTRotateBy* KTRotateBy::create(float duration, float deltaAngle)
-{
+KTRotateBy* KTRotateBy::create(float duration, float deltaAngle) {
     return create(duration, deltaAngle, deltaAngle);
 }
 
-KTRotateBy* KTRotateBy::create(float duration, float deltaAngleX, float deltaAngleY)
-{
+KTRotateBy* KTRotateBy::create(float duration, float deltaAngleX, float deltaAngleY) {
     KTRotateBy* action = new KTRotateBy();
     action->initWithDuration(duration, deltaAngleX, deltaAngleY);
     action->autorelease();
     return action;
 }
 
-bool KTRotateBy::initWithDuration(float duration, float deltaAngleX, float deltaAngleY)
-{
+bool KTRotateBy::initWithDuration(float duration, float deltaAngleX, float deltaAngleY) {
     KTActionInterval::initWithDuration(duration);
     m_angleX = deltaAngleX;
     m_angleY = deltaAngleY;
     return true;
 }
 
-KTObject* KTRotateBy::copyWithZone(KTZone* zone)
-{
+KTObject* KTRotateBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRotateBy* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -42,24 +38,21 @@ KTObject* KTRotateBy::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTRotateBy::startWithTarget(KTNode* target)
-{
+void KTRotateBy::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_startAngleX = target->getRotationX();
     m_startAngleY = target->getRotationY();
 }
 
-void KTRotateBy::update(float t)
-{
+void KTRotateBy::update(float t) {
     if (m_target) {
         m_target->setRotationX(m_startAngleX + m_angleX * t);
         m_target->setRotationY(m_startAngleY + m_angleY * t);
     }
 }
 
-KTActionInterval* KTRotateBy::reverse()
-{
+KTActionInterval* KTRotateBy::reverse() {
     return KTRotateBy::create(m_duration, -m_angleX, -m_angleY);
 }
 
-}  // namespace kite
+} // namespace kite

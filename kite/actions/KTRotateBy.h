@@ -25,4 +25,4 @@ protected:
     float m_startAngleY = 0.0f;
 };
 
-}  // namespace kite
+} // namespace kite

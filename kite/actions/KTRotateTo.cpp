@@ -8,24 +8,21 @@
 
 namespace kite {
 
-KTRotateTo* KTRotateTo::create(float duration, float deltaAngle)
-{
+KTRotateTo* KTRotateTo::create(float duration, float deltaAngle) {
     KTRotateTo* action = new KTRotateTo();
     action->initWithDuration(duration, deltaAngle, deltaAngle);
     action->autorelease();
     return action;
 }
 
-bool KTRotateTo::initWithDuration(float duration, float deltaAngleX, float deltaAngleY)
-{
+bool KTRotateTo::initWithDuration(float duration, float deltaAngleX, float deltaAngleY) {
     KTActionInterval::initWithDuration(duration);
     m_dstAngleX = deltaAngleX;
     m_dstAngleY = deltaAngleY;
     return true;
 }
 
-KTObject* KTRotateTo::copyWithZone(KTZone* zone)
-{
+KTObject* KTRotateTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRotateTo* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -40,8 +37,7 @@ KTObject* KTRotateTo::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTRotateTo::startWithTarget(KTNode* target)
-{
+void KTRotateTo::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_startAngleX = std::fmod(target->getRotationX(), 360.0f);
     m_diffAngleX = ktShortTurn(m_dstAngleX - m_startAngleX);
@@ -49,12 +45,11 @@ void KTRotateTo::startWithTarget(KTNode* target)
     m_diffAngleY = ktShortTurn(m_dstAngleY - m_startAngleY);
 }
 
-void KTRotateTo::update(float t)
-{
+void KTRotateTo::update(float t) {
     if (m_target) {
         m_target->setRotationX(m_startAngleX + m_diffAngleX * t);
         m_target->setRotationY(m_startAngleY + m_diffAngleY * t);
     }
 }
 
-}  // namespace kite
+} // namespace kite

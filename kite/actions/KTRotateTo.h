@@ -25,4 +25,4 @@ protected:
     float m_diffAngleY = 0.0f;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -5,21 +5,18 @@
 
 namespace kite {
 
-KTScaleBy* KTScaleBy::create(float duration, float s)
-{
+KTScaleBy* KTScaleBy::create(float duration, float s) {
     return create(duration, s, s);
 }
 
-KTScaleBy* KTScaleBy::create(float duration, float sx, float sy)
-{
+KTScaleBy* KTScaleBy::create(float duration, float sx, float sy) {
     KTScaleBy* action = new KTScaleBy();
     action->initWithDuration(duration, sx, sy);
     action->autorelease();
     return action;
 }
 
-KTObject* KTScaleBy::copyWithZone(KTZone* zone)
-{
+KTObject* KTScaleBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTScaleBy* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -34,16 +31,14 @@ KTObject* KTScaleBy::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTScaleBy::startWithTarget(KTNode* target)
-{
+void KTScaleBy::startWithTarget(KTNode* target) {
     KTScaleTo::startWithTarget(target);
     m_deltaX = m_startScaleX * m_endScaleX - m_startScaleX;
     m_deltaY = m_startScaleY * m_endScaleY - m_startScaleY;
 }
 
-KTActionInterval* KTScaleBy::reverse()
-{
+KTActionInterval* KTScaleBy::reverse() {
     return KTScaleBy::create(m_duration, 1.0f / m_endScaleX, 1.0f / m_endScaleY);
 }
 
-}  // namespace kite
+} // namespace kite

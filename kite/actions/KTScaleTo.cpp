@@ -5,34 +5,29 @@
 
 namespace kite {
 
-KTScaleTo* KTScaleTo::create(float duration, float s)
-{
+KTScaleTo* KTScaleTo::create(float duration, float s) {
     return create(duration, s, s);
 }
 
-KTScaleTo* KTScaleTo::create(float duration, float sx, float sy)
-{
+KTScaleTo* KTScaleTo::create(float duration, float sx, float sy) {
     KTScaleTo* action = new KTScaleTo();
     action->initWithDuration(duration, sx, sy);
     action->autorelease();
     return action;
 }
 
-bool KTScaleTo::initWithDuration(float duration, float s)
-{
+bool KTScaleTo::initWithDuration(float duration, float s) {
     return initWithDuration(duration, s, s);
 }
 
-bool KTScaleTo::initWithDuration(float duration, float sx, float sy)
-{
+bool KTScaleTo::initWithDuration(float duration, float sx, float sy) {
     KTActionInterval::initWithDuration(duration);
     m_endScaleX = sx;
     m_endScaleY = sy;
     return true;
 }
 
-KTObject* KTScaleTo::copyWithZone(KTZone* zone)
-{
+KTObject* KTScaleTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTScaleTo* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -47,8 +42,7 @@ KTObject* KTScaleTo::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTScaleTo::startWithTarget(KTNode* target)
-{
+void KTScaleTo::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_startScaleX = target->getScaleX();
     m_startScaleY = target->getScaleY();
@@ -56,12 +50,11 @@ void KTScaleTo::startWithTarget(KTNode* target)
     m_deltaY = m_endScaleY - m_startScaleY;
 }
 
-void KTScaleTo::update(float t)
-{
+void KTScaleTo::update(float t) {
     if (m_target) {
         m_target->setScaleX(m_startScaleX + m_deltaX * t);
         m_target->setScaleY(m_startScaleY + m_deltaY * t);
     }
 }
 
-}  // namespace kite
+} // namespace kite

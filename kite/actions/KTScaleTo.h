@@ -27,4 +27,4 @@ protected:
     float m_deltaY = 0.0f;
 };
 
-}  // namespace kite
+} // namespace kite

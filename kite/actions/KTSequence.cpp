@@ -8,14 +8,12 @@ namespace kite {
 
 KTSequence::KTSequence() = default;
 
-KTSequence::~KTSequence()
-{
+KTSequence::~KTSequence() {
     KT_SAFE_RELEASE(m_actions[0]);
     KT_SAFE_RELEASE(m_actions[1]);
 }
 
-KTSequence* KTSequence::createWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two)
-{
+KTSequence* KTSequence::createWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two) {
     KTSequence* seq = new KTSequence();
     if (!seq->initWithTwoActions(one, two)) {
         delete seq;
@@ -25,8 +23,7 @@ KTSequence* KTSequence::createWithTwoActions(KTFiniteTimeAction* one, KTFiniteTi
     return seq;
 }
 
-KTSequence* KTSequence::create(KTFiniteTimeAction* action1, ...)
-{
+KTSequence* KTSequence::create(KTFiniteTimeAction* action1, ...) {
     va_list args;
     va_start(args, action1);
     KTSequence* seq = createWithVariableList(action1, args);
@@ -34,18 +31,15 @@ KTSequence* KTSequence::create(KTFiniteTimeAction* action1, ...)
     return seq;
 }
 
-KTSequence* KTSequence::createWithVariableList(KTFiniteTimeAction* action1, va_list args)
-{
+KTSequence* KTSequence::createWithVariableList(KTFiniteTimeAction* action1, va_list args) {
     return ktChainActions<KTSequence>(action1, args);
 }
 
-KTSequence* KTSequence::create(KTArray* actions)
-{
+KTSequence* KTSequence::create(KTArray* actions) {
     return ktChainActions<KTSequence>(actions);
 }
 
-bool KTSequence::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two)
-{
+bool KTSequence::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two) {
     // The duration is read from both, so a missing action cannot make a sequence.
     if (!one || !two)
         return false;
@@ -59,8 +53,7 @@ bool KTSequence::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction*
     return true;
 }
 
-KTObject* KTSequence::copyWithZone(KTZone* zone)
-{
+KTObject* KTSequence::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSequence* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -76,22 +69,19 @@ KTObject* KTSequence::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTSequence::startWithTarget(KTNode* target)
-{
+void KTSequence::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_split = m_actions[0]->getDuration() / m_duration;
     m_last = -1;
 }
 
-void KTSequence::stop()
-{
+void KTSequence::stop() {
     if (m_last != -1)
         m_actions[m_last]->stop();
     KTActionInterval::stop();
 }
 
-void KTSequence::update(float t)
-{
+void KTSequence::update(float t) {
     int found = 0;
     float newT = 0.0f;
 
@@ -130,11 +120,10 @@ void KTSequence::update(float t)
     m_last = found;
 }
 
-KTActionInterval* KTSequence::reverse()
-{
+KTActionInterval* KTSequence::reverse() {
     KTFiniteTimeAction* two = m_actions[1]->reverse();
     KTFiniteTimeAction* one = m_actions[0]->reverse();
     return createWithTwoActions(two, one);
 }
 
-}  // namespace kite
+} // namespace kite

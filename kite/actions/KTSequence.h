@@ -39,4 +39,4 @@ protected:
     int m_last = -1;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -9,15 +9,13 @@ namespace kite {
 KTShow::KTShow() = default;
 KTShow::~KTShow() = default;
 
-KTShow* KTShow::create()
-{
+KTShow* KTShow::create() {
     KTShow* action = new KTShow();
     action->autorelease();
     return action;
 }
 
-KTObject* KTShow::copyWithZone(KTZone* zone)
-{
+KTObject* KTShow::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTShow* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -31,15 +29,13 @@ KTObject* KTShow::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTShow::update(float)
-{
+void KTShow::update(float) {
     if (m_target)
         m_target->setVisible(true);
 }
 
-KTFiniteTimeAction* KTShow::reverse()
-{
+KTFiniteTimeAction* KTShow::reverse() {
     return KTHide::create();
 }
 
-}  // namespace kite
+} // namespace kite

@@ -8,24 +8,21 @@
 
 namespace kite {
 
-KTSkewTo* KTSkewTo::create(float duration, float skewX, float skewY)
-{
+KTSkewTo* KTSkewTo::create(float duration, float skewX, float skewY) {
     KTSkewTo* action = new KTSkewTo();
     action->initWithDuration(duration, skewX, skewY);
     action->autorelease();
     return action;
 }
 
-bool KTSkewTo::initWithDuration(float duration, float skewX, float skewY)
-{
+bool KTSkewTo::initWithDuration(float duration, float skewX, float skewY) {
     KTActionInterval::initWithDuration(duration);
     m_endSkewX = skewX;
     m_endSkewY = skewY;
     return true;
 }
 
-KTObject* KTSkewTo::copyWithZone(KTZone* zone)
-{
+KTObject* KTSkewTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSkewTo* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -40,8 +37,7 @@ KTObject* KTSkewTo::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTSkewTo::startWithTarget(KTNode* target)
-{
+void KTSkewTo::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     // X wraps at 180 degrees, Y at 360.
     m_startSkewX = std::fmod(target->getSkewX(), 180.0f);
@@ -50,12 +46,11 @@ void KTSkewTo::startWithTarget(KTNode* target)
     m_deltaY = ktShortTurn(m_endSkewY - m_startSkewY);
 }
 
-void KTSkewTo::update(float t)
-{
+void KTSkewTo::update(float t) {
     if (m_target) {
         m_target->setSkewX(m_startSkewX + m_deltaX * t);
         m_target->setSkewY(m_startSkewY + m_deltaY * t);
     }
 }
 
-}  // namespace kite
+} // namespace kite

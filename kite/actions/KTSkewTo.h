@@ -25,4 +25,4 @@ protected:
     float m_deltaY = 0.0f;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -10,14 +10,12 @@ namespace kite {
 
 KTSpawn::KTSpawn() = default;
 
-KTSpawn::~KTSpawn()
-{
+KTSpawn::~KTSpawn() {
     KT_SAFE_RELEASE(m_one);
     KT_SAFE_RELEASE(m_two);
 }
 
-KTSpawn* KTSpawn::createWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two)
-{
+KTSpawn* KTSpawn::createWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two) {
     KTSpawn* spawn = new KTSpawn();
     if (!spawn->initWithTwoActions(one, two)) {
         delete spawn;
@@ -27,8 +25,7 @@ KTSpawn* KTSpawn::createWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeActi
     return spawn;
 }
 
-KTSpawn* KTSpawn::create(KTFiniteTimeAction* action1, ...)
-{
+KTSpawn* KTSpawn::create(KTFiniteTimeAction* action1, ...) {
     va_list args;
     va_start(args, action1);
     KTSpawn* spawn = createWithVariableList(action1, args);
@@ -36,18 +33,15 @@ KTSpawn* KTSpawn::create(KTFiniteTimeAction* action1, ...)
     return spawn;
 }
 
-KTSpawn* KTSpawn::createWithVariableList(KTFiniteTimeAction* action1, va_list args)
-{
+KTSpawn* KTSpawn::createWithVariableList(KTFiniteTimeAction* action1, va_list args) {
     return ktChainActions<KTSpawn>(action1, args);
 }
 
-KTSpawn* KTSpawn::create(KTArray* actions)
-{
+KTSpawn* KTSpawn::create(KTArray* actions) {
     return ktChainActions<KTSpawn>(actions);
 }
 
-bool KTSpawn::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two)
-{
+bool KTSpawn::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two) {
     if (!one || !two)
         return false;
     float d1 = one->getDuration();
@@ -70,8 +64,7 @@ bool KTSpawn::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* tw
     return true;
 }
 
-KTObject* KTSpawn::copyWithZone(KTZone* zone)
-{
+KTObject* KTSpawn::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSpawn* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -87,31 +80,27 @@ KTObject* KTSpawn::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTSpawn::startWithTarget(KTNode* target)
-{
+void KTSpawn::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     m_one->startWithTarget(target);
     m_two->startWithTarget(target);
 }
 
-void KTSpawn::stop()
-{
+void KTSpawn::stop() {
     m_one->stop();
     m_two->stop();
     KTActionInterval::stop();
 }
 
-void KTSpawn::update(float t)
-{
+void KTSpawn::update(float t) {
     if (m_one)
         m_one->update(t);
     if (m_two)
         m_two->update(t);
 }
 
-KTActionInterval* KTSpawn::reverse()
-{
+KTActionInterval* KTSpawn::reverse() {
     return createWithTwoActions(m_one->reverse(), m_two->reverse());
 }
 
-}  // namespace kite
+} // namespace kite

@@ -38,4 +38,4 @@ protected:
     KTFiniteTimeAction* m_two = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -6,8 +6,8 @@
 
 namespace kite {
 
-KTTintTo* KTTintTo::create(float duration, unsigned char red, unsigned char green, unsigned char blue)
-{
+KTTintTo* KTTintTo::create(float duration, unsigned char red, unsigned char green,
+                           unsigned char blue) {
     KTTintTo* action = new KTTintTo();
     action->initWithDuration(duration, red, green, blue);
     action->autorelease();
@@ -15,15 +15,13 @@ KTTintTo* KTTintTo::create(float duration, unsigned char red, unsigned char gree
 }
 
 bool KTTintTo::initWithDuration(float duration, unsigned char red, unsigned char green,
-                                unsigned char blue)
-{
+                                unsigned char blue) {
     KTActionInterval::initWithDuration(duration);
     m_to = ktc3(red, green, blue);
     return true;
 }
 
-KTObject* KTTintTo::copyWithZone(KTZone* zone)
-{
+KTObject* KTTintTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTTintTo* copy = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -38,8 +36,7 @@ KTObject* KTTintTo::copyWithZone(KTZone* zone)
     return copy;
 }
 
-void KTTintTo::startWithTarget(KTNode* target)
-{
+void KTTintTo::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     if (KTRGBAProtocol* rgba = dynamic_cast<KTRGBAProtocol*>(target))
         m_from = rgba->getColor();
@@ -47,18 +44,16 @@ void KTTintTo::startWithTarget(KTNode* target)
 
 namespace {
 
-uint8_t channel(uint8_t from, uint8_t to, float t)
-{
+uint8_t channel(uint8_t from, uint8_t to, float t) {
     return static_cast<uint8_t>(static_cast<int>(from + (to - from) * t));
 }
 
-}  // namespace
+} // namespace
 
-void KTTintTo::update(float t)
-{
+void KTTintTo::update(float t) {
     if (KTRGBAProtocol* rgba = dynamic_cast<KTRGBAProtocol*>(m_target))
         rgba->setColor(ktc3(channel(m_from.r, m_to.r, t), channel(m_from.g, m_to.g, t),
                             channel(m_from.b, m_to.b, t)));
 }
 
-}  // namespace kite
+} // namespace kite

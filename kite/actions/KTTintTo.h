@@ -8,9 +8,11 @@ namespace kite {
 // Changes the colour of a coloured target to a given colour.
 class KTTintTo : public KTActionInterval {
 public:
-    static KTTintTo* create(float duration, unsigned char red, unsigned char green, unsigned char blue);
+    static KTTintTo* create(float duration, unsigned char red, unsigned char green,
+                            unsigned char blue);
 
-    bool initWithDuration(float duration, unsigned char red, unsigned char green, unsigned char blue);
+    bool initWithDuration(float duration, unsigned char red, unsigned char green,
+                          unsigned char blue);
     using KTActionInterval::initWithDuration;
 
     KTObject* copyWithZone(KTZone* zone) override;
@@ -22,4 +24,4 @@ protected:
     ktColor3B m_from = {0, 0, 0};
 };
 
-}  // namespace kite
+} // namespace kite

@@ -28,14 +28,14 @@ public:
 
     unsigned int count() const { return data->count; }
     unsigned int capacity() const { return data->capacity; }
-    unsigned int indexOfObject(KTObject* object) const;  // UINT_MAX when absent
-    KTObject* objectAtIndex(unsigned int index);         // index below count
-    KTObject* lastObject();                              // null when empty
-    bool containsObject(KTObject* object) const;         // pointer identity
+    unsigned int indexOfObject(KTObject* object) const; // UINT_MAX when absent
+    KTObject* objectAtIndex(unsigned int index);        // index below count
+    KTObject* lastObject();                             // null when empty
+    bool containsObject(KTObject* object) const;        // pointer identity
 
     void addObject(KTObject* object);
     void addObjectsFromArray(KTArray* otherArray);
-    void insertObject(KTObject* object, unsigned int index);  // index at most count
+    void insertObject(KTObject* object, unsigned int index); // index at most count
     void removeLastObject(bool bReleaseObj = true);
     void removeObject(KTObject* object, bool bReleaseObj = true);
     void removeObjectAtIndex(unsigned int index, bool bReleaseObj = true);
@@ -48,4 +48,4 @@ public:
     void acceptVisitor(KTDataVisitor& visitor) override;
 };
 
-}  // namespace kite
+} // namespace kite

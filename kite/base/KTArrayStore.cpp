@@ -10,8 +10,7 @@ namespace kite {
 namespace {
 
 // Allocation failure in the stores ends the process, as in the hash tables.
-void* checkedRealloc(void* p, size_t bytes)
-{
+void* checkedRealloc(void* p, size_t bytes) {
     void* q = realloc(p, bytes);
     if (!q) {
         exit(-1);
@@ -19,10 +18,9 @@ void* checkedRealloc(void* p, size_t bytes)
     return q;
 }
 
-}  // namespace
+} // namespace
 
-ktArray* ktArrayNew(unsigned int capacity)
-{
+ktArray* ktArrayNew(unsigned int capacity) {
     if (capacity == 0) {
         capacity = 1;
     }
@@ -36,8 +34,7 @@ ktArray* ktArrayNew(unsigned int capacity)
     return arr;
 }
 
-void ktArrayFree(ktArray*& arr)
-{
+void ktArrayFree(ktArray*& arr) {
     if (!arr) {
         return;
     }
@@ -47,21 +44,19 @@ void ktArrayFree(ktArray*& arr)
     arr = nullptr;
 }
 
-void ktArrayDoubleCapacity(ktArray* arr)
-{
+void ktArrayDoubleCapacity(ktArray* arr) {
     arr->capacity *= 2;
-    arr->items = static_cast<KTObject**>(checkedRealloc(arr->items, arr->capacity * sizeof(KTObject*)));
+    arr->items =
+        static_cast<KTObject**>(checkedRealloc(arr->items, arr->capacity * sizeof(KTObject*)));
 }
 
-void ktArrayEnsureExtraCapacity(ktArray* arr, unsigned int extra)
-{
+void ktArrayEnsureExtraCapacity(ktArray* arr, unsigned int extra) {
     while (arr->capacity < arr->count + extra) {
         ktArrayDoubleCapacity(arr);
     }
 }
 
-unsigned int ktArrayGetIndexOfObject(ktArray* arr, KTObject* object)
-{
+unsigned int ktArrayGetIndexOfObject(ktArray* arr, KTObject* object) {
     for (unsigned int i = 0; i < arr->count; ++i) {
         if (arr->items[i] == object) {
             return i;
@@ -70,26 +65,22 @@ unsigned int ktArrayGetIndexOfObject(ktArray* arr, KTObject* object)
     return UINT_MAX;
 }
 
-bool ktArrayContainsObject(ktArray* arr, KTObject* object)
-{
+bool ktArrayContainsObject(ktArray* arr, KTObject* object) {
     return ktArrayGetIndexOfObject(arr, object) != UINT_MAX;
 }
 
-void ktArrayAppendObject(ktArray* arr, KTObject* object)
-{
+void ktArrayAppendObject(ktArray* arr, KTObject* object) {
     object->retain();
     arr->items[arr->count] = object;
     arr->count++;
 }
 
-void ktArrayAppendObjectWithResize(ktArray* arr, KTObject* object)
-{
+void ktArrayAppendObjectWithResize(ktArray* arr, KTObject* object) {
     ktArrayEnsureExtraCapacity(arr, 1);
     ktArrayAppendObject(arr, object);
 }
 
-void ktArrayInsertObjectAtIndex(ktArray* arr, KTObject* object, unsigned int index)
-{
+void ktArrayInsertObjectAtIndex(ktArray* arr, KTObject* object, unsigned int index) {
     ktArrayEnsureExtraCapacity(arr, 1);
     unsigned int remaining = arr->count - index;
     if (remaining > 0) {
@@ -100,8 +91,7 @@ void ktArrayInsertObjectAtIndex(ktArray* arr, KTObject* object, unsigned int ind
     arr->count++;
 }
 
-void ktArrayRemoveObjectAtIndex(ktArray* arr, unsigned int index, bool bReleaseObj)
-{
+void ktArrayRemoveObjectAtIndex(ktArray* arr, unsigned int index, bool bReleaseObj) {
     if (bReleaseObj && arr->items[index]) {
         arr->items[index]->release();
     }
@@ -112,24 +102,21 @@ void ktArrayRemoveObjectAtIndex(ktArray* arr, unsigned int index, bool bReleaseO
     }
 }
 
-void ktArrayRemoveObject(ktArray* arr, KTObject* object, bool bReleaseObj)
-{
+void ktArrayRemoveObject(ktArray* arr, KTObject* object, bool bReleaseObj) {
     unsigned int index = ktArrayGetIndexOfObject(arr, object);
     if (index != UINT_MAX) {
         ktArrayRemoveObjectAtIndex(arr, index, bReleaseObj);
     }
 }
 
-void ktArrayRemoveAllObjects(ktArray* arr)
-{
+void ktArrayRemoveAllObjects(ktArray* arr) {
     while (arr->count > 0) {
         arr->count--;
         arr->items[arr->count]->release();
     }
 }
 
-ktCArray* ktCArrayNew(unsigned int capacity)
-{
+ktCArray* ktCArrayNew(unsigned int capacity) {
     if (capacity == 0) {
         capacity = 1;
     }
@@ -140,8 +127,7 @@ ktCArray* ktCArrayNew(unsigned int capacity)
     return arr;
 }
 
-void ktCArrayFree(ktCArray* arr)
-{
+void ktCArrayFree(ktCArray* arr) {
     if (!arr) {
         return;
     }
@@ -150,19 +136,16 @@ void ktCArrayFree(ktCArray* arr)
     free(arr);
 }
 
-static void ktCArrayDoubleCapacity(ktCArray* arr)
-{
+static void ktCArrayDoubleCapacity(ktCArray* arr) {
     arr->capacity *= 2;
     arr->items = static_cast<void**>(checkedRealloc(arr->items, arr->capacity * sizeof(void*)));
 }
 
-void ktCArrayRemoveAllValues(ktCArray* arr)
-{
+void ktCArrayRemoveAllValues(ktCArray* arr) {
     arr->count = 0;
 }
 
-bool ktCArrayContainsValue(ktCArray* arr, void* value)
-{
+bool ktCArrayContainsValue(ktCArray* arr, void* value) {
     for (unsigned int i = 0; i < arr->count; ++i) {
         if (arr->items[i] == value) {
             return true;
@@ -171,8 +154,7 @@ bool ktCArrayContainsValue(ktCArray* arr, void* value)
     return false;
 }
 
-void ktCArrayInsertValueAtIndex(ktCArray* arr, void* value, unsigned int index)
-{
+void ktCArrayInsertValueAtIndex(ktCArray* arr, void* value, unsigned int index) {
     if (arr->count + 1 == arr->capacity) {
         ktCArrayDoubleCapacity(arr);
     }
@@ -184,8 +166,7 @@ void ktCArrayInsertValueAtIndex(ktCArray* arr, void* value, unsigned int index)
     arr->items[index] = value;
 }
 
-void ktCArrayAppendValue(ktCArray* arr, void* value)
-{
+void ktCArrayAppendValue(ktCArray* arr, void* value) {
     arr->items[arr->count] = value;
     arr->count++;
     if (arr->count >= arr->capacity) {
@@ -193,16 +174,14 @@ void ktCArrayAppendValue(ktCArray* arr, void* value)
     }
 }
 
-void ktCArrayRemoveValueAtIndex(ktCArray* arr, unsigned int index)
-{
+void ktCArrayRemoveValueAtIndex(ktCArray* arr, unsigned int index) {
     arr->count--;
     for (unsigned int i = index; i < arr->count; ++i) {
         arr->items[i] = arr->items[i + 1];
     }
 }
 
-void ktCArrayRemoveValue(ktCArray* arr, void* value)
-{
+void ktCArrayRemoveValue(ktCArray* arr, void* value) {
     for (unsigned int i = 0; i < arr->count; ++i) {
         if (arr->items[i] == value) {
             ktCArrayRemoveValueAtIndex(arr, i);
@@ -211,4 +190,4 @@ void ktCArrayRemoveValue(ktCArray* arr, void* value)
     }
 }
 
-}  // namespace kite
+} // namespace kite

@@ -6,10 +6,11 @@ namespace kite {
 
 class KTObject;
 
-// Growable store of retained object pointers (the body of KTArray). Grows by doubling, never shrinks.
+// Growable store of retained object pointers (the body of KTArray). Grows by doubling, never
+// shrinks.
 struct ktArray {
-    unsigned int count;     // items in use
-    unsigned int capacity;  // slots allocated, never 0
+    unsigned int count;    // items in use
+    unsigned int capacity; // slots allocated, never 0
     KTObject** items;
 };
 
@@ -17,9 +18,9 @@ ktArray* ktArrayNew(unsigned int capacity);
 void ktArrayFree(ktArray*& arr);
 void ktArrayDoubleCapacity(ktArray* arr);
 void ktArrayEnsureExtraCapacity(ktArray* arr, unsigned int extra);
-unsigned int ktArrayGetIndexOfObject(ktArray* arr, KTObject* object);  // UINT_MAX when absent
+unsigned int ktArrayGetIndexOfObject(ktArray* arr, KTObject* object); // UINT_MAX when absent
 bool ktArrayContainsObject(ktArray* arr, KTObject* object);
-void ktArrayAppendObject(ktArray* arr, KTObject* object);  // the caller has made room
+void ktArrayAppendObject(ktArray* arr, KTObject* object); // the caller has made room
 void ktArrayAppendObjectWithResize(ktArray* arr, KTObject* object);
 void ktArrayInsertObjectAtIndex(ktArray* arr, KTObject* object, unsigned int index);
 void ktArrayRemoveObjectAtIndex(ktArray* arr, unsigned int index, bool bReleaseObj = true);
@@ -42,4 +43,4 @@ void ktCArrayAppendValue(ktCArray* arr, void* value);
 void ktCArrayRemoveValueAtIndex(ktCArray* arr, unsigned int index);
 void ktCArrayRemoveValue(ktCArray* arr, void* value);
 
-}  // namespace kite
+} // namespace kite

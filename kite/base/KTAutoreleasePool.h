@@ -56,4 +56,4 @@ public:
     friend class KTAutoreleasePool;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -4,16 +4,14 @@
 
 namespace kite {
 
-KTBool* KTBool::create(bool v)
-{
+KTBool* KTBool::create(bool v) {
     KTBool* pRet = new KTBool(v);
     pRet->autorelease();
     return pRet;
 }
 
-void KTBool::acceptVisitor(KTDataVisitor& visitor)
-{
+void KTBool::acceptVisitor(KTDataVisitor& visitor) {
     visitor.visit(this);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -16,4 +16,4 @@ public:
     void acceptVisitor(KTDataVisitor& visitor) override;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -17,16 +17,14 @@ namespace {
 
 KTConfiguration* s_sharedConfiguration = nullptr;
 
-const char* glString(GLenum name)
-{
+const char* glString(GLenum name) {
     const char* s = reinterpret_cast<const char*>(glGetString(name));
     return s ? s : "";
 }
 
 } // namespace
 
-KTConfiguration* KTConfiguration::sharedConfiguration()
-{
+KTConfiguration* KTConfiguration::sharedConfiguration() {
     if (!s_sharedConfiguration) {
         s_sharedConfiguration = new KTConfiguration();
         s_sharedConfiguration->init();
@@ -34,20 +32,17 @@ KTConfiguration* KTConfiguration::sharedConfiguration()
     return s_sharedConfiguration;
 }
 
-void KTConfiguration::purgeConfiguration()
-{
+void KTConfiguration::purgeConfiguration() {
     KT_SAFE_RELEASE_NULL(s_sharedConfiguration);
 }
 
 KTConfiguration::KTConfiguration() = default;
 
-KTConfiguration::~KTConfiguration()
-{
+KTConfiguration::~KTConfiguration() {
     KT_SAFE_RELEASE(m_pValueDict);
 }
 
-bool KTConfiguration::init()
-{
+bool KTConfiguration::init() {
     m_pValueDict = new KTDictionary();
     m_pValueDict->setObject(KTString::create(kiteVersion()), "kite.version");
     m_pValueDict->setObject(KTBool::create(false), "kite.compiled_with_profiler");
@@ -55,8 +50,7 @@ bool KTConfiguration::init()
     return true;
 }
 
-void KTConfiguration::gatherGPUInfo()
-{
+void KTConfiguration::gatherGPUInfo() {
     m_pValueDict->setObject(KTString::create(glString(GL_VENDOR)), "gl.vendor");
     m_pValueDict->setObject(KTString::create(glString(GL_RENDERER)), "gl.renderer");
     m_pValueDict->setObject(KTString::create(glString(GL_VERSION)), "gl.version");
@@ -90,30 +84,29 @@ void KTConfiguration::gatherGPUInfo()
     m_pValueDict->setObject(KTBool::create(m_bSupportsBGRA8888), "gl.supports_BGRA8888");
 
     m_bSupportsDiscardFramebuffer = checkForGLExtension("GL_EXT_discard_framebuffer");
-    m_pValueDict->setObject(KTBool::create(m_bSupportsDiscardFramebuffer), "gl.supports_discard_framebuffer");
+    m_pValueDict->setObject(KTBool::create(m_bSupportsDiscardFramebuffer),
+                            "gl.supports_discard_framebuffer");
 
     m_bSupportsShareableVAO = checkForGLExtension("vertex_array_object");
-    m_pValueDict->setObject(KTBool::create(m_bSupportsShareableVAO), "gl.supports_vertex_array_object");
+    m_pValueDict->setObject(KTBool::create(m_bSupportsShareableVAO),
+                            "gl.supports_vertex_array_object");
 
     // Leave no error of the probe behind for the next caller to find.
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
 }
 
-bool KTConfiguration::checkForGLExtension(const char* name) const
-{
+bool KTConfiguration::checkForGLExtension(const char* name) const {
     return m_pGlExtensions && name && std::strstr(m_pGlExtensions, name) != nullptr;
 }
 
-KTObject* KTConfiguration::getObject(const char* key) const
-{
+KTObject* KTConfiguration::getObject(const char* key) const {
     if (!key || !m_pValueDict)
         return nullptr;
     return m_pValueDict->objectForKey(key);
 }
 
-void KTConfiguration::setObject(const char* key, KTObject* value)
-{
+void KTConfiguration::setObject(const char* key, KTObject* value) {
     if (!key || !m_pValueDict)
         return;
     if (value)
@@ -122,15 +115,13 @@ void KTConfiguration::setObject(const char* key, KTObject* value)
         m_pValueDict->removeObjectForKey(key);
 }
 
-const char* KTConfiguration::getCString(const char* key, const char* defaultValue) const
-{
+const char* KTConfiguration::getCString(const char* key, const char* defaultValue) const {
     if (auto* s = dynamic_cast<KTString*>(getObject(key)))
         return s->getCString();
     return defaultValue;
 }
 
-bool KTConfiguration::getBool(const char* key, bool defaultValue) const
-{
+bool KTConfiguration::getBool(const char* key, bool defaultValue) const {
     KTObject* value = getObject(key);
     if (auto* b = dynamic_cast<KTBool*>(value))
         return b->getValue();
@@ -139,8 +130,7 @@ bool KTConfiguration::getBool(const char* key, bool defaultValue) const
     return defaultValue;
 }
 
-double KTConfiguration::getNumber(const char* key, double defaultValue) const
-{
+double KTConfiguration::getNumber(const char* key, double defaultValue) const {
     KTObject* value = getObject(key);
     if (auto* d = dynamic_cast<KTDouble*>(value))
         return d->getValue();

@@ -1,5 +1,4 @@
-#ifndef KITE_BASE_KTCONFIGURATION_H
-#define KITE_BASE_KTCONFIGURATION_H
+#pragma once
 
 #include "kite/base/KTObject.h"
 
@@ -58,5 +57,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

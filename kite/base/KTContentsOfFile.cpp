@@ -7,16 +7,14 @@
 
 namespace kite {
 
-KTDictionary* KTDictionary::createWithContentsOfFileNoAutorelease(const char* pFileName)
-{
+KTDictionary* KTDictionary::createWithContentsOfFileNoAutorelease(const char* pFileName) {
     if (!pFileName) {
         return nullptr;
     }
     return KTFileUtils::sharedFileUtils()->createKTDictionaryWithContentsOfFile(pFileName);
 }
 
-KTDictionary* KTDictionary::createWithContentsOfFile(const char* pFileName)
-{
+KTDictionary* KTDictionary::createWithContentsOfFile(const char* pFileName) {
     KTDictionary* pRet = createWithContentsOfFileNoAutorelease(pFileName);
     if (pRet) {
         pRet->autorelease();
@@ -24,8 +22,7 @@ KTDictionary* KTDictionary::createWithContentsOfFile(const char* pFileName)
     return pRet;
 }
 
-KTString* KTString::createWithContentsOfFile(const char* pszFileName)
-{
+KTString* KTString::createWithContentsOfFile(const char* pszFileName) {
     if (!pszFileName) {
         return nullptr;
     }
@@ -39,4 +36,4 @@ KTString* KTString::createWithContentsOfFile(const char* pszFileName)
     return pRet;
 }
 
-}  // namespace kite
+} // namespace kite

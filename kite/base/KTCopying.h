@@ -12,4 +12,4 @@ public:
     virtual KTObject* copyWithZone(KTZone* pZone);
 };
 
-}  // namespace kite
+} // namespace kite

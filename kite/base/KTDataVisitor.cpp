@@ -11,13 +11,29 @@
 
 namespace kite {
 
-void KTDataVisitor::visit(const KTBool* p) { visitObject(p); }
-void KTDataVisitor::visit(const KTInteger* p) { visitObject(p); }
-void KTDataVisitor::visit(const KTFloat* p) { visitObject(p); }
-void KTDataVisitor::visit(const KTDouble* p) { visitObject(p); }
-void KTDataVisitor::visit(const KTString* p) { visitObject(p); }
-void KTDataVisitor::visit(const KTArray* p) { visitObject(p); }
-void KTDataVisitor::visit(const KTDictionary* p) { visitObject(p); }
-void KTDataVisitor::visit(const KTSet* p) { visitObject(p); }
+void KTDataVisitor::visit(const KTBool* p) {
+    visitObject(p);
+}
+void KTDataVisitor::visit(const KTInteger* p) {
+    visitObject(p);
+}
+void KTDataVisitor::visit(const KTFloat* p) {
+    visitObject(p);
+}
+void KTDataVisitor::visit(const KTDouble* p) {
+    visitObject(p);
+}
+void KTDataVisitor::visit(const KTString* p) {
+    visitObject(p);
+}
+void KTDataVisitor::visit(const KTArray* p) {
+    visitObject(p);
+}
+void KTDataVisitor::visit(const KTDictionary* p) {
+    visitObject(p);
+}
+void KTDataVisitor::visit(const KTSet* p) {
+    visitObject(p);
+}
 
-}  // namespace kite
+} // namespace kite

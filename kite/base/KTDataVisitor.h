@@ -29,4 +29,4 @@ public:
     virtual void visit(const KTSet* p);
 };
 
-}  // namespace kite
+} // namespace kite

@@ -4,8 +4,8 @@
 
 namespace kite {
 
-KTDictElement::KTDictElement(const char* pszKey, KTObject* pObject) : _intKey(0), _object(pObject), hh()
-{
+KTDictElement::KTDictElement(const char* pszKey, KTObject* pObject)
+    : _intKey(0), _object(pObject), hh() {
     size_t len = strlen(pszKey);
     if (len > MAX_KEY_LEN) {
         pszKey += len - MAX_KEY_LEN;
@@ -15,9 +15,8 @@ KTDictElement::KTDictElement(const char* pszKey, KTObject* pObject) : _intKey(0)
     _strKey[len] = '\0';
 }
 
-KTDictElement::KTDictElement(int iKey, KTObject* pObject) : _intKey(iKey), _object(pObject), hh()
-{
+KTDictElement::KTDictElement(int iKey, KTObject* pObject) : _intKey(iKey), _object(pObject), hh() {
     _strKey[0] = '\0';
 }
 
-}  // namespace kite
+} // namespace kite

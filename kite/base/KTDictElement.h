@@ -22,7 +22,7 @@ public:
     KTObject* getObject() const { return _object; }
 
 private:
-    char _strKey[MAX_KEY_LEN + 1];  // the last 256 characters of a longer key
+    char _strKey[MAX_KEY_LEN + 1]; // the last 256 characters of a longer key
     int _intKey;
     KTObject* _object;
 
@@ -32,4 +32,4 @@ public:
     friend class KTDictionary;
 };
 
-}  // namespace kite
+} // namespace kite

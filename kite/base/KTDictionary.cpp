@@ -9,24 +9,19 @@
 
 namespace kite {
 
-KTDictionary::KTDictionary() : m_pElements(nullptr), m_eDictType(kKTDictUnknown)
-{
-}
+KTDictionary::KTDictionary() : m_pElements(nullptr), m_eDictType(kKTDictUnknown) {}
 
-KTDictionary::~KTDictionary()
-{
+KTDictionary::~KTDictionary() {
     removeAllObjects();
 }
 
-KTDictionary* KTDictionary::create()
-{
+KTDictionary* KTDictionary::create() {
     KTDictionary* pRet = new KTDictionary();
     pRet->autorelease();
     return pRet;
 }
 
-KTDictionary* KTDictionary::createWithDictionary(KTDictionary* srcDict)
-{
+KTDictionary* KTDictionary::createWithDictionary(KTDictionary* srcDict) {
     if (!srcDict) {
         return nullptr;
     }
@@ -35,18 +30,15 @@ KTDictionary* KTDictionary::createWithDictionary(KTDictionary* srcDict)
     return static_cast<KTDictionary*>(pCopy);
 }
 
-unsigned int KTDictionary::count()
-{
+unsigned int KTDictionary::count() {
     return HASH_COUNT(m_pElements);
 }
 
-KTArray* KTDictionary::allKeys()
-{
+KTArray* KTDictionary::allKeys() {
     KTArray* pArray = KTArray::createWithCapacity(count());
     KTDictElement* pElement = nullptr;
     KTDictElement* pTmp = nullptr;
-    HASH_ITER(hh, m_pElements, pElement, pTmp)
-    {
+    HASH_ITER(hh, m_pElements, pElement, pTmp) {
         if (m_eDictType == kKTDictInt) {
             pArray->addObject(KTInteger::create(pElement->_intKey));
         } else {
@@ -56,8 +48,7 @@ KTArray* KTDictionary::allKeys()
     return pArray;
 }
 
-KTObject* KTDictionary::objectForKey(const std::string& key)
-{
+KTObject* KTDictionary::objectForKey(const std::string& key) {
     if (m_eDictType != kKTDictStr || !m_pElements) {
         return nullptr;
     }
@@ -66,8 +57,7 @@ KTObject* KTDictionary::objectForKey(const std::string& key)
     return pElement ? pElement->_object : nullptr;
 }
 
-KTObject* KTDictionary::objectForKey(int key)
-{
+KTObject* KTDictionary::objectForKey(int key) {
     if (m_eDictType != kKTDictInt || !m_pElements) {
         return nullptr;
     }
@@ -76,21 +66,18 @@ KTObject* KTDictionary::objectForKey(int key)
     return pElement ? pElement->_object : nullptr;
 }
 
-const KTString* KTDictionary::valueForKey(const std::string& key)
-{
+const KTString* KTDictionary::valueForKey(const std::string& key) {
     auto* pStr = dynamic_cast<KTString*>(objectForKey(key));
     return pStr ? pStr : KTString::create("");
 }
 
-const KTString* KTDictionary::valueForKey(int key)
-{
+const KTString* KTDictionary::valueForKey(int key) {
     auto* pStr = dynamic_cast<KTString*>(objectForKey(key));
     return pStr ? pStr : KTString::create("");
 }
 
 template <typename Key>
-void KTDictionary::putObject(KTDictElement* pElement, KTObject* pObject, const Key& key)
-{
+void KTDictionary::putObject(KTDictElement* pElement, KTObject* pObject, const Key& key) {
     if (!pElement) {
         setObjectUnSafe(pObject, key);
     } else if (pElement->_object != pObject) {
@@ -103,8 +90,7 @@ void KTDictionary::putObject(KTDictElement* pElement, KTObject* pObject, const K
     }
 }
 
-void KTDictionary::setObject(KTObject* pObject, const std::string& key)
-{
+void KTDictionary::setObject(KTObject* pObject, const std::string& key) {
     if (!pObject) {
         KTLog("KTDictionary: ignoring a null value for key \"%s\"", key.c_str());
         return;
@@ -113,7 +99,8 @@ void KTDictionary::setObject(KTObject* pObject, const std::string& key)
         m_eDictType = kKTDictStr;
     }
     if (m_eDictType != kKTDictStr) {
-        KTLog("KTDictionary: ignoring string key \"%s\" in an integer-keyed dictionary", key.c_str());
+        KTLog("KTDictionary: ignoring string key \"%s\" in an integer-keyed dictionary",
+              key.c_str());
         return;
     }
     // Look the key up as it is stored (its last 256 characters), so setting a long key again
@@ -126,8 +113,7 @@ void KTDictionary::setObject(KTObject* pObject, const std::string& key)
     putObject(pElement, pObject, key);
 }
 
-void KTDictionary::setObject(KTObject* pObject, int key)
-{
+void KTDictionary::setObject(KTObject* pObject, int key) {
     if (!pObject) {
         KTLog("KTDictionary: ignoring a null value for key %d", key);
         return;
@@ -144,22 +130,19 @@ void KTDictionary::setObject(KTObject* pObject, int key)
     putObject(pElement, pObject, key);
 }
 
-void KTDictionary::setObjectUnSafe(KTObject* pObject, const std::string& key)
-{
+void KTDictionary::setObjectUnSafe(KTObject* pObject, const std::string& key) {
     pObject->retain();
     auto* pElement = new KTDictElement(key.c_str(), pObject);
     HASH_ADD_STR(m_pElements, _strKey, pElement);
 }
 
-void KTDictionary::setObjectUnSafe(KTObject* pObject, int key)
-{
+void KTDictionary::setObjectUnSafe(KTObject* pObject, int key) {
     pObject->retain();
     auto* pElement = new KTDictElement(key, pObject);
     HASH_ADD_INT(m_pElements, _intKey, pElement);
 }
 
-void KTDictionary::removeObjectForKey(const std::string& key)
-{
+void KTDictionary::removeObjectForKey(const std::string& key) {
     if (m_eDictType != kKTDictStr || !m_pElements) {
         return;
     }
@@ -168,8 +151,7 @@ void KTDictionary::removeObjectForKey(const std::string& key)
     removeObjectForElement(pElement);
 }
 
-void KTDictionary::removeObjectForKey(int key)
-{
+void KTDictionary::removeObjectForKey(int key) {
     if (m_eDictType != kKTDictInt || !m_pElements) {
         return;
     }
@@ -178,19 +160,16 @@ void KTDictionary::removeObjectForKey(int key)
     removeObjectForElement(pElement);
 }
 
-void KTDictionary::removeObjectsForKeys(KTArray* pKeyArray)
-{
+void KTDictionary::removeObjectsForKeys(KTArray* pKeyArray) {
     KTObject* pObj = nullptr;
-    KTARRAY_FOREACH(pKeyArray, pObj)
-    {
+    KTARRAY_FOREACH(pKeyArray, pObj) {
         if (auto* pStr = dynamic_cast<KTString*>(pObj)) {
             removeObjectForKey(pStr->m_sString);
         }
     }
 }
 
-void KTDictionary::removeObjectForElement(KTDictElement* pElement)
-{
+void KTDictionary::removeObjectForElement(KTDictElement* pElement) {
     if (pElement) {
         HASH_DEL(m_pElements, pElement);
         pElement->_object->release();
@@ -198,26 +177,22 @@ void KTDictionary::removeObjectForElement(KTDictElement* pElement)
     }
 }
 
-void KTDictionary::removeAllObjects()
-{
+void KTDictionary::removeAllObjects() {
     KTDictElement* pElement = nullptr;
     KTDictElement* pTmp = nullptr;
-    HASH_ITER(hh, m_pElements, pElement, pTmp)
-    {
+    HASH_ITER(hh, m_pElements, pElement, pTmp) {
         HASH_DEL(m_pElements, pElement);
         pElement->_object->release();
         delete pElement;
     }
 }
 
-KTObject* KTDictionary::copyWithZone(KTZone* pZone)
-{
+KTObject* KTDictionary::copyWithZone(KTZone* pZone) {
     KTDictionary* pNew = new KTDictionary();
     pNew->m_eDictType = m_eDictType;
     KTDictElement* pElement = nullptr;
     KTDictElement* pTmp = nullptr;
-    HASH_ITER(hh, m_pElements, pElement, pTmp)
-    {
+    HASH_ITER(hh, m_pElements, pElement, pTmp) {
         KTObject* pCopy = pElement->_object->copy();
         KTAssert(pCopy != nullptr, "dictionary value does not support copying");
         if (m_eDictType == kKTDictInt) {
@@ -230,9 +205,8 @@ KTObject* KTDictionary::copyWithZone(KTZone* pZone)
     return pNew;
 }
 
-void KTDictionary::acceptVisitor(KTDataVisitor& visitor)
-{
+void KTDictionary::acceptVisitor(KTDataVisitor& visitor) {
     visitor.visit(this);
 }
 
-}  // namespace kite
+} // namespace kite

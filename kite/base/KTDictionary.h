@@ -20,8 +20,8 @@ class KTDictionary : public KTObject {
 public:
     enum KTDictType { kKTDictUnknown = 0, kKTDictStr, kKTDictInt };
 
-    KTDictElement* m_pElements;  // uthash head, null when empty
-    KTDictType m_eDictType;      // fixed by the first setObject, kept for life
+    KTDictElement* m_pElements; // uthash head, null when empty
+    KTDictType m_eDictType;     // fixed by the first setObject, kept for life
 
     KTDictionary();
     ~KTDictionary() override;
@@ -57,9 +57,10 @@ public:
 private:
     void setObjectUnSafe(KTObject* pObject, const std::string& key);
     void setObjectUnSafe(KTObject* pObject, int key);
-    // Adds the entry when pElement is null; otherwise replaces its object, moving the key to the end.
+    // Adds the entry when pElement is null; otherwise replaces its object, moving the key to the
+    // end.
     template <typename Key>
     void putObject(KTDictElement* pElement, KTObject* pObject, const Key& key);
 };
 
-}  // namespace kite
+} // namespace kite

@@ -4,16 +4,14 @@
 
 namespace kite {
 
-KTDouble* KTDouble::create(double v)
-{
+KTDouble* KTDouble::create(double v) {
     KTDouble* pRet = new KTDouble(v);
     pRet->autorelease();
     return pRet;
 }
 
-void KTDouble::acceptVisitor(KTDataVisitor& visitor)
-{
+void KTDouble::acceptVisitor(KTDataVisitor& visitor) {
     visitor.visit(this);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -4,16 +4,14 @@
 
 namespace kite {
 
-KTFloat* KTFloat::create(float v)
-{
+KTFloat* KTFloat::create(float v) {
     KTFloat* pRet = new KTFloat(v);
     pRet->autorelease();
     return pRet;
 }
 
-void KTFloat::acceptVisitor(KTDataVisitor& visitor)
-{
+void KTFloat::acceptVisitor(KTDataVisitor& visitor) {
     visitor.visit(this);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -11,31 +11,39 @@ namespace kite {
 
 namespace {
 
-bool fuzzyEqual(float a, float b) { return std::fabs(a - b) < FLT_EPSILON; }
+bool fuzzyEqual(float a, float b) {
+    return std::fabs(a - b) < FLT_EPSILON;
+}
 
 // Reads "{a,b}" (text around the braces is ignored). False when malformed.
-bool readBracedPair(const std::string& text, float* first, float* second)
-{
-    if (text.empty()) return false;
+bool readBracedPair(const std::string& text, float* first, float* second) {
+    if (text.empty())
+        return false;
     const size_t open = text.find('{');
     const size_t close = text.find('}');
-    if (open == std::string::npos || close == std::string::npos || close < open) return false;
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return false;
 
     const std::string inner = text.substr(open + 1, close - open - 1);
-    if (inner.empty() || inner.find_first_of("{}") != std::string::npos) return false;
+    if (inner.empty() || inner.find_first_of("{}") != std::string::npos)
+        return false;
 
     const size_t comma = inner.find(',');
-    if (comma == std::string::npos || inner.find(',', comma + 1) != std::string::npos) return false;
+    if (comma == std::string::npos || inner.find(',', comma + 1) != std::string::npos)
+        return false;
     const std::string a = inner.substr(0, comma);
     const std::string b = inner.substr(comma + 1);
-    if (a.empty() || b.empty()) return false;
+    if (a.empty() || b.empty())
+        return false;
 
     *first = static_cast<float>(std::atof(a.c_str()));
     *second = static_cast<float>(std::atof(b.c_str()));
     return true;
 }
 
-float dot(const KTPoint& a, const KTPoint& b) { return a.x * b.x + a.y * b.y; }
+float dot(const KTPoint& a, const KTPoint& b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 } // namespace
 
@@ -43,30 +51,31 @@ float dot(const KTPoint& a, const KTPoint& b) { return a.x * b.x + a.y * b.y; }
 
 KTPoint::KTPoint(const KTSize& size) : x(size.width), y(size.height) {}
 
-KTPoint& KTPoint::operator=(const KTSize& size)
-{
+KTPoint& KTPoint::operator=(const KTSize& size) {
     setPoint(size.width, size.height);
     return *this;
 }
 
-bool KTPoint::equals(const KTPoint& target) const
-{
+bool KTPoint::equals(const KTPoint& target) const {
     return fuzzyEqual(x, target.x) && fuzzyEqual(y, target.y);
 }
 
-float KTPoint::getLength() const { return sqrtf(x * x + y * y); }
+float KTPoint::getLength() const {
+    return sqrtf(x * x + y * y);
+}
 
-float KTPoint::getDistance(const KTPoint& other) const { return (*this - other).getLength(); }
+float KTPoint::getDistance(const KTPoint& other) const {
+    return (*this - other).getLength();
+}
 
-KTPoint KTPoint::normalize() const
-{
+KTPoint KTPoint::normalize() const {
     const float length = getLength();
-    if (length == 0.0f) return KTPoint(1.0f, 0.0f);
+    if (length == 0.0f)
+        return KTPoint(1.0f, 0.0f);
     return *this / length;
 }
 
-KTPoint KTPoint::rotateByAngle(const KTPoint& pivot, float angle) const
-{
+KTPoint KTPoint::rotateByAngle(const KTPoint& pivot, float angle) const {
     const float s = sinf(angle);
     const float c = cosf(angle);
     const KTPoint v = *this - pivot;
@@ -75,73 +84,71 @@ KTPoint KTPoint::rotateByAngle(const KTPoint& pivot, float angle) const
 
 // --- KTSize ---
 
-KTSize& KTSize::operator=(const KTPoint& point)
-{
+KTSize& KTSize::operator=(const KTPoint& point) {
     setSize(point.x, point.y);
     return *this;
 }
 
-bool KTSize::equals(const KTSize& target) const
-{
+bool KTSize::equals(const KTSize& target) const {
     return fuzzyEqual(width, target.width) && fuzzyEqual(height, target.height);
 }
 
 // --- KTRect ---
 
-void KTRect::setRect(float x, float y, float width, float height)
-{
+void KTRect::setRect(float x, float y, float width, float height) {
     origin.setPoint(x, y);
     size.setSize(width, height);
 }
 
-bool KTRect::equals(const KTRect& rect) const
-{
+bool KTRect::equals(const KTRect& rect) const {
     return origin.equals(rect.origin) && size.equals(rect.size);
 }
 
-bool KTRect::containsPoint(const KTPoint& point) const
-{
+bool KTRect::containsPoint(const KTPoint& point) const {
     return point.x >= getMinX() && point.x <= getMaxX() && point.y >= getMinY() &&
            point.y <= getMaxY();
 }
 
-bool KTRect::intersectsRect(const KTRect& rect) const
-{
+bool KTRect::intersectsRect(const KTRect& rect) const {
     return !(getMaxX() < rect.getMinX() || rect.getMaxX() < getMinX() ||
              getMaxY() < rect.getMinY() || rect.getMaxY() < getMinY());
 }
 
 // --- text forms ---
 
-KTPoint KTPointFromString(const char* content)
-{
+KTPoint KTPointFromString(const char* content) {
     float x = 0.0f, y = 0.0f;
-    if (!content || !readBracedPair(content, &x, &y)) return KTPointZero;
+    if (!content || !readBracedPair(content, &x, &y))
+        return KTPointZero;
     return KTPoint(x, y);
 }
 
-KTSize KTSizeFromString(const char* content)
-{
+KTSize KTSizeFromString(const char* content) {
     float w = 0.0f, h = 0.0f;
-    if (!content || !readBracedPair(content, &w, &h)) return KTSizeZero;
+    if (!content || !readBracedPair(content, &w, &h))
+        return KTSizeZero;
     return KTSize(w, h);
 }
 
-KTRect KTRectFromString(const char* content)
-{
-    if (!content) return KTRectZero;
+KTRect KTRectFromString(const char* content) {
+    if (!content)
+        return KTRectZero;
     const std::string text(content);
 
     const size_t open = text.find('{');
     size_t close = text.find('}');
-    for (int i = 0; i < 2 && close != std::string::npos; ++i) close = text.find('}', close + 1);
-    if (open == std::string::npos || close == std::string::npos || close < open) return KTRectZero;
+    for (int i = 0; i < 2 && close != std::string::npos; ++i)
+        close = text.find('}', close + 1);
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return KTRectZero;
 
     const std::string inner = text.substr(open + 1, close - open - 1);
     const size_t originEnd = inner.find('}');
-    if (originEnd == std::string::npos) return KTRectZero;
+    if (originEnd == std::string::npos)
+        return KTRectZero;
     const size_t comma = inner.find(',', originEnd);
-    if (comma == std::string::npos) return KTRectZero;
+    if (comma == std::string::npos)
+        return KTRectZero;
 
     float x, y, w, h;
     if (!readBracedPair(inner.substr(0, comma), &x, &y) ||
@@ -153,56 +160,61 @@ KTRect KTRectFromString(const char* content)
 
 // --- point functions ---
 
-float ktpLength(const KTPoint& v) { return sqrtf(v.x * v.x + v.y * v.y); }
+float ktpLength(const KTPoint& v) {
+    return sqrtf(v.x * v.x + v.y * v.y);
+}
 
-float ktpDistance(const KTPoint& v1, const KTPoint& v2) { return ktpLength(v1 - v2); }
+float ktpDistance(const KTPoint& v1, const KTPoint& v2) {
+    return ktpLength(v1 - v2);
+}
 
-KTPoint ktpNormalize(const KTPoint& v)
-{
+KTPoint ktpNormalize(const KTPoint& v) {
     const float length = ktpLength(v);
-    if (length == 0.0f) return KTPoint(1.0f, 0.0f);
+    if (length == 0.0f)
+        return KTPoint(1.0f, 0.0f);
     return v / length;
 }
 
-float ktpToAngle(const KTPoint& v) { return atan2f(v.y, v.x); }
+float ktpToAngle(const KTPoint& v) {
+    return atan2f(v.y, v.x);
+}
 
-float ktpAngle(const KTPoint& a, const KTPoint& b)
-{
+float ktpAngle(const KTPoint& a, const KTPoint& b) {
     // Rounding can push the dot product of unit vectors just past 1, where acosf is NaN.
     const float d = clampf(dot(ktpNormalize(a), ktpNormalize(b)), -1.0f, 1.0f);
     const float angle = acosf(d);
-    if (std::fabs(angle) < FLT_EPSILON) return 0.0f;
+    if (std::fabs(angle) < FLT_EPSILON)
+        return 0.0f;
     return angle;
 }
 
-KTPoint ktpLerp(const KTPoint& a, const KTPoint& b, float alpha)
-{
+KTPoint ktpLerp(const KTPoint& a, const KTPoint& b, float alpha) {
     return a * (1.0f - alpha) + b * alpha;
 }
 
-float clampf(float value, float minInclusive, float maxInclusive)
-{
-    if (minInclusive > maxInclusive) std::swap(minInclusive, maxInclusive);
+float clampf(float value, float minInclusive, float maxInclusive) {
+    if (minInclusive > maxInclusive)
+        std::swap(minInclusive, maxInclusive);
     return value < minInclusive ? minInclusive : value < maxInclusive ? value : maxInclusive;
 }
 
-KTPoint ktpClamp(const KTPoint& p, const KTPoint& minInclusive, const KTPoint& maxInclusive)
-{
+KTPoint ktpClamp(const KTPoint& p, const KTPoint& minInclusive, const KTPoint& maxInclusive) {
     return KTPoint(clampf(p.x, minInclusive.x, maxInclusive.x),
                    clampf(p.y, minInclusive.y, maxInclusive.y));
 }
 
-KTPoint ktpFromSize(const KTSize& s) { return KTPoint(s.width, s.height); }
+KTPoint ktpFromSize(const KTSize& s) {
+    return KTPoint(s.width, s.height);
+}
 
-KTPoint ktpRotateByAngle(const KTPoint& v, const KTPoint& pivot, float angle)
-{
+KTPoint ktpRotateByAngle(const KTPoint& v, const KTPoint& pivot, float angle) {
     return v.rotateByAngle(pivot, angle);
 }
 
 bool ktpLineIntersect(const KTPoint& A, const KTPoint& B, const KTPoint& C, const KTPoint& D,
-                      float* s, float* t)
-{
-    if ((A.x == B.x && A.y == B.y) || (C.x == D.x && C.y == D.y)) return false;
+                      float* s, float* t) {
+    if ((A.x == B.x && A.y == B.y) || (C.x == D.x && C.y == D.y))
+        return false;
 
     const float BAx = B.x - A.x, BAy = B.y - A.y;
     const float DCx = D.x - C.x, DCy = D.y - C.y;
@@ -221,8 +233,7 @@ bool ktpLineIntersect(const KTPoint& A, const KTPoint& B, const KTPoint& C, cons
     return true;
 }
 
-uint32_t ktNextPOT(uint32_t x)
-{
+uint32_t ktNextPOT(uint32_t x) {
     x = x - 1;
     x = x | (x >> 1);
     x = x | (x >> 2);

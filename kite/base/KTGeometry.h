@@ -19,7 +19,10 @@ public:
     KTPoint& operator=(const KTPoint& other) = default;
     KTPoint& operator=(const KTSize& size);
 
-    void setPoint(float x_, float y_) { x = x_; y = y_; }
+    void setPoint(float x_, float y_) {
+        x = x_;
+        y = y_;
+    }
 
     KTPoint operator+(const KTPoint& right) const { return KTPoint(x + right.x, y + right.y); }
     KTPoint operator-(const KTPoint& right) const { return KTPoint(x - right.x, y - right.y); }
@@ -50,7 +53,10 @@ public:
     KTSize& operator=(const KTSize& other) = default;
     KTSize& operator=(const KTPoint& point);
 
-    void setSize(float w, float h) { width = w; height = h; }
+    void setSize(float w, float h) {
+        width = w;
+        height = h;
+    }
     bool equals(const KTSize& target) const;
 };
 

@@ -4,16 +4,14 @@
 
 namespace kite {
 
-KTInteger* KTInteger::create(int v)
-{
+KTInteger* KTInteger::create(int v) {
     KTInteger* pRet = new KTInteger(v);
     pRet->autorelease();
     return pRet;
 }
 
-void KTInteger::acceptVisitor(KTDataVisitor& visitor)
-{
+void KTInteger::acceptVisitor(KTDataVisitor& visitor) {
     visitor.visit(this);
 }
 
-}  // namespace kite
+} // namespace kite

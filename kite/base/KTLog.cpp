@@ -8,10 +8,9 @@ namespace kite {
 
 namespace {
 constexpr int kMaxLogLength = 16 * 1024;
-}
+} // namespace
 
-void KTLog(const char* format, ...)
-{
+void KTLog(const char* format, ...) {
     char buffer[kMaxLogLength] = {};
     va_list args;
     va_start(args, format);
@@ -23,12 +22,12 @@ void KTLog(const char* format, ...)
     fflush(stdout);
 }
 
-void ktAssertFailed(const char* expression, const char* message, const char* file, int line, const char* function)
-{
+void ktAssertFailed(const char* expression, const char* message, const char* file, int line,
+                    const char* function) {
     fprintf(stderr, "Assertion failed: (%s), function %s, file %s, line %d: %s\n", expression,
             function ? function : "?", file ? file : "?", line, message ? message : "");
     fflush(stderr);
     abort();
 }
 
-}  // namespace kite
+} // namespace kite

@@ -6,19 +6,16 @@
 
 namespace kite {
 
-KTObject* KTCopying::copyWithZone(KTZone* pZone)
-{
+KTObject* KTCopying::copyWithZone(KTZone* pZone) {
     return nullptr;
 }
 
-KTObject::KTObject() : m_nLuaID(0), m_uReference(1), m_uAutoReleaseCount(0)
-{
+KTObject::KTObject() : m_nLuaID(0), m_uReference(1), m_uAutoReleaseCount(0) {
     static unsigned int s_uObjectCount = 0;
     m_uID = ++s_uObjectCount;
 }
 
-KTObject::~KTObject()
-{
+KTObject::~KTObject() {
     // A pool must never release an object that is already gone.
     if (m_uAutoReleaseCount > 0) {
         KTPoolManager::sharedPoolManager()->removeObject(this);
@@ -29,38 +26,32 @@ KTObject::~KTObject()
     }
 }
 
-KTObject* KTObject::copy()
-{
+KTObject* KTObject::copy() {
     return copyWithZone(nullptr);
 }
 
-void KTObject::release()
-{
+void KTObject::release() {
     --m_uReference;
     if (m_uReference == 0) {
         delete this;
     }
 }
 
-void KTObject::retain()
-{
+void KTObject::retain() {
     ++m_uReference;
 }
 
-KTObject* KTObject::autorelease()
-{
+KTObject* KTObject::autorelease() {
     KTPoolManager::sharedPoolManager()->addObject(this);
     return this;
 }
 
-bool KTObject::isEqual(const KTObject* pObject)
-{
+bool KTObject::isEqual(const KTObject* pObject) {
     return this == pObject;
 }
 
-void KTObject::acceptVisitor(KTDataVisitor& visitor)
-{
+void KTObject::acceptVisitor(KTDataVisitor& visitor) {
     visitor.visitObject(this);
 }
 
-}  // namespace kite
+} // namespace kite

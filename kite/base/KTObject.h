@@ -10,11 +10,12 @@ class KTAutoreleasePool;
 class KTPoolManager;
 
 // Base of every engine object: an intrusive, non-atomic reference count (main thread only).
-// Born with one reference owned by its creator; autorelease hands that reference to the current pool.
+// Born with one reference owned by its creator; autorelease hands that reference to the current
+// pool.
 class KTObject : public KTCopying {
 public:
-    unsigned int m_uID;     // process-wide, starts at 1, never reused
-    int m_nLuaID;           // script handle; stays 0 (no script engine is installed)
+    unsigned int m_uID; // process-wide, starts at 1, never reused
+    int m_nLuaID;       // script handle; stays 0 (no script engine is installed)
 
 protected:
     unsigned int m_uReference;        // 1 at construction
@@ -31,7 +32,7 @@ public:
     void release();
     void retain();
     KTObject* autorelease();
-    KTObject* copy();   // copyWithZone(null): a new object owned by the caller, or null
+    KTObject* copy(); // copyWithZone(null): a new object owned by the caller, or null
     bool isSingleReference() const { return m_uReference == 1; }
     unsigned int retainCount() const { return m_uReference; }
     unsigned int autoreleaseCount() const { return m_uAutoReleaseCount; }
@@ -44,4 +45,4 @@ public:
     friend class KTPoolManager;
 };
 
-}  // namespace kite
+} // namespace kite

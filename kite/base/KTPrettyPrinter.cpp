@@ -13,61 +13,51 @@
 
 namespace kite {
 
-KTPrettyPrinter::KTPrettyPrinter(int indentLevel)
-{
+KTPrettyPrinter::KTPrettyPrinter(int indentLevel) {
     setIndentLevel(indentLevel);
 }
 
-void KTPrettyPrinter::clear()
-{
+void KTPrettyPrinter::clear() {
     _result.clear();
 }
 
-std::string KTPrettyPrinter::getResult()
-{
+std::string KTPrettyPrinter::getResult() {
     return _result;
 }
 
-void KTPrettyPrinter::visitObject(const KTObject* p)
-{
+void KTPrettyPrinter::visitObject(const KTObject* p) {
     char buf[50] = {};
     snprintf(buf, sizeof(buf), "%p", static_cast<const void*>(p));
     _result += buf;
 }
 
-void KTPrettyPrinter::visit(const KTBool* p)
-{
+void KTPrettyPrinter::visit(const KTBool* p) {
     _result += p->getValue() ? "true" : "false";
 }
 
-void KTPrettyPrinter::visit(const KTInteger* p)
-{
+void KTPrettyPrinter::visit(const KTInteger* p) {
     char buf[50] = {};
     snprintf(buf, sizeof(buf), "%d", p->getValue());
     _result += buf;
 }
 
-void KTPrettyPrinter::visit(const KTFloat* p)
-{
+void KTPrettyPrinter::visit(const KTFloat* p) {
     char buf[512] = {};
     snprintf(buf, sizeof(buf), "%f", p->getValue());
     _result += buf;
 }
 
-void KTPrettyPrinter::visit(const KTDouble* p)
-{
+void KTPrettyPrinter::visit(const KTDouble* p) {
     char buf[512] = {};
     snprintf(buf, sizeof(buf), "%lf", p->getValue());
     _result += buf;
 }
 
-void KTPrettyPrinter::visit(const KTString* p)
-{
+void KTPrettyPrinter::visit(const KTString* p) {
     _result += p->getCString();
 }
 
-void KTPrettyPrinter::visit(const KTArray* p)
-{
+void KTPrettyPrinter::visit(const KTArray* p) {
     _result += "\n";
     _result += _indentStr;
     _result += "<array>\n";
@@ -76,8 +66,7 @@ void KTPrettyPrinter::visit(const KTArray* p)
     KTObject* pObj = nullptr;
     int i = 0;
     char buf[50] = {};
-    KTARRAY_FOREACH(p, pObj)
-    {
+    KTARRAY_FOREACH(p, pObj) {
         if (i > 0) {
             _result += "\n";
         }
@@ -95,8 +84,7 @@ void KTPrettyPrinter::visit(const KTArray* p)
     _result += "</array>";
 }
 
-void KTPrettyPrinter::visit(const KTDictionary* p)
-{
+void KTPrettyPrinter::visit(const KTDictionary* p) {
     _result += "\n";
     _result += _indentStr;
     _result += "<dict>\n";
@@ -104,8 +92,7 @@ void KTPrettyPrinter::visit(const KTDictionary* p)
     setIndentLevel(_indentLevel + 1);
     KTDictElement* pElement = nullptr;
     bool bFirst = true;
-    KTDICT_FOREACH(p, pElement)
-    {
+    KTDICT_FOREACH(p, pElement) {
         if (!bFirst) {
             _result += "\n";
         }
@@ -124,8 +111,7 @@ void KTPrettyPrinter::visit(const KTDictionary* p)
     _result += "</dict>";
 }
 
-void KTPrettyPrinter::visit(const KTSet* p)
-{
+void KTPrettyPrinter::visit(const KTSet* p) {
     _result += "\n";
     _result += _indentStr;
     _result += "<set>\n";
@@ -153,10 +139,9 @@ void KTPrettyPrinter::visit(const KTSet* p)
     _result += "</set>\n";
 }
 
-void KTPrettyPrinter::setIndentLevel(int indentLevel)
-{
+void KTPrettyPrinter::setIndentLevel(int indentLevel) {
     _indentLevel = indentLevel;
     _indentStr.assign(indentLevel > 0 ? static_cast<size_t>(indentLevel) : 0, '\t');
 }
 
-}  // namespace kite
+} // namespace kite

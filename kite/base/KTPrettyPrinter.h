@@ -32,4 +32,4 @@ private:
     std::string _result;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -4,12 +4,10 @@
 
 namespace kite {
 
-KTSet::KTSet() : KTObject(), m_pSet(new std::set<KTObject*>)
-{
-}
+KTSet::KTSet() : KTObject(), m_pSet(new std::set<KTObject*>) {}
 
-KTSet::KTSet(const KTSet& rSetObject) : KTObject(), m_pSet(new std::set<KTObject*>(*rSetObject.m_pSet))
-{
+KTSet::KTSet(const KTSet& rSetObject)
+    : KTObject(), m_pSet(new std::set<KTObject*>(*rSetObject.m_pSet)) {
     // A null member (stored without a reference) is skipped, not a stop: every other member
     // gets its reference, matching the release each gets later.
     for (KTObject* pObj : *m_pSet) {
@@ -19,45 +17,38 @@ KTSet::KTSet(const KTSet& rSetObject) : KTObject(), m_pSet(new std::set<KTObject
     }
 }
 
-KTSet::~KTSet()
-{
+KTSet::~KTSet() {
     removeAllObjects();
     delete m_pSet;
 }
 
-KTSet* KTSet::create()
-{
+KTSet* KTSet::create() {
     KTSet* pRet = new KTSet();
     pRet->autorelease();
     return pRet;
 }
 
-KTSet* KTSet::mutableCopy()
-{
+KTSet* KTSet::mutableCopy() {
     return new KTSet(*this);
 }
 
-int KTSet::count()
-{
+int KTSet::count() {
     return static_cast<int>(m_pSet->size());
 }
 
-void KTSet::addObject(KTObject* pObject)
-{
+void KTSet::addObject(KTObject* pObject) {
     if (m_pSet->insert(pObject).second && pObject) {
         pObject->retain();
     }
 }
 
-void KTSet::removeObject(KTObject* pObject)
-{
+void KTSet::removeObject(KTObject* pObject) {
     if (m_pSet->erase(pObject) > 0 && pObject) {
         pObject->release();
     }
 }
 
-void KTSet::removeAllObjects()
-{
+void KTSet::removeAllObjects() {
     // Members are released in address order; the set is emptied first so a member's destructor
     // never sees itself still listed.
     std::set<KTObject*> members;
@@ -69,29 +60,24 @@ void KTSet::removeAllObjects()
     }
 }
 
-bool KTSet::containsObject(KTObject* pObject)
-{
+bool KTSet::containsObject(KTObject* pObject) {
     return m_pSet->find(pObject) != m_pSet->end();
 }
 
-KTSetIterator KTSet::begin()
-{
+KTSetIterator KTSet::begin() {
     return m_pSet->begin();
 }
 
-KTSetIterator KTSet::end()
-{
+KTSetIterator KTSet::end() {
     return m_pSet->end();
 }
 
-KTObject* KTSet::anyObject()
-{
+KTObject* KTSet::anyObject() {
     return m_pSet->empty() ? nullptr : *m_pSet->begin();
 }
 
-void KTSet::acceptVisitor(KTDataVisitor& visitor)
-{
+void KTSet::acceptVisitor(KTDataVisitor& visitor) {
     visitor.visit(this);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -14,12 +14,12 @@ class KTSet : public KTObject {
 
 public:
     KTSet();
-    KTSet(const KTSet& rSetObject);  // a new object sharing the members, each retained once more
+    KTSet(const KTSet& rSetObject); // a new object sharing the members, each retained once more
     ~KTSet() override;
 
     static KTSet* create();
 
-    KTSet* mutableCopy();  // owned by the caller (count 1, not autoreleased)
+    KTSet* mutableCopy(); // owned by the caller (count 1, not autoreleased)
     int count();
     void addObject(KTObject* pObject);
     void removeObject(KTObject* pObject);
@@ -27,9 +27,9 @@ public:
     bool containsObject(KTObject* pObject);
     KTSetIterator begin();
     KTSetIterator end();
-    KTObject* anyObject();  // the lowest-address member, or null when empty
+    KTObject* anyObject(); // the lowest-address member, or null when empty
 
     void acceptVisitor(KTDataVisitor& visitor) override;
 };
 
-}  // namespace kite
+} // namespace kite

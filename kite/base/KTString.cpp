@@ -10,25 +10,19 @@ namespace kite {
 
 namespace {
 constexpr size_t kMaxStringLength = 100 * 1024;
-}
+} // namespace
 
-KTString::KTString(const char* str) : m_sString(str ? str : "")
-{
-}
+KTString::KTString(const char* str) : m_sString(str ? str : "") {}
 
-KTString::KTString(const std::string& str) : m_sString(str)
-{
-}
+KTString::KTString(const std::string& str) : m_sString(str) {}
 
-KTString* KTString::create(const std::string& str)
-{
+KTString* KTString::create(const std::string& str) {
     KTString* pRet = new KTString(str);
     pRet->autorelease();
     return pRet;
 }
 
-KTString* KTString::createWithFormat(const char* format, ...)
-{
+KTString* KTString::createWithFormat(const char* format, ...) {
     KTString* pRet = KTString::create("");
     va_list ap;
     va_start(ap, format);
@@ -37,8 +31,7 @@ KTString* KTString::createWithFormat(const char* format, ...)
     return pRet;
 }
 
-KTString* KTString::createWithData(const unsigned char* pData, unsigned long nLen)
-{
+KTString* KTString::createWithData(const unsigned char* pData, unsigned long nLen) {
     if (!pData) {
         return nullptr;
     }
@@ -55,8 +48,7 @@ KTString* KTString::createWithData(const unsigned char* pData, unsigned long nLe
     return pRet;
 }
 
-bool KTString::initWithFormat(const char* format, ...)
-{
+bool KTString::initWithFormat(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
     bool bRet = initWithFormatAndValist(format, ap);
@@ -64,8 +56,7 @@ bool KTString::initWithFormat(const char* format, ...)
     return bRet;
 }
 
-bool KTString::initWithFormatAndValist(const char* format, va_list ap)
-{
+bool KTString::initWithFormatAndValist(const char* format, va_list ap) {
     char* pBuf = static_cast<char*>(malloc(kMaxStringLength));
     if (!pBuf) {
         return false;
@@ -76,53 +67,44 @@ bool KTString::initWithFormatAndValist(const char* format, va_list ap)
     return true;
 }
 
-int KTString::compare(const char* pStr) const
-{
+int KTString::compare(const char* pStr) const {
     return strcmp(getCString(), pStr);
 }
 
-int KTString::intValue() const
-{
+int KTString::intValue() const {
     return m_sString.empty() ? 0 : atoi(m_sString.c_str());
 }
 
-unsigned int KTString::uintValue() const
-{
+unsigned int KTString::uintValue() const {
     return m_sString.empty() ? 0 : static_cast<unsigned int>(atoi(m_sString.c_str()));
 }
 
-float KTString::floatValue() const
-{
+float KTString::floatValue() const {
     return m_sString.empty() ? 0.0f : static_cast<float>(atof(m_sString.c_str()));
 }
 
-double KTString::doubleValue() const
-{
+double KTString::doubleValue() const {
     return m_sString.empty() ? 0.0 : atof(m_sString.c_str());
 }
 
-bool KTString::boolValue() const
-{
+bool KTString::boolValue() const {
     if (m_sString.empty()) {
         return false;
     }
     return !(strcmp(m_sString.c_str(), "0") == 0 || strcmp(m_sString.c_str(), "false") == 0);
 }
 
-KTObject* KTString::copyWithZone(KTZone* pZone)
-{
+KTObject* KTString::copyWithZone(KTZone* pZone) {
     return new KTString(m_sString.c_str());
 }
 
-bool KTString::isEqual(const KTObject* pObject)
-{
+bool KTString::isEqual(const KTObject* pObject) {
     const auto* pStr = dynamic_cast<const KTString*>(pObject);
     return pStr && m_sString == pStr->m_sString;
 }
 
-void KTString::acceptVisitor(KTDataVisitor& visitor)
-{
+void KTString::acceptVisitor(KTDataVisitor& visitor) {
     visitor.visit(this);
 }
 
-}  // namespace kite
+} // namespace kite

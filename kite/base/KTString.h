@@ -19,7 +19,8 @@ public:
 
     static KTString* create(const std::string& str);
     // printf-style; output beyond 102,399 characters is cut.
-    static KTString* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static KTString* createWithFormat(const char* format, ...)
+        __attribute__((format(printf, 1, 2)));
     // The text ends at the first zero byte of the data; null when pData is null.
     static KTString* createWithData(const unsigned char* pData, unsigned long nLen);
     // Whole file read through the shared file utilities; null when it cannot be read.
@@ -44,4 +45,4 @@ public:
     void acceptVisitor(KTDataVisitor& visitor) override;
 };
 
-}  // namespace kite
+} // namespace kite

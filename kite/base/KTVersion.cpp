@@ -2,9 +2,8 @@
 
 namespace kite {
 
-const char* kiteVersion()
-{
+const char* kiteVersion() {
     return "2.2.3";
 }
 
-}  // namespace kite
+} // namespace kite

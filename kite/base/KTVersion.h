@@ -5,4 +5,4 @@ namespace kite {
 // The engine version text, "2.2.3".
 const char* kiteVersion();
 
-}  // namespace kite
+} // namespace kite

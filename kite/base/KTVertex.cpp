@@ -6,18 +6,20 @@ namespace kite {
 
 namespace {
 
-constexpr float kSharpAngle = 1.2217305f;  // 70 degrees
-constexpr float kFlatAngle = 2.9670596f;   // 170 degrees
+constexpr float kSharpAngle = 1.2217305f; // 70 degrees
+constexpr float kFlatAngle = 2.9670596f;  // 170 degrees
 
-KTPoint perpendicular(const KTPoint& v) { return KTPoint(-v.y, v.x); }
+KTPoint perpendicular(const KTPoint& v) {
+    return KTPoint(-v.y, v.x);
+}
 
 } // namespace
 
 void ktVertexLineToPolygon(const KTPoint* points, float stroke, ktVertex2F* vertices,
-                           unsigned int offset, unsigned int count)
-{
+                           unsigned int offset, unsigned int count) {
     const unsigned int n = offset + count;
-    if (n <= 1) return;
+    if (n <= 1)
+        return;
 
     const float half = stroke * 0.5f;
     const unsigned int last = n - 1;
@@ -54,7 +56,8 @@ void ktVertexLineToPolygon(const KTPoint* points, float stroke, ktVertex2F* vert
         const ktVertex2F p3 = vertices[2 * i + 2];
         const ktVertex2F p4 = vertices[2 * i + 3];
         float t = 0.0f;
-        const bool crosses = ktVertexLineIntersect(p1.x, p1.y, p4.x, p4.y, p2.x, p2.y, p3.x, p3.y, &t);
+        const bool crosses =
+            ktVertexLineIntersect(p1.x, p1.y, p4.x, p4.y, p2.x, p2.y, p3.x, p3.y, &t);
         if (!crosses || t < 0.0f || t > 1.0f) {
             vertices[2 * i + 2] = p4;
             vertices[2 * i + 3] = p3;
@@ -63,14 +66,17 @@ void ktVertexLineToPolygon(const KTPoint* points, float stroke, ktVertex2F* vert
 }
 
 bool ktVertexLineIntersect(float Ax, float Ay, float Bx, float By, float Cx, float Cy, float Dx,
-                           float Dy, float* t)
-{
-    if ((Ax == Bx && Ay == By) || (Cx == Dx && Cy == Dy)) return false;
+                           float Dy, float* t) {
+    if ((Ax == Bx && Ay == By) || (Cx == Dx && Cy == Dy))
+        return false;
 
     // Move A to the origin.
-    Bx -= Ax; By -= Ay;
-    Cx -= Ax; Cy -= Ay;
-    Dx -= Ax; Dy -= Ay;
+    Bx -= Ax;
+    By -= Ay;
+    Cx -= Ax;
+    Cy -= Ay;
+    Dx -= Ax;
+    Dy -= Ay;
 
     // Rotate so that B lies on the positive x axis.
     const float distAB = sqrtf(Bx * Bx + By * By);
@@ -83,7 +89,8 @@ bool ktVertexLineIntersect(float Ax, float Ay, float Bx, float By, float Cx, flo
     Dy = Dy * cs - Dx * sn;
     Dx = newX;
 
-    if (Cy == Dy) return false;
+    if (Cy == Dy)
+        return false;
 
     *t = (Dx + (Cx - Dx) * Dy / (Dy - Cy)) / distAB;
     return true;

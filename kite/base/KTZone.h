@@ -12,4 +12,4 @@ public:
     KTObject* m_pCopyObject;
 };
 
-}  // namespace kite
+} // namespace kite

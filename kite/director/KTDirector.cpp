@@ -30,7 +30,6 @@
 #include "kite/textures/KTTexture2D.h"
 #include "kite/textures/KTTextureCache.h"
 
-
 namespace kite {
 
 unsigned int g_uNumberOfDraws = 0;
@@ -43,8 +42,7 @@ bool s_firstUseDirector = true;
 void (*s_purgeSteps[kKTPurgeStepCount])() = {};
 void (*s_animationIntervalHook)(double) = nullptr;
 
-void systemClock(ktTimeval* now)
-{
+void systemClock(ktTimeval* now) {
     struct timeval tv;
     KTTime::getTimeOfDay(&tv, nullptr);
     now->tv_sec = tv.tv_sec;
@@ -53,39 +51,32 @@ void systemClock(ktTimeval* now)
 
 void (*s_clock)(ktTimeval*) = systemClock;
 
-void purgeTextureCache()
-{
+void purgeTextureCache() {
     KTTextureCache::purgeSharedTextureCache();
 }
 
-void purgeShaderCache()
-{
+void purgeShaderCache() {
     KTShaderCache::purgeSharedShaderCache();
 }
 
-void purgeFileUtils()
-{
+void purgeFileUtils() {
     KTFileUtils::purgeFileUtils();
 }
 
-void purgeUserDefault()
-{
+void purgeUserDefault() {
     KTUserDefault::purgeSharedUserDefault();
 }
 
-void purgeConfiguration()
-{
+void purgeConfiguration() {
     KTConfiguration::purgeConfiguration();
 }
 
-void purgeGLState()
-{
+void purgeGLState() {
     ktGLInvalidateStateCache();
 }
 
 // The steps the runtime knows of itself; the others register theirs.
-void installDefaultPurgeSteps(bool force)
-{
+void installDefaultPurgeSteps(bool force) {
     if (force || !s_purgeSteps[kKTPurgeTextureCache])
         s_purgeSteps[kKTPurgeTextureCache] = purgeTextureCache;
     if (force || !s_purgeSteps[kKTPurgeShaderCache])
@@ -100,37 +91,31 @@ void installDefaultPurgeSteps(bool force)
         s_purgeSteps[kKTPurgeGLStateCache] = purgeGLState;
 }
 
-}  // namespace
+} // namespace
 
-void KTDirector::setPurgeStep(ktDirectorPurgeStep step, void (*purge)())
-{
+void KTDirector::setPurgeStep(ktDirectorPurgeStep step, void (*purge)()) {
     if (step >= 0 && step < kKTPurgeStepCount)
         s_purgeSteps[step] = purge;
 }
 
-void KTDirector::restoreDefaultPurgeSteps()
-{
+void KTDirector::restoreDefaultPurgeSteps() {
     installDefaultPurgeSteps(true);
 }
 
-void KTDirector::setAnimationIntervalHook(void (*hook)(double))
-{
+void KTDirector::setAnimationIntervalHook(void (*hook)(double)) {
     s_animationIntervalHook = hook;
 }
 
-void KTDirector::setClock(void (*clock)(ktTimeval*))
-{
+void KTDirector::setClock(void (*clock)(ktTimeval*)) {
     s_clock = clock ? clock : systemClock;
 }
 
-void KTDirector::getTimeOfDay(ktTimeval* now)
-{
+void KTDirector::getTimeOfDay(ktTimeval* now) {
     if (now)
         s_clock(now);
 }
 
-KTDirector* KTDirector::sharedDirector()
-{
+KTDirector* KTDirector::sharedDirector() {
     if (s_firstUseDirector) {
         s_firstUseDirector = false;
         s_sharedDirector = new KTDisplayLinkDirector();
@@ -139,15 +124,13 @@ KTDirector* KTDirector::sharedDirector()
     return s_sharedDirector;
 }
 
-bool KTDirector::hasSharedDirector()
-{
+bool KTDirector::hasSharedDirector() {
     return s_sharedDirector != nullptr;
 }
 
 KTDirector::KTDirector() = default;
 
-bool KTDirector::init()
-{
+bool KTDirector::init() {
     installDefaultPurgeSteps(false);
     setDefaultValues();
 
@@ -182,8 +165,7 @@ bool KTDirector::init()
     return true;
 }
 
-KTDirector::~KTDirector()
-{
+KTDirector::~KTDirector() {
     KT_SAFE_RELEASE(m_FPSLabel);
     KT_SAFE_RELEASE(m_SPFLabel);
     KT_SAFE_RELEASE(m_drawsLabel);
@@ -205,8 +187,7 @@ KTDirector::~KTDirector()
     s_firstUseDirector = true;
 }
 
-void KTDirector::setDefaultValues()
-{
+void KTDirector::setDefaultValues() {
     KTConfiguration* conf = KTConfiguration::sharedConfiguration();
 
     double fps = conf->getNumber("kite.fps", 60);
@@ -234,21 +215,18 @@ void KTDirector::setDefaultValues()
         conf->getBool("kite.texture.pvrv2_has_alpha_premultiplied", false));
 }
 
-long KTDirector::getClassTypeInfo()
-{
+long KTDirector::getClassTypeInfo() {
     static const uint32_t id = ktTypeIdOf(typeid(KTDirector).name());
     return static_cast<long>(id);
 }
 
 // --- accessors -------------------------------------------------------------------------------
 
-KTScheduler* KTDirector::getScheduler()
-{
+KTScheduler* KTDirector::getScheduler() {
     return m_scheduler;
 }
 
-void KTDirector::setScheduler(KTScheduler* scheduler)
-{
+void KTDirector::setScheduler(KTScheduler* scheduler) {
     if (m_scheduler != scheduler) {
         KT_SAFE_RETAIN(scheduler);
         KT_SAFE_RELEASE(m_scheduler);
@@ -256,13 +234,11 @@ void KTDirector::setScheduler(KTScheduler* scheduler)
     }
 }
 
-KTActionManager* KTDirector::getActionManager()
-{
+KTActionManager* KTDirector::getActionManager() {
     return m_actionManager;
 }
 
-void KTDirector::setActionManager(KTActionManager* actionManager)
-{
+void KTDirector::setActionManager(KTActionManager* actionManager) {
     if (m_actionManager != actionManager) {
         KT_SAFE_RETAIN(actionManager);
         KT_SAFE_RELEASE(m_actionManager);
@@ -270,13 +246,11 @@ void KTDirector::setActionManager(KTActionManager* actionManager)
     }
 }
 
-KTTouchDispatcher* KTDirector::getTouchDispatcher()
-{
+KTTouchDispatcher* KTDirector::getTouchDispatcher() {
     return m_touchDispatcher;
 }
 
-void KTDirector::setTouchDispatcher(KTTouchDispatcher* touchDispatcher)
-{
+void KTDirector::setTouchDispatcher(KTTouchDispatcher* touchDispatcher) {
     if (m_touchDispatcher != touchDispatcher) {
         KT_SAFE_RETAIN(touchDispatcher);
         KT_SAFE_RELEASE(m_touchDispatcher);
@@ -284,40 +258,34 @@ void KTDirector::setTouchDispatcher(KTTouchDispatcher* touchDispatcher)
     }
 }
 
-KTKeypadDispatcher* KTDirector::getKeypadDispatcher()
-{
+KTKeypadDispatcher* KTDirector::getKeypadDispatcher() {
     return m_keypadDispatcher;
 }
 
-void KTDirector::setKeypadDispatcher(KTKeypadDispatcher* keypadDispatcher)
-{
+void KTDirector::setKeypadDispatcher(KTKeypadDispatcher* keypadDispatcher) {
     KT_SAFE_RETAIN(keypadDispatcher);
     KT_SAFE_RELEASE(m_keypadDispatcher);
     m_keypadDispatcher = keypadDispatcher;
 }
 
-KTAccelerometer* KTDirector::getAccelerometer()
-{
+KTAccelerometer* KTDirector::getAccelerometer() {
     return m_accelerometer;
 }
 
-void KTDirector::setAccelerometer(KTAccelerometer* accelerometer)
-{
+void KTDirector::setAccelerometer(KTAccelerometer* accelerometer) {
     if (m_accelerometer != accelerometer) {
         delete m_accelerometer;
         m_accelerometer = accelerometer;
     }
 }
 
-float KTDirector::getDeltaTime()
-{
+float KTDirector::getDeltaTime() {
     return m_deltaTime;
 }
 
 // --- frame -----------------------------------------------------------------------------------
 
-void KTDirector::calculateDeltaTime()
-{
+void KTDirector::calculateDeltaTime() {
     ktTimeval now;
     getTimeOfDay(&now);
     m_deltaTime = static_cast<float>(now.tv_sec - m_lastUpdate->tv_sec) +
@@ -327,8 +295,7 @@ void KTDirector::calculateDeltaTime()
     *m_lastUpdate = now;
 }
 
-void KTDirector::drawScene()
-{
+void KTDirector::drawScene() {
     calculateDeltaTime();
 
     if (!m_paused)
@@ -360,16 +327,14 @@ void KTDirector::drawScene()
         calculateMPF();
 }
 
-void KTDirector::calculateMPF()
-{
+void KTDirector::calculateMPF() {
     ktTimeval now;
     getTimeOfDay(&now);
     m_secondsPerFrame = static_cast<float>(now.tv_sec - m_lastUpdate->tv_sec) +
                         static_cast<float>(now.tv_usec - m_lastUpdate->tv_usec) / 1000000.0f;
 }
 
-void KTDirector::showStats()
-{
+void KTDirector::showStats() {
     m_frames++;
     m_accumDt += m_deltaTime;
     if (m_displayStats && m_FPSLabel && m_SPFLabel && m_drawsLabel) {
@@ -395,8 +360,7 @@ void KTDirector::showStats()
     g_uNumberOfDraws = 0;
 }
 
-void KTDirector::createStatsLabel()
-{
+void KTDirector::createStatsLabel() {
     if (m_FPSLabel && m_SPFLabel) {
         KT_SAFE_RELEASE_NULL(m_FPSLabel);
         KT_SAFE_RELEASE_NULL(m_SPFLabel);
@@ -416,7 +380,8 @@ void KTDirector::createStatsLabel()
         KTTexture2D::setDefaultAlphaPixelFormat(currentFormat);
         return;
     }
-    KTTexture2D* texture = KTTextureCache::sharedTextureCache()->addUIImage(image, kKTStatsTextureKey);
+    KTTexture2D* texture =
+        KTTextureCache::sharedTextureCache()->addUIImage(image, kKTStatsTextureKey);
     image->release();
 
     float factor = designSize().height / 320.0f;
@@ -446,8 +411,7 @@ void KTDirector::createStatsLabel()
 
 // --- view and projection ---------------------------------------------------------------------
 
-void KTDirector::setOpenGLView(KTEGLViewProtocol* view)
-{
+void KTDirector::setOpenGLView(KTEGLViewProtocol* view) {
     if (m_openGLView == view)
         return;
     KTConfiguration::sharedConfiguration()->gatherGPUInfo();
@@ -462,30 +426,26 @@ void KTDirector::setOpenGLView(KTEGLViewProtocol* view)
     m_touchDispatcher->setDispatchEvents(true);
 }
 
-void KTDirector::setViewport()
-{
+void KTDirector::setViewport() {
     if (m_openGLView)
         m_openGLView->setViewPortInPoints(0, 0, m_winSizeInPoints.width, m_winSizeInPoints.height);
 }
 
-void KTDirector::setGLDefaultValues()
-{
+void KTDirector::setGLDefaultValues() {
     setAlphaBlending(true);
     setDepthTest(false);
     setProjection(m_projection);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void KTDirector::setAlphaBlending(bool on)
-{
+void KTDirector::setAlphaBlending(bool on) {
     if (on)
         ktGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     else
         ktGLBlendFunc(GL_ONE, GL_ZERO);
 }
 
-void KTDirector::setDepthTest(bool on)
-{
+void KTDirector::setDepthTest(bool on) {
     if (on) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);
@@ -495,95 +455,86 @@ void KTDirector::setDepthTest(bool on)
     }
 }
 
-float KTDirector::getZEye()
-{
+float KTDirector::getZEye() {
     return m_winSizeInPoints.height / 1.1566f;
 }
 
-void KTDirector::setProjection(ktDirectorProjection projection)
-{
+void KTDirector::setProjection(ktDirectorProjection projection) {
     KTSize size = m_winSizeInPoints;
     setViewport();
 
     switch (projection) {
-    case kKTDirectorProjection2D: {
-        mxGLMatrixMode(MX_GL_PROJECTION);
-        mxGLLoadIdentity();
-        mxMat4 ortho;
-        mxMat4OrthographicProjection(&ortho, 0, size.width, 0, size.height, -1024, 1024);
-        mxGLMultMatrix(&ortho);
-        mxGLMatrixMode(MX_GL_MODELVIEW);
-        mxGLLoadIdentity();
-        break;
-    }
-    case kKTDirectorProjection3D: {
-        float zeye = getZEye();
-        mxMat4 perspective, lookAt;
-        mxGLMatrixMode(MX_GL_PROJECTION);
-        mxGLLoadIdentity();
-        mxMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2);
-        mxGLMultMatrix(&perspective);
-        mxGLMatrixMode(MX_GL_MODELVIEW);
-        mxGLLoadIdentity();
-        mxVec3 eye, center, up;
-        mxVec3Fill(&eye, size.width / 2, size.height / 2, zeye);
-        mxVec3Fill(&center, size.width / 2, size.height / 2, 0.0f);
-        mxVec3Fill(&up, 0.0f, 1.0f, 0.0f);
-        mxMat4LookAt(&lookAt, &eye, &center, &up);
-        mxGLMultMatrix(&lookAt);
-        break;
-    }
-    case kKTDirectorProjectionCustom:
-        if (m_projectionDelegate)
-            m_projectionDelegate->updateProjection();
-        break;
+        case kKTDirectorProjection2D: {
+            mxGLMatrixMode(MX_GL_PROJECTION);
+            mxGLLoadIdentity();
+            mxMat4 ortho;
+            mxMat4OrthographicProjection(&ortho, 0, size.width, 0, size.height, -1024, 1024);
+            mxGLMultMatrix(&ortho);
+            mxGLMatrixMode(MX_GL_MODELVIEW);
+            mxGLLoadIdentity();
+            break;
+        }
+        case kKTDirectorProjection3D: {
+            float zeye = getZEye();
+            mxMat4 perspective, lookAt;
+            mxGLMatrixMode(MX_GL_PROJECTION);
+            mxGLLoadIdentity();
+            mxMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2);
+            mxGLMultMatrix(&perspective);
+            mxGLMatrixMode(MX_GL_MODELVIEW);
+            mxGLLoadIdentity();
+            mxVec3 eye, center, up;
+            mxVec3Fill(&eye, size.width / 2, size.height / 2, zeye);
+            mxVec3Fill(&center, size.width / 2, size.height / 2, 0.0f);
+            mxVec3Fill(&up, 0.0f, 1.0f, 0.0f);
+            mxMat4LookAt(&lookAt, &eye, &center, &up);
+            mxGLMultMatrix(&lookAt);
+            break;
+        }
+        case kKTDirectorProjectionCustom:
+            if (m_projectionDelegate)
+                m_projectionDelegate->updateProjection();
+            break;
     }
     m_projection = projection;
     ktSetProjectionMatrixDirty();
 }
 
-KTSize KTDirector::getWinSize()
-{
+KTSize KTDirector::getWinSize() {
     return m_winSizeInPoints;
 }
 
-KTSize KTDirector::getWinSizeInPixels()
-{
+KTSize KTDirector::getWinSizeInPixels() {
     return KTSize(m_winSizeInPoints.width * m_contentScaleFactor,
                   m_winSizeInPoints.height * m_contentScaleFactor);
 }
 
-KTSize KTDirector::getVisibleSize()
-{
+KTSize KTDirector::getVisibleSize() {
     if (m_openGLView)
         return m_openGLView->getVisibleSize();
     return m_winSizeInPoints;
 }
 
-KTPoint KTDirector::getVisibleOrigin()
-{
+KTPoint KTDirector::getVisibleOrigin() {
     if (m_openGLView)
         return m_openGLView->getVisibleOrigin();
     return KTPoint(0, 0);
 }
 
-KTSize KTDirector::designSize()
-{
+KTSize KTDirector::designSize() {
     if (m_openGLView)
         return m_openGLView->getDesignResolutionSize();
     return m_winSizeInPoints;
 }
 
-void KTDirector::setContentScaleFactor(float scaleFactor)
-{
+void KTDirector::setContentScaleFactor(float scaleFactor) {
     if (scaleFactor != m_contentScaleFactor) {
         m_contentScaleFactor = scaleFactor;
         createStatsLabel();
     }
 }
 
-KTPoint KTDirector::convertToGL(const KTPoint& uiPoint)
-{
+KTPoint KTDirector::convertToGL(const KTPoint& uiPoint) {
     mxMat4 transform;
     {
         mxMat4 projection, modelview;
@@ -607,8 +558,7 @@ KTPoint KTDirector::convertToGL(const KTPoint& uiPoint)
     return KTPoint(glCoord.x, glCoord.y);
 }
 
-KTPoint KTDirector::convertToUI(const KTPoint& glPoint)
-{
+KTPoint KTDirector::convertToUI(const KTPoint& glPoint) {
     mxMat4 transform;
     {
         mxMat4 projection, modelview;
@@ -627,16 +577,14 @@ KTPoint KTDirector::convertToUI(const KTPoint& glPoint)
 
 // --- scenes ----------------------------------------------------------------------------------
 
-void KTDirector::runWithScene(KTScene* scene)
-{
+void KTDirector::runWithScene(KTScene* scene) {
     if (!scene || m_runningScene)
         return;
     pushScene(scene);
     startAnimation();
 }
 
-void KTDirector::replaceScene(KTScene* scene)
-{
+void KTDirector::replaceScene(KTScene* scene) {
     if (!scene)
         return;
     unsigned int index = m_scenesStack->count();
@@ -650,8 +598,7 @@ void KTDirector::replaceScene(KTScene* scene)
     m_nextScene = scene;
 }
 
-void KTDirector::pushScene(KTScene* scene)
-{
+void KTDirector::pushScene(KTScene* scene) {
     if (!scene)
         return;
     m_sendCleanupToScene = false;
@@ -659,8 +606,7 @@ void KTDirector::pushScene(KTScene* scene)
     m_nextScene = scene;
 }
 
-void KTDirector::popScene()
-{
+void KTDirector::popScene() {
     if (!m_runningScene || m_scenesStack->count() == 0)
         return;
     m_scenesStack->removeObjectAtIndex(m_scenesStack->count() - 1, true);
@@ -673,13 +619,11 @@ void KTDirector::popScene()
     }
 }
 
-unsigned int KTDirector::getSceneCount()
-{
+unsigned int KTDirector::getSceneCount() {
     return m_scenesStack ? m_scenesStack->count() : 0u;
 }
 
-void KTDirector::setNextScene()
-{
+void KTDirector::setNextScene() {
     bool runningIsTransition = m_runningScene && m_runningScene->isTransitionScene();
     bool newIsTransition = m_nextScene->isTransitionScene();
 
@@ -706,13 +650,11 @@ void KTDirector::setNextScene()
 
 // --- loop control ----------------------------------------------------------------------------
 
-void KTDirector::end()
-{
+void KTDirector::end() {
     m_purgeDirectorInNextLoop = true;
 }
 
-void KTDirector::pause()
-{
+void KTDirector::pause() {
     if (m_paused)
         return;
     m_oldAnimationInterval = m_animationInterval;
@@ -721,8 +663,7 @@ void KTDirector::pause()
     m_paused = true;
 }
 
-void KTDirector::resume()
-{
+void KTDirector::resume() {
     if (!m_paused)
         return;
     setAnimationInterval(m_oldAnimationInterval);
@@ -731,13 +672,11 @@ void KTDirector::resume()
     m_deltaTime = 0;
 }
 
-void KTDirector::purgeCachedData()
-{
+void KTDirector::purgeCachedData() {
     // Caches outside the runtime free what they can spare through their own purge steps.
 }
 
-void KTDirector::purgeDirector()
-{
+void KTDirector::purgeDirector() {
     m_scheduler->unscheduleAll();
     m_touchDispatcher->removeAllDelegates();
 
@@ -770,8 +709,7 @@ void KTDirector::purgeDirector()
     release();
 }
 
-void KTDisplayLinkDirector::mainLoop()
-{
+void KTDisplayLinkDirector::mainLoop() {
     if (m_purgeDirectorInNextLoop) {
         m_purgeDirectorInNextLoop = false;
         purgeDirector();
@@ -781,8 +719,7 @@ void KTDisplayLinkDirector::mainLoop()
     }
 }
 
-void KTDisplayLinkDirector::setAnimationInterval(double interval)
-{
+void KTDisplayLinkDirector::setAnimationInterval(double interval) {
     m_animationInterval = interval;
     if (!m_invalid) {
         stopAnimation();
@@ -790,17 +727,15 @@ void KTDisplayLinkDirector::setAnimationInterval(double interval)
     }
 }
 
-void KTDisplayLinkDirector::startAnimation()
-{
+void KTDisplayLinkDirector::startAnimation() {
     getTimeOfDay(m_lastUpdate);
     m_invalid = false;
     if (s_animationIntervalHook)
         s_animationIntervalHook(m_animationInterval);
 }
 
-void KTDisplayLinkDirector::stopAnimation()
-{
+void KTDisplayLinkDirector::stopAnimation() {
     m_invalid = true;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -207,4 +207,4 @@ protected:
     bool m_invalid = false;
 };
 
-}  // namespace kite
+} // namespace kite

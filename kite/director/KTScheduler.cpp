@@ -12,8 +12,7 @@ KTTimer::KTTimer() = default;
 KTTimer::~KTTimer() = default;
 
 bool KTTimer::initWithTarget(KTObject* target, SEL_SCHEDULE selector, float seconds,
-                             unsigned int repeat, float delay, KTScheduler* scheduler)
-{
+                             unsigned int repeat, float delay, KTScheduler* scheduler) {
     m_target = target;
     m_selector = selector;
     m_elapsed = -1.0f;
@@ -27,8 +26,7 @@ bool KTTimer::initWithTarget(KTObject* target, SEL_SCHEDULE selector, float seco
     return true;
 }
 
-void KTTimer::update(float dt)
-{
+void KTTimer::update(float dt) {
     if (m_elapsed == -1.0f) {
         // The tick in which the timer was made does not count.
         m_elapsed = 0.0f;
@@ -70,20 +68,17 @@ void KTTimer::update(float dt)
 
 KTScheduler::KTScheduler() = default;
 
-KTScheduler::~KTScheduler()
-{
+KTScheduler::~KTScheduler() {
     unscheduleAll();
 }
 
 void KTScheduler::scheduleSelector(SEL_SCHEDULE selector, KTObject* target, float interval,
-                                   bool paused)
-{
+                                   bool paused) {
     scheduleSelector(selector, target, interval, kKTRepeatForever, 0.0f, paused);
 }
 
 void KTScheduler::scheduleSelector(SEL_SCHEDULE selector, KTObject* target, float interval,
-                                   unsigned int repeat, float delay, bool paused)
-{
+                                   unsigned int repeat, float delay, bool paused) {
     if (!selector || !target)
         return;
 
@@ -115,11 +110,10 @@ void KTScheduler::scheduleSelector(SEL_SCHEDULE selector, KTObject* target, floa
 
     KTTimer* timer = new KTTimer();
     timer->initWithTarget(target, selector, interval, repeat, delay, this);
-    entry->timers.push_back(timer);  // the array's reference is the creation reference
+    entry->timers.push_back(timer); // the array's reference is the creation reference
 }
 
-void KTScheduler::removeTimerEntry(TimerEntry* entry)
-{
+void KTScheduler::removeTimerEntry(TimerEntry* entry) {
     for (KTTimer* timer : entry->timers)
         timer->release();
     entry->timers.clear();
@@ -138,8 +132,7 @@ void KTScheduler::removeTimerEntry(TimerEntry* entry)
     target->release();
 }
 
-void KTScheduler::unscheduleSelector(SEL_SCHEDULE selector, KTObject* target)
-{
+void KTScheduler::unscheduleSelector(SEL_SCHEDULE selector, KTObject* target) {
     if (!target || !selector)
         return;
     auto it = m_hashForTimers.find(target);
@@ -174,8 +167,7 @@ void KTScheduler::unscheduleSelector(SEL_SCHEDULE selector, KTObject* target)
     }
 }
 
-void KTScheduler::appendIn(List& list, KTObject* target, bool paused)
-{
+void KTScheduler::appendIn(List& list, KTObject* target, bool paused) {
     ListEntry* e = new ListEntry();
     e->target = target;
     e->paused = paused;
@@ -194,8 +186,7 @@ void KTScheduler::appendIn(List& list, KTObject* target, bool paused)
     m_hashForUpdates.emplace(target, hashEntry);
 }
 
-void KTScheduler::priorityIn(List& list, KTObject* target, int priority, bool paused)
-{
+void KTScheduler::priorityIn(List& list, KTObject* target, int priority, bool paused) {
     ListEntry* e = new ListEntry();
     e->target = target;
     e->priority = priority;
@@ -231,8 +222,7 @@ void KTScheduler::priorityIn(List& list, KTObject* target, int priority, bool pa
     m_hashForUpdates.emplace(target, hashEntry);
 }
 
-void KTScheduler::scheduleUpdateForTarget(KTObject* target, int priority, bool paused)
-{
+void KTScheduler::scheduleUpdateForTarget(KTObject* target, int priority, bool paused) {
     if (!target)
         return;
     auto it = m_hashForUpdates.find(target);
@@ -249,8 +239,7 @@ void KTScheduler::scheduleUpdateForTarget(KTObject* target, int priority, bool p
         priorityIn(m_updatesPos, target, priority, paused);
 }
 
-void KTScheduler::unlink(List& list, ListEntry* entry)
-{
+void KTScheduler::unlink(List& list, ListEntry* entry) {
     if (entry->prev)
         entry->prev->next = entry->next;
     else
@@ -261,8 +250,7 @@ void KTScheduler::unlink(List& list, ListEntry* entry)
         list.tail = entry->prev;
 }
 
-void KTScheduler::removeUpdateFromHash(ListEntry* entry)
-{
+void KTScheduler::removeUpdateFromHash(ListEntry* entry) {
     auto it = m_hashForUpdates.find(entry->target);
     if (it == m_hashForUpdates.end())
         return;
@@ -273,8 +261,7 @@ void KTScheduler::removeUpdateFromHash(ListEntry* entry)
     hashEntry.target->release();
 }
 
-void KTScheduler::unscheduleUpdateForTarget(const KTObject* target)
-{
+void KTScheduler::unscheduleUpdateForTarget(const KTObject* target) {
     if (!target)
         return;
     auto it = m_hashForUpdates.find(target);
@@ -286,16 +273,14 @@ void KTScheduler::unscheduleUpdateForTarget(const KTObject* target)
         removeUpdateFromHash(it->second.entry);
 }
 
-void KTScheduler::unscheduleAllForTarget(KTObject* target)
-{
+void KTScheduler::unscheduleAllForTarget(KTObject* target) {
     if (!target)
         return;
     unscheduleTimersForTarget(target);
     unscheduleUpdateForTarget(target);
 }
 
-void KTScheduler::unscheduleTimersForTarget(KTObject* target)
-{
+void KTScheduler::unscheduleTimersForTarget(KTObject* target) {
     auto it = m_hashForTimers.find(target);
     if (it != m_hashForTimers.end()) {
         TimerEntry* entry = it->second;
@@ -320,8 +305,7 @@ void KTScheduler::unscheduleTimersForTarget(KTObject* target)
     }
 }
 
-void KTScheduler::unscheduleAllWithMinPriority(int minPriority)
-{
+void KTScheduler::unscheduleAllWithMinPriority(int minPriority) {
     // Every timer goes whatever the minimum; per-frame updates only from the minimum up, so a
     // target below it keeps its update even when it also had timers.
     for (TimerEntry* entry = m_timersHead; entry;) {
@@ -347,23 +331,19 @@ void KTScheduler::unscheduleAllWithMinPriority(int minPriority)
     sweep(m_updatesPos, true, minPriority);
 }
 
-void KTScheduler::unscheduleAll()
-{
+void KTScheduler::unscheduleAll() {
     unscheduleAllWithMinPriority(kKTPrioritySystem);
 }
 
-void KTScheduler::pauseTarget(KTObject* target)
-{
+void KTScheduler::pauseTarget(KTObject* target) {
     setTargetPaused(target, true);
 }
 
-void KTScheduler::resumeTarget(KTObject* target)
-{
+void KTScheduler::resumeTarget(KTObject* target) {
     setTargetPaused(target, false);
 }
 
-void KTScheduler::setTargetPaused(KTObject* target, bool paused)
-{
+void KTScheduler::setTargetPaused(KTObject* target, bool paused) {
     if (!target)
         return;
     auto it = m_hashForTimers.find(target);
@@ -374,8 +354,7 @@ void KTScheduler::setTargetPaused(KTObject* target, bool paused)
         up->second.entry->paused = paused;
 }
 
-bool KTScheduler::isTargetPaused(KTObject* target)
-{
+bool KTScheduler::isTargetPaused(KTObject* target) {
     auto it = m_hashForTimers.find(target);
     if (it != m_hashForTimers.end())
         return it->second->paused;
@@ -385,14 +364,12 @@ bool KTScheduler::isTargetPaused(KTObject* target)
     return false;
 }
 
-bool KTScheduler::hasUpdateForTarget(const KTObject* target) const
-{
+bool KTScheduler::hasUpdateForTarget(const KTObject* target) const {
     auto up = m_hashForUpdates.find(target);
     return up != m_hashForUpdates.end() && !up->second.entry->markedForDeletion;
 }
 
-bool KTScheduler::isScheduled(SEL_SCHEDULE selector, const KTObject* target) const
-{
+bool KTScheduler::isScheduled(SEL_SCHEDULE selector, const KTObject* target) const {
     auto it = m_hashForTimers.find(target);
     if (it == m_hashForTimers.end())
         return false;
@@ -402,14 +379,12 @@ bool KTScheduler::isScheduled(SEL_SCHEDULE selector, const KTObject* target) con
     return false;
 }
 
-unsigned int KTScheduler::timerCountForTarget(const KTObject* target) const
-{
+unsigned int KTScheduler::timerCountForTarget(const KTObject* target) const {
     auto it = m_hashForTimers.find(target);
     return it == m_hashForTimers.end() ? 0u : static_cast<unsigned int>(it->second->timers.size());
 }
 
-void KTScheduler::update(float dt)
-{
+void KTScheduler::update(float dt) {
     m_updateHashLocked = true;
 
     if (m_timeScale != 1.0f)
@@ -432,8 +407,7 @@ void KTScheduler::update(float dt)
         m_currentTargetSalvaged = false;
 
         if (!entry->paused) {
-            for (entry->timerIndex = 0;
-                 entry->timerIndex < static_cast<int>(entry->timers.size());
+            for (entry->timerIndex = 0; entry->timerIndex < static_cast<int>(entry->timers.size());
                  ++entry->timerIndex) {
                 entry->currentTimer = entry->timers[static_cast<size_t>(entry->timerIndex)];
                 entry->currentTimerSalvaged = false;
@@ -468,4 +442,4 @@ void KTScheduler::update(float dt)
     m_currentTarget = nullptr;
 }
 
-}  // namespace kite
+} // namespace kite

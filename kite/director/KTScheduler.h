@@ -28,8 +28,8 @@ public:
 
     // A timer belongs to the scheduler that runs it; it removes itself from there once its
     // repeat count is used up.
-    bool initWithTarget(KTObject* target, SEL_SCHEDULE selector, float seconds,
-                        unsigned int repeat, float delay, KTScheduler* scheduler);
+    bool initWithTarget(KTObject* target, SEL_SCHEDULE selector, float seconds, unsigned int repeat,
+                        float delay, KTScheduler* scheduler);
 
     float getInterval() const { return m_interval; }
     void setInterval(float interval) { m_interval = interval; }
@@ -111,7 +111,7 @@ private:
         KTTimer* currentTimer = nullptr;
         bool currentTimerSalvaged = false;
         bool paused = false;
-        TimerEntry* prev = nullptr;  // insertion order
+        TimerEntry* prev = nullptr; // insertion order
         TimerEntry* next = nullptr;
     };
 
@@ -135,4 +135,4 @@ private:
     bool m_updateHashLocked = false;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -22,4 +22,4 @@ protected:
     bool m_active = false;
 };
 
-}  // namespace kite
+} // namespace kite

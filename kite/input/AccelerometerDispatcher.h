@@ -37,10 +37,10 @@ public:
 private:
     AccelerometerDispatcher() = default;
 
-    KTAccelerometerDelegate* m_delegate = nullptr;  // not owned
-    KTAcceleration m_acceleration;                  // reused for every sample
+    KTAccelerometerDelegate* m_delegate = nullptr; // not owned
+    KTAcceleration m_acceleration;                 // reused for every sample
     double m_interval = 0.1;
     int m_orientation = kKTOrientationLandscapeRight;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -15,4 +15,4 @@ public:
     virtual void touchesCancelled(KTSet* touches, KTEvent* event) = 0;
 };
 
-}  // namespace kite
+} // namespace kite

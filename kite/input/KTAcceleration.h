@@ -10,4 +10,4 @@ struct KTAcceleration {
     double timestamp = 0.0;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -7,14 +7,12 @@ namespace kite {
 KTAccelerometer::KTAccelerometer() = default;
 KTAccelerometer::~KTAccelerometer() = default;
 
-void KTAccelerometer::setDelegate(KTAccelerometerDelegate* delegate)
-{
+void KTAccelerometer::setDelegate(KTAccelerometerDelegate* delegate) {
     AccelerometerDispatcher::sharedAccelerometerDispather()->addDelegate(delegate);
 }
 
-void KTAccelerometer::setAccelerometerInterval(float interval)
-{
+void KTAccelerometer::setAccelerometerInterval(float interval) {
     AccelerometerDispatcher::sharedAccelerometerDispather()->setAccelerometerInterval(interval);
 }
 
-}  // namespace kite
+} // namespace kite

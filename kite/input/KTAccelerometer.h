@@ -14,4 +14,4 @@ public:
     void setAccelerometerInterval(float interval);
 };
 
-}  // namespace kite
+} // namespace kite

@@ -10,4 +10,4 @@ public:
     virtual void didAccelerate(KTAcceleration* accelerationValue) {}
 };
 
-}  // namespace kite
+} // namespace kite

@@ -9,4 +9,4 @@ public:
     virtual void keyMenuClicked() {}
 };
 
-}  // namespace kite
+} // namespace kite

@@ -7,14 +7,12 @@
 
 namespace kite {
 
-KTKeypadDispatcher::KTKeypadDispatcher()
-{
+KTKeypadDispatcher::KTKeypadDispatcher() {
     m_handlersToAdd.reserve(8);
     m_handlersToRemove.reserve(8);
 }
 
-KTKeypadDispatcher::~KTKeypadDispatcher()
-{
+KTKeypadDispatcher::~KTKeypadDispatcher() {
     while (!m_delegates.empty()) {
         KTKeypadHandler* h = m_delegates.back();
         m_delegates.pop_back();
@@ -22,8 +20,7 @@ KTKeypadDispatcher::~KTKeypadDispatcher()
     }
 }
 
-void KTKeypadDispatcher::addDelegate(KTKeypadDelegate* delegate)
-{
+void KTKeypadDispatcher::addDelegate(KTKeypadDelegate* delegate) {
     if (!delegate)
         return;
     if (!m_locked) {
@@ -34,8 +31,7 @@ void KTKeypadDispatcher::addDelegate(KTKeypadDelegate* delegate)
     }
 }
 
-void KTKeypadDispatcher::removeDelegate(KTKeypadDelegate* delegate)
-{
+void KTKeypadDispatcher::removeDelegate(KTKeypadDelegate* delegate) {
     if (!delegate)
         return;
     if (!m_locked) {
@@ -46,8 +42,7 @@ void KTKeypadDispatcher::removeDelegate(KTKeypadDelegate* delegate)
     }
 }
 
-void KTKeypadDispatcher::forceAddDelegate(KTKeypadDelegate* delegate)
-{
+void KTKeypadDispatcher::forceAddDelegate(KTKeypadDelegate* delegate) {
     KTKeypadHandler* handler = KTKeypadHandler::handlerWithDelegate(delegate);
     if (handler) {
         handler->retain();
@@ -55,8 +50,7 @@ void KTKeypadDispatcher::forceAddDelegate(KTKeypadDelegate* delegate)
     }
 }
 
-void KTKeypadDispatcher::forceRemoveDelegate(KTKeypadDelegate* delegate)
-{
+void KTKeypadDispatcher::forceRemoveDelegate(KTKeypadDelegate* delegate) {
     for (auto it = m_delegates.begin(); it != m_delegates.end(); ++it) {
         if ((*it)->getDelegate() == delegate) {
             KTKeypadHandler* h = *it;
@@ -67,8 +61,7 @@ void KTKeypadDispatcher::forceRemoveDelegate(KTKeypadDelegate* delegate)
     }
 }
 
-bool KTKeypadDispatcher::dispatchKeypadMSG(ktKeypadMSGType msgType)
-{
+bool KTKeypadDispatcher::dispatchKeypadMSG(ktKeypadMSGType msgType) {
     m_locked = true;
     bool handled = !m_delegates.empty();
     for (size_t i = 0; i < m_delegates.size(); ++i) {
@@ -95,4 +88,4 @@ bool KTKeypadDispatcher::dispatchKeypadMSG(ktKeypadMSGType msgType)
     return handled;
 }
 
-}  // namespace kite
+} // namespace kite

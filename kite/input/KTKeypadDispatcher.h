@@ -32,7 +32,7 @@ public:
     unsigned int delegateCount() const { return static_cast<unsigned int>(m_delegates.size()); }
 
 protected:
-    std::vector<KTKeypadHandler*> m_delegates;  // each retained
+    std::vector<KTKeypadHandler*> m_delegates; // each retained
     bool m_locked = false;
     bool m_toAdd = false;
     bool m_toRemove = false;
@@ -40,4 +40,4 @@ protected:
     std::vector<KTKeypadDelegate*> m_handlersToRemove;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -5,22 +5,19 @@
 namespace kite {
 
 namespace {
-KTObject* asObject(KTKeypadDelegate* delegate)
-{
+KTObject* asObject(KTKeypadDelegate* delegate) {
     return dynamic_cast<KTObject*>(delegate);
 }
-}  // namespace
+} // namespace
 
 KTKeypadHandler::KTKeypadHandler() = default;
 
-KTKeypadHandler::~KTKeypadHandler()
-{
+KTKeypadHandler::~KTKeypadHandler() {
     if (KTObject* obj = asObject(m_delegate))
         obj->release();
 }
 
-KTKeypadHandler* KTKeypadHandler::handlerWithDelegate(KTKeypadDelegate* delegate)
-{
+KTKeypadHandler* KTKeypadHandler::handlerWithDelegate(KTKeypadDelegate* delegate) {
     KTKeypadHandler* handler = new KTKeypadHandler();
     if (handler->initWithDelegate(delegate)) {
         handler->autorelease();
@@ -30,14 +27,12 @@ KTKeypadHandler* KTKeypadHandler::handlerWithDelegate(KTKeypadDelegate* delegate
     return nullptr;
 }
 
-bool KTKeypadHandler::initWithDelegate(KTKeypadDelegate* delegate)
-{
+bool KTKeypadHandler::initWithDelegate(KTKeypadDelegate* delegate) {
     setDelegate(delegate);
     return true;
 }
 
-void KTKeypadHandler::setDelegate(KTKeypadDelegate* delegate)
-{
+void KTKeypadHandler::setDelegate(KTKeypadDelegate* delegate) {
     if (KTObject* obj = asObject(delegate))
         obj->retain();
     if (KTObject* old = asObject(m_delegate))
@@ -45,4 +40,4 @@ void KTKeypadHandler::setDelegate(KTKeypadDelegate* delegate)
     m_delegate = delegate;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -22,4 +22,4 @@ protected:
     KTKeypadDelegate* m_delegate = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -3,8 +3,7 @@
 namespace kite {
 
 KTStandardTouchHandler* KTStandardTouchHandler::handlerWithDelegate(KTTouchDelegate* delegate,
-                                                                    int priority)
-{
+                                                                    int priority) {
     KTStandardTouchHandler* handler = new KTStandardTouchHandler();
     if (handler->initWithDelegate(delegate, priority)) {
         handler->autorelease();
@@ -14,4 +13,4 @@ KTStandardTouchHandler* KTStandardTouchHandler::handlerWithDelegate(KTTouchDeleg
     return nullptr;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -10,4 +10,4 @@ public:
     static KTStandardTouchHandler* handlerWithDelegate(KTTouchDelegate* delegate, int priority);
 };
 
-}  // namespace kite
+} // namespace kite

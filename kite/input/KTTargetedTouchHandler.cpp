@@ -6,15 +6,13 @@ namespace kite {
 
 KTTargetedTouchHandler::KTTargetedTouchHandler() = default;
 
-KTTargetedTouchHandler::~KTTargetedTouchHandler()
-{
+KTTargetedTouchHandler::~KTTargetedTouchHandler() {
     if (m_claimedTouches)
         m_claimedTouches->release();
 }
 
 KTTargetedTouchHandler* KTTargetedTouchHandler::handlerWithDelegate(KTTouchDelegate* delegate,
-                                                                    int priority, bool swallow)
-{
+                                                                    int priority, bool swallow) {
     KTTargetedTouchHandler* handler = new KTTargetedTouchHandler();
     if (handler->initWithDelegate(delegate, priority, swallow)) {
         handler->autorelease();
@@ -25,8 +23,7 @@ KTTargetedTouchHandler* KTTargetedTouchHandler::handlerWithDelegate(KTTouchDeleg
 }
 
 bool KTTargetedTouchHandler::initWithDelegate(KTTouchDelegate* delegate, int priority,
-                                              bool swallow)
-{
+                                              bool swallow) {
     if (!KTTouchHandler::initWithDelegate(delegate, priority))
         return false;
     m_claimedTouches = new KTSet();
@@ -34,4 +31,4 @@ bool KTTargetedTouchHandler::initWithDelegate(KTTouchDelegate* delegate, int pri
     return true;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -27,4 +27,4 @@ protected:
     KTSet* m_claimedTouches = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -7,8 +7,7 @@ namespace kite {
 KTTouch::KTTouch() = default;
 KTTouch::~KTTouch() = default;
 
-void KTTouch::setTouchInfo(int id, float x, float y)
-{
+void KTTouch::setTouchInfo(int id, float x, float y) {
     m_id = id;
     m_prevPoint = m_point;
     m_point.x = x;
@@ -19,39 +18,32 @@ void KTTouch::setTouchInfo(int id, float x, float y)
     }
 }
 
-KTPoint KTTouch::getLocationInView() const
-{
+KTPoint KTTouch::getLocationInView() const {
     return m_point;
 }
 
-KTPoint KTTouch::getPreviousLocationInView() const
-{
+KTPoint KTTouch::getPreviousLocationInView() const {
     return m_prevPoint;
 }
 
-KTPoint KTTouch::getStartLocationInView() const
-{
+KTPoint KTTouch::getStartLocationInView() const {
     return m_startPoint;
 }
 
-KTPoint KTTouch::getLocation() const
-{
+KTPoint KTTouch::getLocation() const {
     return KTDirector::sharedDirector()->convertToGL(m_point);
 }
 
-KTPoint KTTouch::getPreviousLocation() const
-{
+KTPoint KTTouch::getPreviousLocation() const {
     return KTDirector::sharedDirector()->convertToGL(m_prevPoint);
 }
 
-KTPoint KTTouch::getStartLocation() const
-{
+KTPoint KTTouch::getStartLocation() const {
     return KTDirector::sharedDirector()->convertToGL(m_startPoint);
 }
 
-KTPoint KTTouch::getDelta() const
-{
+KTPoint KTTouch::getDelta() const {
     return getLocation() - getPreviousLocation();
 }
 
-}  // namespace kite
+} // namespace kite

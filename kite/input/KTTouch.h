@@ -32,4 +32,4 @@ private:
     KTPoint m_prevPoint;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -25,4 +25,4 @@ public:
     virtual void ktTouchesCancelled(KTSet* touches, KTEvent* event) {}
 };
 
-}  // namespace kite
+} // namespace kite

@@ -12,16 +12,14 @@ namespace kite {
 
 KTTouchDispatcher::KTTouchDispatcher() = default;
 
-KTTouchDispatcher::~KTTouchDispatcher()
-{
+KTTouchDispatcher::~KTTouchDispatcher() {
     clear(m_targetedHandlers);
     clear(m_standardHandlers);
     clear(m_handlersToAdd);
     m_handlersToRemove.clear();
 }
 
-bool KTTouchDispatcher::init()
-{
+bool KTTouchDispatcher::init() {
     m_dispatchEvents = true;
     m_targetedHandlers.reserve(8);
     m_standardHandlers.reserve(4);
@@ -31,8 +29,7 @@ bool KTTouchDispatcher::init()
     return true;
 }
 
-void KTTouchDispatcher::clear(std::vector<KTTouchHandler*>& array)
-{
+void KTTouchDispatcher::clear(std::vector<KTTouchHandler*>& array) {
     while (!array.empty()) {
         KTTouchHandler* h = array.back();
         array.pop_back();
@@ -41,24 +38,21 @@ void KTTouchDispatcher::clear(std::vector<KTTouchHandler*>& array)
 }
 
 KTTouchHandler* KTTouchDispatcher::findHandler(std::vector<KTTouchHandler*>& array,
-                                               KTTouchDelegate* delegate)
-{
+                                               KTTouchDelegate* delegate) {
     for (KTTouchHandler* h : array)
         if (h->getDelegate() == delegate)
             return h;
     return nullptr;
 }
 
-KTTouchHandler* KTTouchDispatcher::findHandler(KTTouchDelegate* delegate)
-{
+KTTouchHandler* KTTouchDispatcher::findHandler(KTTouchDelegate* delegate) {
     if (KTTouchHandler* h = findHandler(m_targetedHandlers, delegate))
         return h;
     return findHandler(m_standardHandlers, delegate);
 }
 
 void KTTouchDispatcher::forceAddHandler(KTTouchHandler* handler,
-                                        std::vector<KTTouchHandler*>& array)
-{
+                                        std::vector<KTTouchHandler*>& array) {
     // Already registered, in either kind: the existing registration stays as it is.
     if (findHandler(handler->getDelegate()))
         return;
@@ -73,29 +67,27 @@ void KTTouchDispatcher::forceAddHandler(KTTouchHandler* handler,
     array.insert(array.begin() + static_cast<std::ptrdiff_t>(index), handler);
 }
 
-void KTTouchDispatcher::addStandardDelegate(KTTouchDelegate* delegate, int priority)
-{
+void KTTouchDispatcher::addStandardDelegate(KTTouchDelegate* delegate, int priority) {
     if (!delegate)
         return;
     addHandler(KTStandardTouchHandler::handlerWithDelegate(delegate, priority), m_standardHandlers);
 }
 
 void KTTouchDispatcher::addTargetedDelegate(KTTouchDelegate* delegate, int priority,
-                                            bool swallowsTouches)
-{
+                                            bool swallowsTouches) {
     if (!delegate)
         return;
     addHandler(KTTargetedTouchHandler::handlerWithDelegate(delegate, priority, swallowsTouches),
                m_targetedHandlers);
 }
 
-void KTTouchDispatcher::addHandler(KTTouchHandler* handler, std::vector<KTTouchHandler*>& array)
-{
+void KTTouchDispatcher::addHandler(KTTouchHandler* handler, std::vector<KTTouchHandler*>& array) {
     if (!m_locked) {
         forceAddHandler(handler, array);
         return;
     }
-    auto queued = std::find(m_handlersToRemove.begin(), m_handlersToRemove.end(), handler->getDelegate());
+    auto queued =
+        std::find(m_handlersToRemove.begin(), m_handlersToRemove.end(), handler->getDelegate());
     if (queued != m_handlersToRemove.end()) {
         // Re-adding cancels the queued removal; the old registration stays.
         m_handlersToRemove.erase(queued);
@@ -106,8 +98,7 @@ void KTTouchDispatcher::addHandler(KTTouchHandler* handler, std::vector<KTTouchH
     m_toAdd = true;
 }
 
-void KTTouchDispatcher::forceRemoveDelegate(KTTouchDelegate* delegate)
-{
+void KTTouchDispatcher::forceRemoveDelegate(KTTouchDelegate* delegate) {
     for (auto* array : {&m_standardHandlers, &m_targetedHandlers}) {
         for (auto it = array->begin(); it != array->end(); ++it) {
             if ((*it)->getDelegate() == delegate) {
@@ -120,8 +111,7 @@ void KTTouchDispatcher::forceRemoveDelegate(KTTouchDelegate* delegate)
     }
 }
 
-void KTTouchDispatcher::removeDelegate(KTTouchDelegate* delegate)
-{
+void KTTouchDispatcher::removeDelegate(KTTouchDelegate* delegate) {
     if (!delegate)
         return;
     if (!m_locked) {
@@ -141,22 +131,19 @@ void KTTouchDispatcher::removeDelegate(KTTouchDelegate* delegate)
     m_toRemove = true;
 }
 
-void KTTouchDispatcher::forceRemoveAllDelegates()
-{
+void KTTouchDispatcher::forceRemoveAllDelegates() {
     clear(m_standardHandlers);
     clear(m_targetedHandlers);
 }
 
-void KTTouchDispatcher::removeAllDelegates()
-{
+void KTTouchDispatcher::removeAllDelegates() {
     if (!m_locked)
         forceRemoveAllDelegates();
     else
         m_toQuit = true;
 }
 
-void KTTouchDispatcher::rearrangeHandlers(std::vector<KTTouchHandler*>& array)
-{
+void KTTouchDispatcher::rearrangeHandlers(std::vector<KTTouchHandler*>& array) {
     // Equal priorities keep their order (the arrays in use are small, where the sort of the
     // standard library is a plain insertion sort as well).
     std::stable_sort(array.begin(), array.end(), [](KTTouchHandler* a, KTTouchHandler* b) {
@@ -164,11 +151,10 @@ void KTTouchDispatcher::rearrangeHandlers(std::vector<KTTouchHandler*>& array)
     });
 }
 
-void KTTouchDispatcher::setPriority(int priority, KTTouchDelegate* delegate)
-{
+void KTTouchDispatcher::setPriority(int priority, KTTouchDelegate* delegate) {
     KTTouchHandler* handler = findHandler(delegate);
     if (!handler)
-        return;  // not registered
+        return; // not registered
     if (handler->getPriority() != priority) {
         handler->setPriority(priority);
         rearrangeHandlers(m_targetedHandlers);
@@ -176,8 +162,7 @@ void KTTouchDispatcher::setPriority(int priority, KTTouchDelegate* delegate)
     }
 }
 
-void KTTouchDispatcher::touches(KTSet* touches, KTEvent* event, unsigned int index)
-{
+void KTTouchDispatcher::touches(KTSet* touches, KTEvent* event, unsigned int index) {
     m_locked = true;
 
     size_t targetedCount = m_targetedHandlers.size();
@@ -202,17 +187,17 @@ void KTTouchDispatcher::touches(KTSet* touches, KTEvent* event, unsigned int ind
                 } else if (claimed->containsObject(touch)) {
                     claimedNow = true;
                     switch (index) {
-                    case KTTOUCHMOVED:
-                        delegate->ktTouchMoved(touch, event);
-                        break;
-                    case KTTOUCHENDED:
-                        delegate->ktTouchEnded(touch, event);
-                        claimed->removeObject(touch);
-                        break;
-                    case KTTOUCHCANCELLED:
-                        delegate->ktTouchCancelled(touch, event);
-                        claimed->removeObject(touch);
-                        break;
+                        case KTTOUCHMOVED:
+                            delegate->ktTouchMoved(touch, event);
+                            break;
+                        case KTTOUCHENDED:
+                            delegate->ktTouchEnded(touch, event);
+                            claimed->removeObject(touch);
+                            break;
+                        case KTTOUCHCANCELLED:
+                            delegate->ktTouchCancelled(touch, event);
+                            claimed->removeObject(touch);
+                            break;
                     }
                 }
                 if (claimedNow && handler->isSwallowsTouches()) {
@@ -231,18 +216,18 @@ void KTTouchDispatcher::touches(KTSet* touches, KTEvent* event, unsigned int ind
                 break;
             KTTouchDelegate* delegate = handler->getDelegate();
             switch (index) {
-            case KTTOUCHBEGAN:
-                delegate->ktTouchesBegan(mutableTouches, event);
-                break;
-            case KTTOUCHMOVED:
-                delegate->ktTouchesMoved(mutableTouches, event);
-                break;
-            case KTTOUCHENDED:
-                delegate->ktTouchesEnded(mutableTouches, event);
-                break;
-            case KTTOUCHCANCELLED:
-                delegate->ktTouchesCancelled(mutableTouches, event);
-                break;
+                case KTTOUCHBEGAN:
+                    delegate->ktTouchesBegan(mutableTouches, event);
+                    break;
+                case KTTOUCHMOVED:
+                    delegate->ktTouchesMoved(mutableTouches, event);
+                    break;
+                case KTTOUCHENDED:
+                    delegate->ktTouchesEnded(mutableTouches, event);
+                    break;
+                case KTTOUCHCANCELLED:
+                    delegate->ktTouchesCancelled(mutableTouches, event);
+                    break;
             }
         }
     }
@@ -277,28 +262,24 @@ void KTTouchDispatcher::touches(KTSet* touches, KTEvent* event, unsigned int ind
     }
 }
 
-void KTTouchDispatcher::touchesBegan(KTSet* set, KTEvent* event)
-{
+void KTTouchDispatcher::touchesBegan(KTSet* set, KTEvent* event) {
     if (m_dispatchEvents)
         touches(set, event, KTTOUCHBEGAN);
 }
 
-void KTTouchDispatcher::touchesMoved(KTSet* set, KTEvent* event)
-{
+void KTTouchDispatcher::touchesMoved(KTSet* set, KTEvent* event) {
     if (m_dispatchEvents)
         touches(set, event, KTTOUCHMOVED);
 }
 
-void KTTouchDispatcher::touchesEnded(KTSet* set, KTEvent* event)
-{
+void KTTouchDispatcher::touchesEnded(KTSet* set, KTEvent* event) {
     if (m_dispatchEvents)
         touches(set, event, KTTOUCHENDED);
 }
 
-void KTTouchDispatcher::touchesCancelled(KTSet* set, KTEvent* event)
-{
+void KTTouchDispatcher::touchesCancelled(KTSet* set, KTEvent* event) {
     if (m_dispatchEvents)
         touches(set, event, KTTOUCHCANCELLED);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -47,8 +47,12 @@ public:
 
     KTTouchHandler* findHandler(KTTouchDelegate* delegate);
     bool isLocked() const { return m_locked; }
-    unsigned int targetedHandlerCount() const { return static_cast<unsigned int>(m_targetedHandlers.size()); }
-    unsigned int standardHandlerCount() const { return static_cast<unsigned int>(m_standardHandlers.size()); }
+    unsigned int targetedHandlerCount() const {
+        return static_cast<unsigned int>(m_targetedHandlers.size());
+    }
+    unsigned int standardHandlerCount() const {
+        return static_cast<unsigned int>(m_standardHandlers.size());
+    }
 
 protected:
     void forceRemoveDelegate(KTTouchDelegate* delegate);
@@ -61,15 +65,15 @@ protected:
                                        KTTouchDelegate* delegate);
     static void clear(std::vector<KTTouchHandler*>& array);
 
-    std::vector<KTTouchHandler*> m_targetedHandlers;  // each retained
-    std::vector<KTTouchHandler*> m_standardHandlers;  // each retained
+    std::vector<KTTouchHandler*> m_targetedHandlers; // each retained
+    std::vector<KTTouchHandler*> m_standardHandlers; // each retained
     bool m_locked = false;
     bool m_toAdd = false;
     bool m_toRemove = false;
-    std::vector<KTTouchHandler*> m_handlersToAdd;      // each retained
-    std::vector<KTTouchDelegate*> m_handlersToRemove;  // not retained
+    std::vector<KTTouchHandler*> m_handlersToAdd;     // each retained
+    std::vector<KTTouchDelegate*> m_handlersToRemove; // not retained
     bool m_toQuit = false;
     bool m_dispatchEvents = true;
 };
 
-}  // namespace kite
+} // namespace kite

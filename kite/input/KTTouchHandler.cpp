@@ -4,29 +4,25 @@
 
 namespace kite {
 
-KTObject* ktTouchDelegateObject(KTTouchDelegate* delegate)
-{
+KTObject* ktTouchDelegateObject(KTTouchDelegate* delegate) {
     return dynamic_cast<KTObject*>(delegate);
 }
 
 KTTouchHandler::KTTouchHandler() = default;
 
-KTTouchHandler::~KTTouchHandler()
-{
+KTTouchHandler::~KTTouchHandler() {
     if (KTObject* obj = ktTouchDelegateObject(m_delegate))
         obj->release();
 }
 
-bool KTTouchHandler::initWithDelegate(KTTouchDelegate* delegate, int priority)
-{
+bool KTTouchHandler::initWithDelegate(KTTouchDelegate* delegate, int priority) {
     setDelegate(delegate);
     m_priority = priority;
     m_enabledSelectors = 0;
     return true;
 }
 
-void KTTouchHandler::setDelegate(KTTouchDelegate* delegate)
-{
+void KTTouchHandler::setDelegate(KTTouchDelegate* delegate) {
     if (KTObject* obj = ktTouchDelegateObject(delegate))
         obj->retain();
     if (KTObject* old = ktTouchDelegateObject(m_delegate))
@@ -34,4 +30,4 @@ void KTTouchHandler::setDelegate(KTTouchDelegate* delegate)
     m_delegate = delegate;
 }
 
-}  // namespace kite
+} // namespace kite

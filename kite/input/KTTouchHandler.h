@@ -30,4 +30,4 @@ protected:
 // A delegate's object, reached through its delegate interface (every delegate is an object).
 KTObject* ktTouchDelegateObject(KTTouchDelegate* delegate);
 
-}  // namespace kite
+} // namespace kite

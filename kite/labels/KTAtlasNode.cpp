@@ -13,14 +13,12 @@ namespace kite {
 
 KTAtlasNode::KTAtlasNode() = default;
 
-KTAtlasNode::~KTAtlasNode()
-{
+KTAtlasNode::~KTAtlasNode() {
     KT_SAFE_RELEASE(m_textureAtlas);
 }
 
 KTAtlasNode* KTAtlasNode::create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
-                                 unsigned int itemsToRender)
-{
+                                 unsigned int itemsToRender) {
     KTAtlasNode* node = new KTAtlasNode();
     if (node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender)) {
         node->autorelease();
@@ -30,9 +28,8 @@ KTAtlasNode* KTAtlasNode::create(const char* tile, unsigned int tileWidth, unsig
     return nullptr;
 }
 
-bool KTAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
-                                   unsigned int itemsToRender)
-{
+bool KTAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth,
+                                   unsigned int tileHeight, unsigned int itemsToRender) {
     KTTexture2D* texture = tile ? KTTextureCache::sharedTextureCache()->addImage(tile) : nullptr;
     if (!texture) {
         KTLog("character map %s could not be loaded", tile ? tile : "(null)");
@@ -41,9 +38,8 @@ bool KTAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, uns
     return initWithTexture(texture, tileWidth, tileHeight, itemsToRender);
 }
 
-bool KTAtlasNode::initWithTexture(KTTexture2D* texture, unsigned int tileWidth, unsigned int tileHeight,
-                                  unsigned int itemsToRender)
-{
+bool KTAtlasNode::initWithTexture(KTTexture2D* texture, unsigned int tileWidth,
+                                  unsigned int tileHeight, unsigned int itemsToRender) {
     // Every later step reads the texture and divides by the cell size.
     if (!texture || tileWidth == 0 || tileHeight == 0) {
         KTLog("atlas node needs a texture and a cell size above zero");
@@ -67,36 +63,34 @@ bool KTAtlasNode::initWithTexture(KTTexture2D* texture, unsigned int tileWidth, 
     calculateItemGrid();
     m_quadsToDraw = itemsToRender;
 
-    setShaderProgram(KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture_uColor));
+    setShaderProgram(
+        KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture_uColor));
     m_uniformColor = m_shaderProgram ? m_shaderProgram->getUniformLocationForName("u_color") : -1;
     return true;
 }
 
-void KTAtlasNode::calculateItemGrid()
-{
+void KTAtlasNode::calculateItemGrid() {
     KTTexture2D* texture = m_textureAtlas ? m_textureAtlas->getTexture() : nullptr;
     if (!texture || m_itemWidth == 0 || m_itemHeight == 0) {
         m_itemsPerRow = m_itemsPerColumn = 0;
         return;
     }
-    KTSize size = m_ignoreContentScaleFactor ? texture->getContentSizeInPixels() : texture->getContentSize();
+    KTSize size =
+        m_ignoreContentScaleFactor ? texture->getContentSizeInPixels() : texture->getContentSize();
     m_itemsPerColumn = static_cast<unsigned int>(size.height / m_itemHeight);
     m_itemsPerRow = static_cast<unsigned int>(size.width / m_itemWidth);
 }
 
-void KTAtlasNode::setTextureAtlas(KTTextureAtlas* textureAtlas)
-{
+void KTAtlasNode::setTextureAtlas(KTTextureAtlas* textureAtlas) {
     if (textureAtlas != m_textureAtlas)
         KT_SAFE_ASSIGN_RETAIN(m_textureAtlas, textureAtlas);
 }
 
-KTTexture2D* KTAtlasNode::getTexture()
-{
+KTTexture2D* KTAtlasNode::getTexture() {
     return m_textureAtlas ? m_textureAtlas->getTexture() : nullptr;
 }
 
-void KTAtlasNode::setTexture(KTTexture2D* texture)
-{
+void KTAtlasNode::setTexture(KTTexture2D* texture) {
     if (!m_textureAtlas)
         return;
     m_textureAtlas->setTexture(texture);
@@ -106,29 +100,26 @@ void KTAtlasNode::setTexture(KTTexture2D* texture)
     m_opacityModifyRGB = premultiplied;
 }
 
-void KTAtlasNode::draw()
-{
+void KTAtlasNode::draw() {
     if (!m_shaderProgram || !m_textureAtlas)
         return;
     ktGLEnable(m_glServerState);
     m_shaderProgram->use();
     m_shaderProgram->setUniformsForBuiltins();
     ktGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
-    GLfloat color[4] = {m_displayedColor.r / 255.0f, m_displayedColor.g / 255.0f, m_displayedColor.b / 255.0f,
-                        m_displayedOpacity / 255.0f};
+    GLfloat color[4] = {m_displayedColor.r / 255.0f, m_displayedColor.g / 255.0f,
+                        m_displayedColor.b / 255.0f, m_displayedOpacity / 255.0f};
     m_shaderProgram->setUniformLocationWith4fv(m_uniformColor, color, 1);
     m_textureAtlas->drawNumberOfQuads(m_quadsToDraw, 0);
 }
 
-const ktColor3B& KTAtlasNode::getColor()
-{
+const ktColor3B& KTAtlasNode::getColor() {
     if (m_opacityModifyRGB)
         return m_colorUnmodified;
     return KTNodeRGBA::getColor();
 }
 
-void KTAtlasNode::setColor(const ktColor3B& color)
-{
+void KTAtlasNode::setColor(const ktColor3B& color) {
     ktColor3B tmp = color;
     m_colorUnmodified = color;
     if (m_opacityModifyRGB) {
@@ -139,18 +130,16 @@ void KTAtlasNode::setColor(const ktColor3B& color)
     KTNodeRGBA::setColor(tmp);
 }
 
-void KTAtlasNode::setOpacity(unsigned char opacity)
-{
+void KTAtlasNode::setOpacity(unsigned char opacity) {
     KTNodeRGBA::setOpacity(opacity);
     if (m_opacityModifyRGB)
         setColor(m_colorUnmodified);
 }
 
-void KTAtlasNode::setOpacityModifyRGB(bool value)
-{
+void KTAtlasNode::setOpacityModifyRGB(bool value) {
     ktColor3B oldColor = getColor();
     m_opacityModifyRGB = value;
     setColor(oldColor);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -62,4 +62,4 @@ protected:
     bool m_ignoreContentScaleFactor = false;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -1,5 +1,4 @@
-#ifndef KITE_LABELS_KTFONTDEFINITION_H
-#define KITE_LABELS_KTFONTDEFINITION_H
+#pragma once
 
 #include <string>
 
@@ -29,5 +28,3 @@ struct _ktFontDefinition {
 typedef _ktFontDefinition ktFontDefinition;
 
 } // namespace kite
-
-#endif

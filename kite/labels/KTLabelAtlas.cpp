@@ -13,9 +13,9 @@ namespace kite {
 KTLabelAtlas::KTLabelAtlas() = default;
 KTLabelAtlas::~KTLabelAtlas() = default;
 
-KTLabelAtlas* KTLabelAtlas::create(const char* string, const char* charMapFile, unsigned int itemWidth,
-                                   unsigned int itemHeight, unsigned int startCharMap)
-{
+KTLabelAtlas* KTLabelAtlas::create(const char* string, const char* charMapFile,
+                                   unsigned int itemWidth, unsigned int itemHeight,
+                                   unsigned int startCharMap) {
     KTLabelAtlas* label = new KTLabelAtlas();
     if (label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap)) {
         label->autorelease();
@@ -25,10 +25,11 @@ KTLabelAtlas* KTLabelAtlas::create(const char* string, const char* charMapFile, 
     return nullptr;
 }
 
-bool KTLabelAtlas::initWithString(const char* string, const char* charMapFile, unsigned int itemWidth,
-                                  unsigned int itemHeight, unsigned int startCharMap)
-{
-    KTTexture2D* texture = charMapFile ? KTTextureCache::sharedTextureCache()->addImage(charMapFile) : nullptr;
+bool KTLabelAtlas::initWithString(const char* string, const char* charMapFile,
+                                  unsigned int itemWidth, unsigned int itemHeight,
+                                  unsigned int startCharMap) {
+    KTTexture2D* texture =
+        charMapFile ? KTTextureCache::sharedTextureCache()->addImage(charMapFile) : nullptr;
     if (!texture) {
         KTLog("character map %s could not be loaded", charMapFile ? charMapFile : "(null)");
         return false;
@@ -37,8 +38,7 @@ bool KTLabelAtlas::initWithString(const char* string, const char* charMapFile, u
 }
 
 bool KTLabelAtlas::initWithString(const char* string, KTTexture2D* texture, unsigned int itemWidth,
-                                  unsigned int itemHeight, unsigned int startCharMap)
-{
+                                  unsigned int itemHeight, unsigned int startCharMap) {
     if (!string)
         string = "";
     if (!initWithTexture(texture, itemWidth, itemHeight, static_cast<unsigned int>(strlen(string))))
@@ -48,8 +48,7 @@ bool KTLabelAtlas::initWithString(const char* string, KTTexture2D* texture, unsi
     return true;
 }
 
-void KTLabelAtlas::setString(const char* label)
-{
+void KTLabelAtlas::setString(const char* label) {
     if (!label)
         label = "";
     unsigned int n = static_cast<unsigned int>(strlen(label));
@@ -64,8 +63,7 @@ void KTLabelAtlas::setString(const char* label)
     m_quadsToDraw = n;
 }
 
-void KTLabelAtlas::updateAtlasValues()
-{
+void KTLabelAtlas::updateAtlasValues() {
     unsigned int n = static_cast<unsigned int>(m_string.size());
     KTTexture2D* texture = m_textureAtlas->getTexture();
     if (n == 0 || !texture)
@@ -75,14 +73,16 @@ void KTLabelAtlas::updateAtlasValues()
 
     float textureWide = static_cast<float>(texture->getPixelsWide());
     float textureHigh = static_cast<float>(texture->getPixelsHigh());
-    float scale = m_ignoreContentScaleFactor ? 1.0f : KTDirector::sharedDirector()->getContentScaleFactor();
+    float scale =
+        m_ignoreContentScaleFactor ? 1.0f : KTDirector::sharedDirector()->getContentScaleFactor();
     float itemWidthInPixels = m_itemWidth * scale;
     float itemHeightInPixels = m_itemHeight * scale;
     // A map narrower than one cell has no cells; every byte then shows the first.
     unsigned int perRow = m_itemsPerRow ? m_itemsPerRow : 1;
 
     ktV3F_C4B_T2F_Quad* quads = m_textureAtlas->getQuads();
-    const ktColor4B color{m_displayedColor.r, m_displayedColor.g, m_displayedColor.b, m_displayedOpacity};
+    const ktColor4B color{m_displayedColor.r, m_displayedColor.g, m_displayedColor.b,
+                          m_displayedOpacity};
     const unsigned char* s = reinterpret_cast<const unsigned char*>(m_string.data());
     for (unsigned int i = 0; i < n; ++i) {
         unsigned char index = static_cast<unsigned char>(s[i] - m_mapStartChar);
@@ -113,4 +113,4 @@ void KTLabelAtlas::updateAtlasValues()
         m_textureAtlas->increaseTotalQuadsWith(n - m_textureAtlas->getTotalQuads());
 }
 
-}  // namespace kite
+} // namespace kite

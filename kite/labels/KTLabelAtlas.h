@@ -18,8 +18,8 @@ public:
                                 unsigned int itemHeight, unsigned int startCharMap);
     bool initWithString(const char* string, const char* charMapFile, unsigned int itemWidth,
                         unsigned int itemHeight, unsigned int startCharMap);
-    bool initWithString(const char* string, KTTexture2D* texture, unsigned int itemWidth, unsigned int itemHeight,
-                        unsigned int startCharMap);
+    bool initWithString(const char* string, KTTexture2D* texture, unsigned int itemWidth,
+                        unsigned int itemHeight, unsigned int startCharMap);
 
     void updateAtlasValues() override;
     void setString(const char* label) override;
@@ -30,4 +30,4 @@ protected:
     unsigned int m_mapStartChar = 0;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -10,4 +10,4 @@ public:
     virtual const char* getString() = 0;
 };
 
-}  // namespace kite
+} // namespace kite

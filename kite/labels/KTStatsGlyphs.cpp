@@ -25,8 +25,7 @@ const Segment kSegments[7] = {
 // Bits a..g of the digits 0 to 9.
 const unsigned char kDigits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
-void fill(std::vector<unsigned char>& px, int x0, int y0, int x1, int y1)
-{
+void fill(std::vector<unsigned char>& px, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             unsigned char* p = &px[(static_cast<size_t>(y) * kKTStatsImageWidth + x) * 4];
@@ -34,13 +33,13 @@ void fill(std::vector<unsigned char>& px, int x0, int y0, int x1, int y1)
         }
 }
 
-}  // namespace
+} // namespace
 
-bool ktStatsGlyphImage(KTImage* image)
-{
+bool ktStatsGlyphImage(KTImage* image) {
     if (!image)
         return false;
-    std::vector<unsigned char> px(static_cast<size_t>(kKTStatsImageWidth) * kKTStatsImageHeight * 4, 0);
+    std::vector<unsigned char> px(static_cast<size_t>(kKTStatsImageWidth) * kKTStatsImageHeight * 4,
+                                  0);
 
     // Full stop: a square on the baseline.
     fill(px, 5, 26, 8, 29);
@@ -54,10 +53,11 @@ bool ktStatsGlyphImage(KTImage* image)
         int origin = (digit + 2) * kKTStatsGlyphWidth;
         for (int s = 0; s < 7; ++s)
             if (kDigits[digit] & (1 << s))
-                fill(px, origin + kSegments[s].x0, kSegments[s].y0, origin + kSegments[s].x1, kSegments[s].y1);
+                fill(px, origin + kSegments[s].x0, kSegments[s].y0, origin + kSegments[s].x1,
+                     kSegments[s].y1);
     }
-    return image->initWithImageData(px.data(), static_cast<int>(px.size()), KTImage::kFmtRawData, kKTStatsImageWidth,
-                                    kKTStatsImageHeight, 8);
+    return image->initWithImageData(px.data(), static_cast<int>(px.size()), KTImage::kFmtRawData,
+                                    kKTStatsImageWidth, kKTStatsImageHeight, 8);
 }
 
-}  // namespace kite
+} // namespace kite

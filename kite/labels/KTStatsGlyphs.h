@@ -16,4 +16,4 @@ inline constexpr const char* kKTStatsTextureKey = "kt_fps_images";
 // Fills the image with the strip; false when the image refuses the pixels.
 bool ktStatsGlyphImage(KTImage* image);
 
-}  // namespace kite
+} // namespace kite

@@ -20,8 +20,8 @@ mxMat4* mxMat4Translation(mxMat4* pOut, float x, float y, float z);
 // Null (pOut untouched) for a zero depth range, field of view or aspect.
 mxMat4* mxMat4PerspectiveProjection(mxMat4* pOut, float fovY, float aspect, float zNear,
                                     float zFar);
-mxMat4* mxMat4OrthographicProjection(mxMat4* pOut, float left, float right, float bottom,
-                                     float top, float nearVal, float farVal);
+mxMat4* mxMat4OrthographicProjection(mxMat4* pOut, float left, float right, float bottom, float top,
+                                     float nearVal, float farVal);
 mxMat4* mxMat4LookAt(mxMat4* pOut, const mxVec3* pEye, const mxVec3* pCenter, const mxVec3* pUp);
 
 } // namespace kite

@@ -4,8 +4,7 @@
 
 namespace kite {
 
-mxVec4* mxVec4Fill(mxVec4* pOut, float x, float y, float z, float w)
-{
+mxVec4* mxVec4Fill(mxVec4* pOut, float x, float y, float z, float w) {
     pOut->x = x;
     pOut->y = y;
     pOut->z = z;
@@ -13,8 +12,7 @@ mxVec4* mxVec4Fill(mxVec4* pOut, float x, float y, float z, float w)
     return pOut;
 }
 
-mxVec4* mxVec4Transform(mxVec4* pOut, const mxVec4* pV, const mxMat4* pM)
-{
+mxVec4* mxVec4Transform(mxVec4* pOut, const mxVec4* pV, const mxMat4* pM) {
     const float* m = pM->mat;
     const mxVec4 v = *pV;
     pOut->x = v.x * m[0] + v.y * m[4] + v.z * m[8] + v.w * m[12];

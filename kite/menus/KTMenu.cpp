@@ -12,13 +12,11 @@ namespace kite {
 KTMenu::KTMenu() = default;
 KTMenu::~KTMenu() = default;
 
-KTMenu* KTMenu::create()
-{
+KTMenu* KTMenu::create() {
     return createWithArray(nullptr);
 }
 
-KTMenu* KTMenu::create(KTMenuItem* item, ...)
-{
+KTMenu* KTMenu::create(KTMenuItem* item, ...) {
     va_list args;
     va_start(args, item);
     KTMenu* menu = createWithItems(item, args);
@@ -26,13 +24,11 @@ KTMenu* KTMenu::create(KTMenuItem* item, ...)
     return menu;
 }
 
-KTMenu* KTMenu::createWithItem(KTMenuItem* item)
-{
+KTMenu* KTMenu::createWithItem(KTMenuItem* item) {
     return create(item, nullptr);
 }
 
-KTMenu* KTMenu::createWithItems(KTMenuItem* firstItem, va_list args)
-{
+KTMenu* KTMenu::createWithItems(KTMenuItem* firstItem, va_list args) {
     KTArray* items = nullptr;
     if (firstItem) {
         items = KTArray::create();
@@ -43,8 +39,7 @@ KTMenu* KTMenu::createWithItems(KTMenuItem* firstItem, va_list args)
     return createWithArray(items);
 }
 
-KTMenu* KTMenu::createWithArray(KTArray* items)
-{
+KTMenu* KTMenu::createWithArray(KTArray* items) {
     KTMenu* menu = new KTMenu();
     if (menu->initWithArray(items)) {
         menu->autorelease();
@@ -54,13 +49,11 @@ KTMenu* KTMenu::createWithArray(KTArray* items)
     return nullptr;
 }
 
-bool KTMenu::init()
-{
+bool KTMenu::init() {
     return initWithArray(nullptr);
 }
 
-bool KTMenu::initWithArray(KTArray* items)
-{
+bool KTMenu::initWithArray(KTArray* items) {
     if (!KTLayer::init())
         return false;
     setTouchPriority(kKTMenuHandlerPriority);
@@ -77,8 +70,7 @@ bool KTMenu::initWithArray(KTArray* items)
 
     int z = 0;
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(items, obj)
-    {
+    KTARRAY_FOREACH(items, obj) {
         auto* item = static_cast<KTNode*>(obj);
         addChild(item, z++, item->getTag());
     }
@@ -90,37 +82,31 @@ bool KTMenu::initWithArray(KTArray* items)
     return true;
 }
 
-void KTMenu::addChild(KTNode* child)
-{
+void KTMenu::addChild(KTNode* child) {
     KTLayerRGBA::addChild(child);
 }
 
-void KTMenu::addChild(KTNode* child, int zOrder)
-{
+void KTMenu::addChild(KTNode* child, int zOrder) {
     KTLayerRGBA::addChild(child, zOrder);
 }
 
-void KTMenu::addChild(KTNode* child, int zOrder, int tag)
-{
+void KTMenu::addChild(KTNode* child, int zOrder, int tag) {
     KTLayerRGBA::addChild(child, zOrder, tag);
 }
 
-void KTMenu::removeChild(KTNode* child, bool cleanup)
-{
+void KTMenu::removeChild(KTNode* child, bool cleanup) {
     if (child && child == m_selectedItem)
         m_selectedItem = nullptr;
     KTLayerRGBA::removeChild(child, cleanup);
 }
 
-void KTMenu::removeAllChildrenWithCleanup(bool cleanup)
-{
+void KTMenu::removeAllChildrenWithCleanup(bool cleanup) {
     // The selected item is a child: it must not outlive its place in the menu here.
     m_selectedItem = nullptr;
     KTLayerRGBA::removeAllChildrenWithCleanup(cleanup);
 }
 
-void KTMenu::onExit()
-{
+void KTMenu::onExit() {
     if (m_state == kKTMenuStateTrackingTouch) {
         if (m_selectedItem) {
             m_selectedItem->unselected();
@@ -131,22 +117,19 @@ void KTMenu::onExit()
     KTLayerRGBA::onExit();
 }
 
-void KTMenu::registerWithTouchDispatcher()
-{
-    KTDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
+void KTMenu::registerWithTouchDispatcher() {
+    KTDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(
+        this, getTouchPriority(), true);
 }
 
-void KTMenu::setHandlerPriority(int priority)
-{
+void KTMenu::setHandlerPriority(int priority) {
     KTDirector::sharedDirector()->getTouchDispatcher()->setPriority(priority, this);
 }
 
-KTMenuItem* KTMenu::itemForTouch(KTTouch* touch)
-{
+KTMenuItem* KTMenu::itemForTouch(KTTouch* touch) {
     KTPoint location = touch->getLocation();
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(m_children, obj)
-    {
+    KTARRAY_FOREACH(m_children, obj) {
         auto* item = dynamic_cast<KTMenuItem*>(obj);
         if (!item || !item->isVisible() || !item->isEnabled())
             continue;
@@ -158,8 +141,7 @@ KTMenuItem* KTMenu::itemForTouch(KTTouch* touch)
     return nullptr;
 }
 
-bool KTMenu::ktTouchBegan(KTTouch* touch, KTEvent* event)
-{
+bool KTMenu::ktTouchBegan(KTTouch* touch, KTEvent* event) {
     if (m_state != kKTMenuStateWaiting || !m_visible || !m_enabled)
         return false;
     for (KTNode* c = m_parent; c; c = c->getParent())
@@ -173,8 +155,7 @@ bool KTMenu::ktTouchBegan(KTTouch* touch, KTEvent* event)
     return true;
 }
 
-void KTMenu::ktTouchMoved(KTTouch* touch, KTEvent* event)
-{
+void KTMenu::ktTouchMoved(KTTouch* touch, KTEvent* event) {
     KTMenuItem* item = itemForTouch(touch);
     if (item == m_selectedItem)
         return;
@@ -185,8 +166,7 @@ void KTMenu::ktTouchMoved(KTTouch* touch, KTEvent* event)
         m_selectedItem->selected();
 }
 
-void KTMenu::ktTouchEnded(KTTouch* touch, KTEvent* event)
-{
+void KTMenu::ktTouchEnded(KTTouch* touch, KTEvent* event) {
     if (m_selectedItem) {
         // The callback may remove the item or this menu: both stay alive until it returns.
         KTMenuItem* item = m_selectedItem;
@@ -202,11 +182,10 @@ void KTMenu::ktTouchEnded(KTTouch* touch, KTEvent* event)
     m_state = kKTMenuStateWaiting;
 }
 
-void KTMenu::ktTouchCancelled(KTTouch* touch, KTEvent* event)
-{
+void KTMenu::ktTouchCancelled(KTTouch* touch, KTEvent* event) {
     if (m_selectedItem)
         m_selectedItem->unselected();
     m_state = kKTMenuStateWaiting;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -67,4 +67,4 @@ protected:
     KTMenuItem* m_selectedItem = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

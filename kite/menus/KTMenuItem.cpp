@@ -4,26 +4,22 @@ namespace kite {
 
 KTMenuItem::KTMenuItem() = default;
 
-KTMenuItem::~KTMenuItem()
-{
+KTMenuItem::~KTMenuItem() {
     unregisterScriptTapHandler();
 }
 
-KTMenuItem* KTMenuItem::create()
-{
+KTMenuItem* KTMenuItem::create() {
     return create(nullptr, nullptr);
 }
 
-KTMenuItem* KTMenuItem::create(KTObject* target, SEL_MenuHandler selector)
-{
+KTMenuItem* KTMenuItem::create(KTObject* target, SEL_MenuHandler selector) {
     KTMenuItem* item = new KTMenuItem();
     item->initWithTarget(target, selector);
     item->autorelease();
     return item;
 }
 
-bool KTMenuItem::initWithTarget(KTObject* target, SEL_MenuHandler selector)
-{
+bool KTMenuItem::initWithTarget(KTObject* target, SEL_MenuHandler selector) {
     setAnchorPoint(KTPoint(0.5f, 0.5f));
     m_listener = target;
     m_selector = selector;
@@ -32,14 +28,12 @@ bool KTMenuItem::initWithTarget(KTObject* target, SEL_MenuHandler selector)
     return true;
 }
 
-void KTMenuItem::setTarget(KTObject* target, SEL_MenuHandler selector)
-{
+void KTMenuItem::setTarget(KTObject* target, SEL_MenuHandler selector) {
     m_listener = target;
     m_selector = selector;
 }
 
-void KTMenuItem::activate()
-{
+void KTMenuItem::activate() {
     if (!m_enabled)
         return;
     if (m_listener && m_selector)
@@ -47,31 +41,27 @@ void KTMenuItem::activate()
     // No script engine is installed, so a tap handler never runs.
 }
 
-void KTMenuItem::selected()
-{
+void KTMenuItem::selected() {
     m_selected = true;
 }
 
-void KTMenuItem::unselected()
-{
+void KTMenuItem::unselected() {
     m_selected = false;
 }
 
-void KTMenuItem::registerScriptTapHandler(int handler)
-{
+void KTMenuItem::registerScriptTapHandler(int handler) {
     unregisterScriptTapHandler();
     m_scriptTapHandler = handler;
 }
 
-void KTMenuItem::unregisterScriptTapHandler()
-{
+void KTMenuItem::unregisterScriptTapHandler() {
     m_scriptTapHandler = 0;
 }
 
-KTRect KTMenuItem::rect()
-{
+KTRect KTMenuItem::rect() {
     return KTRect(m_position.x - m_contentSize.width * m_anchorPoint.x,
-                  m_position.y - m_contentSize.height * m_anchorPoint.y, m_contentSize.width, m_contentSize.height);
+                  m_position.y - m_contentSize.height * m_anchorPoint.y, m_contentSize.width,
+                  m_contentSize.height);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -42,4 +42,4 @@ protected:
     int m_scriptTapHandler = 0;
 };
 
-}  // namespace kite
+} // namespace kite

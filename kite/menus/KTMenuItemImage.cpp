@@ -7,48 +7,43 @@ namespace kite {
 KTMenuItemImage::KTMenuItemImage() = default;
 KTMenuItemImage::~KTMenuItemImage() = default;
 
-KTMenuItemImage* KTMenuItemImage::create()
-{
+KTMenuItemImage* KTMenuItemImage::create() {
     KTMenuItemImage* item = new KTMenuItemImage();
     item->init();
     item->autorelease();
     return item;
 }
 
-KTMenuItemImage* KTMenuItemImage::create(const char* normalImage, const char* selectedImage)
-{
+KTMenuItemImage* KTMenuItemImage::create(const char* normalImage, const char* selectedImage) {
     return create(normalImage, selectedImage, nullptr, nullptr, nullptr);
 }
 
 KTMenuItemImage* KTMenuItemImage::create(const char* normalImage, const char* selectedImage,
-                                         const char* disabledImage)
-{
+                                         const char* disabledImage) {
     return create(normalImage, selectedImage, disabledImage, nullptr, nullptr);
 }
 
-KTMenuItemImage* KTMenuItemImage::create(const char* normalImage, const char* selectedImage, KTObject* target,
-                                         SEL_MenuHandler selector)
-{
+KTMenuItemImage* KTMenuItemImage::create(const char* normalImage, const char* selectedImage,
+                                         KTObject* target, SEL_MenuHandler selector) {
     return create(normalImage, selectedImage, nullptr, target, selector);
 }
 
 KTMenuItemImage* KTMenuItemImage::create(const char* normalImage, const char* selectedImage,
-                                         const char* disabledImage, KTObject* target, SEL_MenuHandler selector)
-{
+                                         const char* disabledImage, KTObject* target,
+                                         SEL_MenuHandler selector) {
     KTMenuItemImage* item = new KTMenuItemImage();
     item->initWithNormalImage(normalImage, selectedImage, disabledImage, target, selector);
     item->autorelease();
     return item;
 }
 
-bool KTMenuItemImage::init()
-{
+bool KTMenuItemImage::init() {
     return initWithNormalImage(nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 bool KTMenuItemImage::initWithNormalImage(const char* normalImage, const char* selectedImage,
-                                          const char* disabledImage, KTObject* target, SEL_MenuHandler selector)
-{
+                                          const char* disabledImage, KTObject* target,
+                                          SEL_MenuHandler selector) {
     // A file that cannot be loaded gives no image (the sprite creator logs nothing, returns null).
     KTNode* normal = normalImage ? KTSprite::create(normalImage) : nullptr;
     KTNode* selected = selectedImage ? KTSprite::create(selectedImage) : nullptr;
@@ -56,4 +51,4 @@ bool KTMenuItemImage::initWithNormalImage(const char* normalImage, const char* s
     return initWithNormalSprite(normal, selected, disabled, target, selector);
 }
 
-}  // namespace kite
+} // namespace kite

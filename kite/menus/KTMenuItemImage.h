@@ -12,15 +12,17 @@ public:
 
     static KTMenuItemImage* create();
     static KTMenuItemImage* create(const char* normalImage, const char* selectedImage);
-    static KTMenuItemImage* create(const char* normalImage, const char* selectedImage, const char* disabledImage);
-    static KTMenuItemImage* create(const char* normalImage, const char* selectedImage, KTObject* target,
-                                   SEL_MenuHandler selector);
-    static KTMenuItemImage* create(const char* normalImage, const char* selectedImage, const char* disabledImage,
+    static KTMenuItemImage* create(const char* normalImage, const char* selectedImage,
+                                   const char* disabledImage);
+    static KTMenuItemImage* create(const char* normalImage, const char* selectedImage,
                                    KTObject* target, SEL_MenuHandler selector);
+    static KTMenuItemImage* create(const char* normalImage, const char* selectedImage,
+                                   const char* disabledImage, KTObject* target,
+                                   SEL_MenuHandler selector);
 
     bool init() override;
-    bool initWithNormalImage(const char* normalImage, const char* selectedImage, const char* disabledImage,
-                             KTObject* target, SEL_MenuHandler selector);
+    bool initWithNormalImage(const char* normalImage, const char* selectedImage,
+                             const char* disabledImage, KTObject* target, SEL_MenuHandler selector);
 };
 
-}  // namespace kite
+} // namespace kite

@@ -8,33 +8,30 @@ namespace kite {
 
 namespace {
 
-void zoomTo(KTNode* item, float scale)
-{
+void zoomTo(KTNode* item, float scale) {
     KTAction* zoom = KTScaleTo::create(0.1f, scale);
     zoom->setTag(kKTZoomActionTag);
     item->runAction(zoom);
 }
 
-}  // namespace
+} // namespace
 
 KTMenuItemLabel::KTMenuItemLabel() = default;
 KTMenuItemLabel::~KTMenuItemLabel() = default;
 
-KTMenuItemLabel* KTMenuItemLabel::create(KTNode* label, KTObject* target, SEL_MenuHandler selector)
-{
+KTMenuItemLabel* KTMenuItemLabel::create(KTNode* label, KTObject* target,
+                                         SEL_MenuHandler selector) {
     KTMenuItemLabel* item = new KTMenuItemLabel();
     item->initWithLabel(label, target, selector);
     item->autorelease();
     return item;
 }
 
-KTMenuItemLabel* KTMenuItemLabel::create(KTNode* label)
-{
+KTMenuItemLabel* KTMenuItemLabel::create(KTNode* label) {
     return create(label, nullptr, nullptr);
 }
 
-bool KTMenuItemLabel::initWithLabel(KTNode* label, KTObject* target, SEL_MenuHandler selector)
-{
+bool KTMenuItemLabel::initWithLabel(KTNode* label, KTObject* target, SEL_MenuHandler selector) {
     initWithTarget(target, selector);
     m_originalScale = 1.0f;
     m_colorBackup = ktWHITE;
@@ -45,8 +42,7 @@ bool KTMenuItemLabel::initWithLabel(KTNode* label, KTObject* target, SEL_MenuHan
     return true;
 }
 
-void KTMenuItemLabel::setLabel(KTNode* label)
-{
+void KTMenuItemLabel::setLabel(KTNode* label) {
     if (label == m_label)
         return;
     if (label) {
@@ -59,8 +55,7 @@ void KTMenuItemLabel::setLabel(KTNode* label)
     m_label = label;
 }
 
-void KTMenuItemLabel::activate()
-{
+void KTMenuItemLabel::activate() {
     if (!m_enabled)
         return;
     stopAllActions();
@@ -68,8 +63,7 @@ void KTMenuItemLabel::activate()
     KTMenuItem::activate();
 }
 
-void KTMenuItemLabel::selected()
-{
+void KTMenuItemLabel::selected() {
     if (!m_enabled)
         return;
     KTMenuItem::selected();
@@ -80,8 +74,7 @@ void KTMenuItemLabel::selected()
     zoomTo(this, m_originalScale * 1.2f);
 }
 
-void KTMenuItemLabel::unselected()
-{
+void KTMenuItemLabel::unselected() {
     if (!m_enabled)
         return;
     KTMenuItem::unselected();
@@ -89,8 +82,7 @@ void KTMenuItemLabel::unselected()
     zoomTo(this, m_originalScale);
 }
 
-void KTMenuItemLabel::setEnabled(bool enabled)
-{
+void KTMenuItemLabel::setEnabled(bool enabled) {
     if (m_enabled != enabled) {
         if (auto* rgba = dynamic_cast<KTRGBAProtocol*>(m_label)) {
             if (enabled) {
@@ -104,4 +96,4 @@ void KTMenuItemLabel::setEnabled(bool enabled)
     KTMenuItem::setEnabled(enabled);
 }
 
-}  // namespace kite
+} // namespace kite

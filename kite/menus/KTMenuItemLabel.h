@@ -35,4 +35,4 @@ protected:
     float m_originalScale = 1.0f;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -5,29 +5,28 @@ namespace kite {
 KTMenuItemSprite::KTMenuItemSprite() = default;
 KTMenuItemSprite::~KTMenuItemSprite() = default;
 
-KTMenuItemSprite* KTMenuItemSprite::create(KTNode* normalSprite, KTNode* selectedSprite, KTNode* disabledSprite)
-{
+KTMenuItemSprite* KTMenuItemSprite::create(KTNode* normalSprite, KTNode* selectedSprite,
+                                           KTNode* disabledSprite) {
     return create(normalSprite, selectedSprite, disabledSprite, nullptr, nullptr);
 }
 
-KTMenuItemSprite* KTMenuItemSprite::create(KTNode* normalSprite, KTNode* selectedSprite, KTObject* target,
-                                           SEL_MenuHandler selector)
-{
+KTMenuItemSprite* KTMenuItemSprite::create(KTNode* normalSprite, KTNode* selectedSprite,
+                                           KTObject* target, SEL_MenuHandler selector) {
     return create(normalSprite, selectedSprite, nullptr, target, selector);
 }
 
-KTMenuItemSprite* KTMenuItemSprite::create(KTNode* normalSprite, KTNode* selectedSprite, KTNode* disabledSprite,
-                                           KTObject* target, SEL_MenuHandler selector)
-{
+KTMenuItemSprite* KTMenuItemSprite::create(KTNode* normalSprite, KTNode* selectedSprite,
+                                           KTNode* disabledSprite, KTObject* target,
+                                           SEL_MenuHandler selector) {
     KTMenuItemSprite* item = new KTMenuItemSprite();
     item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, target, selector);
     item->autorelease();
     return item;
 }
 
-bool KTMenuItemSprite::initWithNormalSprite(KTNode* normalSprite, KTNode* selectedSprite, KTNode* disabledSprite,
-                                            KTObject* target, SEL_MenuHandler selector)
-{
+bool KTMenuItemSprite::initWithNormalSprite(KTNode* normalSprite, KTNode* selectedSprite,
+                                            KTNode* disabledSprite, KTObject* target,
+                                            SEL_MenuHandler selector) {
     initWithTarget(target, selector);
     setNormalImage(normalSprite);
     setSelectedImage(selectedSprite);
@@ -39,8 +38,7 @@ bool KTMenuItemSprite::initWithNormalSprite(KTNode* normalSprite, KTNode* select
     return true;
 }
 
-void KTMenuItemSprite::setNormalImage(KTNode* image)
-{
+void KTMenuItemSprite::setNormalImage(KTNode* image) {
     if (image == m_normalImage)
         return;
     // Once set, the normal image gives the item its size; it is only ever replaced by another.
@@ -52,24 +50,21 @@ void KTMenuItemSprite::setNormalImage(KTNode* image)
     updateImagesVisibility();
 }
 
-void KTMenuItemSprite::setSelectedImage(KTNode* image)
-{
+void KTMenuItemSprite::setSelectedImage(KTNode* image) {
     if (image == m_normalImage || image == m_selectedImage)
         return;
     replaceImage(m_selectedImage, image, kKTSelectedTag);
     updateImagesVisibility();
 }
 
-void KTMenuItemSprite::setDisabledImage(KTNode* image)
-{
+void KTMenuItemSprite::setDisabledImage(KTNode* image) {
     if (image == m_normalImage || image == m_disabledImage)
         return;
     replaceImage(m_disabledImage, image, kKTDisableTag);
     updateImagesVisibility();
 }
 
-void KTMenuItemSprite::replaceImage(KTNode*& slot, KTNode* image, int tag)
-{
+void KTMenuItemSprite::replaceImage(KTNode*& slot, KTNode* image, int tag) {
     if (image) {
         addChild(image, 0, tag);
         image->setAnchorPoint(KTPointZero);
@@ -79,8 +74,7 @@ void KTMenuItemSprite::replaceImage(KTNode*& slot, KTNode* image, int tag)
     slot = image;
 }
 
-void KTMenuItemSprite::updateImagesVisibility()
-{
+void KTMenuItemSprite::updateImagesVisibility() {
     bool showDisabled = !m_enabled && m_disabledImage;
     if (m_normalImage)
         m_normalImage->setVisible(!showDisabled);
@@ -90,8 +84,7 @@ void KTMenuItemSprite::updateImagesVisibility()
         m_disabledImage->setVisible(showDisabled);
 }
 
-void KTMenuItemSprite::selected()
-{
+void KTMenuItemSprite::selected() {
     KTMenuItem::selected();
     if (!m_normalImage)
         return;
@@ -105,8 +98,7 @@ void KTMenuItemSprite::selected()
     }
 }
 
-void KTMenuItemSprite::unselected()
-{
+void KTMenuItemSprite::unselected() {
     KTMenuItem::unselected();
     if (!m_normalImage)
         return;
@@ -117,12 +109,11 @@ void KTMenuItemSprite::unselected()
         m_disabledImage->setVisible(false);
 }
 
-void KTMenuItemSprite::setEnabled(bool enabled)
-{
+void KTMenuItemSprite::setEnabled(bool enabled) {
     if (m_enabled != enabled) {
         KTMenuItem::setEnabled(enabled);
         updateImagesVisibility();
     }
 }
 
-}  // namespace kite
+} // namespace kite

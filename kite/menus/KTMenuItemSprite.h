@@ -17,11 +17,13 @@ public:
     KTMenuItemSprite();
     ~KTMenuItemSprite() override;
 
-    static KTMenuItemSprite* create(KTNode* normalSprite, KTNode* selectedSprite, KTNode* disabledSprite = nullptr);
+    static KTMenuItemSprite* create(KTNode* normalSprite, KTNode* selectedSprite,
+                                    KTNode* disabledSprite = nullptr);
     static KTMenuItemSprite* create(KTNode* normalSprite, KTNode* selectedSprite, KTObject* target,
                                     SEL_MenuHandler selector);
-    static KTMenuItemSprite* create(KTNode* normalSprite, KTNode* selectedSprite, KTNode* disabledSprite,
-                                    KTObject* target, SEL_MenuHandler selector);
+    static KTMenuItemSprite* create(KTNode* normalSprite, KTNode* selectedSprite,
+                                    KTNode* disabledSprite, KTObject* target,
+                                    SEL_MenuHandler selector);
     bool initWithNormalSprite(KTNode* normalSprite, KTNode* selectedSprite, KTNode* disabledSprite,
                               KTObject* target, SEL_MenuHandler selector);
 
@@ -46,4 +48,4 @@ protected:
     KTNode* m_disabledImage = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -12,4 +12,4 @@ public:
     virtual ktBlendFunc getBlendFunc() = 0;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -7,20 +7,17 @@
 
 namespace kite {
 
-KTCamera::KTCamera()
-{
+KTCamera::KTCamera() {
     restore();
 }
 
 KTCamera::~KTCamera() = default;
 
-float KTCamera::getZEye()
-{
+float KTCamera::getZEye() {
     return FLT_EPSILON;
 }
 
-void KTCamera::restore()
-{
+void KTCamera::restore() {
     m_fEyeX = m_fEyeY = 0.f;
     m_fEyeZ = getZEye();
     m_fCenterX = m_fCenterY = m_fCenterZ = 0.f;
@@ -31,8 +28,7 @@ void KTCamera::restore()
     m_bDirty = false;
 }
 
-void KTCamera::locate()
-{
+void KTCamera::locate() {
     if (m_bDirty) {
         mxVec3 eye, center, up;
         mxVec3Fill(&eye, m_fEyeX, m_fEyeY, m_fEyeZ);
@@ -44,30 +40,26 @@ void KTCamera::locate()
     mxGLMultMatrix(&m_lookupMatrix);
 }
 
-void KTCamera::setEye(float eyeX, float eyeY, float eyeZ)
-{
+void KTCamera::setEye(float eyeX, float eyeY, float eyeZ) {
     m_fEyeX = eyeX;
     m_fEyeY = eyeY;
     m_fEyeZ = eyeZ;
     m_bDirty = true;
 }
 
-void KTCamera::getEye(float* eyeX, float* eyeY, float* eyeZ) const
-{
+void KTCamera::getEye(float* eyeX, float* eyeY, float* eyeZ) const {
     *eyeX = m_fEyeX;
     *eyeY = m_fEyeY;
     *eyeZ = m_fEyeZ;
 }
 
-void KTCamera::getCenter(float* centerX, float* centerY, float* centerZ) const
-{
+void KTCamera::getCenter(float* centerX, float* centerY, float* centerZ) const {
     *centerX = m_fCenterX;
     *centerY = m_fCenterY;
     *centerZ = m_fCenterZ;
 }
 
-void KTCamera::getUp(float* upX, float* upY, float* upZ) const
-{
+void KTCamera::getUp(float* upX, float* upY, float* upZ) const {
     *upX = m_fUpX;
     *upY = m_fUpY;
     *upZ = m_fUpZ;

@@ -1,5 +1,4 @@
-#ifndef KITE_NODES_KTCAMERA_H
-#define KITE_NODES_KTCAMERA_H
+#pragma once
 
 #include "kite/base/KTObject.h"
 #include "kite/math/mat4.h"
@@ -45,5 +44,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

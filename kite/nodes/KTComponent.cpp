@@ -5,8 +5,7 @@ namespace kite {
 KTComponent::KTComponent() = default;
 KTComponent::~KTComponent() = default;
 
-KTComponent* KTComponent::create()
-{
+KTComponent* KTComponent::create() {
     KTComponent* c = new KTComponent();
     if (c->init()) {
         c->autorelease();
@@ -18,8 +17,7 @@ KTComponent* KTComponent::create()
 
 void KTComponent::update(float) {}
 
-bool KTComponent::init()
-{
+bool KTComponent::init() {
     return true;
 }
 
@@ -27,39 +25,32 @@ void KTComponent::onEnter() {}
 
 void KTComponent::onExit() {}
 
-bool KTComponent::serialize(void*)
-{
+bool KTComponent::serialize(void*) {
     return true;
 }
 
-bool KTComponent::isEnabled() const
-{
+bool KTComponent::isEnabled() const {
     return m_enabled;
 }
 
-void KTComponent::setEnabled(bool enabled)
-{
+void KTComponent::setEnabled(bool enabled) {
     m_enabled = enabled;
 }
 
-const char* KTComponent::getName() const
-{
+const char* KTComponent::getName() const {
     return m_name.c_str();
 }
 
-void KTComponent::setName(const char* name)
-{
+void KTComponent::setName(const char* name) {
     m_name = name ? name : "";
 }
 
-KTNode* KTComponent::getOwner() const
-{
+KTNode* KTComponent::getOwner() const {
     return m_owner;
 }
 
-void KTComponent::setOwner(KTNode* owner)
-{
+void KTComponent::setOwner(KTNode* owner) {
     m_owner = owner;
 }
 
-}  // namespace kite
+} // namespace kite

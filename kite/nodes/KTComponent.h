@@ -31,9 +31,9 @@ public:
     void setOwner(KTNode* owner);
 
 protected:
-    KTNode* m_owner = nullptr;  // not retained
+    KTNode* m_owner = nullptr; // not retained
     std::string m_name;
     bool m_enabled = true;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -9,16 +9,14 @@ namespace kite {
 
 KTComponentContainer::KTComponentContainer(KTNode* owner) : m_owner(owner) {}
 
-KTComponentContainer::~KTComponentContainer()
-{
+KTComponentContainer::~KTComponentContainer() {
     // Components go without onExit or owner reset.
     for (Entry& e : m_components)
         e.component->release();
     m_components.clear();
 }
 
-KTComponent* KTComponentContainer::get(const char* name) const
-{
+KTComponent* KTComponentContainer::get(const char* name) const {
     if (!name || !m_hasComponents)
         return nullptr;
     for (const Entry& e : m_components)
@@ -27,8 +25,7 @@ KTComponent* KTComponentContainer::get(const char* name) const
     return nullptr;
 }
 
-bool KTComponentContainer::add(KTComponent* component)
-{
+bool KTComponentContainer::add(KTComponent* component) {
     if (!component)
         return false;
     if (!m_hasComponents) {
@@ -46,8 +43,7 @@ bool KTComponentContainer::add(KTComponent* component)
     return true;
 }
 
-void KTComponentContainer::removeAt(size_t index)
-{
+void KTComponentContainer::removeAt(size_t index) {
     KTComponent* component = m_components[index].component;
     component->onExit();
     component->setOwner(nullptr);
@@ -58,8 +54,7 @@ void KTComponentContainer::removeAt(size_t index)
     component->release();
 }
 
-bool KTComponentContainer::remove(const char* name)
-{
+bool KTComponentContainer::remove(const char* name) {
     if (!m_hasComponents || !name)
         return false;
     for (size_t i = 0; i < m_components.size(); ++i) {
@@ -71,8 +66,7 @@ bool KTComponentContainer::remove(const char* name)
     return false;
 }
 
-bool KTComponentContainer::remove(KTComponent* component)
-{
+bool KTComponentContainer::remove(KTComponent* component) {
     if (!m_hasComponents)
         return false;
     for (size_t i = 0; i < m_components.size(); ++i) {
@@ -84,8 +78,7 @@ bool KTComponentContainer::remove(KTComponent* component)
     return true;
 }
 
-void KTComponentContainer::removeAll()
-{
+void KTComponentContainer::removeAll() {
     if (!m_hasComponents)
         return;
     while (!m_components.empty()) {
@@ -100,8 +93,7 @@ void KTComponentContainer::removeAll()
     m_owner->unscheduleUpdate();
 }
 
-void KTComponentContainer::visit(float delta)
-{
+void KTComponentContainer::visit(float delta) {
     if (!m_hasComponents)
         return;
     // A component's update may remove components, itself included: removals move the walk
@@ -116,9 +108,8 @@ void KTComponentContainer::visit(float delta)
     m_visitIndex = -1;
 }
 
-bool KTComponentContainer::isEmpty() const
-{
+bool KTComponentContainer::isEmpty() const {
     return m_components.empty();
 }
 
-}  // namespace kite
+} // namespace kite

@@ -30,10 +30,10 @@ private:
     };
     void removeAt(size_t index);
 
-    bool m_hasComponents = false;  // the table exists from the first add on
+    bool m_hasComponents = false; // the table exists from the first add on
     std::vector<Entry> m_components;
-    long m_visitIndex = -1;  // position of the component being updated; -1 outside visit
+    long m_visitIndex = -1; // position of the component being updated; -1 outside visit
     KTNode* m_owner;
 };
 
-}  // namespace kite
+} // namespace kite

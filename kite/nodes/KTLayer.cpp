@@ -7,19 +7,16 @@
 
 namespace kite {
 
-KTLayer::KTLayer()
-{
+KTLayer::KTLayer() {
     m_ignoreAnchorPointForPosition = true;
     setAnchorPoint(KTPoint(0.5f, 0.5f));
 }
 
-KTLayer::~KTLayer()
-{
+KTLayer::~KTLayer() {
     unregisterScriptTouchHandler();
 }
 
-KTLayer* KTLayer::create()
-{
+KTLayer* KTLayer::create() {
     KTLayer* layer = new KTLayer();
     if (layer->init()) {
         layer->autorelease();
@@ -29,8 +26,7 @@ KTLayer* KTLayer::create()
     return nullptr;
 }
 
-bool KTLayer::init()
-{
+bool KTLayer::init() {
     KTDirector* director = KTDirector::sharedDirector();
     if (!director)
         return false;
@@ -42,8 +38,7 @@ bool KTLayer::init()
 
 // --- input registration ----------------------------------------------------------------------
 
-void KTLayer::registerWithTouchDispatcher()
-{
+void KTLayer::registerWithTouchDispatcher() {
     KTTouchDispatcher* dispatcher = KTDirector::sharedDirector()->getTouchDispatcher();
     if (m_scriptTouch.set) {
         if (m_scriptTouch.multiTouches)
@@ -59,8 +54,7 @@ void KTLayer::registerWithTouchDispatcher()
 }
 
 void KTLayer::registerScriptTouchHandler(int handler, bool isMultiTouches, int priority,
-                                         bool swallowsTouches)
-{
+                                         bool swallowsTouches) {
     unregisterScriptTouchHandler();
     m_scriptTouch.set = true;
     m_scriptTouch.multiTouches = isMultiTouches;
@@ -68,18 +62,15 @@ void KTLayer::registerScriptTouchHandler(int handler, bool isMultiTouches, int p
     m_scriptTouch.swallows = swallowsTouches;
 }
 
-void KTLayer::unregisterScriptTouchHandler()
-{
+void KTLayer::unregisterScriptTouchHandler() {
     m_scriptTouch = ScriptTouch();
 }
 
-bool KTLayer::isTouchEnabled()
-{
+bool KTLayer::isTouchEnabled() {
     return m_touchEnabled;
 }
 
-void KTLayer::setTouchEnabled(bool enabled)
-{
+void KTLayer::setTouchEnabled(bool enabled) {
     if (m_touchEnabled == enabled)
         return;
     m_touchEnabled = enabled;
@@ -91,8 +82,7 @@ void KTLayer::setTouchEnabled(bool enabled)
     }
 }
 
-void KTLayer::setTouchMode(int mode)
-{
+void KTLayer::setTouchMode(int mode) {
     if (m_touchMode != mode) {
         m_touchMode = mode;
         if (m_touchEnabled) {
@@ -102,13 +92,11 @@ void KTLayer::setTouchMode(int mode)
     }
 }
 
-int KTLayer::getTouchMode()
-{
+int KTLayer::getTouchMode() {
     return m_touchMode;
 }
 
-void KTLayer::setTouchPriority(int priority)
-{
+void KTLayer::setTouchPriority(int priority) {
     if (m_touchPriority != priority) {
         m_touchPriority = priority;
         if (m_touchEnabled) {
@@ -118,18 +106,15 @@ void KTLayer::setTouchPriority(int priority)
     }
 }
 
-int KTLayer::getTouchPriority()
-{
+int KTLayer::getTouchPriority() {
     return m_touchPriority;
 }
 
-bool KTLayer::isAccelerometerEnabled()
-{
+bool KTLayer::isAccelerometerEnabled() {
     return m_accelerometerEnabled;
 }
 
-void KTLayer::setAccelerometerEnabled(bool enabled)
-{
+void KTLayer::setAccelerometerEnabled(bool enabled) {
     if (enabled == m_accelerometerEnabled)
         return;
     m_accelerometerEnabled = enabled;
@@ -139,20 +124,17 @@ void KTLayer::setAccelerometerEnabled(bool enabled)
     }
 }
 
-void KTLayer::setAccelerometerInterval(double interval)
-{
+void KTLayer::setAccelerometerInterval(double interval) {
     if (m_accelerometerEnabled && m_running)
         KTDirector::sharedDirector()->getAccelerometer()->setAccelerometerInterval(
             static_cast<float>(interval));
 }
 
-bool KTLayer::isKeypadEnabled()
-{
+bool KTLayer::isKeypadEnabled() {
     return m_keypadEnabled;
 }
 
-void KTLayer::setKeypadEnabled(bool enabled)
-{
+void KTLayer::setKeypadEnabled(bool enabled) {
     if (enabled == m_keypadEnabled)
         return;
     m_keypadEnabled = enabled;
@@ -167,8 +149,7 @@ void KTLayer::setKeypadEnabled(bool enabled)
 
 // --- default callbacks -----------------------------------------------------------------------
 
-bool KTLayer::ktTouchBegan(KTTouch*, KTEvent*)
-{
+bool KTLayer::ktTouchBegan(KTTouch*, KTEvent*) {
     // A targeted layer that does not override this claims every touch.
     return true;
 }
@@ -186,8 +167,7 @@ void KTLayer::keyMenuClicked() {}
 
 // --- lifecycle -------------------------------------------------------------------------------
 
-void KTLayer::onEnter()
-{
+void KTLayer::onEnter() {
     KTDirector* director = KTDirector::sharedDirector();
     // Registered before the children enter, so a child of equal priority is asked first.
     if (m_touchEnabled)
@@ -199,8 +179,7 @@ void KTLayer::onEnter()
         director->getKeypadDispatcher()->addDelegate(this);
 }
 
-void KTLayer::onExit()
-{
+void KTLayer::onExit() {
     KTDirector* director = KTDirector::sharedDirector();
     if (m_touchEnabled)
         director->getTouchDispatcher()->removeDelegate(this);
@@ -211,11 +190,10 @@ void KTLayer::onExit()
     KTNode::onExit();
 }
 
-void KTLayer::onEnterTransitionDidFinish()
-{
+void KTLayer::onEnterTransitionDidFinish() {
     if (m_accelerometerEnabled)
         KTDirector::sharedDirector()->getAccelerometer()->setDelegate(this);
     KTNode::onEnterTransitionDidFinish();
 }
 
-}  // namespace kite
+} // namespace kite

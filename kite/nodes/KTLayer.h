@@ -8,8 +8,8 @@
 namespace kite {
 
 enum {
-    kKTTouchesAllAtOnce = 0,  // standard delegate: all touches of a phase as a set
-    kKTTouchesOneByOne = 1,   // targeted delegate: one touch at a time, swallowing
+    kKTTouchesAllAtOnce = 0, // standard delegate: all touches of a phase as a set
+    kKTTouchesOneByOne = 1,  // targeted delegate: one touch at a time, swallowing
 };
 
 // A window-sized node that takes input; it registers for touches, the accelerometer and the
@@ -76,4 +76,4 @@ private:
     } m_scriptTouch;
 };
 
-}  // namespace kite
+} // namespace kite

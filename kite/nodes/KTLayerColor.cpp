@@ -11,8 +11,7 @@ namespace kite {
 KTLayerColor::KTLayerColor() = default;
 KTLayerColor::~KTLayerColor() = default;
 
-KTLayerColor* KTLayerColor::create()
-{
+KTLayerColor* KTLayerColor::create() {
     KTLayerColor* layer = new KTLayerColor();
     if (layer->init()) {
         layer->autorelease();
@@ -22,8 +21,7 @@ KTLayerColor* KTLayerColor::create()
     return nullptr;
 }
 
-KTLayerColor* KTLayerColor::create(const ktColor4B& color, float width, float height)
-{
+KTLayerColor* KTLayerColor::create(const ktColor4B& color, float width, float height) {
     KTLayerColor* layer = new KTLayerColor();
     if (layer->initWithColor(color, width, height)) {
         layer->autorelease();
@@ -33,22 +31,19 @@ KTLayerColor* KTLayerColor::create(const ktColor4B& color, float width, float he
     return nullptr;
 }
 
-KTLayerColor* KTLayerColor::create(const ktColor4B& color)
-{
+KTLayerColor* KTLayerColor::create(const ktColor4B& color) {
     KTLayerColor* layer = new KTLayerColor();
     layer->initWithColor(color);
     layer->autorelease();
     return layer;
 }
 
-bool KTLayerColor::init()
-{
+bool KTLayerColor::init() {
     KTSize s = KTDirector::sharedDirector()->getWinSize();
     return initWithColor(ktColor4B{0, 0, 0, 0}, s.width, s.height);
 }
 
-bool KTLayerColor::initWithColor(const ktColor4B& color, float width, float height)
-{
+bool KTLayerColor::initWithColor(const ktColor4B& color, float width, float height) {
     if (!KTLayer::init())
         return false;
     m_blendFunc.src = GL_SRC_ALPHA;
@@ -65,25 +60,21 @@ bool KTLayerColor::initWithColor(const ktColor4B& color, float width, float heig
     return true;
 }
 
-bool KTLayerColor::initWithColor(const ktColor4B& color)
-{
+bool KTLayerColor::initWithColor(const ktColor4B& color) {
     KTSize s = KTDirector::sharedDirector()->getWinSize();
     initWithColor(color, s.width, s.height);
     return true;
 }
 
-ktBlendFunc KTLayerColor::getBlendFunc()
-{
+ktBlendFunc KTLayerColor::getBlendFunc() {
     return m_blendFunc;
 }
 
-void KTLayerColor::setBlendFunc(ktBlendFunc blendFunc)
-{
+void KTLayerColor::setBlendFunc(ktBlendFunc blendFunc) {
     m_blendFunc = blendFunc;
 }
 
-void KTLayerColor::setContentSize(const KTSize& size)
-{
+void KTLayerColor::setContentSize(const KTSize& size) {
     m_squareVertices[1].x = size.width;
     m_squareVertices[2].y = size.height;
     m_squareVertices[3].x = size.width;
@@ -91,23 +82,19 @@ void KTLayerColor::setContentSize(const KTSize& size)
     KTLayerRGBA::setContentSize(size);
 }
 
-void KTLayerColor::changeWidthAndHeight(float w, float h)
-{
+void KTLayerColor::changeWidthAndHeight(float w, float h) {
     setContentSize(KTSize(w, h));
 }
 
-void KTLayerColor::changeWidth(float w)
-{
+void KTLayerColor::changeWidth(float w) {
     setContentSize(KTSize(w, m_contentSize.height));
 }
 
-void KTLayerColor::changeHeight(float h)
-{
+void KTLayerColor::changeHeight(float h) {
     setContentSize(KTSize(m_contentSize.width, h));
 }
 
-void KTLayerColor::updateColor()
-{
+void KTLayerColor::updateColor() {
     for (auto& c : m_squareColors) {
         c.r = m_displayedColor.r / 255.0f;
         c.g = m_displayedColor.g / 255.0f;
@@ -116,8 +103,7 @@ void KTLayerColor::updateColor()
     }
 }
 
-void KTLayerColor::draw()
-{
+void KTLayerColor::draw() {
     if (!m_shaderProgram)
         return;
     ktGLEnable(m_glServerState);
@@ -133,16 +119,14 @@ void KTLayerColor::draw()
     g_uNumberOfDraws++;
 }
 
-void KTLayerColor::setColor(const ktColor3B& color)
-{
+void KTLayerColor::setColor(const ktColor3B& color) {
     KTLayerRGBA::setColor(color);
     updateColor();
 }
 
-void KTLayerColor::setOpacity(unsigned char opacity)
-{
+void KTLayerColor::setOpacity(unsigned char opacity) {
     KTLayerRGBA::setOpacity(opacity);
     updateColor();
 }
 
-}  // namespace kite
+} // namespace kite

@@ -41,4 +41,4 @@ protected:
     ktBlendFunc m_blendFunc{1, 0x0303};
 };
 
-}  // namespace kite
+} // namespace kite

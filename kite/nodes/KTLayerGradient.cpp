@@ -9,8 +9,7 @@ namespace kite {
 KTLayerGradient::KTLayerGradient() = default;
 KTLayerGradient::~KTLayerGradient() = default;
 
-KTLayerGradient* KTLayerGradient::create()
-{
+KTLayerGradient* KTLayerGradient::create() {
     KTLayerGradient* layer = new KTLayerGradient();
     if (layer->init()) {
         layer->autorelease();
@@ -20,8 +19,7 @@ KTLayerGradient* KTLayerGradient::create()
     return nullptr;
 }
 
-KTLayerGradient* KTLayerGradient::create(const ktColor4B& start, const ktColor4B& end)
-{
+KTLayerGradient* KTLayerGradient::create(const ktColor4B& start, const ktColor4B& end) {
     KTLayerGradient* layer = new KTLayerGradient();
     if (layer->initWithColor(start, end)) {
         layer->autorelease();
@@ -32,8 +30,7 @@ KTLayerGradient* KTLayerGradient::create(const ktColor4B& start, const ktColor4B
 }
 
 KTLayerGradient* KTLayerGradient::create(const ktColor4B& start, const ktColor4B& end,
-                                         const KTPoint& v)
-{
+                                         const KTPoint& v) {
     KTLayerGradient* layer = new KTLayerGradient();
     if (layer->initWithColor(start, end, v)) {
         layer->autorelease();
@@ -43,19 +40,16 @@ KTLayerGradient* KTLayerGradient::create(const ktColor4B& start, const ktColor4B
     return nullptr;
 }
 
-bool KTLayerGradient::init()
-{
+bool KTLayerGradient::init() {
     return initWithColor(ktColor4B{0, 0, 0, 255}, ktColor4B{0, 0, 0, 255});
 }
 
-bool KTLayerGradient::initWithColor(const ktColor4B& start, const ktColor4B& end)
-{
+bool KTLayerGradient::initWithColor(const ktColor4B& start, const ktColor4B& end) {
     return initWithColor(start, end, KTPoint(0, -1));
 }
 
 bool KTLayerGradient::initWithColor(const ktColor4B& start, const ktColor4B& end,
-                                    const KTPoint& v)
-{
+                                    const KTPoint& v) {
     m_endColor.r = end.r;
     m_endColor.g = end.g;
     m_endColor.b = end.b;
@@ -66,8 +60,7 @@ bool KTLayerGradient::initWithColor(const ktColor4B& start, const ktColor4B& end
     return KTLayerColor::initWithColor(ktColor4B{start.r, start.g, start.b, 255});
 }
 
-void KTLayerGradient::updateColor()
-{
+void KTLayerGradient::updateColor() {
     KTLayerColor::updateColor();
 
     float h = ktpLength(m_alongVector);
@@ -89,10 +82,10 @@ void KTLayerGradient::updateColor()
                 m_endOpacity * opacityf / 255.0f};
 
     const float t[4] = {
-        (c + u.x + u.y) / (2.0f * c),  // lower left
-        (c - u.x + u.y) / (2.0f * c),  // lower right
-        (c + u.x - u.y) / (2.0f * c),  // upper left
-        (c - u.x - u.y) / (2.0f * c),  // upper right
+        (c + u.x + u.y) / (2.0f * c), // lower left
+        (c - u.x + u.y) / (2.0f * c), // lower right
+        (c + u.x - u.y) / (2.0f * c), // upper left
+        (c - u.x - u.y) / (2.0f * c), // upper right
     };
     for (int k = 0; k < 4; ++k) {
         m_squareColors[k].r = E.r + (S.r - E.r) * t[k];
@@ -102,69 +95,57 @@ void KTLayerGradient::updateColor()
     }
 }
 
-const ktColor3B& KTLayerGradient::getStartColor()
-{
+const ktColor3B& KTLayerGradient::getStartColor() {
     return m_realColor;
 }
 
-void KTLayerGradient::setStartColor(const ktColor3B& color)
-{
+void KTLayerGradient::setStartColor(const ktColor3B& color) {
     setColor(color);
 }
 
-const ktColor3B& KTLayerGradient::getEndColor()
-{
+const ktColor3B& KTLayerGradient::getEndColor() {
     return m_endColor;
 }
 
-void KTLayerGradient::setEndColor(const ktColor3B& color)
-{
+void KTLayerGradient::setEndColor(const ktColor3B& color) {
     m_endColor = color;
     updateColor();
 }
 
-unsigned char KTLayerGradient::getStartOpacity()
-{
+unsigned char KTLayerGradient::getStartOpacity() {
     return m_startOpacity;
 }
 
-void KTLayerGradient::setStartOpacity(unsigned char opacity)
-{
+void KTLayerGradient::setStartOpacity(unsigned char opacity) {
     m_startOpacity = opacity;
     updateColor();
 }
 
-unsigned char KTLayerGradient::getEndOpacity()
-{
+unsigned char KTLayerGradient::getEndOpacity() {
     return m_endOpacity;
 }
 
-void KTLayerGradient::setEndOpacity(unsigned char opacity)
-{
+void KTLayerGradient::setEndOpacity(unsigned char opacity) {
     m_endOpacity = opacity;
     updateColor();
 }
 
-const KTPoint& KTLayerGradient::getVector()
-{
+const KTPoint& KTLayerGradient::getVector() {
     return m_alongVector;
 }
 
-void KTLayerGradient::setVector(const KTPoint& vector)
-{
+void KTLayerGradient::setVector(const KTPoint& vector) {
     m_alongVector = vector;
     updateColor();
 }
 
-void KTLayerGradient::setCompressedInterpolation(bool compress)
-{
+void KTLayerGradient::setCompressedInterpolation(bool compress) {
     m_compressedInterpolation = compress;
     updateColor();
 }
 
-bool KTLayerGradient::isCompressedInterpolation()
-{
+bool KTLayerGradient::isCompressedInterpolation() {
     return m_compressedInterpolation;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -43,4 +43,4 @@ protected:
     bool m_compressedInterpolation = false;
 };
 
-}  // namespace kite
+} // namespace kite

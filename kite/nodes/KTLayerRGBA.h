@@ -40,4 +40,4 @@ protected:
     bool m_cascadeColorEnabled = false;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -24,29 +24,29 @@ unsigned int s_globalOrderOfArrival = 1;
 constexpr float kDegToRad = 0.017453292f;
 
 // t followed by o.
-KTAffineTransform concat(const KTAffineTransform& t, const KTAffineTransform& o)
-{
-    return KTAffineTransform{t.a * o.a + t.b * o.c, t.a * o.b + t.b * o.d,
-                             t.c * o.a + t.d * o.c, t.c * o.b + t.d * o.d,
+KTAffineTransform concat(const KTAffineTransform& t, const KTAffineTransform& o) {
+    return KTAffineTransform{t.a * o.a + t.b * o.c,          t.a * o.b + t.b * o.d,
+                             t.c * o.a + t.d * o.c,          t.c * o.b + t.d * o.d,
                              t.tx * o.a + t.ty * o.c + o.tx, t.tx * o.b + t.ty * o.d + o.ty};
 }
 
-KTAffineTransform invert(const KTAffineTransform& t)
-{
+KTAffineTransform invert(const KTAffineTransform& t) {
     float det = 1.0f / (t.a * t.d - t.b * t.c);
-    return KTAffineTransform{det * t.d, -det * t.b, -det * t.c, det * t.a,
-                             det * (t.c * t.ty - t.d * t.tx), det * (t.b * t.tx - t.a * t.ty)};
+    return KTAffineTransform{det * t.d,
+                             -det * t.b,
+                             -det * t.c,
+                             det * t.a,
+                             det * (t.c * t.ty - t.d * t.tx),
+                             det * (t.b * t.tx - t.a * t.ty)};
 }
 
-}  // namespace
+} // namespace
 
-unsigned int KTNode::getGlobalOrderOfArrival()
-{
+unsigned int KTNode::getGlobalOrderOfArrival() {
     return s_globalOrderOfArrival;
 }
 
-KTNode::KTNode()
-{
+KTNode::KTNode() {
     KTDirector* director = KTDirector::sharedDirector();
     m_actionManager = director->getActionManager();
     if (m_actionManager)
@@ -57,8 +57,7 @@ KTNode::KTNode()
     m_componentContainer = new KTComponentContainer(this);
 }
 
-KTNode::~KTNode()
-{
+KTNode::~KTNode() {
     unregisterScriptHandler();
     m_updateScriptHandler = 0;
 
@@ -77,16 +76,14 @@ KTNode::~KTNode()
 
     if (m_children && m_children->count() > 0) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             static_cast<KTNode*>(obj)->m_parent = nullptr;
         }
     }
     KT_SAFE_RELEASE(m_children);
 }
 
-KTNode* KTNode::create()
-{
+KTNode* KTNode::create() {
     KTNode* node = new KTNode();
     if (node->init()) {
         node->autorelease();
@@ -96,148 +93,122 @@ KTNode* KTNode::create()
     return nullptr;
 }
 
-bool KTNode::init()
-{
+bool KTNode::init() {
     return true;
 }
 
 // --- z order ---------------------------------------------------------------------------------
 
-void KTNode::setZOrder(int zOrder)
-{
+void KTNode::setZOrder(int zOrder) {
     storeZOrder(zOrder);
     if (m_parent)
         m_parent->reorderChild(this, zOrder);
 }
 
-void KTNode::storeZOrder(int zOrder)
-{
+void KTNode::storeZOrder(int zOrder) {
     m_zOrder = zOrder;
 }
 
-int KTNode::getZOrder()
-{
+int KTNode::getZOrder() {
     return m_zOrder;
 }
 
-void KTNode::setVertexZ(float vertexZ)
-{
+void KTNode::setVertexZ(float vertexZ) {
     m_vertexZ = vertexZ;
 }
 
-float KTNode::getVertexZ()
-{
+float KTNode::getVertexZ() {
     return m_vertexZ;
 }
 
 // --- transform properties --------------------------------------------------------------------
 
-void KTNode::setScaleX(float scaleX)
-{
+void KTNode::setScaleX(float scaleX) {
     m_scaleX = scaleX;
     m_transformDirty = m_inverseDirty = true;
 }
 
-float KTNode::getScaleX()
-{
+float KTNode::getScaleX() {
     return m_scaleX;
 }
 
-void KTNode::setScaleY(float scaleY)
-{
+void KTNode::setScaleY(float scaleY) {
     m_scaleY = scaleY;
     m_transformDirty = m_inverseDirty = true;
 }
 
-float KTNode::getScaleY()
-{
+float KTNode::getScaleY() {
     return m_scaleY;
 }
 
-void KTNode::setScale(float scale)
-{
+void KTNode::setScale(float scale) {
     m_scaleX = m_scaleY = scale;
     m_transformDirty = m_inverseDirty = true;
 }
 
-float KTNode::getScale()
-{
+float KTNode::getScale() {
     return m_scaleX;
 }
 
-void KTNode::setScale(float scaleX, float scaleY)
-{
+void KTNode::setScale(float scaleX, float scaleY) {
     m_scaleX = scaleX;
     m_scaleY = scaleY;
     m_transformDirty = m_inverseDirty = true;
 }
 
-void KTNode::setPosition(const KTPoint& position)
-{
+void KTNode::setPosition(const KTPoint& position) {
     m_position = position;
     m_transformDirty = m_inverseDirty = true;
 }
 
-const KTPoint& KTNode::getPosition()
-{
+const KTPoint& KTNode::getPosition() {
     return m_position;
 }
 
-void KTNode::setPosition(float x, float y)
-{
+void KTNode::setPosition(float x, float y) {
     setPosition(KTPoint(x, y));
 }
 
-void KTNode::getPosition(float* x, float* y)
-{
+void KTNode::getPosition(float* x, float* y) {
     *x = m_position.x;
     *y = m_position.y;
 }
 
-void KTNode::setPositionX(float x)
-{
+void KTNode::setPositionX(float x) {
     setPosition(KTPoint(x, m_position.y));
 }
 
-float KTNode::getPositionX()
-{
+float KTNode::getPositionX() {
     return m_position.x;
 }
 
-void KTNode::setPositionY(float y)
-{
+void KTNode::setPositionY(float y) {
     setPosition(KTPoint(m_position.x, y));
 }
 
-float KTNode::getPositionY()
-{
+float KTNode::getPositionY() {
     return m_position.y;
 }
 
-void KTNode::setSkewX(float skewX)
-{
+void KTNode::setSkewX(float skewX) {
     m_skewX = skewX;
     m_transformDirty = m_inverseDirty = true;
 }
 
-float KTNode::getSkewX()
-{
+float KTNode::getSkewX() {
     return m_skewX;
 }
 
-void KTNode::setSkewY(float skewY)
-{
+void KTNode::setSkewY(float skewY) {
     m_skewY = skewY;
     m_transformDirty = m_inverseDirty = true;
 }
 
-float KTNode::getSkewY()
-{
+float KTNode::getSkewY() {
     return m_skewY;
 }
 
-void KTNode::setAnchorPoint(const KTPoint& point)
-{
+void KTNode::setAnchorPoint(const KTPoint& point) {
     if (!point.equals(m_anchorPoint)) {
         m_anchorPoint = point;
         m_anchorPointInPoints =
@@ -246,18 +217,15 @@ void KTNode::setAnchorPoint(const KTPoint& point)
     }
 }
 
-const KTPoint& KTNode::getAnchorPoint()
-{
+const KTPoint& KTNode::getAnchorPoint() {
     return m_anchorPoint;
 }
 
-const KTPoint& KTNode::getAnchorPointInPoints()
-{
+const KTPoint& KTNode::getAnchorPointInPoints() {
     return m_anchorPointInPoints;
 }
 
-void KTNode::setContentSize(const KTSize& size)
-{
+void KTNode::setContentSize(const KTSize& size) {
     if (!size.equals(m_contentSize)) {
         m_contentSize = size;
         m_anchorPointInPoints =
@@ -266,187 +234,154 @@ void KTNode::setContentSize(const KTSize& size)
     }
 }
 
-const KTSize& KTNode::getContentSize() const
-{
+const KTSize& KTNode::getContentSize() const {
     return m_contentSize;
 }
 
-void KTNode::setVisible(bool visible)
-{
+void KTNode::setVisible(bool visible) {
     m_visible = visible;
 }
 
-bool KTNode::isVisible()
-{
+bool KTNode::isVisible() {
     return m_visible;
 }
 
-void KTNode::setRotation(float rotation)
-{
+void KTNode::setRotation(float rotation) {
     m_rotationX = m_rotationY = rotation;
     m_transformDirty = m_inverseDirty = true;
 }
 
-float KTNode::getRotation()
-{
+float KTNode::getRotation() {
     return m_rotationX;
 }
 
-void KTNode::setRotationX(float rotationX)
-{
+void KTNode::setRotationX(float rotationX) {
     m_rotationX = rotationX;
     m_transformDirty = m_inverseDirty = true;
 }
 
-float KTNode::getRotationX()
-{
+float KTNode::getRotationX() {
     return m_rotationX;
 }
 
-void KTNode::setRotationY(float rotationY)
-{
+void KTNode::setRotationY(float rotationY) {
     m_rotationY = rotationY;
     m_transformDirty = m_inverseDirty = true;
 }
 
-float KTNode::getRotationY()
-{
+float KTNode::getRotationY() {
     return m_rotationY;
 }
 
-void KTNode::setOrderOfArrival(unsigned int orderOfArrival)
-{
+void KTNode::setOrderOfArrival(unsigned int orderOfArrival) {
     m_orderOfArrival = orderOfArrival;
 }
 
-unsigned int KTNode::getOrderOfArrival()
-{
+unsigned int KTNode::getOrderOfArrival() {
     return m_orderOfArrival;
 }
 
-void KTNode::setGLServerState(int glServerState)
-{
+void KTNode::setGLServerState(int glServerState) {
     m_glServerState = glServerState;
 }
 
-int KTNode::getGLServerState()
-{
+int KTNode::getGLServerState() {
     return m_glServerState;
 }
 
-void KTNode::ignoreAnchorPointForPosition(bool ignore)
-{
+void KTNode::ignoreAnchorPointForPosition(bool ignore) {
     if (ignore != m_ignoreAnchorPointForPosition) {
         m_ignoreAnchorPointForPosition = ignore;
         m_transformDirty = m_inverseDirty = true;
     }
 }
 
-bool KTNode::isIgnoreAnchorPointForPosition()
-{
+bool KTNode::isIgnoreAnchorPointForPosition() {
     return m_ignoreAnchorPointForPosition;
 }
 
 // --- grid, tag, user data, shader, camera ----------------------------------------------------
 
-KTGridBase* KTNode::getGrid()
-{
+KTGridBase* KTNode::getGrid() {
     return m_grid;
 }
 
-void KTNode::setGrid(KTGridBase* grid)
-{
+void KTNode::setGrid(KTGridBase* grid) {
     KT_SAFE_RETAIN(grid);
     KT_SAFE_RELEASE(m_grid);
     m_grid = grid;
 }
 
-int KTNode::getTag() const
-{
+int KTNode::getTag() const {
     return m_tag;
 }
 
-void KTNode::setTag(int tag)
-{
+void KTNode::setTag(int tag) {
     m_tag = tag;
 }
 
-void* KTNode::getUserData()
-{
+void* KTNode::getUserData() {
     return m_userData;
 }
 
-void KTNode::setUserData(void* userData)
-{
+void KTNode::setUserData(void* userData) {
     m_userData = userData;
 }
 
-KTObject* KTNode::getUserObject()
-{
+KTObject* KTNode::getUserObject() {
     return m_userObject;
 }
 
-void KTNode::setUserObject(KTObject* userObject)
-{
+void KTNode::setUserObject(KTObject* userObject) {
     KT_SAFE_RETAIN(userObject);
     KT_SAFE_RELEASE(m_userObject);
     m_userObject = userObject;
 }
 
-KTGLProgram* KTNode::getShaderProgram()
-{
+KTGLProgram* KTNode::getShaderProgram() {
     return m_shaderProgram;
 }
 
-void KTNode::setShaderProgram(KTGLProgram* shaderProgram)
-{
+void KTNode::setShaderProgram(KTGLProgram* shaderProgram) {
     KT_SAFE_RETAIN(shaderProgram);
     KT_SAFE_RELEASE(m_shaderProgram);
     m_shaderProgram = shaderProgram;
 }
 
-KTCamera* KTNode::getCamera()
-{
+KTCamera* KTNode::getCamera() {
     if (!m_camera)
         m_camera = new KTCamera();
     return m_camera;
 }
 
-bool KTNode::isRunning()
-{
+bool KTNode::isRunning() {
     return m_running;
 }
 
-void KTNode::registerScriptHandler(int handler)
-{
+void KTNode::registerScriptHandler(int handler) {
     unregisterScriptHandler();
     m_scriptHandler = handler;
 }
 
-void KTNode::unregisterScriptHandler()
-{
+void KTNode::unregisterScriptHandler() {
     m_scriptHandler = 0;
 }
 
 // --- children --------------------------------------------------------------------------------
 
-void KTNode::childrenAlloc()
-{
+void KTNode::childrenAlloc() {
     m_children = new KTArray(4);
 }
 
-void KTNode::addChild(KTNode* child)
-{
+void KTNode::addChild(KTNode* child) {
     addChild(child, child->m_zOrder, child->m_tag);
 }
 
-void KTNode::addChild(KTNode* child, int zOrder)
-{
+void KTNode::addChild(KTNode* child, int zOrder) {
     addChild(child, zOrder, child->m_tag);
 }
 
-void KTNode::addChild(KTNode* child, int zOrder, int tag)
-{
+void KTNode::addChild(KTNode* child, int zOrder, int tag) {
     if (!m_children)
         childrenAlloc();
     insertChild(child, zOrder);
@@ -459,19 +394,16 @@ void KTNode::addChild(KTNode* child, int zOrder, int tag)
     }
 }
 
-void KTNode::insertChild(KTNode* child, int zOrder)
-{
+void KTNode::insertChild(KTNode* child, int zOrder) {
     m_reorderChildDirty = true;
     m_children->addObject(child);
     child->storeZOrder(zOrder);
 }
 
-KTNode* KTNode::getChildByTag(int tag)
-{
+KTNode* KTNode::getChildByTag(int tag) {
     if (m_children && m_children->count() > 0) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             KTNode* node = static_cast<KTNode*>(obj);
             if (node->m_tag == tag)
                 return node;
@@ -480,52 +412,43 @@ KTNode* KTNode::getChildByTag(int tag)
     return nullptr;
 }
 
-KTArray* KTNode::getChildren()
-{
+KTArray* KTNode::getChildren() {
     return m_children;
 }
 
-unsigned int KTNode::getChildrenCount() const
-{
+unsigned int KTNode::getChildrenCount() const {
     return m_children ? m_children->count() : 0u;
 }
 
-void KTNode::setParent(KTNode* parent)
-{
+void KTNode::setParent(KTNode* parent) {
     m_parent = parent;
 }
 
-KTNode* KTNode::getParent()
-{
+KTNode* KTNode::getParent() {
     return m_parent;
 }
 
-void KTNode::removeFromParent()
-{
+void KTNode::removeFromParent() {
     removeFromParentAndCleanup(true);
 }
 
-void KTNode::removeFromParentAndCleanup(bool cleanup)
-{
+void KTNode::removeFromParentAndCleanup(bool cleanup) {
     if (m_parent)
         m_parent->removeChild(this, cleanup);
 }
 
-void KTNode::removeChild(KTNode* child)
-{
+void KTNode::removeChild(KTNode* child) {
     removeChild(child, true);
 }
 
-void KTNode::removeChild(KTNode* child, bool cleanup)
-{
+void KTNode::removeChild(KTNode* child, bool cleanup) {
     if (!m_children || !child)
         return;
     if (m_children->containsObject(child))
         detachChild(child, cleanup);
 }
 
-void KTNode::detachChild(KTNode* child, bool doCleanup)
-{
+void KTNode::detachChild(KTNode* child, bool doCleanup) {
     // A child removed from a running parent is told it leaves before it is cleaned up.
     if (m_running) {
         child->onExitTransitionDidStart();
@@ -537,29 +460,24 @@ void KTNode::detachChild(KTNode* child, bool doCleanup)
     m_children->removeObject(child, true);
 }
 
-void KTNode::removeChildByTag(int tag)
-{
+void KTNode::removeChildByTag(int tag) {
     removeChildByTag(tag, true);
 }
 
-void KTNode::removeChildByTag(int tag, bool cleanup)
-{
+void KTNode::removeChildByTag(int tag, bool cleanup) {
     KTNode* child = getChildByTag(tag);
     if (child)
         removeChild(child, cleanup);
 }
 
-void KTNode::removeAllChildren()
-{
+void KTNode::removeAllChildren() {
     removeAllChildrenWithCleanup(true);
 }
 
-void KTNode::removeAllChildrenWithCleanup(bool doCleanup)
-{
+void KTNode::removeAllChildrenWithCleanup(bool doCleanup) {
     if (m_children && m_children->count() > 0) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             KTNode* child = static_cast<KTNode*>(obj);
             if (m_running) {
                 child->onExitTransitionDidStart();
@@ -573,15 +491,13 @@ void KTNode::removeAllChildrenWithCleanup(bool doCleanup)
     }
 }
 
-void KTNode::reorderChild(KTNode* child, int zOrder)
-{
+void KTNode::reorderChild(KTNode* child, int zOrder) {
     m_reorderChildDirty = true;
     child->setOrderOfArrival(s_globalOrderOfArrival++);
     child->storeZOrder(zOrder);
 }
 
-void KTNode::sortAllChildren()
-{
+void KTNode::sortAllChildren() {
     if (!m_reorderChildDirty)
         return;
     if (m_children) {
@@ -609,13 +525,11 @@ void KTNode::sortAllChildren()
 
 // --- lifecycle -------------------------------------------------------------------------------
 
-void KTNode::onEnter()
-{
+void KTNode::onEnter() {
     m_running = true;
     if (m_children && m_children->count() > 0) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             KTNode* child = static_cast<KTNode*>(obj);
             if (!child->isRunning())
                 child->onEnter();
@@ -624,49 +538,41 @@ void KTNode::onEnter()
     resumeSchedulerAndActions();
 }
 
-void KTNode::onEnterTransitionDidFinish()
-{
+void KTNode::onEnterTransitionDidFinish() {
     if (m_children && m_children->count() > 0) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             static_cast<KTNode*>(obj)->onEnterTransitionDidFinish();
         }
     }
 }
 
-void KTNode::onExitTransitionDidStart()
-{
+void KTNode::onExitTransitionDidStart() {
     if (m_children && m_children->count() > 0) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             static_cast<KTNode*>(obj)->onExitTransitionDidStart();
         }
     }
 }
 
-void KTNode::onExit()
-{
+void KTNode::onExit() {
     pauseSchedulerAndActions();
     m_running = false;
     if (m_children && m_children->count() > 0) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             static_cast<KTNode*>(obj)->onExit();
         }
     }
 }
 
-void KTNode::cleanup()
-{
+void KTNode::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
     if (m_children && m_children->count() > 0) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             static_cast<KTNode*>(obj)->cleanup();
         }
     }
@@ -676,8 +582,7 @@ void KTNode::cleanup()
 
 void KTNode::draw() {}
 
-void KTNode::visit()
-{
+void KTNode::visit() {
     if (!m_visible)
         return;
     mxGLPushMatrix();
@@ -716,16 +621,14 @@ void KTNode::visit()
     mxGLPopMatrix();
 }
 
-void KTNode::transformAncestors()
-{
+void KTNode::transformAncestors() {
     if (m_parent) {
         m_parent->transformAncestors();
         m_parent->transform();
     }
 }
 
-void KTNode::transform()
-{
+void KTNode::transform() {
     mxMat4 transform4x4;
     KTAffineTransform tmp = nodeToParentTransform();
     KTAffineTransformToGL(tmp, transform4x4.mat);
@@ -742,16 +645,14 @@ void KTNode::transform()
     }
 }
 
-KTRect KTNode::boundingBox()
-{
+KTRect KTNode::boundingBox() {
     KTRect rect(0, 0, m_contentSize.width, m_contentSize.height);
     return KTRectApplyAffineTransform(rect, nodeToParentTransform());
 }
 
 // --- actions ---------------------------------------------------------------------------------
 
-void KTNode::setActionManager(KTActionManager* actionManager)
-{
+void KTNode::setActionManager(KTActionManager* actionManager) {
     if (actionManager != m_actionManager) {
         stopAllActions();
         KT_SAFE_RETAIN(actionManager);
@@ -760,47 +661,39 @@ void KTNode::setActionManager(KTActionManager* actionManager)
     }
 }
 
-KTActionManager* KTNode::getActionManager()
-{
+KTActionManager* KTNode::getActionManager() {
     return m_actionManager;
 }
 
-KTAction* KTNode::runAction(KTAction* action)
-{
+KTAction* KTNode::runAction(KTAction* action) {
     m_actionManager->addAction(action, this, !m_running);
     return action;
 }
 
-void KTNode::stopAllActions()
-{
+void KTNode::stopAllActions() {
     if (m_actionManager)
         m_actionManager->removeAllActionsFromTarget(this);
 }
 
-void KTNode::stopAction(KTAction* action)
-{
+void KTNode::stopAction(KTAction* action) {
     m_actionManager->removeAction(action);
 }
 
-void KTNode::stopActionByTag(int tag)
-{
+void KTNode::stopActionByTag(int tag) {
     m_actionManager->removeActionByTag(tag, this);
 }
 
-KTAction* KTNode::getActionByTag(int tag)
-{
+KTAction* KTNode::getActionByTag(int tag) {
     return m_actionManager->getActionByTag(tag, this);
 }
 
-unsigned int KTNode::numberOfRunningActions()
-{
+unsigned int KTNode::numberOfRunningActions() {
     return m_actionManager->numberOfRunningActionsInTarget(this);
 }
 
 // --- scheduling ------------------------------------------------------------------------------
 
-void KTNode::setScheduler(KTScheduler* scheduler)
-{
+void KTNode::setScheduler(KTScheduler* scheduler) {
     if (scheduler != m_scheduler) {
         unscheduleAllSelectors();
         KT_SAFE_RETAIN(scheduler);
@@ -809,105 +702,88 @@ void KTNode::setScheduler(KTScheduler* scheduler)
     }
 }
 
-KTScheduler* KTNode::getScheduler()
-{
+KTScheduler* KTNode::getScheduler() {
     return m_scheduler;
 }
 
-bool KTNode::isScheduled(SEL_SCHEDULE selector)
-{
+bool KTNode::isScheduled(SEL_SCHEDULE selector) {
     return m_scheduler && m_scheduler->isScheduled(selector, this);
 }
 
-void KTNode::scheduleUpdate()
-{
+void KTNode::scheduleUpdate() {
     scheduleUpdateWithPriority(0);
 }
 
-void KTNode::scheduleUpdateWithPriority(int priority)
-{
+void KTNode::scheduleUpdateWithPriority(int priority) {
     m_scheduler->scheduleUpdateForTarget(this, priority, !m_running);
 }
 
-void KTNode::unscheduleUpdate()
-{
+void KTNode::unscheduleUpdate() {
     if (m_scheduler)
         m_scheduler->unscheduleUpdateForTarget(this);
     m_updateScriptHandler = 0;
 }
 
-void KTNode::schedule(SEL_SCHEDULE selector)
-{
+void KTNode::schedule(SEL_SCHEDULE selector) {
     schedule(selector, 0.0f, kKTRepeatForever, 0.0f);
 }
 
-void KTNode::schedule(SEL_SCHEDULE selector, float interval)
-{
+void KTNode::schedule(SEL_SCHEDULE selector, float interval) {
     schedule(selector, interval, kKTRepeatForever, 0.0f);
 }
 
-void KTNode::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay)
-{
+void KTNode::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
     if (!selector)
         return;
     m_scheduler->scheduleSelector(selector, this, interval, repeat, delay, !m_running);
 }
 
-void KTNode::scheduleOnce(SEL_SCHEDULE selector, float delay)
-{
+void KTNode::scheduleOnce(SEL_SCHEDULE selector, float delay) {
     schedule(selector, 0.0f, 0, delay);
 }
 
-void KTNode::unschedule(SEL_SCHEDULE selector)
-{
+void KTNode::unschedule(SEL_SCHEDULE selector) {
     if (!selector)
         return;
     m_scheduler->unscheduleSelector(selector, this);
 }
 
-void KTNode::unscheduleAllSelectors()
-{
+void KTNode::unscheduleAllSelectors() {
     if (m_scheduler)
         m_scheduler->unscheduleAllForTarget(this);
 }
 
-void KTNode::resumeSchedulerAndActions()
-{
+void KTNode::resumeSchedulerAndActions() {
     if (m_scheduler)
         m_scheduler->resumeTarget(this);
     if (m_actionManager)
         m_actionManager->resumeTarget(this);
 }
 
-void KTNode::pauseSchedulerAndActions()
-{
+void KTNode::pauseSchedulerAndActions() {
     if (m_scheduler)
         m_scheduler->pauseTarget(this);
     if (m_actionManager)
         m_actionManager->pauseTarget(this);
 }
 
-void KTNode::update(float dt)
-{
+void KTNode::update(float dt) {
     if (m_componentContainer && !m_componentContainer->isEmpty())
         m_componentContainer->visit(dt);
 }
 
 // --- transforms ------------------------------------------------------------------------------
 
-void KTNode::updateTransform()
-{
+void KTNode::updateTransform() {
     if (m_children && m_children->count() > 0) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             static_cast<KTNode*>(obj)->updateTransform();
         }
     }
 }
 
-KTAffineTransform KTNode::nodeToParentTransform()
-{
+KTAffineTransform KTNode::nodeToParentTransform() {
     if (m_transformDirty) {
         float x = m_position.x;
         float y = m_position.y;
@@ -931,12 +807,14 @@ KTAffineTransform KTNode::nodeToParentTransform()
 
         // Without skew the anchor offset folds into the translation.
         if (!needsSkew && hasAnchor) {
-            x += cy * -m_anchorPointInPoints.x * m_scaleX + -sx * -m_anchorPointInPoints.y * m_scaleY;
-            y += sy * -m_anchorPointInPoints.x * m_scaleX + cx * -m_anchorPointInPoints.y * m_scaleY;
+            x += cy * -m_anchorPointInPoints.x * m_scaleX +
+                 -sx * -m_anchorPointInPoints.y * m_scaleY;
+            y +=
+                sy * -m_anchorPointInPoints.x * m_scaleX + cx * -m_anchorPointInPoints.y * m_scaleY;
         }
 
-        m_transform = KTAffineTransform{cy * m_scaleX, sy * m_scaleX, -sx * m_scaleY,
-                                        cx * m_scaleY, x, y};
+        m_transform =
+            KTAffineTransform{cy * m_scaleX, sy * m_scaleX, -sx * m_scaleY, cx * m_scaleY, x, y};
 
         if (needsSkew) {
             float kx = tanf(m_skewX * kDegToRad);
@@ -963,15 +841,13 @@ KTAffineTransform KTNode::nodeToParentTransform()
     return m_transform;
 }
 
-void KTNode::setAdditionalTransform(const KTAffineTransform& additionalTransform)
-{
+void KTNode::setAdditionalTransform(const KTAffineTransform& additionalTransform) {
     m_additionalTransform = additionalTransform;
     m_transformDirty = m_inverseDirty = true;
     m_additionalTransformDirty = true;
 }
 
-KTAffineTransform KTNode::parentToNodeTransform()
-{
+KTAffineTransform KTNode::parentToNodeTransform() {
     if (m_inverseDirty) {
         m_inverse = invert(nodeToParentTransform());
         m_inverseDirty = false;
@@ -979,74 +855,61 @@ KTAffineTransform KTNode::parentToNodeTransform()
     return m_inverse;
 }
 
-KTAffineTransform KTNode::nodeToWorldTransform()
-{
+KTAffineTransform KTNode::nodeToWorldTransform() {
     KTAffineTransform t = nodeToParentTransform();
     for (KTNode* p = m_parent; p; p = p->getParent())
         t = concat(t, p->nodeToParentTransform());
     return t;
 }
 
-KTAffineTransform KTNode::worldToNodeTransform()
-{
+KTAffineTransform KTNode::worldToNodeTransform() {
     return invert(nodeToWorldTransform());
 }
 
-KTPoint KTNode::convertToNodeSpace(const KTPoint& worldPoint)
-{
+KTPoint KTNode::convertToNodeSpace(const KTPoint& worldPoint) {
     return KTPointApplyAffineTransform(worldPoint, worldToNodeTransform());
 }
 
-KTPoint KTNode::convertToWorldSpace(const KTPoint& nodePoint)
-{
+KTPoint KTNode::convertToWorldSpace(const KTPoint& nodePoint) {
     return KTPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
 }
 
-KTPoint KTNode::convertToNodeSpaceAR(const KTPoint& worldPoint)
-{
+KTPoint KTNode::convertToNodeSpaceAR(const KTPoint& worldPoint) {
     return convertToNodeSpace(worldPoint) - m_anchorPointInPoints;
 }
 
-KTPoint KTNode::convertToWorldSpaceAR(const KTPoint& nodePoint)
-{
+KTPoint KTNode::convertToWorldSpaceAR(const KTPoint& nodePoint) {
     return convertToWorldSpace(nodePoint + m_anchorPointInPoints);
 }
 
-KTPoint KTNode::convertTouchToNodeSpace(KTTouch* touch)
-{
+KTPoint KTNode::convertTouchToNodeSpace(KTTouch* touch) {
     return convertToNodeSpace(touch->getLocation());
 }
 
-KTPoint KTNode::convertTouchToNodeSpaceAR(KTTouch* touch)
-{
+KTPoint KTNode::convertTouchToNodeSpaceAR(KTTouch* touch) {
     return convertToNodeSpaceAR(touch->getLocation());
 }
 
 // --- components ------------------------------------------------------------------------------
 
-KTComponent* KTNode::getComponent(const char* name) const
-{
+KTComponent* KTNode::getComponent(const char* name) const {
     return m_componentContainer->get(name);
 }
 
-bool KTNode::addComponent(KTComponent* component)
-{
+bool KTNode::addComponent(KTComponent* component) {
     return m_componentContainer->add(component);
 }
 
-bool KTNode::removeComponent(const char* name)
-{
+bool KTNode::removeComponent(const char* name) {
     return m_componentContainer->remove(name);
 }
 
-bool KTNode::removeComponent(KTComponent* component)
-{
+bool KTNode::removeComponent(KTComponent* component) {
     return m_componentContainer->remove(component);
 }
 
-void KTNode::removeAllComponents()
-{
+void KTNode::removeAllComponents() {
     m_componentContainer->removeAll();
 }
 
-}  // namespace kite
+} // namespace kite

@@ -229,4 +229,4 @@ protected:
     KTComponentContainer* m_componentContainer = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -4,43 +4,36 @@
 
 namespace kite {
 
-unsigned char ktCascadeChannel(unsigned char real, unsigned char parent)
-{
+unsigned char ktCascadeChannel(unsigned char real, unsigned char parent) {
     return static_cast<unsigned char>(static_cast<double>(real * parent) / 255.0);
 }
 
-void ktCascadeOpacityToChildren(KTNode* node, unsigned char displayedOpacity)
-{
+void ktCascadeOpacityToChildren(KTNode* node, unsigned char displayedOpacity) {
     KTArray* children = node->getChildren();
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(children, obj)
-    {
+    KTARRAY_FOREACH(children, obj) {
         if (auto* item = dynamic_cast<KTRGBAProtocol*>(obj))
             item->updateDisplayedOpacity(displayedOpacity);
     }
 }
 
-void ktCascadeColorToChildren(KTNode* node, const ktColor3B& displayedColor)
-{
+void ktCascadeColorToChildren(KTNode* node, const ktColor3B& displayedColor) {
     KTArray* children = node->getChildren();
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(children, obj)
-    {
+    KTARRAY_FOREACH(children, obj) {
         if (auto* item = dynamic_cast<KTRGBAProtocol*>(obj))
             item->updateDisplayedColor(displayedColor);
     }
 }
 
-unsigned char ktParentCascadeOpacity(KTNode* node)
-{
+unsigned char ktParentCascadeOpacity(KTNode* node) {
     auto* parent = dynamic_cast<KTRGBAProtocol*>(node->getParent());
     if (parent && parent->isCascadeOpacityEnabled())
         return parent->getDisplayedOpacity();
     return 255;
 }
 
-ktColor3B ktParentCascadeColor(KTNode* node)
-{
+ktColor3B ktParentCascadeColor(KTNode* node) {
     auto* parent = dynamic_cast<KTRGBAProtocol*>(node->getParent());
     if (parent && parent->isCascadeColorEnabled())
         return parent->getDisplayedColor();
@@ -50,8 +43,7 @@ ktColor3B ktParentCascadeColor(KTNode* node)
 KTNodeRGBA::KTNodeRGBA() = default;
 KTNodeRGBA::~KTNodeRGBA() = default;
 
-KTNodeRGBA* KTNodeRGBA::create()
-{
+KTNodeRGBA* KTNodeRGBA::create() {
     KTNodeRGBA* node = new KTNodeRGBA();
     if (node->init()) {
         node->autorelease();
@@ -61,8 +53,7 @@ KTNodeRGBA* KTNodeRGBA::create()
     return nullptr;
 }
 
-bool KTNodeRGBA::init()
-{
+bool KTNodeRGBA::init() {
     if (!KTNode::init())
         return false;
     m_displayedOpacity = m_realOpacity = 255;
@@ -71,59 +62,49 @@ bool KTNodeRGBA::init()
     return true;
 }
 
-unsigned char KTNodeRGBA::getOpacity()
-{
+unsigned char KTNodeRGBA::getOpacity() {
     return m_realOpacity;
 }
 
-unsigned char KTNodeRGBA::getDisplayedOpacity()
-{
+unsigned char KTNodeRGBA::getDisplayedOpacity() {
     return m_displayedOpacity;
 }
 
-void KTNodeRGBA::setOpacity(unsigned char opacity)
-{
+void KTNodeRGBA::setOpacity(unsigned char opacity) {
     m_displayedOpacity = m_realOpacity = opacity;
     if (m_cascadeOpacityEnabled)
         updateDisplayedOpacity(ktParentCascadeOpacity(this));
 }
 
-void KTNodeRGBA::updateDisplayedOpacity(unsigned char parentOpacity)
-{
+void KTNodeRGBA::updateDisplayedOpacity(unsigned char parentOpacity) {
     m_displayedOpacity = ktCascadeChannel(m_realOpacity, parentOpacity);
     if (m_cascadeOpacityEnabled)
         ktCascadeOpacityToChildren(this, m_displayedOpacity);
 }
 
-bool KTNodeRGBA::isCascadeOpacityEnabled()
-{
+bool KTNodeRGBA::isCascadeOpacityEnabled() {
     return m_cascadeOpacityEnabled;
 }
 
-void KTNodeRGBA::setCascadeOpacityEnabled(bool cascadeOpacityEnabled)
-{
+void KTNodeRGBA::setCascadeOpacityEnabled(bool cascadeOpacityEnabled) {
     m_cascadeOpacityEnabled = cascadeOpacityEnabled;
 }
 
-const ktColor3B& KTNodeRGBA::getColor()
-{
+const ktColor3B& KTNodeRGBA::getColor() {
     return m_realColor;
 }
 
-const ktColor3B& KTNodeRGBA::getDisplayedColor()
-{
+const ktColor3B& KTNodeRGBA::getDisplayedColor() {
     return m_displayedColor;
 }
 
-void KTNodeRGBA::setColor(const ktColor3B& color)
-{
+void KTNodeRGBA::setColor(const ktColor3B& color) {
     m_displayedColor = m_realColor = color;
     if (m_cascadeColorEnabled)
         updateDisplayedColor(ktParentCascadeColor(this));
 }
 
-void KTNodeRGBA::updateDisplayedColor(const ktColor3B& parentColor)
-{
+void KTNodeRGBA::updateDisplayedColor(const ktColor3B& parentColor) {
     m_displayedColor.r = ktCascadeChannel(m_realColor.r, parentColor.r);
     m_displayedColor.g = ktCascadeChannel(m_realColor.g, parentColor.g);
     m_displayedColor.b = ktCascadeChannel(m_realColor.b, parentColor.b);
@@ -131,14 +112,12 @@ void KTNodeRGBA::updateDisplayedColor(const ktColor3B& parentColor)
         ktCascadeColorToChildren(this, m_displayedColor);
 }
 
-bool KTNodeRGBA::isCascadeColorEnabled()
-{
+bool KTNodeRGBA::isCascadeColorEnabled() {
     return m_cascadeColorEnabled;
 }
 
-void KTNodeRGBA::setCascadeColorEnabled(bool cascadeColorEnabled)
-{
+void KTNodeRGBA::setCascadeColorEnabled(bool cascadeColorEnabled) {
     m_cascadeColorEnabled = cascadeColorEnabled;
 }
 
-}  // namespace kite
+} // namespace kite

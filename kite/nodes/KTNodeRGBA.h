@@ -50,4 +50,4 @@ void ktCascadeColorToChildren(KTNode* node, const ktColor3B& displayedColor);
 unsigned char ktParentCascadeOpacity(KTNode* node);
 ktColor3B ktParentCascadeColor(KTNode* node);
 
-}  // namespace kite
+} // namespace kite

@@ -25,4 +25,4 @@ public:
     virtual void updateDisplayedOpacity(unsigned char opacity) = 0;
 };
 
-}  // namespace kite
+} // namespace kite

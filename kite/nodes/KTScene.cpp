@@ -4,16 +4,14 @@
 
 namespace kite {
 
-KTScene::KTScene()
-{
+KTScene::KTScene() {
     m_ignoreAnchorPointForPosition = true;
     setAnchorPoint(KTPoint(0.5f, 0.5f));
 }
 
 KTScene::~KTScene() = default;
 
-KTScene* KTScene::create()
-{
+KTScene* KTScene::create() {
     KTScene* scene = new KTScene();
     if (scene->init()) {
         scene->autorelease();
@@ -23,8 +21,7 @@ KTScene* KTScene::create()
     return nullptr;
 }
 
-bool KTScene::init()
-{
+bool KTScene::init() {
     KTDirector* director = KTDirector::sharedDirector();
     if (!director)
         return false;
@@ -32,4 +29,4 @@ bool KTScene::init()
     return true;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -17,4 +17,4 @@ public:
     virtual bool isTransitionScene() const { return false; }
 };
 
-}  // namespace kite
+} // namespace kite

@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_KTAPPLICATIONPROTOCOL_H
-#define KITE_PLATFORM_KTAPPLICATIONPROTOCOL_H
+#pragma once
 
 namespace kite {
 
@@ -45,5 +44,3 @@ public:
 };
 
 } // namespace kite
-
-#endif

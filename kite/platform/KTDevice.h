@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_KTDEVICE_H
-#define KITE_PLATFORM_KTDEVICE_H
+#pragma once
 
 namespace kite {
 
@@ -10,5 +9,3 @@ public:
 };
 
 } // namespace kite
-
-#endif

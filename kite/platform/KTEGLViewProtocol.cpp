@@ -23,14 +23,12 @@ unsigned int s_indexBitsUsed = 0;
 
 // Platform identity -> KTInteger holding the slot. Made on first use and kept
 // for the life of the process (it outlives every view).
-KTDictionary* touchIdDict()
-{
+KTDictionary* touchIdDict() {
     static KTDictionary* dict = new KTDictionary();
     return dict;
 }
 
-int getUnusedIndex()
-{
+int getUnusedIndex() {
     for (int i = 0; i < kMaxTouches; ++i) {
         if (!(s_indexBitsUsed & (1u << i))) {
             s_indexBitsUsed |= (1u << i);
@@ -40,15 +38,13 @@ int getUnusedIndex()
     return -1;
 }
 
-void removeUsedIndexBit(int index)
-{
+void removeUsedIndexBit(int index) {
     if (index < 0 || index >= kMaxTouches)
         return;
     s_indexBitsUsed &= ~(1u << index);
 }
 
-int slotOf(int id)
-{
+int slotOf(int id) {
     auto* index = static_cast<KTInteger*>(touchIdDict()->objectForKey(id));
     return index ? index->getValue() : -1;
 }
@@ -59,26 +55,22 @@ KTEGLViewProtocol::KTEGLViewProtocol() = default;
 
 KTEGLViewProtocol::~KTEGLViewProtocol() = default;
 
-const KTSize& KTEGLViewProtocol::getFrameSize() const
-{
+const KTSize& KTEGLViewProtocol::getFrameSize() const {
     return m_obScreenSize;
 }
 
-void KTEGLViewProtocol::setFrameSize(float width, float height)
-{
+void KTEGLViewProtocol::setFrameSize(float width, float height) {
     m_obScreenSize = KTSize(width, height);
     m_obDesignResolutionSize = m_obScreenSize;
 }
 
-KTSize KTEGLViewProtocol::getVisibleSize() const
-{
+KTSize KTEGLViewProtocol::getVisibleSize() const {
     if (m_eResolutionPolicy == kResolutionNoBorder)
         return KTSize(m_obScreenSize.width / m_fScaleX, m_obScreenSize.height / m_fScaleY);
     return m_obDesignResolutionSize;
 }
 
-KTPoint KTEGLViewProtocol::getVisibleOrigin() const
-{
+KTPoint KTEGLViewProtocol::getVisibleOrigin() const {
     if (m_eResolutionPolicy == kResolutionNoBorder) {
         return KTPoint((m_obDesignResolutionSize.width - m_obScreenSize.width / m_fScaleX) / 2,
                        (m_obDesignResolutionSize.height - m_obScreenSize.height / m_fScaleY) / 2);
@@ -86,8 +78,8 @@ KTPoint KTEGLViewProtocol::getVisibleOrigin() const
     return KTPoint(0, 0);
 }
 
-void KTEGLViewProtocol::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy)
-{
+void KTEGLViewProtocol::setDesignResolutionSize(float width, float height,
+                                                ResolutionPolicy resolutionPolicy) {
     if (width == 0.0f || height == 0.0f)
         return;
 
@@ -96,28 +88,28 @@ void KTEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
     m_fScaleY = m_obScreenSize.height / m_obDesignResolutionSize.height;
 
     switch (resolutionPolicy) {
-    case kResolutionNoBorder:
-        m_fScaleX = m_fScaleY = std::max(m_fScaleX, m_fScaleY);
-        break;
-    case kResolutionShowAll:
-        m_fScaleX = m_fScaleY = std::min(m_fScaleX, m_fScaleY);
-        break;
-    case kResolutionFixedHeight:
-        m_fScaleX = m_fScaleY;
-        m_obDesignResolutionSize.width = std::ceil(m_obScreenSize.width / m_fScaleX);
-        break;
-    case kResolutionFixedWidth:
-        m_fScaleY = m_fScaleX;
-        m_obDesignResolutionSize.height = std::ceil(m_obScreenSize.height / m_fScaleY);
-        break;
-    default:
-        break;
+        case kResolutionNoBorder:
+            m_fScaleX = m_fScaleY = std::max(m_fScaleX, m_fScaleY);
+            break;
+        case kResolutionShowAll:
+            m_fScaleX = m_fScaleY = std::min(m_fScaleX, m_fScaleY);
+            break;
+        case kResolutionFixedHeight:
+            m_fScaleX = m_fScaleY;
+            m_obDesignResolutionSize.width = std::ceil(m_obScreenSize.width / m_fScaleX);
+            break;
+        case kResolutionFixedWidth:
+            m_fScaleY = m_fScaleX;
+            m_obDesignResolutionSize.height = std::ceil(m_obScreenSize.height / m_fScaleY);
+            break;
+        default:
+            break;
     }
 
     const float viewPortW = m_obDesignResolutionSize.width * m_fScaleX;
     const float viewPortH = m_obDesignResolutionSize.height * m_fScaleY;
-    m_obViewPortRect = KTRect((m_obScreenSize.width - viewPortW) / 2, (m_obScreenSize.height - viewPortH) / 2,
-                              viewPortW, viewPortH);
+    m_obViewPortRect = KTRect((m_obScreenSize.width - viewPortW) / 2,
+                              (m_obScreenSize.height - viewPortH) / 2, viewPortW, viewPortH);
     m_eResolutionPolicy = resolutionPolicy;
 
     KTDirector* director = KTDirector::sharedDirector();
@@ -126,37 +118,31 @@ void KTEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
     director->setGLDefaultValues();
 }
 
-const KTSize& KTEGLViewProtocol::getDesignResolutionSize() const
-{
+const KTSize& KTEGLViewProtocol::getDesignResolutionSize() const {
     return m_obDesignResolutionSize;
 }
 
-void KTEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* pDelegate)
-{
+void KTEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* pDelegate) {
     m_pDelegate = pDelegate;
 }
 
-void KTEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)
-{
+void KTEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) {
     glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
                static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
                static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
 }
 
-void KTEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h)
-{
+void KTEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
     glScissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
               static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
 }
 
-bool KTEGLViewProtocol::isScissorEnabled()
-{
+bool KTEGLViewProtocol::isScissorEnabled() {
     return glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
 }
 
-KTRect KTEGLViewProtocol::getScissorRect()
-{
+KTRect KTEGLViewProtocol::getScissorRect() {
     GLfloat params[4] = {};
     glGetFloatv(GL_SCISSOR_BOX, params);
     const float x = (params[0] - m_obViewPortRect.origin.x) / m_fScaleX;
@@ -166,16 +152,14 @@ KTRect KTEGLViewProtocol::getScissorRect()
     return KTRect(x, y, w, h);
 }
 
-void KTEGLViewProtocol::setViewName(const char* pszViewName)
-{
+void KTEGLViewProtocol::setViewName(const char* pszViewName) {
     if (pszViewName && pszViewName[0] != '\0') {
         std::strncpy(m_szViewName, pszViewName, sizeof(m_szViewName) - 1);
         m_szViewName[sizeof(m_szViewName) - 1] = '\0';
     }
 }
 
-void KTEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[])
-{
+void KTEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[]) {
     KTSet set;
     for (int i = 0; i < num; ++i) {
         const int id = ids[i];
@@ -199,8 +183,7 @@ void KTEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
         m_pDelegate->touchesBegan(&set, nullptr);
 }
 
-void KTEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[])
-{
+void KTEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
     KTSet set;
     for (int i = 0; i < num; ++i) {
         const int index = slotOf(ids[i]);
@@ -219,8 +202,8 @@ void KTEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float 
         m_pDelegate->touchesMoved(&set, nullptr);
 }
 
-void KTEGLViewProtocol::handleTouchesOfEndOrCancel(bool cancel, int num, int ids[], float xs[], float ys[])
-{
+void KTEGLViewProtocol::handleTouchesOfEndOrCancel(bool cancel, int num, int ids[], float xs[],
+                                                   float ys[]) {
     KTSet set;
     for (int i = 0; i < num; ++i) {
         const int id = ids[i];
@@ -246,26 +229,22 @@ void KTEGLViewProtocol::handleTouchesOfEndOrCancel(bool cancel, int num, int ids
         m_pDelegate->touchesEnded(&set, nullptr);
 }
 
-void KTEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[])
-{
+void KTEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) {
     handleTouchesOfEndOrCancel(false, num, ids, xs, ys);
 }
 
-void KTEGLViewProtocol::handleTouchesCancel(int num, int ids[], float xs[], float ys[])
-{
+void KTEGLViewProtocol::handleTouchesCancel(int num, int ids[], float xs[], float ys[]) {
     handleTouchesOfEndOrCancel(true, num, ids, xs, ys);
 }
 
-int KTEGLViewProtocol::getLiveTouchCount()
-{
+int KTEGLViewProtocol::getLiveTouchCount() {
     int n = 0;
     for (KTTouch* t : s_pTouches)
         n += t ? 1 : 0;
     return n;
 }
 
-void KTEGLViewProtocol::resetTouchPool()
-{
+void KTEGLViewProtocol::resetTouchPool() {
     for (KTTouch*& t : s_pTouches) {
         if (t)
             t->release();

@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_KTEGLVIEWPROTOCOL_H
-#define KITE_PLATFORM_KTEGLVIEWPROTOCOL_H
+#pragma once
 
 #include "kite/base/KTGeometry.h"
 
@@ -46,7 +45,8 @@ public:
     virtual KTSize getVisibleSize() const;
     virtual KTPoint getVisibleOrigin() const;
     // Ignored when width or height is 0. Tells the director its new window size.
-    virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy);
+    virtual void setDesignResolutionSize(float width, float height,
+                                         ResolutionPolicy resolutionPolicy);
     virtual const KTSize& getDesignResolutionSize() const;
     virtual void setTouchDelegate(EGLTouchDelegate* pDelegate);
     virtual void setViewPortInPoints(float x, float y, float w, float h);
@@ -86,5 +86,3 @@ protected:
 };
 
 } // namespace kite
-
-#endif

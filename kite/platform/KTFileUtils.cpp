@@ -21,16 +21,14 @@ KTFileUtils* KTFileUtils::s_sharedFileUtils = nullptr;
 namespace {
 bool s_popupNotify = true;
 
-std::string withTrailingSlash(std::string path)
-{
+std::string withTrailingSlash(std::string path) {
     if (!path.empty() && path.back() != '/')
         path += '/';
     return path;
 }
 } // namespace
 
-KTFileUtils* KTFileUtils::sharedFileUtils()
-{
+KTFileUtils* KTFileUtils::sharedFileUtils() {
     if (!s_sharedFileUtils) {
         s_sharedFileUtils = new KTFileUtilsLinux();
         s_sharedFileUtils->init();
@@ -38,37 +36,35 @@ KTFileUtils* KTFileUtils::sharedFileUtils()
     return s_sharedFileUtils;
 }
 
-void KTFileUtils::purgeFileUtils()
-{
+void KTFileUtils::purgeFileUtils() {
     delete s_sharedFileUtils;
     s_sharedFileUtils = nullptr;
 }
 
 KTFileUtils::KTFileUtils() : m_pFilenameLookupDict(nullptr) {}
 
-KTFileUtils::~KTFileUtils()
-{
+KTFileUtils::~KTFileUtils() {
     if (m_pFilenameLookupDict)
         m_pFilenameLookupDict->release();
 }
 
-long KTFileUtils::getClassTypeInfo()
-{
+long KTFileUtils::getClassTypeInfo() {
     static const long id = static_cast<long>(ktTypeIdOf(typeid(KTFileUtils).name()));
     return id;
 }
 
-bool KTFileUtils::init()
-{
+bool KTFileUtils::init() {
     m_searchPathArray.push_back(m_strDefaultResRootPath);
     m_searchResolutionsOrderArray.push_back("");
     return true;
 }
 
-void KTFileUtils::purgeCachedEntries() { m_fullPathCache.clear(); }
+void KTFileUtils::purgeCachedEntries() {
+    m_fullPathCache.clear();
+}
 
-unsigned char* KTFileUtils::getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize)
-{
+unsigned char* KTFileUtils::getFileData(const char* pszFileName, const char* pszMode,
+                                        unsigned long* pSize) {
     if (pSize)
         *pSize = 0;
     if (!pszFileName || !pszMode)
@@ -98,8 +94,7 @@ unsigned char* KTFileUtils::getFileData(const char* pszFileName, const char* psz
 }
 
 unsigned char* KTFileUtils::getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
-                                               unsigned long* pSize)
-{
+                                               unsigned long* pSize) {
     if (pSize)
         *pSize = 0;
     if (!pszZipFilePath || !pszFileName || !*pszZipFilePath)
@@ -112,7 +107,8 @@ unsigned char* KTFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
     char entryName[260];
     unz_file_info info;
     if (unzLocateFile(zip, pszFileName, 1) == UNZ_OK &&
-        unzGetCurrentFileInfo(zip, &info, entryName, sizeof(entryName), nullptr, 0, nullptr, 0) == UNZ_OK &&
+        unzGetCurrentFileInfo(zip, &info, entryName, sizeof(entryName), nullptr, 0, nullptr, 0) ==
+            UNZ_OK &&
         unzOpenCurrentFile(zip) == UNZ_OK) {
         unsigned long size = info.uncompressed_size;
         buffer = new (std::nothrow) unsigned char[size > 0 ? size : 1];
@@ -134,8 +130,7 @@ unsigned char* KTFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
     return buffer;
 }
 
-std::string KTFileUtils::getNewFilename(const char* pszFileName)
-{
+std::string KTFileUtils::getNewFilename(const char* pszFileName) {
     std::string name = pszFileName ? pszFileName : "";
     if (!m_pFilenameLookupDict)
         return name;
@@ -145,9 +140,9 @@ std::string KTFileUtils::getNewFilename(const char* pszFileName)
     return name;
 }
 
-std::string KTFileUtils::getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
-                                            const std::string& searchPath)
-{
+std::string KTFileUtils::getPathForFilename(const std::string& filename,
+                                            const std::string& resolutionDirectory,
+                                            const std::string& searchPath) {
     std::string file = filename;
     std::string folder;
     size_t slash = filename.rfind('/');
@@ -159,14 +154,12 @@ std::string KTFileUtils::getPathForFilename(const std::string& filename, const s
 }
 
 std::string KTFileUtils::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
-                                                            const std::string& strFilename)
-{
+                                                            const std::string& strFilename) {
     std::string path = strDirectory + strFilename;
     return isFileExist(path) ? path : "";
 }
 
-std::string KTFileUtils::fullPathForFilename(const char* pszFileName)
-{
+std::string KTFileUtils::fullPathForFilename(const char* pszFileName) {
     if (!pszFileName)
         return "";
     std::string requested = pszFileName;
@@ -189,8 +182,8 @@ std::string KTFileUtils::fullPathForFilename(const char* pszFileName)
     return requested;
 }
 
-const char* KTFileUtils::fullPathFromRelativeFile(const char* pszFilename, const char* pszRelativeFile)
-{
+const char* KTFileUtils::fullPathFromRelativeFile(const char* pszFilename,
+                                                  const char* pszRelativeFile) {
     std::string relative = pszRelativeFile ? pszRelativeFile : "";
     size_t slash = relative.rfind('/');
     std::string result = slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
@@ -198,8 +191,8 @@ const char* KTFileUtils::fullPathFromRelativeFile(const char* pszFilename, const
     return KTString::create(result)->getCString();
 }
 
-void KTFileUtils::setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder)
-{
+void KTFileUtils::setSearchResolutionsOrder(
+    const std::vector<std::string>& searchResolutionsOrder) {
     bool hasEmpty = false;
     m_fullPathCache.clear();
     m_searchResolutionsOrderArray.clear();
@@ -212,15 +205,15 @@ void KTFileUtils::setSearchResolutionsOrder(const std::vector<std::string>& sear
         m_searchResolutionsOrderArray.push_back("");
 }
 
-void KTFileUtils::addSearchResolutionsOrder(const char* order)
-{
+void KTFileUtils::addSearchResolutionsOrder(const char* order) {
     m_searchResolutionsOrderArray.push_back(order ? order : "");
 }
 
-const std::vector<std::string>& KTFileUtils::getSearchResolutionsOrder() { return m_searchResolutionsOrderArray; }
+const std::vector<std::string>& KTFileUtils::getSearchResolutionsOrder() {
+    return m_searchResolutionsOrderArray;
+}
 
-void KTFileUtils::setSearchPaths(const std::vector<std::string>& searchPaths)
-{
+void KTFileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
     bool hasDefaultRoot = false;
     m_fullPathCache.clear();
     m_searchPathArray.clear();
@@ -235,16 +228,14 @@ void KTFileUtils::setSearchPaths(const std::vector<std::string>& searchPaths)
         m_searchPathArray.push_back(m_strDefaultResRootPath);
 }
 
-void KTFileUtils::addSearchPath(const char* path)
-{
+void KTFileUtils::addSearchPath(const char* path) {
     std::string entry = path ? path : "";
     if (!isAbsolutePath(entry))
         entry = m_strDefaultResRootPath + entry;
     m_searchPathArray.push_back(withTrailingSlash(entry));
 }
 
-void KTFileUtils::removeSearchPath(const char* path)
-{
+void KTFileUtils::removeSearchPath(const char* path) {
     std::string entry = path ? path : "";
     if (!isAbsolutePath(entry))
         entry = m_strDefaultResRootPath + entry;
@@ -257,16 +248,23 @@ void KTFileUtils::removeSearchPath(const char* path)
     }
 }
 
-const std::vector<std::string>& KTFileUtils::getSearchPaths() { return m_searchPathArray; }
+const std::vector<std::string>& KTFileUtils::getSearchPaths() {
+    return m_searchPathArray;
+}
 
-bool KTFileUtils::isAbsolutePath(const std::string& strPath) { return !strPath.empty() && strPath[0] == '/'; }
+bool KTFileUtils::isAbsolutePath(const std::string& strPath) {
+    return !strPath.empty() && strPath[0] == '/';
+}
 
-void KTFileUtils::setPopupNotify(bool bNotify) { s_popupNotify = bNotify; }
+void KTFileUtils::setPopupNotify(bool bNotify) {
+    s_popupNotify = bNotify;
+}
 
-bool KTFileUtils::isPopupNotify() { return s_popupNotify; }
+bool KTFileUtils::isPopupNotify() {
+    return s_popupNotify;
+}
 
-void KTFileUtils::setFilenameLookupDictionary(KTDictionary* pFilenameLookupDict)
-{
+void KTFileUtils::setFilenameLookupDictionary(KTDictionary* pFilenameLookupDict) {
     m_fullPathCache.clear();
     if (pFilenameLookupDict)
         pFilenameLookupDict->retain();
@@ -275,8 +273,7 @@ void KTFileUtils::setFilenameLookupDictionary(KTDictionary* pFilenameLookupDict)
     m_pFilenameLookupDict = pFilenameLookupDict;
 }
 
-void KTFileUtils::loadFilenameLookupDictionaryFromFile(const char* filename)
-{
+void KTFileUtils::loadFilenameLookupDictionaryFromFile(const char* filename) {
     std::string fullPath = fullPathForFilename(filename);
     if (fullPath.empty())
         return;
@@ -294,10 +291,16 @@ void KTFileUtils::loadFilenameLookupDictionaryFromFile(const char* filename)
         setFilenameLookupDictionary(filenames);
 }
 
-KTDictionary* KTFileUtils::createKTDictionaryWithContentsOfFile(const std::string&) { return nullptr; }
+KTDictionary* KTFileUtils::createKTDictionaryWithContentsOfFile(const std::string&) {
+    return nullptr;
+}
 
-bool KTFileUtils::writeToFile(KTDictionary*, const std::string&) { return false; }
+bool KTFileUtils::writeToFile(KTDictionary*, const std::string&) {
+    return false;
+}
 
-KTArray* KTFileUtils::createKTArrayWithContentsOfFile(const std::string&) { return nullptr; }
+KTArray* KTFileUtils::createKTArrayWithContentsOfFile(const std::string&) {
+    return nullptr;
+}
 
 } // namespace kite

@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_KTFILEUTILS_H
-#define KITE_PLATFORM_KTFILEUTILS_H
+#pragma once
 
 #include <map>
 #include <string>
@@ -26,7 +25,8 @@ public:
 
     // new[]-allocated bytes (caller delete[]s them), or null; *pSize is the
     // number of bytes read.
-    virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize);
+    virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode,
+                                       unsigned long* pSize);
     virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
                                               unsigned long* pSize);
 
@@ -34,7 +34,8 @@ public:
     virtual void loadFilenameLookupDictionaryFromFile(const char* filename);
     virtual void setFilenameLookupDictionary(KTDictionary* pFilenameLookupDict);
     // Text of an autoreleased string: valid until the pool drains.
-    virtual const char* fullPathFromRelativeFile(const char* pszFilename, const char* pszRelativeFile);
+    virtual const char* fullPathFromRelativeFile(const char* pszFilename,
+                                                 const char* pszRelativeFile);
 
     virtual void setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder);
     virtual void addSearchResolutionsOrder(const char* order);
@@ -53,7 +54,8 @@ public:
 
     virtual bool init();
     virtual std::string getNewFilename(const char* pszFileName);
-    virtual std::string getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
+    virtual std::string getPathForFilename(const std::string& filename,
+                                           const std::string& resolutionDirectory,
                                            const std::string& searchPath);
     virtual std::string getFullPathForDirectoryAndFilename(const std::string& strDirectory,
                                                            const std::string& strFilename);
@@ -78,5 +80,3 @@ protected:
 };
 
 } // namespace kite
-
-#endif

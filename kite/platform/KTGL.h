@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_KTGL_H
-#define KITE_PLATFORM_KTGL_H
+#pragma once
 
 // The one GL header engine code includes. OpenGL ES 2.0 core calls are
 // linked directly; the vertex-array-object and map-buffer extensions are not
@@ -40,5 +39,3 @@ void ktGLResetExtensions();
 #define glMapBufferOES ::kite::ktglMapBufferOES
 #define glUnmapBufferOES ::kite::ktglUnmapBufferOES
 #define glGetBufferPointervOES ::kite::ktglGetBufferPointervOES
-
-#endif

@@ -14,17 +14,17 @@ namespace kite {
 
 namespace {
 const int kMaxSide = 65535;
-}
+} // namespace
 
 KTImage::KTImage()
-    : m_nWidth(0), m_nHeight(0), m_nBitsPerComponent(0), m_pData(nullptr), m_bHasAlpha(false), m_bPreMulti(false)
-{
+    : m_nWidth(0), m_nHeight(0), m_nBitsPerComponent(0), m_pData(nullptr), m_bHasAlpha(false),
+      m_bPreMulti(false) {}
+
+KTImage::~KTImage() {
+    delete[] m_pData;
 }
 
-KTImage::~KTImage() { delete[] m_pData; }
-
-bool KTImage::initWithImageFile(const char* strPath, EImageFormat imageType)
-{
+bool KTImage::initWithImageFile(const char* strPath, EImageFormat imageType) {
     if (!strPath)
         return false;
     KTFileUtils* files = KTFileUtils::sharedFileUtils();
@@ -45,9 +45,8 @@ bool KTImage::initWithImageFile(const char* strPath, EImageFormat imageType)
     return ok;
 }
 
-bool KTImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, int nWidth, int nHeight,
-                                int nBitsPerComponent)
-{
+bool KTImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, int nWidth,
+                                int nHeight, int nBitsPerComponent) {
     if (!pData || nDataLen <= 0)
         return false;
     if (eFmt == kFmtWebp)
@@ -57,8 +56,7 @@ bool KTImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, in
     return initWithDecodedData(static_cast<const unsigned char*>(pData), nDataLen, eFmt);
 }
 
-bool KTImage::initWithDecodedData(const unsigned char* pData, int nDataLen, EImageFormat)
-{
+bool KTImage::initWithDecodedData(const unsigned char* pData, int nDataLen, EImageFormat) {
     // Like the platform decoder, the content decides the codec, not the name.
     KTDecodedImage decoded;
     if (!ktDecodeImageBySignature(pData, static_cast<size_t>(nDataLen), decoded))
@@ -72,16 +70,18 @@ bool KTImage::initWithDecodedData(const unsigned char* pData, int nDataLen, EIma
     return true;
 }
 
-bool KTImage::initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight, int nBitsPerComponent)
-{
+bool KTImage::initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight,
+                              int nBitsPerComponent) {
     if (nWidth <= 0 || nHeight <= 0 || nWidth > kMaxSide || nHeight > kMaxSide) {
-        KTLog("raw image of %dx%d refused: each side must be 1 to %d pixels", nWidth, nHeight, kMaxSide);
+        KTLog("raw image of %dx%d refused: each side must be 1 to %d pixels", nWidth, nHeight,
+              kMaxSide);
         return false;
     }
     size_t size = size_t(nWidth) * size_t(nHeight) * 4;
     // Copying a full bitmap out of a shorter buffer would read past its end.
     if (nDatalen < 0 || size_t(nDatalen) < size) {
-        KTLog("raw image of %dx%d refused: %d bytes given, %zu needed", nWidth, nHeight, nDatalen, size);
+        KTLog("raw image of %dx%d refused: %d bytes given, %zu needed", nWidth, nHeight, nDatalen,
+              size);
         return false;
     }
     unsigned char* pixels = new (std::nothrow) unsigned char[size];
@@ -96,13 +96,12 @@ bool KTImage::initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight
     return true;
 }
 
-bool KTImage::initWithWebpData(void* pData, int nDataLen)
-{
+bool KTImage::initWithWebpData(void* pData, int nDataLen) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
         return false;
-    if (WebPGetFeatures(static_cast<const uint8_t*>(pData), static_cast<size_t>(nDataLen), &config.input) !=
-        VP8_STATUS_OK) {
+    if (WebPGetFeatures(static_cast<const uint8_t*>(pData), static_cast<size_t>(nDataLen),
+                        &config.input) != VP8_STATUS_OK) {
         KTLog("WebP decode failed: not a WebP image");
         return false;
     }
@@ -126,7 +125,8 @@ bool KTImage::initWithWebpData(void* pData, int nDataLen)
     config.output.u.RGBA.rgba = m_pData;
     config.output.u.RGBA.stride = static_cast<int>(stride);
     config.output.u.RGBA.size = size;
-    if (WebPDecode(static_cast<const uint8_t*>(pData), static_cast<size_t>(nDataLen), &config) == VP8_STATUS_OK)
+    if (WebPDecode(static_cast<const uint8_t*>(pData), static_cast<size_t>(nDataLen), &config) ==
+        VP8_STATUS_OK)
         return true;
     KTLog("WebP decode failed: data is damaged or truncated");
     delete[] m_pData;
@@ -135,17 +135,17 @@ bool KTImage::initWithWebpData(void* pData, int nDataLen)
 }
 
 bool KTImage::initWithString(const char* pText, int nWidth, int nHeight, ETextAlign eAlignMask,
-                             const char* pFontName, int nSize)
-{
+                             const char* pFontName, int nSize) {
     return initWithStringShadowStroke(pText, nWidth, nHeight, eAlignMask, pFontName, nSize);
 }
 
-bool KTImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHeight, ETextAlign eAlignMask,
-                                         const char* pFontName, int nSize, float textTintR, float textTintG,
-                                         float textTintB, bool shadow, float shadowOffsetX, float shadowOffsetY,
-                                         float shadowOpacity, float shadowBlur, bool stroke, float strokeR,
-                                         float strokeG, float strokeB, float strokeSize)
-{
+bool KTImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHeight,
+                                         ETextAlign eAlignMask, const char* pFontName, int nSize,
+                                         float textTintR, float textTintG, float textTintB,
+                                         bool shadow, float shadowOffsetX, float shadowOffsetY,
+                                         float shadowOpacity, float shadowBlur, bool stroke,
+                                         float strokeR, float strokeG, float strokeB,
+                                         float strokeSize) {
     if (!pText)
         return false;
     KTTextDefinition def;

@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_KTIMAGE_H
-#define KITE_PLATFORM_KTIMAGE_H
+#pragma once
 
 #include <cstdint>
 
@@ -10,14 +9,7 @@ namespace kite {
 // A decoded bitmap: 8-bit RGBA pixels, rows top to bottom.
 class KTImage : public KTObject {
 public:
-    enum EImageFormat {
-        kFmtJpg = 0,
-        kFmtPng,
-        kFmtTiff,
-        kFmtWebp,
-        kFmtRawData,
-        kFmtUnKnown
-    };
+    enum EImageFormat { kFmtJpg = 0, kFmtPng, kFmtTiff, kFmtWebp, kFmtRawData, kFmtUnKnown };
 
     // Low nibble horizontal (1 left, 2 right, 3 centre), high nibble vertical
     // (1 top, 2 bottom, 3 centre).
@@ -37,16 +29,19 @@ public:
     ~KTImage() override;
 
     bool initWithImageFile(const char* strPath, EImageFormat imageType = kFmtPng);
-    bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
-                           int nHeight = 0, int nBitsPerComponent = 8);
-    bool initWithString(const char* pText, int nWidth = 0, int nHeight = 0, ETextAlign eAlignMask = kAlignCenter,
-                        const char* pFontName = nullptr, int nSize = 0);
+    bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown,
+                           int nWidth = 0, int nHeight = 0, int nBitsPerComponent = 8);
+    bool initWithString(const char* pText, int nWidth = 0, int nHeight = 0,
+                        ETextAlign eAlignMask = kAlignCenter, const char* pFontName = nullptr,
+                        int nSize = 0);
     bool initWithStringShadowStroke(const char* pText, int nWidth = 0, int nHeight = 0,
-                                    ETextAlign eAlignMask = kAlignCenter, const char* pFontName = nullptr,
-                                    int nSize = 0, float textTintR = 1, float textTintG = 1, float textTintB = 1,
-                                    bool shadow = false, float shadowOffsetX = 0, float shadowOffsetY = 0,
-                                    float shadowOpacity = 0, float shadowBlur = 0, bool stroke = false,
-                                    float strokeR = 1, float strokeG = 1, float strokeB = 1, float strokeSize = 1);
+                                    ETextAlign eAlignMask = kAlignCenter,
+                                    const char* pFontName = nullptr, int nSize = 0,
+                                    float textTintR = 1, float textTintG = 1, float textTintB = 1,
+                                    bool shadow = false, float shadowOffsetX = 0,
+                                    float shadowOffsetY = 0, float shadowOpacity = 0,
+                                    float shadowBlur = 0, bool stroke = false, float strokeR = 1,
+                                    float strokeG = 1, float strokeB = 1, float strokeSize = 1);
 
     virtual unsigned short getWidth() { return m_nWidth; }
     virtual unsigned short getHeight() { return m_nHeight; }
@@ -74,5 +69,3 @@ protected:
 };
 
 } // namespace kite
-
-#endif

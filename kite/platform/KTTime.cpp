@@ -9,8 +9,7 @@ namespace {
 bool s_stepped = false;
 long long s_steppedMicros = 0;
 
-long long realMicros()
-{
+long long realMicros() {
     struct timeval tv;
     gettimeofday(&tv, nullptr);
     return static_cast<long long>(tv.tv_sec) * 1000000LL + tv.tv_usec;
@@ -18,8 +17,7 @@ long long realMicros()
 
 } // namespace
 
-int KTTime::getTimeOfDay(struct timeval* tp, void*)
-{
+int KTTime::getTimeOfDay(struct timeval* tp, void*) {
     if (!tp)
         return 0;
     if (s_stepped) {
@@ -31,26 +29,22 @@ int KTTime::getTimeOfDay(struct timeval* tp, void*)
     return 0;
 }
 
-void KTTime::setStepped(bool stepped)
-{
+void KTTime::setStepped(bool stepped) {
     if (stepped && !s_stepped)
         s_steppedMicros = realMicros();
     s_stepped = stepped;
 }
 
-bool KTTime::isStepped()
-{
+bool KTTime::isStepped() {
     return s_stepped;
 }
 
-void KTTime::advance(double seconds)
-{
+void KTTime::advance(double seconds) {
     if (seconds > 0)
         s_steppedMicros += static_cast<long long>(std::llround(seconds * 1e6));
 }
 
-double KTTime::timersubKT(const struct timeval* start, const struct timeval* end)
-{
+double KTTime::timersubKT(const struct timeval* start, const struct timeval* end) {
     if (!start || !end)
         return 0;
     return static_cast<double>(end->tv_sec - start->tv_sec) +

@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_KTTIME_H
-#define KITE_PLATFORM_KTTIME_H
+#pragma once
 
 #include <sys/time.h>
 
@@ -22,5 +21,3 @@ public:
 };
 
 } // namespace kite
-
-#endif

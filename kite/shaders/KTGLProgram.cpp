@@ -5,7 +5,6 @@
 #include "kite/math/GL/matrix.h"
 #include "kite/shaders/KTGLStateCache.h"
 
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +24,7 @@ constexpr const char* kCommonHeader = "uniform mat4 KT_PMatrix;\n"
                                       "uniform vec4 KT_Random01;\n"
                                       "//KT INCLUDES END\n\n";
 
-std::string shaderLog(GLuint shader)
-{
+std::string shaderLog(GLuint shader) {
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     if (length <= 1)
@@ -37,8 +35,7 @@ std::string shaderLog(GLuint shader)
     return log;
 }
 
-std::string programLog(GLuint program)
-{
+std::string programLog(GLuint program) {
     GLint length = 0;
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
     if (length <= 1)
@@ -49,8 +46,7 @@ std::string programLog(GLuint program)
     return log;
 }
 
-void frameTime(unsigned int* frames, double* interval)
-{
+void frameTime(unsigned int* frames, double* interval) {
     KTDirector* director = KTDirector::sharedDirector();
     *frames = director->getTotalFrames();
     *interval = director->getAnimationInterval();
@@ -60,8 +56,7 @@ void frameTime(unsigned int* frames, double* interval)
 
 KTGLProgram::KTGLProgram() = default;
 
-KTGLProgram::~KTGLProgram()
-{
+KTGLProgram::~KTGLProgram() {
     if (m_uVertShader)
         glDeleteShader(m_uVertShader);
     if (m_uFragShader)
@@ -70,8 +65,8 @@ KTGLProgram::~KTGLProgram()
         ktGLDeleteProgram(m_uProgram);
 }
 
-bool KTGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray)
-{
+bool KTGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray,
+                                                const GLchar* fShaderByteArray) {
     m_uProgram = glCreateProgram();
     m_uVertShader = 0;
     m_uFragShader = 0;
@@ -92,8 +87,7 @@ bool KTGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray, 
     return true;
 }
 
-bool KTGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* source)
-{
+bool KTGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* source) {
     if (!source)
         return false;
     const GLchar* sources[] = {
@@ -116,13 +110,11 @@ bool KTGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* sourc
     return false;
 }
 
-void KTGLProgram::addAttribute(const char* attributeName, GLuint index)
-{
+void KTGLProgram::addAttribute(const char* attributeName, GLuint index) {
     glBindAttribLocation(m_uProgram, index, attributeName);
 }
 
-bool KTGLProgram::link()
-{
+bool KTGLProgram::link() {
     glLinkProgram(m_uProgram);
     if (m_uVertShader)
         glDeleteShader(m_uVertShader);
@@ -141,8 +133,7 @@ bool KTGLProgram::link()
     return true;
 }
 
-void KTGLProgram::updateUniforms()
-{
+void KTGLProgram::updateUniforms() {
     m_uUniforms[kKTUniformPMatrix] = glGetUniformLocation(m_uProgram, kKTUniformPMatrix_s);
     m_uUniforms[kKTUniformMVMatrix] = glGetUniformLocation(m_uProgram, kKTUniformMVMatrix_s);
     m_uUniforms[kKTUniformMVPMatrix] = glGetUniformLocation(m_uProgram, kKTUniformMVPMatrix_s);
@@ -159,20 +150,17 @@ void KTGLProgram::updateUniforms()
     setUniformLocationWith1i(m_uUniforms[kKTUniformSampler], 0);
 }
 
-void KTGLProgram::use()
-{
+void KTGLProgram::use() {
     ktGLUseProgram(m_uProgram);
 }
 
-GLint KTGLProgram::getUniformLocationForName(const char* name) const
-{
+GLint KTGLProgram::getUniformLocationForName(const char* name) const {
     if (!name || !m_uProgram)
         return -1;
     return glGetUniformLocation(m_uProgram, name);
 }
 
-bool KTGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsigned int bytes)
-{
+bool KTGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsigned int bytes) {
     if (location < 0)
         return false;
     auto it = m_uniformCache.find(location);
@@ -190,40 +178,36 @@ bool KTGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsi
     return true;
 }
 
-void KTGLProgram::setUniformLocationWith1i(GLint location, GLint i1)
-{
+void KTGLProgram::setUniformLocationWith1i(GLint location, GLint i1) {
     if (updateUniformLocation(location, &i1, sizeof(i1)))
         glUniform1i(location, i1);
 }
 
-void KTGLProgram::setUniformLocationWith1f(GLint location, GLfloat f1)
-{
+void KTGLProgram::setUniformLocationWith1f(GLint location, GLfloat f1) {
     if (updateUniformLocation(location, &f1, sizeof(f1)))
         glUniform1f(location, f1);
 }
 
-void KTGLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4)
-{
+void KTGLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3,
+                                           GLfloat f4) {
     const GLfloat floats[4] = {f1, f2, f3, f4};
     if (updateUniformLocation(location, floats, sizeof(floats)))
         glUniform4f(location, f1, f2, f3, f4);
 }
 
-void KTGLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays)
-{
+void KTGLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* floats,
+                                            unsigned int numberOfArrays) {
     if (updateUniformLocation(location, floats, sizeof(float) * 4 * numberOfArrays))
         glUniform4fv(location, static_cast<GLsizei>(numberOfArrays), floats);
 }
 
 void KTGLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrixArray,
-                                                  unsigned int numberOfMatrices)
-{
+                                                  unsigned int numberOfMatrices) {
     if (updateUniformLocation(location, matrixArray, sizeof(float) * 16 * numberOfMatrices))
         glUniformMatrix4fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
 }
 
-void KTGLProgram::setUniformsForBuiltins()
-{
+void KTGLProgram::setUniformsForBuiltins() {
     mxMat4 matrixP;
     mxMat4 matrixMV;
     mxMat4 matrixMVP;
@@ -240,15 +224,18 @@ void KTGLProgram::setUniformsForBuiltins()
         double interval = 0.0;
         frameTime(&frames, &interval);
         const float time = static_cast<float>(frames * interval);
-        setUniformLocationWith4f(m_uUniforms[kKTUniformTime], time / 10.f, time, time * 2.f, time * 4.f);
-        setUniformLocationWith4f(m_uUniforms[kKTUniformSinTime], time / 8.f, time / 4.f, time / 2.f, std::sin(time));
-        setUniformLocationWith4f(m_uUniforms[kKTUniformCosTime], time / 8.f, time / 4.f, time / 2.f, std::cos(time));
+        setUniformLocationWith4f(m_uUniforms[kKTUniformTime], time / 10.f, time, time * 2.f,
+                                 time * 4.f);
+        setUniformLocationWith4f(m_uUniforms[kKTUniformSinTime], time / 8.f, time / 4.f, time / 2.f,
+                                 std::sin(time));
+        setUniformLocationWith4f(m_uUniforms[kKTUniformCosTime], time / 8.f, time / 4.f, time / 2.f,
+                                 std::cos(time));
     }
 
     if (m_uUniforms[kKTUniformRandom01] != -1) {
         constexpr float kScale = 4.656613e-10f; // 2^-31
-        setUniformLocationWith4f(m_uUniforms[kKTUniformRandom01], std::rand() * kScale, std::rand() * kScale,
-                                 std::rand() * kScale, std::rand() * kScale);
+        setUniformLocationWith4f(m_uUniforms[kKTUniformRandom01], std::rand() * kScale,
+                                 std::rand() * kScale, std::rand() * kScale, std::rand() * kScale);
     }
 }
 

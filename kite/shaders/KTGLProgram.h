@@ -1,5 +1,4 @@
-#ifndef KITE_SHADERS_KTGLPROGRAM_H
-#define KITE_SHADERS_KTGLPROGRAM_H
+#pragma once
 
 #include "kite/base/KTObject.h"
 #include "kite/platform/KTGL.h"
@@ -25,7 +24,8 @@ public:
 
     // Compiles and attaches the given stages (null skips a stage). False when a
     // stage fails to compile; the compiler's log goes to the engine log.
-    bool initWithVertexShaderByteArray(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray);
+    bool initWithVertexShaderByteArray(const GLchar* vShaderByteArray,
+                                       const GLchar* fShaderByteArray);
 
     // Binds an attribute name to an index; must come before link.
     void addAttribute(const char* attributeName, GLuint index);
@@ -44,7 +44,8 @@ public:
     void setUniformLocationWith1i(GLint location, GLint i1);
     void setUniformLocationWith1f(GLint location, GLfloat f1);
     void setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4);
-    void setUniformLocationWith4fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays);
+    void setUniformLocationWith4fv(GLint location, const GLfloat* floats,
+                                   unsigned int numberOfArrays);
     void setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrixArray,
                                          unsigned int numberOfMatrices);
 
@@ -53,8 +54,7 @@ public:
     void setUniformsForBuiltins();
 
     GLuint getProgram() const { return m_uProgram; }
-    GLint getUniformLocation(int slot) const
-    {
+    GLint getUniformLocation(int slot) const {
         return (slot >= 0 && slot < kKTUniform_MAX) ? m_uUniforms[slot] : -1;
     }
     GLint getUniformLocationForName(const char* name) const;
@@ -76,5 +76,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

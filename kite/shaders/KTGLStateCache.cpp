@@ -20,8 +20,7 @@ bool s_attribColor = false;
 bool s_attribTexCoords = false;
 GLuint s_vao = 0;
 
-void setBlending(GLenum sfactor, GLenum dfactor)
-{
+void setBlending(GLenum sfactor, GLenum dfactor) {
     if (sfactor == GL_ONE && dfactor == GL_ZERO) {
         glDisable(GL_BLEND);
     } else {
@@ -30,8 +29,7 @@ void setBlending(GLenum sfactor, GLenum dfactor)
     }
 }
 
-void setAttrib(bool wanted, bool& remembered, GLuint index)
-{
+void setAttrib(bool wanted, bool& remembered, GLuint index) {
     if (wanted == remembered)
         return;
     if (wanted)
@@ -43,8 +41,7 @@ void setAttrib(bool wanted, bool& remembered, GLuint index)
 
 } // namespace
 
-void ktGLInvalidateStateCache()
-{
+void ktGLInvalidateStateCache() {
     mxGLFreeAll();
     s_attribPosition = false;
     s_attribColor = false;
@@ -57,23 +54,20 @@ void ktGLInvalidateStateCache()
     s_vao = 0;
 }
 
-void ktGLUseProgram(GLuint program)
-{
+void ktGLUseProgram(GLuint program) {
     if (program != s_currentProgram) {
         s_currentProgram = program;
         glUseProgram(program);
     }
 }
 
-void ktGLDeleteProgram(GLuint program)
-{
+void ktGLDeleteProgram(GLuint program) {
     if (program == s_currentProgram)
         s_currentProgram = kUnset;
     glDeleteProgram(program);
 }
 
-void ktGLBlendFunc(GLenum sfactor, GLenum dfactor)
-{
+void ktGLBlendFunc(GLenum sfactor, GLenum dfactor) {
     if (sfactor != s_blendSrc || dfactor != s_blendDst) {
         s_blendSrc = sfactor;
         s_blendDst = dfactor;
@@ -81,21 +75,18 @@ void ktGLBlendFunc(GLenum sfactor, GLenum dfactor)
     }
 }
 
-void ktGLBlendResetToCache()
-{
+void ktGLBlendResetToCache() {
     glBlendEquation(GL_FUNC_ADD);
     s_blendSrc = kKTBlendOne;
     s_blendDst = kKTBlendOneMinusSrcAlpha;
     setBlending(s_blendSrc, s_blendDst);
 }
 
-void ktGLBindTexture2D(GLuint textureId)
-{
+void ktGLBindTexture2D(GLuint textureId) {
     ktGLBindTexture2DN(0, textureId);
 }
 
-void ktGLBindTexture2DN(GLuint textureUnit, GLuint textureId)
-{
+void ktGLBindTexture2DN(GLuint textureUnit, GLuint textureId) {
     if (textureUnit >= static_cast<GLuint>(kKTMaxActiveTexture)) {
         // Beyond what the cache tracks: pass through.
         glActiveTexture(GL_TEXTURE0 + textureUnit);
@@ -109,8 +100,7 @@ void ktGLBindTexture2DN(GLuint textureUnit, GLuint textureId)
     }
 }
 
-void ktGLDeleteTexture(GLuint textureId)
-{
+void ktGLDeleteTexture(GLuint textureId) {
     // GL unbinds a deleted texture from every unit and may hand its name out
     // again, so every unit that remembers it must forget it.
     for (GLuint& bound : s_boundTextures) {
@@ -120,20 +110,20 @@ void ktGLDeleteTexture(GLuint textureId)
     glDeleteTextures(1, &textureId);
 }
 
-void ktGLBindVAO(GLuint vaoId)
-{
+void ktGLBindVAO(GLuint vaoId) {
     if (s_vao != vaoId) {
         s_vao = vaoId;
         glBindVertexArrayOES(vaoId);
     }
 }
 
-void ktGLEnableVertexAttribs(unsigned int flags)
-{
+void ktGLEnableVertexAttribs(unsigned int flags) {
     ktGLBindVAO(0);
-    setAttrib((flags & kKTVertexAttribFlag_Position) != 0, s_attribPosition, kKTVertexAttrib_Position);
+    setAttrib((flags & kKTVertexAttribFlag_Position) != 0, s_attribPosition,
+              kKTVertexAttrib_Position);
     setAttrib((flags & kKTVertexAttribFlag_Color) != 0, s_attribColor, kKTVertexAttrib_Color);
-    setAttrib((flags & kKTVertexAttribFlag_TexCoords) != 0, s_attribTexCoords, kKTVertexAttrib_TexCoords);
+    setAttrib((flags & kKTVertexAttribFlag_TexCoords) != 0, s_attribTexCoords,
+              kKTVertexAttrib_TexCoords);
 }
 
 void ktGLEnable(int) {}

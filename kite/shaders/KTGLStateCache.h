@@ -1,5 +1,4 @@
-#ifndef KITE_SHADERS_KTGLSTATECACHE_H
-#define KITE_SHADERS_KTGLSTATECACHE_H
+#pragma once
 
 // Process-wide cache of the GL state every draw touches: the current program,
 // the blend function, the texture bound on each unit, the enabled vertex
@@ -42,5 +41,3 @@ void ktGLEnable(int flags);
 void ktSetProjectionMatrixDirty();
 
 } // namespace kite
-
-#endif

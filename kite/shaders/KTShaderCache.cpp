@@ -37,13 +37,11 @@ const char* const kKeys[kShaderType_MAX] = {
 
 KTShaderCache::KTShaderCache() = default;
 
-KTShaderCache::~KTShaderCache()
-{
+KTShaderCache::~KTShaderCache() {
     KT_SAFE_RELEASE(m_pPrograms);
 }
 
-KTShaderCache* KTShaderCache::sharedShaderCache()
-{
+KTShaderCache* KTShaderCache::sharedShaderCache() {
     if (!s_sharedShaderCache) {
         s_sharedShaderCache = new KTShaderCache();
         s_sharedShaderCache->init();
@@ -51,20 +49,17 @@ KTShaderCache* KTShaderCache::sharedShaderCache()
     return s_sharedShaderCache;
 }
 
-void KTShaderCache::purgeSharedShaderCache()
-{
+void KTShaderCache::purgeSharedShaderCache() {
     KT_SAFE_RELEASE_NULL(s_sharedShaderCache);
 }
 
-bool KTShaderCache::init()
-{
+bool KTShaderCache::init() {
     m_pPrograms = new KTDictionary();
     loadDefaultShaders();
     return true;
 }
 
-void KTShaderCache::loadDefaultShaders()
-{
+void KTShaderCache::loadDefaultShaders() {
     for (int type = 0; type < kShaderType_MAX; ++type) {
         KTGLProgram* program = new KTGLProgram();
         if (loadDefaultShader(program, type))
@@ -75,80 +70,79 @@ void KTShaderCache::loadDefaultShaders()
     }
 }
 
-bool KTShaderCache::loadDefaultShader(KTGLProgram* p, int type)
-{
+bool KTShaderCache::loadDefaultShader(KTGLProgram* p, int type) {
     const char* vert = nullptr;
     const char* frag = nullptr;
     switch (type) {
-    case kShaderType_PositionTextureColor:
-        vert = ktPositionTextureColor_vert;
-        frag = ktPositionTextureColor_frag;
-        break;
-    case kShaderType_PositionTextureColorAlphaTest:
-        vert = ktPositionTextureColor_vert;
-        frag = ktPositionTextureColorAlphaTest_frag;
-        break;
-    case kShaderType_PositionColor:
-        vert = ktPositionColor_vert;
-        frag = ktPositionColor_frag;
-        break;
-    case kShaderType_PositionTexture:
-        vert = ktPositionTexture_vert;
-        frag = ktPositionTexture_frag;
-        break;
-    case kShaderType_PositionTexture_uColor:
-        vert = ktPositionTexture_uColor_vert;
-        frag = ktPositionTexture_uColor_frag;
-        break;
-    case kShaderType_PositionTextureA8Color:
-        vert = ktPositionTextureA8Color_vert;
-        frag = ktPositionTextureA8Color_frag;
-        break;
-    case kShaderType_Position_uColor:
-        vert = ktPosition_uColor_vert;
-        frag = ktPosition_uColor_frag;
-        break;
-    case kShaderType_PositionLengthTexureColor:
-        vert = ktPositionColorLengthTexture_vert;
-        frag = ktPositionColorLengthTexture_frag;
-        break;
-    case kShaderType_ControlSwitch:
-        vert = ktPositionTextureColor_vert;
-        frag = ktControlSwitch_frag;
-        break;
-    default:
-        return false;
+        case kShaderType_PositionTextureColor:
+            vert = ktPositionTextureColor_vert;
+            frag = ktPositionTextureColor_frag;
+            break;
+        case kShaderType_PositionTextureColorAlphaTest:
+            vert = ktPositionTextureColor_vert;
+            frag = ktPositionTextureColorAlphaTest_frag;
+            break;
+        case kShaderType_PositionColor:
+            vert = ktPositionColor_vert;
+            frag = ktPositionColor_frag;
+            break;
+        case kShaderType_PositionTexture:
+            vert = ktPositionTexture_vert;
+            frag = ktPositionTexture_frag;
+            break;
+        case kShaderType_PositionTexture_uColor:
+            vert = ktPositionTexture_uColor_vert;
+            frag = ktPositionTexture_uColor_frag;
+            break;
+        case kShaderType_PositionTextureA8Color:
+            vert = ktPositionTextureA8Color_vert;
+            frag = ktPositionTextureA8Color_frag;
+            break;
+        case kShaderType_Position_uColor:
+            vert = ktPosition_uColor_vert;
+            frag = ktPosition_uColor_frag;
+            break;
+        case kShaderType_PositionLengthTexureColor:
+            vert = ktPositionColorLengthTexture_vert;
+            frag = ktPositionColorLengthTexture_frag;
+            break;
+        case kShaderType_ControlSwitch:
+            vert = ktPositionTextureColor_vert;
+            frag = ktControlSwitch_frag;
+            break;
+        default:
+            return false;
     }
     if (!p->initWithVertexShaderByteArray(vert, frag))
         return false;
 
     switch (type) {
-    case kShaderType_PositionColor:
-        p->addAttribute(kKTAttributeNamePosition, kKTVertexAttrib_Position);
-        p->addAttribute(kKTAttributeNameColor, kKTVertexAttrib_Color);
-        break;
-    case kShaderType_PositionTexture:
-    case kShaderType_PositionTexture_uColor:
-        p->addAttribute(kKTAttributeNamePosition, kKTVertexAttrib_Position);
-        p->addAttribute(kKTAttributeNameTexCoord, kKTVertexAttrib_TexCoords);
-        break;
-    case kShaderType_Position_uColor:
-        // The drawing primitives feed positions at index 0; both names are
-        // bound so the stage's own attribute name lands there.
-        p->addAttribute("aVertex", kKTVertexAttrib_Position);
-        p->addAttribute(kKTAttributeNamePosition, kKTVertexAttrib_Position);
-        break;
-    case kShaderType_PositionLengthTexureColor:
-        p->addAttribute(kKTAttributeNamePosition, kKTVertexAttrib_Position);
-        p->addAttribute(kKTAttributeNameTexCoord, kKTVertexAttrib_TexCoords);
-        p->addAttribute("a_texcoord", kKTVertexAttrib_TexCoords);
-        p->addAttribute(kKTAttributeNameColor, kKTVertexAttrib_Color);
-        break;
-    default:
-        p->addAttribute(kKTAttributeNamePosition, kKTVertexAttrib_Position);
-        p->addAttribute(kKTAttributeNameColor, kKTVertexAttrib_Color);
-        p->addAttribute(kKTAttributeNameTexCoord, kKTVertexAttrib_TexCoords);
-        break;
+        case kShaderType_PositionColor:
+            p->addAttribute(kKTAttributeNamePosition, kKTVertexAttrib_Position);
+            p->addAttribute(kKTAttributeNameColor, kKTVertexAttrib_Color);
+            break;
+        case kShaderType_PositionTexture:
+        case kShaderType_PositionTexture_uColor:
+            p->addAttribute(kKTAttributeNamePosition, kKTVertexAttrib_Position);
+            p->addAttribute(kKTAttributeNameTexCoord, kKTVertexAttrib_TexCoords);
+            break;
+        case kShaderType_Position_uColor:
+            // The drawing primitives feed positions at index 0; both names are
+            // bound so the stage's own attribute name lands there.
+            p->addAttribute("aVertex", kKTVertexAttrib_Position);
+            p->addAttribute(kKTAttributeNamePosition, kKTVertexAttrib_Position);
+            break;
+        case kShaderType_PositionLengthTexureColor:
+            p->addAttribute(kKTAttributeNamePosition, kKTVertexAttrib_Position);
+            p->addAttribute(kKTAttributeNameTexCoord, kKTVertexAttrib_TexCoords);
+            p->addAttribute("a_texcoord", kKTVertexAttrib_TexCoords);
+            p->addAttribute(kKTAttributeNameColor, kKTVertexAttrib_Color);
+            break;
+        default:
+            p->addAttribute(kKTAttributeNamePosition, kKTVertexAttrib_Position);
+            p->addAttribute(kKTAttributeNameColor, kKTVertexAttrib_Color);
+            p->addAttribute(kKTAttributeNameTexCoord, kKTVertexAttrib_TexCoords);
+            break;
     }
     if (!p->link())
         return false;
@@ -156,15 +150,13 @@ bool KTShaderCache::loadDefaultShader(KTGLProgram* p, int type)
     return true;
 }
 
-KTGLProgram* KTShaderCache::programForKey(const char* key)
-{
+KTGLProgram* KTShaderCache::programForKey(const char* key) {
     if (!key || !m_pPrograms)
         return nullptr;
     return static_cast<KTGLProgram*>(m_pPrograms->objectForKey(key));
 }
 
-void KTShaderCache::addProgram(KTGLProgram* program, const char* key)
-{
+void KTShaderCache::addProgram(KTGLProgram* program, const char* key) {
     if (!program || !key)
         return;
     m_pPrograms->setObject(program, key);

@@ -1,5 +1,4 @@
-#ifndef KITE_SHADERS_KTSHADERCACHE_H
-#define KITE_SHADERS_KTSHADERCACHE_H
+#pragma once
 
 #include "kite/base/KTObject.h"
 
@@ -35,5 +34,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

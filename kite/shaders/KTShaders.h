@@ -1,5 +1,4 @@
-#ifndef KITE_SHADERS_KTSHADERS_H
-#define KITE_SHADERS_KTSHADERS_H
+#pragma once
 
 // Sources of the built-in shader programs. Each is compiled behind the common
 // header of KTGLProgram (precision line and built-in uniforms).
@@ -24,5 +23,3 @@ extern const char* ktPositionColorLengthTexture_frag;
 extern const char* ktControlSwitch_frag;
 
 } // namespace kite
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef KITE_SHADERS_KTTYPES_H
-#define KITE_SHADERS_KTTYPES_H
+#pragma once
 
 // Plain records in which colours, blend functions, texture coordinates and
 // vertices are handed to GL, plus the attribute indices and the keys of the
@@ -33,33 +32,33 @@ struct ktColor4F {
     float a;
 };
 
-inline constexpr ktColor3B ktc3(uint8_t r, uint8_t g, uint8_t b) { return ktColor3B{r, g, b}; }
-inline constexpr ktColor4B ktc4(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return ktColor4B{r, g, b, a}; }
-inline constexpr ktColor4F ktc4f(float r, float g, float b, float a) { return ktColor4F{r, g, b, a}; }
+inline constexpr ktColor3B ktc3(uint8_t r, uint8_t g, uint8_t b) {
+    return ktColor3B{r, g, b};
+}
+inline constexpr ktColor4B ktc4(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return ktColor4B{r, g, b, a};
+}
+inline constexpr ktColor4F ktc4f(float r, float g, float b, float a) {
+    return ktColor4F{r, g, b, a};
+}
 
-inline constexpr ktColor4F ktc4FFromc3B(const ktColor3B& c)
-{
+inline constexpr ktColor4F ktc4FFromc3B(const ktColor3B& c) {
     return ktColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f};
 }
-inline constexpr ktColor4F ktc4FFromc4B(const ktColor4B& c)
-{
+inline constexpr ktColor4F ktc4FFromc4B(const ktColor4B& c) {
     return ktColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
 }
-inline constexpr ktColor4B ktc4BFromc4F(const ktColor4F& c)
-{
+inline constexpr ktColor4B ktc4BFromc4F(const ktColor4F& c) {
     return ktColor4B{static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
                      static_cast<uint8_t>(c.b * 255), static_cast<uint8_t>(c.a * 255)};
 }
-inline constexpr bool ktc3BEqual(const ktColor3B& a, const ktColor3B& b)
-{
+inline constexpr bool ktc3BEqual(const ktColor3B& a, const ktColor3B& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
-inline constexpr bool ktc4BEqual(const ktColor4B& a, const ktColor4B& b)
-{
+inline constexpr bool ktc4BEqual(const ktColor4B& a, const ktColor4B& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
-inline constexpr bool ktc4FEqual(const ktColor4F& a, const ktColor4F& b)
-{
+inline constexpr bool ktc4FEqual(const ktColor4F& a, const ktColor4F& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
@@ -82,9 +81,9 @@ struct _ktBlendFunc {
 };
 typedef _ktBlendFunc ktBlendFunc;
 
-inline constexpr uint32_t kKTBlendZero = 0;                // GL_ZERO
-inline constexpr uint32_t kKTBlendOne = 1;                 // GL_ONE
-inline constexpr uint32_t kKTBlendSrcAlpha = 0x0302;       // GL_SRC_ALPHA
+inline constexpr uint32_t kKTBlendZero = 0;                  // GL_ZERO
+inline constexpr uint32_t kKTBlendOne = 1;                   // GL_ONE
+inline constexpr uint32_t kKTBlendSrcAlpha = 0x0302;         // GL_SRC_ALPHA
 inline constexpr uint32_t kKTBlendOneMinusSrcAlpha = 0x0303; // GL_ONE_MINUS_SRC_ALPHA
 
 // Premultiplied alpha (textures) and plain alpha.
@@ -106,9 +105,15 @@ struct ktVertex3F {
     float z;
 };
 
-inline constexpr ktVertex2F vertex2(float x, float y) { return ktVertex2F{x, y}; }
-inline constexpr ktVertex3F vertex3(float x, float y, float z) { return ktVertex3F{x, y, z}; }
-inline constexpr ktTex2F tex2(float u, float v) { return ktTex2F{u, v}; }
+inline constexpr ktVertex2F vertex2(float x, float y) {
+    return ktVertex2F{x, y};
+}
+inline constexpr ktVertex3F vertex3(float x, float y, float z) {
+    return ktVertex3F{x, y, z};
+}
+inline constexpr ktTex2F tex2(float u, float v) {
+    return ktTex2F{u, v};
+}
 
 // One vertex of a textured quad: position, colour, texture coordinates.
 struct ktV3F_C4B_T2F {
@@ -190,15 +195,15 @@ inline constexpr const char* kKTUniformAlphaTestValue = "KT_alpha_value";
 
 // Keys of the built-in programs in the shader cache.
 inline constexpr const char* kKTShader_PositionTextureColor = "ShaderPositionTextureColor";
-inline constexpr const char* kKTShader_PositionTextureColorAlphaTest = "ShaderPositionTextureColorAlphaTest";
+inline constexpr const char* kKTShader_PositionTextureColorAlphaTest =
+    "ShaderPositionTextureColorAlphaTest";
 inline constexpr const char* kKTShader_PositionColor = "ShaderPositionColor";
 inline constexpr const char* kKTShader_PositionTexture = "ShaderPositionTexture";
 inline constexpr const char* kKTShader_PositionTexture_uColor = "ShaderPositionTexture_uColor";
 inline constexpr const char* kKTShader_PositionTextureA8Color = "ShaderPositionTextureA8Color";
 inline constexpr const char* kKTShader_Position_uColor = "ShaderPosition_uColor";
-inline constexpr const char* kKTShader_PositionLengthTextureColor = "ShaderPositionLengthTextureColor";
+inline constexpr const char* kKTShader_PositionLengthTextureColor =
+    "ShaderPositionLengthTextureColor";
 inline constexpr const char* kKTShader_ControlSwitch = "Shader_ControlSwitch";
 
 } // namespace kite
-
-#endif

@@ -12,49 +12,42 @@ namespace kite {
 
 KTAnimation::KTAnimation() = default;
 
-KTAnimation::~KTAnimation()
-{
+KTAnimation::~KTAnimation() {
     KT_SAFE_RELEASE(m_frames);
 }
 
-KTAnimation* KTAnimation::create()
-{
+KTAnimation* KTAnimation::create() {
     KTAnimation* animation = new KTAnimation();
     animation->init();
     animation->autorelease();
     return animation;
 }
 
-KTAnimation* KTAnimation::createWithSpriteFrames(KTArray* spriteFrames, float delay)
-{
+KTAnimation* KTAnimation::createWithSpriteFrames(KTArray* spriteFrames, float delay) {
     KTAnimation* animation = new KTAnimation();
     animation->initWithSpriteFrames(spriteFrames, delay);
     animation->autorelease();
     return animation;
 }
 
-KTAnimation* KTAnimation::create(KTArray* animationFrames, float delayPerUnit, unsigned int loops)
-{
+KTAnimation* KTAnimation::create(KTArray* animationFrames, float delayPerUnit, unsigned int loops) {
     KTAnimation* animation = new KTAnimation();
     animation->initWithAnimationFrames(animationFrames, delayPerUnit, loops);
     animation->autorelease();
     return animation;
 }
 
-bool KTAnimation::init()
-{
+bool KTAnimation::init() {
     return initWithSpriteFrames(nullptr, 0.0f);
 }
 
-bool KTAnimation::initWithSpriteFrames(KTArray* spriteFrames, float delay)
-{
+bool KTAnimation::initWithSpriteFrames(KTArray* spriteFrames, float delay) {
     m_loops = 1;
     m_delayPerUnit = delay;
     KTArray* frames = KTArray::create();
     setFrames(frames);
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(spriteFrames, obj)
-    {
+    KTARRAY_FOREACH(spriteFrames, obj) {
         KTAnimationFrame* frame = new KTAnimationFrame();
         frame->initWithSpriteFrame(static_cast<KTSpriteFrame*>(obj), 1.0f, nullptr);
         m_frames->addObject(frame);
@@ -64,16 +57,15 @@ bool KTAnimation::initWithSpriteFrames(KTArray* spriteFrames, float delay)
     return true;
 }
 
-bool KTAnimation::initWithAnimationFrames(KTArray* animationFrames, float delayPerUnit, unsigned int loops)
-{
+bool KTAnimation::initWithAnimationFrames(KTArray* animationFrames, float delayPerUnit,
+                                          unsigned int loops) {
     m_delayPerUnit = delayPerUnit;
     m_loops = loops;
 
     // Every frame is copied, so later changes to the caller's frames leave this animation alone.
     KTArray* frames = KTArray::createWithCapacity(animationFrames ? animationFrames->count() : 1);
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(animationFrames, obj)
-    {
+    KTARRAY_FOREACH(animationFrames, obj) {
         KTObject* copy = obj->copy();
         if (copy) {
             frames->addObject(copy);
@@ -82,22 +74,19 @@ bool KTAnimation::initWithAnimationFrames(KTArray* animationFrames, float delayP
     }
     setFrames(frames);
 
-    KTARRAY_FOREACH(m_frames, obj)
-    {
+    KTARRAY_FOREACH(m_frames, obj) {
         m_totalDelayUnits += static_cast<KTAnimationFrame*>(obj)->getDelayUnits();
     }
     return true;
 }
 
-void KTAnimation::setFrames(KTArray* frames)
-{
+void KTAnimation::setFrames(KTArray* frames) {
     if (frames == m_frames)
         return;
     KT_SAFE_ASSIGN_RETAIN(m_frames, frames);
 }
 
-void KTAnimation::addSpriteFrame(KTSpriteFrame* spriteFrame)
-{
+void KTAnimation::addSpriteFrame(KTSpriteFrame* spriteFrame) {
     KTAnimationFrame* frame = new KTAnimationFrame();
     frame->initWithSpriteFrame(spriteFrame, 1.0f, nullptr);
     m_frames->addObject(frame);
@@ -105,9 +94,9 @@ void KTAnimation::addSpriteFrame(KTSpriteFrame* spriteFrame)
     m_totalDelayUnits += 1.0f;
 }
 
-bool KTAnimation::addSpriteFrameWithFileName(const char* fileName)
-{
-    KTTexture2D* texture = fileName ? KTTextureCache::sharedTextureCache()->addImage(fileName) : nullptr;
+bool KTAnimation::addSpriteFrameWithFileName(const char* fileName) {
+    KTTexture2D* texture =
+        fileName ? KTTextureCache::sharedTextureCache()->addImage(fileName) : nullptr;
     if (!texture) {
         KTLog("animation frame image %s could not be loaded", fileName ? fileName : "(null)");
         return false;
@@ -117,13 +106,11 @@ bool KTAnimation::addSpriteFrameWithFileName(const char* fileName)
     return true;
 }
 
-float KTAnimation::getDuration()
-{
+float KTAnimation::getDuration() {
     return m_totalDelayUnits * m_delayPerUnit;
 }
 
-KTObject* KTAnimation::copyWithZone(KTZone* zone)
-{
+KTObject* KTAnimation::copyWithZone(KTZone* zone) {
     KTAnimation* copy = nullptr;
     if (zone && zone->m_pCopyObject)
         copy = static_cast<KTAnimation*>(zone->m_pCopyObject);
@@ -134,4 +121,4 @@ KTObject* KTAnimation::copyWithZone(KTZone* zone)
     return copy;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -50,4 +50,4 @@ private:
     unsigned int m_loops = 0;
 };
 
-}  // namespace kite
+} // namespace kite

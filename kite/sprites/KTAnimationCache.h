@@ -26,4 +26,4 @@ private:
     KTDictionary* m_animations = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -8,36 +8,32 @@ namespace kite {
 
 KTAnimationFrame::KTAnimationFrame() = default;
 
-KTAnimationFrame::~KTAnimationFrame()
-{
+KTAnimationFrame::~KTAnimationFrame() {
     KT_SAFE_RELEASE(m_spriteFrame);
     KT_SAFE_RELEASE(m_userInfo);
 }
 
-bool KTAnimationFrame::initWithSpriteFrame(KTSpriteFrame* spriteFrame, float delayUnits, KTDictionary* userInfo)
-{
+bool KTAnimationFrame::initWithSpriteFrame(KTSpriteFrame* spriteFrame, float delayUnits,
+                                           KTDictionary* userInfo) {
     setSpriteFrame(spriteFrame);
     setDelayUnits(delayUnits);
     setUserInfo(userInfo);
     return true;
 }
 
-void KTAnimationFrame::setSpriteFrame(KTSpriteFrame* spriteFrame)
-{
+void KTAnimationFrame::setSpriteFrame(KTSpriteFrame* spriteFrame) {
     if (spriteFrame == m_spriteFrame)
         return;
     KT_SAFE_ASSIGN_RETAIN(m_spriteFrame, spriteFrame);
 }
 
-void KTAnimationFrame::setUserInfo(KTDictionary* userInfo)
-{
+void KTAnimationFrame::setUserInfo(KTDictionary* userInfo) {
     if (userInfo == m_userInfo)
         return;
     KT_SAFE_ASSIGN_RETAIN(m_userInfo, userInfo);
 }
 
-KTObject* KTAnimationFrame::copyWithZone(KTZone* zone)
-{
+KTObject* KTAnimationFrame::copyWithZone(KTZone* zone) {
     KTAnimationFrame* copy = nullptr;
     KTZone* newZone = nullptr;
     if (zone && zone->m_pCopyObject) {
@@ -47,7 +43,8 @@ KTObject* KTAnimationFrame::copyWithZone(KTZone* zone)
         newZone = new KTZone(copy);
     }
     // A frame without a sprite frame copies as one without.
-    KTSpriteFrame* spriteFrame = m_spriteFrame ? static_cast<KTSpriteFrame*>(m_spriteFrame->copy()) : nullptr;
+    KTSpriteFrame* spriteFrame =
+        m_spriteFrame ? static_cast<KTSpriteFrame*>(m_spriteFrame->copy()) : nullptr;
     KTDictionary* userInfo = m_userInfo ? static_cast<KTDictionary*>(m_userInfo->copy()) : nullptr;
     copy->initWithSpriteFrame(spriteFrame, m_delayUnits, userInfo);
     KT_SAFE_RELEASE(spriteFrame);
@@ -56,4 +53,4 @@ KTObject* KTAnimationFrame::copyWithZone(KTZone* zone)
     return copy;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -30,4 +30,4 @@ private:
     KTDictionary* m_userInfo = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

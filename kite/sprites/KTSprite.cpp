@@ -23,8 +23,7 @@ namespace kite {
 
 namespace {
 
-KTTexture2D* whiteTexture()
-{
+KTTexture2D* whiteTexture() {
     KTTextureCache* cache = KTTextureCache::sharedTextureCache();
     KTTexture2D* texture = cache->textureForKey(kKTSpriteWhiteTextureKey);
     if (texture)
@@ -38,17 +37,15 @@ KTTexture2D* whiteTexture()
     return texture;
 }
 
-float contentScale()
-{
+float contentScale() {
     return KTDirector::sharedDirector()->getContentScaleFactor();
 }
 
-}  // namespace
+} // namespace
 
 KTSprite::KTSprite() = default;
 
-KTSprite::~KTSprite()
-{
+KTSprite::~KTSprite() {
     KT_SAFE_RELEASE(m_texture);
 }
 
@@ -57,8 +54,7 @@ KTSprite::~KTSprite()
 namespace {
 
 template <typename Init>
-KTSprite* makeSprite(Init init)
-{
+KTSprite* makeSprite(Init init) {
     KTSprite* sprite = new KTSprite();
     if (init(sprite)) {
         sprite->autorelease();
@@ -68,68 +64,58 @@ KTSprite* makeSprite(Init init)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-KTSprite* KTSprite::create()
-{
+KTSprite* KTSprite::create() {
     return makeSprite([](KTSprite* s) { return s->init(); });
 }
 
-KTSprite* KTSprite::create(const char* fileName)
-{
+KTSprite* KTSprite::create(const char* fileName) {
     return makeSprite([fileName](KTSprite* s) { return s->initWithFile(fileName); });
 }
 
-KTSprite* KTSprite::create(const char* fileName, const KTRect& rect)
-{
+KTSprite* KTSprite::create(const char* fileName, const KTRect& rect) {
     return makeSprite([fileName, &rect](KTSprite* s) { return s->initWithFile(fileName, rect); });
 }
 
-KTSprite* KTSprite::createWithTexture(KTTexture2D* texture)
-{
+KTSprite* KTSprite::createWithTexture(KTTexture2D* texture) {
     return makeSprite([texture](KTSprite* s) { return s->initWithTexture(texture); });
 }
 
-KTSprite* KTSprite::createWithTexture(KTTexture2D* texture, const KTRect& rect)
-{
+KTSprite* KTSprite::createWithTexture(KTTexture2D* texture, const KTRect& rect) {
     return makeSprite([texture, &rect](KTSprite* s) { return s->initWithTexture(texture, rect); });
 }
 
-KTSprite* KTSprite::createWithSpriteFrame(KTSpriteFrame* spriteFrame)
-{
+KTSprite* KTSprite::createWithSpriteFrame(KTSpriteFrame* spriteFrame) {
     if (!spriteFrame)
         return nullptr;
     return makeSprite([spriteFrame](KTSprite* s) { return s->initWithSpriteFrame(spriteFrame); });
 }
 
-KTSprite* KTSprite::createWithSpriteFrameName(const char* spriteFrameName)
-{
-    KTSpriteFrame* frame = KTSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName);
+KTSprite* KTSprite::createWithSpriteFrameName(const char* spriteFrameName) {
+    KTSpriteFrame* frame =
+        KTSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName);
     if (!frame)
         return nullptr;
     return createWithSpriteFrame(frame);
 }
 
-bool KTSprite::init()
-{
+bool KTSprite::init() {
     return initWithTexture(nullptr, KTRectZero);
 }
 
-bool KTSprite::initWithTexture(KTTexture2D* texture)
-{
+bool KTSprite::initWithTexture(KTTexture2D* texture) {
     KTRect rect;
     if (texture)
         rect.size = texture->getContentSize();
     return initWithTexture(texture, rect);
 }
 
-bool KTSprite::initWithTexture(KTTexture2D* texture, const KTRect& rect)
-{
+bool KTSprite::initWithTexture(KTTexture2D* texture, const KTRect& rect) {
     return initWithTexture(texture, rect, false);
 }
 
-bool KTSprite::initWithTexture(KTTexture2D* texture, const KTRect& rect, bool rotated)
-{
+bool KTSprite::initWithTexture(KTTexture2D* texture, const KTRect& rect, bool rotated) {
     if (!KTNodeRGBA::init())
         return false;
     m_batchNode = nullptr;
@@ -150,15 +136,15 @@ bool KTSprite::initWithTexture(KTTexture2D* texture, const KTRect& rect, bool ro
     m_quad.tl.colors = white;
     m_quad.tr.colors = white;
 
-    setShaderProgram(KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTextureColor));
+    setShaderProgram(
+        KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTextureColor));
     setTexture(texture);
     setTextureRect(rect, rotated, rect.size);
     setBatchNode(nullptr);
     return true;
 }
 
-bool KTSprite::initWithSpriteFrame(KTSpriteFrame* spriteFrame)
-{
+bool KTSprite::initWithSpriteFrame(KTSpriteFrame* spriteFrame) {
     if (!spriteFrame)
         return false;
     bool ok = initWithTexture(spriteFrame->getTexture(), spriteFrame->getRect());
@@ -166,19 +152,20 @@ bool KTSprite::initWithSpriteFrame(KTSpriteFrame* spriteFrame)
     return ok;
 }
 
-bool KTSprite::initWithSpriteFrameName(const char* spriteFrameName)
-{
-    KTSpriteFrame* frame = KTSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName);
+bool KTSprite::initWithSpriteFrameName(const char* spriteFrameName) {
+    KTSpriteFrame* frame =
+        KTSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName);
     if (!frame) {
-        KTLog("sprite frame %s is not in the sprite-frame cache", spriteFrameName ? spriteFrameName : "(null)");
+        KTLog("sprite frame %s is not in the sprite-frame cache",
+              spriteFrameName ? spriteFrameName : "(null)");
         return false;
     }
     return initWithSpriteFrame(frame);
 }
 
-bool KTSprite::initWithFile(const char* fileName)
-{
-    KTTexture2D* texture = fileName ? KTTextureCache::sharedTextureCache()->addImage(fileName) : nullptr;
+bool KTSprite::initWithFile(const char* fileName) {
+    KTTexture2D* texture =
+        fileName ? KTTextureCache::sharedTextureCache()->addImage(fileName) : nullptr;
     if (!texture)
         return false;
     KTRect rect;
@@ -186,9 +173,9 @@ bool KTSprite::initWithFile(const char* fileName)
     return initWithTexture(texture, rect);
 }
 
-bool KTSprite::initWithFile(const char* fileName, const KTRect& rect)
-{
-    KTTexture2D* texture = fileName ? KTTextureCache::sharedTextureCache()->addImage(fileName) : nullptr;
+bool KTSprite::initWithFile(const char* fileName, const KTRect& rect) {
+    KTTexture2D* texture =
+        fileName ? KTTextureCache::sharedTextureCache()->addImage(fileName) : nullptr;
     if (!texture)
         return false;
     return initWithTexture(texture, rect);
@@ -196,14 +183,14 @@ bool KTSprite::initWithFile(const char* fileName, const KTRect& rect)
 
 // --- texture ---------------------------------------------------------------------------------
 
-void KTSprite::setTexture(KTTexture2D* texture)
-{
+void KTSprite::setTexture(KTTexture2D* texture) {
     // A batched sprite shows the batch's texture.
     if (m_batchNode)
         return;
     bool white = !texture;
     if (white) {
-        // The lookup resolves a path and allocates: a sprite already showing the white texture keeps it.
+        // The lookup resolves a path and allocates: a sprite already showing the white texture
+        // keeps it.
         if (m_showsWhiteTexture && m_texture)
             return;
         texture = whiteTexture();
@@ -215,8 +202,7 @@ void KTSprite::setTexture(KTTexture2D* texture)
     }
 }
 
-void KTSprite::updateBlendFunc()
-{
+void KTSprite::updateBlendFunc() {
     if (m_texture && m_texture->hasPremultipliedAlpha()) {
         m_blendFunc = kKTBlendFuncPremultiplied;
         setOpacityModifyRGB(true);
@@ -226,13 +212,11 @@ void KTSprite::updateBlendFunc()
     }
 }
 
-void KTSprite::setTextureRect(const KTRect& rect)
-{
+void KTSprite::setTextureRect(const KTRect& rect) {
     setTextureRect(rect, false, rect.size);
 }
 
-void KTSprite::setTextureRect(const KTRect& rect, bool rotated, const KTSize& untrimmedSize)
-{
+void KTSprite::setTextureRect(const KTRect& rect, bool rotated, const KTSize& untrimmedSize) {
     m_rectRotated = rotated;
     setContentSize(untrimmedSize);
     setVertexRect(rect);
@@ -253,8 +237,7 @@ void KTSprite::setTextureRect(const KTRect& rect, bool rotated, const KTSize& un
     setLocalVertices();
 }
 
-void KTSprite::setLocalVertices()
-{
+void KTSprite::setLocalVertices() {
     float x1 = m_offsetPosition.x;
     float y1 = m_offsetPosition.y;
     float x2 = x1 + m_rect.size.width;
@@ -265,8 +248,7 @@ void KTSprite::setLocalVertices()
     m_quad.tr.vertices = vertex3(x2, y2, 0);
 }
 
-void KTSprite::setTextureCoords(const KTRect& rectInPoints)
-{
+void KTSprite::setTextureCoords(const KTRect& rectInPoints) {
     float s = contentScale();
     KTRect rect(rectInPoints.origin.x * s, rectInPoints.origin.y * s, rectInPoints.size.width * s,
                 rectInPoints.size.height * s);
@@ -307,16 +289,14 @@ void KTSprite::setTextureCoords(const KTRect& rectInPoints)
     }
 }
 
-void KTSprite::setFlipX(bool flipX)
-{
+void KTSprite::setFlipX(bool flipX) {
     if (m_flipX != flipX) {
         m_flipX = flipX;
         setTextureRect(m_rect, m_rectRotated, m_contentSize);
     }
 }
 
-void KTSprite::setFlipY(bool flipY)
-{
+void KTSprite::setFlipY(bool flipY) {
     if (m_flipY != flipY) {
         m_flipY = flipY;
         setTextureRect(m_rect, m_rectRotated, m_contentSize);
@@ -325,8 +305,7 @@ void KTSprite::setFlipY(bool flipY)
 
 // --- batch -----------------------------------------------------------------------------------
 
-void KTSprite::setBatchNode(KTSpriteBatchNode* batchNode)
-{
+void KTSprite::setBatchNode(KTSpriteBatchNode* batchNode) {
     m_batchNode = batchNode;
     if (!batchNode) {
         m_atlasIndex = kKTSpriteIndexNotInitialized;
@@ -340,8 +319,7 @@ void KTSprite::setBatchNode(KTSpriteBatchNode* batchNode)
     }
 }
 
-void KTSprite::markDirtyInBatch()
-{
+void KTSprite::markDirtyInBatch() {
     if (m_batchNode && !m_recursiveDirty) {
         m_recursiveDirty = true;
         setDirty(true);
@@ -350,22 +328,19 @@ void KTSprite::markDirtyInBatch()
     }
 }
 
-void KTSprite::setDirtyRecursively(bool value)
-{
+void KTSprite::setDirtyRecursively(bool value) {
     m_recursiveDirty = value;
     setDirty(value);
     if (m_hasChildren && m_children) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             if (auto* child = dynamic_cast<KTSprite*>(obj))
                 child->setDirtyRecursively(true);
         }
     }
 }
 
-void KTSprite::setReorderChildDirtyRecursively()
-{
+void KTSprite::setReorderChildDirtyRecursively() {
     if (m_reorderChildDirty)
         return;
     m_reorderChildDirty = true;
@@ -379,19 +354,21 @@ void KTSprite::setReorderChildDirtyRecursively()
     }
 }
 
-void KTSprite::updateTransform()
-{
+void KTSprite::updateTransform() {
     if (isDirty()) {
-        auto* parentSprite = (m_parent && m_parent != m_batchNode) ? static_cast<KTSprite*>(m_parent) : nullptr;
+        auto* parentSprite =
+            (m_parent && m_parent != m_batchNode) ? static_cast<KTSprite*>(m_parent) : nullptr;
         if (!m_visible || (parentSprite && parentSprite->m_shouldBeHidden)) {
-            m_quad.br.vertices = m_quad.tl.vertices = m_quad.tr.vertices = m_quad.bl.vertices = vertex3(0, 0, 0);
+            m_quad.br.vertices = m_quad.tl.vertices = m_quad.tr.vertices = m_quad.bl.vertices =
+                vertex3(0, 0, 0);
             m_shouldBeHidden = true;
         } else {
             m_shouldBeHidden = false;
             if (!parentSprite)
                 m_transformToBatch = nodeToParentTransform();
             else
-                m_transformToBatch = KTAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
+                m_transformToBatch = KTAffineTransformConcat(nodeToParentTransform(),
+                                                             parentSprite->m_transformToBatch);
 
             const KTAffineTransform& t = m_transformToBatch;
             float x1 = m_offsetPosition.x;
@@ -415,97 +392,81 @@ void KTSprite::updateTransform()
 
 // --- node properties -------------------------------------------------------------------------
 
-void KTSprite::setVertexZ(float vertexZ)
-{
+void KTSprite::setVertexZ(float vertexZ) {
     KTNodeRGBA::setVertexZ(vertexZ);
     markDirtyInBatch();
 }
 
-void KTSprite::setScaleX(float scaleX)
-{
+void KTSprite::setScaleX(float scaleX) {
     KTNodeRGBA::setScaleX(scaleX);
     markDirtyInBatch();
 }
 
-void KTSprite::setScaleY(float scaleY)
-{
+void KTSprite::setScaleY(float scaleY) {
     KTNodeRGBA::setScaleY(scaleY);
     markDirtyInBatch();
 }
 
-void KTSprite::setScale(float scale)
-{
+void KTSprite::setScale(float scale) {
     KTNodeRGBA::setScale(scale);
     markDirtyInBatch();
 }
 
-void KTSprite::setPosition(const KTPoint& position)
-{
+void KTSprite::setPosition(const KTPoint& position) {
     KTNodeRGBA::setPosition(position);
     markDirtyInBatch();
 }
 
-void KTSprite::setSkewX(float skewX)
-{
+void KTSprite::setSkewX(float skewX) {
     KTNodeRGBA::setSkewX(skewX);
     markDirtyInBatch();
 }
 
-void KTSprite::setSkewY(float skewY)
-{
+void KTSprite::setSkewY(float skewY) {
     KTNodeRGBA::setSkewY(skewY);
     markDirtyInBatch();
 }
 
-void KTSprite::setAnchorPoint(const KTPoint& anchorPoint)
-{
+void KTSprite::setAnchorPoint(const KTPoint& anchorPoint) {
     KTNodeRGBA::setAnchorPoint(anchorPoint);
     markDirtyInBatch();
 }
 
-void KTSprite::setVisible(bool visible)
-{
+void KTSprite::setVisible(bool visible) {
     KTNodeRGBA::setVisible(visible);
     markDirtyInBatch();
 }
 
-void KTSprite::setRotation(float rotation)
-{
+void KTSprite::setRotation(float rotation) {
     KTNodeRGBA::setRotation(rotation);
     markDirtyInBatch();
 }
 
-void KTSprite::setRotationX(float rotationX)
-{
+void KTSprite::setRotationX(float rotationX) {
     KTNodeRGBA::setRotationX(rotationX);
     markDirtyInBatch();
 }
 
-void KTSprite::setRotationY(float rotationY)
-{
+void KTSprite::setRotationY(float rotationY) {
     KTNodeRGBA::setRotationY(rotationY);
     markDirtyInBatch();
 }
 
-void KTSprite::ignoreAnchorPointForPosition(bool ignore)
-{
+void KTSprite::ignoreAnchorPointForPosition(bool ignore) {
     KTNodeRGBA::ignoreAnchorPointForPosition(ignore);
 }
 
 // --- children --------------------------------------------------------------------------------
 
-void KTSprite::addChild(KTNode* child)
-{
+void KTSprite::addChild(KTNode* child) {
     KTNodeRGBA::addChild(child);
 }
 
-void KTSprite::addChild(KTNode* child, int zOrder)
-{
+void KTSprite::addChild(KTNode* child, int zOrder) {
     KTNodeRGBA::addChild(child, zOrder);
 }
 
-void KTSprite::addChild(KTNode* child, int zOrder, int tag)
-{
+void KTSprite::addChild(KTNode* child, int zOrder, int tag) {
     if (!child)
         return;
     if (m_batchNode) {
@@ -521,8 +482,7 @@ void KTSprite::addChild(KTNode* child, int zOrder, int tag)
     m_hasChildren = true;
 }
 
-void KTSprite::removeChild(KTNode* child, bool cleanup)
-{
+void KTSprite::removeChild(KTNode* child, bool cleanup) {
     // Only a child of this sprite gives up its quad here.
     if (!child || !m_children || !m_children->containsObject(child))
         return;
@@ -532,12 +492,10 @@ void KTSprite::removeChild(KTNode* child, bool cleanup)
     KTNodeRGBA::removeChild(child, cleanup);
 }
 
-void KTSprite::removeAllChildrenWithCleanup(bool cleanup)
-{
+void KTSprite::removeAllChildrenWithCleanup(bool cleanup) {
     if (m_batchNode && m_children) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             if (auto* sprite = dynamic_cast<KTSprite*>(obj))
                 m_batchNode->removeSpriteFromAtlas(sprite);
         }
@@ -546,8 +504,7 @@ void KTSprite::removeAllChildrenWithCleanup(bool cleanup)
     m_hasChildren = false;
 }
 
-void KTSprite::reorderChild(KTNode* child, int zOrder)
-{
+void KTSprite::reorderChild(KTNode* child, int zOrder) {
     if (!child || zOrder == child->getZOrder())
         return;
     if (m_batchNode && !m_reorderChildDirty) {
@@ -557,16 +514,14 @@ void KTSprite::reorderChild(KTNode* child, int zOrder)
     KTNodeRGBA::reorderChild(child, zOrder);
 }
 
-void KTSprite::sortAllChildren()
-{
+void KTSprite::sortAllChildren() {
     if (!m_reorderChildDirty)
         return;
     bool batched = m_batchNode != nullptr;
     KTNodeRGBA::sortAllChildren();
     if (batched && m_children) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             static_cast<KTNode*>(obj)->sortAllChildren();
         }
     }
@@ -575,8 +530,7 @@ void KTSprite::sortAllChildren()
 
 // --- drawing ---------------------------------------------------------------------------------
 
-void KTSprite::draw()
-{
+void KTSprite::draw() {
     if (!m_shaderProgram || !m_texture)
         return;
     ktGLEnable(m_glServerState);
@@ -588,17 +542,19 @@ void KTSprite::draw()
     ktGLEnableVertexAttribs(kKTVertexAttribFlag_PosColorTex);
 
     const GLsizei stride = sizeof(ktV3F_C4B_T2F);
-    glVertexAttribPointer(kKTVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride, &m_quad.tl.vertices);
-    glVertexAttribPointer(kKTVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride, &m_quad.tl.texCoords);
-    glVertexAttribPointer(kKTVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &m_quad.tl.colors);
+    glVertexAttribPointer(kKTVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
+                          &m_quad.tl.vertices);
+    glVertexAttribPointer(kKTVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                          &m_quad.tl.texCoords);
+    glVertexAttribPointer(kKTVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          &m_quad.tl.colors);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     g_uNumberOfDraws++;
 }
 
 // --- colour ----------------------------------------------------------------------------------
 
-void KTSprite::updateColor()
-{
+void KTSprite::updateColor() {
     ktColor4B color{m_displayedColor.r, m_displayedColor.g, m_displayedColor.b, m_displayedOpacity};
     if (m_opacityModifyRGB) {
         color.r = static_cast<uint8_t>(color.r * (m_displayedOpacity / 255.0f));
@@ -618,32 +574,27 @@ void KTSprite::updateColor()
     }
 }
 
-void KTSprite::setOpacity(unsigned char opacity)
-{
+void KTSprite::setOpacity(unsigned char opacity) {
     KTNodeRGBA::setOpacity(opacity);
     updateColor();
 }
 
-void KTSprite::updateDisplayedOpacity(unsigned char parentOpacity)
-{
+void KTSprite::updateDisplayedOpacity(unsigned char parentOpacity) {
     KTNodeRGBA::updateDisplayedOpacity(parentOpacity);
     updateColor();
 }
 
-void KTSprite::setColor(const ktColor3B& color)
-{
+void KTSprite::setColor(const ktColor3B& color) {
     KTNodeRGBA::setColor(color);
     updateColor();
 }
 
-void KTSprite::updateDisplayedColor(const ktColor3B& parentColor)
-{
+void KTSprite::updateDisplayedColor(const ktColor3B& parentColor) {
     KTNodeRGBA::updateDisplayedColor(parentColor);
     updateColor();
 }
 
-void KTSprite::setOpacityModifyRGB(bool modify)
-{
+void KTSprite::setOpacityModifyRGB(bool modify) {
     if (m_opacityModifyRGB != modify) {
         m_opacityModifyRGB = modify;
         updateColor();
@@ -652,8 +603,7 @@ void KTSprite::setOpacityModifyRGB(bool modify)
 
 // --- frames ----------------------------------------------------------------------------------
 
-void KTSprite::setDisplayFrame(KTSpriteFrame* frame)
-{
+void KTSprite::setDisplayFrame(KTSpriteFrame* frame) {
     if (!frame)
         return;
     m_unflippedOffsetPositionFromCenter = frame->getOffset();
@@ -664,33 +614,35 @@ void KTSprite::setDisplayFrame(KTSpriteFrame* frame)
     setTextureRect(frame->getRect(), m_rectRotated, frame->getOriginalSize());
 }
 
-bool KTSprite::isFrameDisplayed(KTSpriteFrame* frame)
-{
+bool KTSprite::isFrameDisplayed(KTSpriteFrame* frame) {
     if (!frame)
         return false;
     KTTexture2D* texture = frame->getTexture();
-    return frame->getRect().equals(m_rect) && texture && m_texture && texture->getName() == m_texture->getName() &&
+    return frame->getRect().equals(m_rect) && texture && m_texture &&
+           texture->getName() == m_texture->getName() &&
            frame->getOffset().equals(m_unflippedOffsetPositionFromCenter);
 }
 
-KTSpriteFrame* KTSprite::displayFrame()
-{
+KTSpriteFrame* KTSprite::displayFrame() {
     float s = contentScale();
-    KTRect rect(m_rect.origin.x * s, m_rect.origin.y * s, m_rect.size.width * s, m_rect.size.height * s);
-    return KTSpriteFrame::createWithTexture(m_texture, rect, m_rectRotated, m_unflippedOffsetPositionFromCenter * s,
-                                            KTSize(m_contentSize.width * s, m_contentSize.height * s));
+    KTRect rect(m_rect.origin.x * s, m_rect.origin.y * s, m_rect.size.width * s,
+                m_rect.size.height * s);
+    return KTSpriteFrame::createWithTexture(
+        m_texture, rect, m_rectRotated, m_unflippedOffsetPositionFromCenter * s,
+        KTSize(m_contentSize.width * s, m_contentSize.height * s));
 }
 
-void KTSprite::setDisplayFrameWithAnimationName(const char* animationName, int frameIndex)
-{
-    KTAnimation* animation = KTAnimationCache::sharedAnimationCache()->animationByName(animationName);
+void KTSprite::setDisplayFrameWithAnimationName(const char* animationName, int frameIndex) {
+    KTAnimation* animation =
+        KTAnimationCache::sharedAnimationCache()->animationByName(animationName);
     KTArray* frames = animation ? animation->getFrames() : nullptr;
     if (!frames || frameIndex < 0 || static_cast<unsigned int>(frameIndex) >= frames->count()) {
         KTLog("animation %s has no frame %d", animationName ? animationName : "(null)", frameIndex);
         return;
     }
-    auto* frame = static_cast<KTAnimationFrame*>(frames->objectAtIndex(static_cast<unsigned int>(frameIndex)));
+    auto* frame = static_cast<KTAnimationFrame*>(
+        frames->objectAtIndex(static_cast<unsigned int>(frameIndex)));
     setDisplayFrame(frame->getSpriteFrame());
 }
 
-}  // namespace kite
+} // namespace kite

@@ -150,4 +150,4 @@ protected:
     bool m_showsWhiteTexture = false;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -20,42 +20,36 @@ namespace kite {
 namespace {
 
 // Quads a sprite and its subtree take in the atlas.
-unsigned int subtreeSize(KTNode* node)
-{
+unsigned int subtreeSize(KTNode* node) {
     unsigned int n = 1;
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(node->getChildren(), obj)
-    {
+    KTARRAY_FOREACH(node->getChildren(), obj) {
         n += subtreeSize(static_cast<KTNode*>(obj));
     }
     return n;
 }
 
 // Every node of the subtree is a sprite of the given texture.
-bool subtreeFits(KTNode* node, KTTexture2D* texture)
-{
+bool subtreeFits(KTNode* node, KTTexture2D* texture) {
     auto* sprite = dynamic_cast<KTSprite*>(node);
     if (!sprite || sprite->getTexture() != texture)
         return false;
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(node->getChildren(), obj)
-    {
+    KTARRAY_FOREACH(node->getChildren(), obj) {
         if (!subtreeFits(static_cast<KTNode*>(obj), texture))
             return false;
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 KTSpriteBatchNode::KTSpriteBatchNode() = default;
 
-KTSpriteBatchNode::~KTSpriteBatchNode()
-{
+KTSpriteBatchNode::~KTSpriteBatchNode() {
     // Sprites kept alive elsewhere must not reach into the atlas that goes with this node.
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(m_descendants, obj)
-    {
+    KTARRAY_FOREACH(m_descendants, obj) {
         auto* sprite = static_cast<KTSprite*>(obj);
         if (sprite->getBatchNode() == this)
             sprite->setBatchNode(nullptr);
@@ -64,13 +58,11 @@ KTSpriteBatchNode::~KTSpriteBatchNode()
     KT_SAFE_RELEASE(m_descendants);
 }
 
-KTSpriteBatchNode* KTSpriteBatchNode::create(const char* fileImage)
-{
+KTSpriteBatchNode* KTSpriteBatchNode::create(const char* fileImage) {
     return create(fileImage, kKTDefaultSpriteBatchCapacity);
 }
 
-KTSpriteBatchNode* KTSpriteBatchNode::create(const char* fileImage, unsigned int capacity)
-{
+KTSpriteBatchNode* KTSpriteBatchNode::create(const char* fileImage, unsigned int capacity) {
     KTSpriteBatchNode* batch = new KTSpriteBatchNode();
     if (batch->initWithFile(fileImage, capacity)) {
         batch->autorelease();
@@ -80,8 +72,8 @@ KTSpriteBatchNode* KTSpriteBatchNode::create(const char* fileImage, unsigned int
     return nullptr;
 }
 
-KTSpriteBatchNode* KTSpriteBatchNode::createWithTexture(KTTexture2D* texture, unsigned int capacity)
-{
+KTSpriteBatchNode* KTSpriteBatchNode::createWithTexture(KTTexture2D* texture,
+                                                        unsigned int capacity) {
     KTSpriteBatchNode* batch = new KTSpriteBatchNode();
     if (batch->initWithTexture(texture, capacity)) {
         batch->autorelease();
@@ -91,16 +83,15 @@ KTSpriteBatchNode* KTSpriteBatchNode::createWithTexture(KTTexture2D* texture, un
     return nullptr;
 }
 
-bool KTSpriteBatchNode::init()
-{
+bool KTSpriteBatchNode::init() {
     KTTexture2D* texture = new KTTexture2D();
     texture->autorelease();
     return initWithTexture(texture, 0);
 }
 
-bool KTSpriteBatchNode::initWithFile(const char* fileImage, unsigned int capacity)
-{
-    KTTexture2D* texture = fileImage ? KTTextureCache::sharedTextureCache()->addImage(fileImage) : nullptr;
+bool KTSpriteBatchNode::initWithFile(const char* fileImage, unsigned int capacity) {
+    KTTexture2D* texture =
+        fileImage ? KTTextureCache::sharedTextureCache()->addImage(fileImage) : nullptr;
     if (!texture) {
         KTLog("sprite batch image %s could not be loaded", fileImage ? fileImage : "(null)");
         return false;
@@ -108,8 +99,7 @@ bool KTSpriteBatchNode::initWithFile(const char* fileImage, unsigned int capacit
     return initWithTexture(texture, capacity);
 }
 
-bool KTSpriteBatchNode::initWithTexture(KTTexture2D* texture, unsigned int capacity)
-{
+bool KTSpriteBatchNode::initWithTexture(KTTexture2D* texture, unsigned int capacity) {
     if (!texture)
         return false;
     m_blendFunc = kKTBlendFuncPremultiplied;
@@ -130,36 +120,32 @@ bool KTSpriteBatchNode::initWithTexture(KTTexture2D* texture, unsigned int capac
     KT_SAFE_RELEASE(m_descendants);
     m_descendants = new KTArray(capacity);
 
-    setShaderProgram(KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTextureColor));
+    setShaderProgram(
+        KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTextureColor));
     return true;
 }
 
-void KTSpriteBatchNode::setTextureAtlas(KTTextureAtlas* textureAtlas)
-{
+void KTSpriteBatchNode::setTextureAtlas(KTTextureAtlas* textureAtlas) {
     if (textureAtlas != m_textureAtlas)
         KT_SAFE_ASSIGN_RETAIN(m_textureAtlas, textureAtlas);
 }
 
-KTTexture2D* KTSpriteBatchNode::getTexture()
-{
+KTTexture2D* KTSpriteBatchNode::getTexture() {
     return m_textureAtlas->getTexture();
 }
 
-void KTSpriteBatchNode::setTexture(KTTexture2D* texture)
-{
+void KTSpriteBatchNode::setTexture(KTTexture2D* texture) {
     m_textureAtlas->setTexture(texture);
     updateBlendFunc();
 }
 
-void KTSpriteBatchNode::updateBlendFunc()
-{
+void KTSpriteBatchNode::updateBlendFunc() {
     KTTexture2D* texture = m_textureAtlas->getTexture();
     if (!texture || !texture->hasPremultipliedAlpha())
         m_blendFunc = kKTBlendFuncAlpha;
 }
 
-bool KTSpriteBatchNode::increaseAtlasCapacity()
-{
+bool KTSpriteBatchNode::increaseAtlasCapacity() {
     unsigned int capacity = m_textureAtlas->getCapacity();
     if (capacity >= KTTextureAtlas::kMaxCapacity) {
         KTLog("sprite batch is full at %u quads", capacity);
@@ -177,18 +163,15 @@ bool KTSpriteBatchNode::increaseAtlasCapacity()
 
 // --- children --------------------------------------------------------------------------------
 
-void KTSpriteBatchNode::addChild(KTNode* child)
-{
+void KTSpriteBatchNode::addChild(KTNode* child) {
     KTNode::addChild(child);
 }
 
-void KTSpriteBatchNode::addChild(KTNode* child, int zOrder)
-{
+void KTSpriteBatchNode::addChild(KTNode* child, int zOrder) {
     KTNode::addChild(child, zOrder);
 }
 
-void KTSpriteBatchNode::addChild(KTNode* child, int zOrder, int tag)
-{
+void KTSpriteBatchNode::addChild(KTNode* child, int zOrder, int tag) {
     if (!child)
         return;
     // Only sprites of this texture can be drawn from the atlas, and the atlas must hold them all.
@@ -203,21 +186,20 @@ void KTSpriteBatchNode::addChild(KTNode* child, int zOrder, int tag)
     appendChild(static_cast<KTSprite*>(child));
 }
 
-bool KTSpriteBatchNode::canDraw(KTNode* subtree)
-{
+bool KTSpriteBatchNode::canDraw(KTNode* subtree) {
     if (subtree && subtreeFits(subtree, m_textureAtlas->getTexture()))
         return true;
     KTLog("a sprite batch node only takes sprites of its own texture");
     return false;
 }
 
-void KTSpriteBatchNode::appendChild(KTSprite* sprite)
-{
+void KTSpriteBatchNode::appendChild(KTSprite* sprite) {
     m_reorderChildDirty = true;
     sprite->setBatchNode(this);
     sprite->setDirty(true);
 
-    if (m_textureAtlas->getTotalQuads() == m_textureAtlas->getCapacity() && !increaseAtlasCapacity()) {
+    if (m_textureAtlas->getTotalQuads() == m_textureAtlas->getCapacity() &&
+        !increaseAtlasCapacity()) {
         // Only reachable through a sprite's own addChild past the largest atlas.
         sprite->setBatchNode(nullptr);
         return;
@@ -229,14 +211,12 @@ void KTSpriteBatchNode::appendChild(KTSprite* sprite)
     m_textureAtlas->insertQuad(&sprite->getQuad(), index);
 
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(sprite->getChildren(), obj)
-    {
+    KTARRAY_FOREACH(sprite->getChildren(), obj) {
         appendChild(static_cast<KTSprite*>(obj));
     }
 }
 
-void KTSpriteBatchNode::removeSpriteFromAtlas(KTSprite* sprite)
-{
+void KTSpriteBatchNode::removeSpriteFromAtlas(KTSprite* sprite) {
     uint32_t atlasIndex = sprite->getAtlasIndex();
     if (atlasIndex != kKTSpriteIndexNotInitialized && atlasIndex < m_textureAtlas->getTotalQuads())
         m_textureAtlas->removeQuadAtIndex(atlasIndex);
@@ -254,15 +234,13 @@ void KTSpriteBatchNode::removeSpriteFromAtlas(KTSprite* sprite)
     }
 
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(sprite->getChildren(), obj)
-    {
+    KTARRAY_FOREACH(sprite->getChildren(), obj) {
         if (auto* child = dynamic_cast<KTSprite*>(obj))
             removeSpriteFromAtlas(child);
     }
 }
 
-void KTSpriteBatchNode::removeChild(KTNode* child, bool cleanup)
-{
+void KTSpriteBatchNode::removeChild(KTNode* child, bool cleanup) {
     // Only a child of this batch owns quads here.
     if (!child || !m_children || !m_children->containsObject(child))
         return;
@@ -270,11 +248,9 @@ void KTSpriteBatchNode::removeChild(KTNode* child, bool cleanup)
     KTNode::removeChild(child, cleanup);
 }
 
-void KTSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
-{
+void KTSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(m_descendants, obj)
-    {
+    KTARRAY_FOREACH(m_descendants, obj) {
         static_cast<KTSprite*>(obj)->setBatchNode(nullptr);
     }
     KTNode::removeAllChildrenWithCleanup(cleanup);
@@ -282,35 +258,30 @@ void KTSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
     m_textureAtlas->removeAllQuads();
 }
 
-void KTSpriteBatchNode::reorderChild(KTNode* child, int zOrder)
-{
+void KTSpriteBatchNode::reorderChild(KTNode* child, int zOrder) {
     if (!child || zOrder == child->getZOrder())
         return;
     KTNode::reorderChild(child, zOrder);
 }
 
-void KTSpriteBatchNode::sortAllChildren()
-{
+void KTSpriteBatchNode::sortAllChildren() {
     if (!m_reorderChildDirty)
         return;
     KTNode::sortAllChildren();
     if (m_children && m_children->count() > 0) {
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             static_cast<KTNode*>(obj)->sortAllChildren();
         }
         int index = 0;
-        KTARRAY_FOREACH(m_children, obj)
-        {
+        KTARRAY_FOREACH(m_children, obj) {
             updateAtlasIndex(static_cast<KTSprite*>(obj), &index);
         }
     }
     m_reorderChildDirty = false;
 }
 
-void KTSpriteBatchNode::updateAtlasIndex(KTSprite* sprite, int* curIndex)
-{
+void KTSpriteBatchNode::updateAtlasIndex(KTSprite* sprite, int* curIndex) {
     auto place = [this, sprite, curIndex]() {
         int oldIndex = static_cast<int>(sprite->getAtlasIndex());
         sprite->setAtlasIndex(static_cast<uint32_t>(*curIndex));
@@ -331,8 +302,7 @@ void KTSpriteBatchNode::updateAtlasIndex(KTSprite* sprite, int* curIndex)
         needNewIndex = false;
     }
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(children, obj)
-    {
+    KTARRAY_FOREACH(children, obj) {
         auto* child = static_cast<KTSprite*>(obj);
         if (needNewIndex && child->getZOrder() >= 0) {
             place();
@@ -344,8 +314,7 @@ void KTSpriteBatchNode::updateAtlasIndex(KTSprite* sprite, int* curIndex)
         place();
 }
 
-void KTSpriteBatchNode::swap(int oldIndex, int newIndex)
-{
+void KTSpriteBatchNode::swap(int oldIndex, int newIndex) {
     KTObject** items = m_descendants->data->items;
     ktV3F_C4B_T2F_Quad* quads = m_textureAtlas->getQuads();
 
@@ -359,8 +328,7 @@ void KTSpriteBatchNode::swap(int oldIndex, int newIndex)
     quads[newIndex] = tempQuad;
 }
 
-void KTSpriteBatchNode::insertQuadFromSprite(KTSprite* sprite, unsigned int index)
-{
+void KTSpriteBatchNode::insertQuadFromSprite(KTSprite* sprite, unsigned int index) {
     if (!sprite)
         return;
     while (index >= m_textureAtlas->getCapacity() ||
@@ -380,8 +348,7 @@ void KTSpriteBatchNode::insertQuadFromSprite(KTSprite* sprite, unsigned int inde
 
 // --- drawing ---------------------------------------------------------------------------------
 
-void KTSpriteBatchNode::visit()
-{
+void KTSpriteBatchNode::visit() {
     if (!m_visible)
         return;
     mxGLPushMatrix();
@@ -399,8 +366,7 @@ void KTSpriteBatchNode::visit()
     setOrderOfArrival(0);
 }
 
-void KTSpriteBatchNode::draw()
-{
+void KTSpriteBatchNode::draw() {
     if (m_textureAtlas->getTotalQuads() == 0 || !m_shaderProgram)
         return;
     ktGLEnable(m_glServerState);
@@ -408,8 +374,7 @@ void KTSpriteBatchNode::draw()
     m_shaderProgram->setUniformsForBuiltins();
 
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(m_children, obj)
-    {
+    KTARRAY_FOREACH(m_children, obj) {
         static_cast<KTNode*>(obj)->updateTransform();
     }
 
@@ -417,4 +382,4 @@ void KTSpriteBatchNode::draw()
     m_textureAtlas->drawQuads();
 }
 
-}  // namespace kite
+} // namespace kite

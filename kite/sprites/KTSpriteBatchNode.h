@@ -24,8 +24,8 @@ public:
 
     static KTSpriteBatchNode* create(const char* fileImage);
     static KTSpriteBatchNode* create(const char* fileImage, unsigned int capacity);
-    static KTSpriteBatchNode* createWithTexture(KTTexture2D* texture,
-                                                unsigned int capacity = kKTDefaultSpriteBatchCapacity);
+    static KTSpriteBatchNode*
+    createWithTexture(KTTexture2D* texture, unsigned int capacity = kKTDefaultSpriteBatchCapacity);
 
     bool init() override;
     bool initWithTexture(KTTexture2D* texture, unsigned int capacity);
@@ -72,4 +72,4 @@ protected:
     KTArray* m_descendants = nullptr;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -9,67 +9,59 @@ namespace kite {
 
 namespace {
 
-float contentScale()
-{
+float contentScale() {
     return KTDirector::sharedDirector()->getContentScaleFactor();
 }
 
-KTRect rectToPoints(const KTRect& r)
-{
+KTRect rectToPoints(const KTRect& r) {
     float s = contentScale();
     return KTRect(r.origin.x / s, r.origin.y / s, r.size.width / s, r.size.height / s);
 }
 
-KTRect rectToPixels(const KTRect& r)
-{
+KTRect rectToPixels(const KTRect& r) {
     float s = contentScale();
     return KTRect(r.origin.x * s, r.origin.y * s, r.size.width * s, r.size.height * s);
 }
 
-}  // namespace
+} // namespace
 
 KTSpriteFrame::KTSpriteFrame() = default;
 
-KTSpriteFrame::~KTSpriteFrame()
-{
+KTSpriteFrame::~KTSpriteFrame() {
     KT_SAFE_RELEASE(m_texture);
 }
 
-KTSpriteFrame* KTSpriteFrame::createWithTexture(KTTexture2D* texture, const KTRect& rect)
-{
+KTSpriteFrame* KTSpriteFrame::createWithTexture(KTTexture2D* texture, const KTRect& rect) {
     KTSpriteFrame* frame = new KTSpriteFrame();
     frame->initWithTexture(texture, rect);
     frame->autorelease();
     return frame;
 }
 
-KTSpriteFrame* KTSpriteFrame::createWithTexture(KTTexture2D* texture, const KTRect& rect, bool rotated,
-                                                const KTPoint& offset, const KTSize& originalSize)
-{
+KTSpriteFrame* KTSpriteFrame::createWithTexture(KTTexture2D* texture, const KTRect& rect,
+                                                bool rotated, const KTPoint& offset,
+                                                const KTSize& originalSize) {
     KTSpriteFrame* frame = new KTSpriteFrame();
     frame->initWithTexture(texture, rect, rotated, offset, originalSize);
     frame->autorelease();
     return frame;
 }
 
-KTSpriteFrame* KTSpriteFrame::create(const char* filename, const KTRect& rect, bool rotated, const KTPoint& offset,
-                                     const KTSize& originalSize)
-{
+KTSpriteFrame* KTSpriteFrame::create(const char* filename, const KTRect& rect, bool rotated,
+                                     const KTPoint& offset, const KTSize& originalSize) {
     KTSpriteFrame* frame = new KTSpriteFrame();
     frame->initWithTextureFilename(filename, rect, rotated, offset, originalSize);
     frame->autorelease();
     return frame;
 }
 
-bool KTSpriteFrame::initWithTexture(KTTexture2D* texture, const KTRect& rect)
-{
+bool KTSpriteFrame::initWithTexture(KTTexture2D* texture, const KTRect& rect) {
     KTRect rectInPixels = rectToPixels(rect);
     return initWithTexture(texture, rectInPixels, false, KTPointZero, rectInPixels.size);
 }
 
-bool KTSpriteFrame::initWithTexture(KTTexture2D* texture, const KTRect& rect, bool rotated, const KTPoint& offset,
-                                    const KTSize& originalSize)
-{
+bool KTSpriteFrame::initWithTexture(KTTexture2D* texture, const KTRect& rect, bool rotated,
+                                    const KTPoint& offset, const KTSize& originalSize) {
     KT_SAFE_ASSIGN_RETAIN(m_texture, texture);
     float s = contentScale();
     m_rectInPixels = rect;
@@ -83,50 +75,43 @@ bool KTSpriteFrame::initWithTexture(KTTexture2D* texture, const KTRect& rect, bo
 }
 
 bool KTSpriteFrame::initWithTextureFilename(const char* filename, const KTRect& rect, bool rotated,
-                                            const KTPoint& offset, const KTSize& originalSize)
-{
+                                            const KTPoint& offset, const KTSize& originalSize) {
     initWithTexture(nullptr, rect, rotated, offset, originalSize);
     m_textureFilename = filename ? filename : "";
     return true;
 }
 
-KTObject* KTSpriteFrame::copyWithZone(KTZone* zone)
-{
+KTObject* KTSpriteFrame::copyWithZone(KTZone* zone) {
     KTSpriteFrame* copy = new KTSpriteFrame();
-    copy->initWithTextureFilename(m_textureFilename.c_str(), m_rectInPixels, m_rotated, m_offsetInPixels,
-                                  m_originalSizeInPixels);
+    copy->initWithTextureFilename(m_textureFilename.c_str(), m_rectInPixels, m_rotated,
+                                  m_offsetInPixels, m_originalSizeInPixels);
     copy->setTexture(m_texture);
     return copy;
 }
 
-void KTSpriteFrame::setRect(const KTRect& rect)
-{
+void KTSpriteFrame::setRect(const KTRect& rect) {
     m_rect = rect;
     m_rectInPixels = rectToPixels(rect);
 }
 
-void KTSpriteFrame::setRectInPixels(const KTRect& rectInPixels)
-{
+void KTSpriteFrame::setRectInPixels(const KTRect& rectInPixels) {
     m_rectInPixels = rectInPixels;
     m_rect = rectToPoints(rectInPixels);
 }
 
-void KTSpriteFrame::setOffset(const KTPoint& offset)
-{
+void KTSpriteFrame::setOffset(const KTPoint& offset) {
     float s = contentScale();
     m_offset = offset;
     m_offsetInPixels = KTPoint(offset.x * s, offset.y * s);
 }
 
-void KTSpriteFrame::setOffsetInPixels(const KTPoint& offsetInPixels)
-{
+void KTSpriteFrame::setOffsetInPixels(const KTPoint& offsetInPixels) {
     float s = contentScale();
     m_offsetInPixels = offsetInPixels;
     m_offset = KTPoint(offsetInPixels.x / s, offsetInPixels.y / s);
 }
 
-KTTexture2D* KTSpriteFrame::getTexture()
-{
+KTTexture2D* KTSpriteFrame::getTexture() {
     if (m_texture)
         return m_texture;
     if (!m_textureFilename.empty())
@@ -134,11 +119,10 @@ KTTexture2D* KTSpriteFrame::getTexture()
     return nullptr;
 }
 
-void KTSpriteFrame::setTexture(KTTexture2D* texture)
-{
+void KTSpriteFrame::setTexture(KTTexture2D* texture) {
     if (m_texture == texture)
         return;
     KT_SAFE_ASSIGN_RETAIN(m_texture, texture);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -21,14 +21,14 @@ public:
     // rect, offset and original size in pixels
     static KTSpriteFrame* createWithTexture(KTTexture2D* texture, const KTRect& rect, bool rotated,
                                             const KTPoint& offset, const KTSize& originalSize);
-    static KTSpriteFrame* create(const char* filename, const KTRect& rect, bool rotated, const KTPoint& offset,
-                                 const KTSize& originalSize);
+    static KTSpriteFrame* create(const char* filename, const KTRect& rect, bool rotated,
+                                 const KTPoint& offset, const KTSize& originalSize);
 
     bool initWithTexture(KTTexture2D* texture, const KTRect& rect);
-    bool initWithTexture(KTTexture2D* texture, const KTRect& rect, bool rotated, const KTPoint& offset,
-                         const KTSize& originalSize);
-    bool initWithTextureFilename(const char* filename, const KTRect& rect, bool rotated, const KTPoint& offset,
-                                 const KTSize& originalSize);
+    bool initWithTexture(KTTexture2D* texture, const KTRect& rect, bool rotated,
+                         const KTPoint& offset, const KTSize& originalSize);
+    bool initWithTextureFilename(const char* filename, const KTRect& rect, bool rotated,
+                                 const KTPoint& offset, const KTSize& originalSize);
 
     KTObject* copyWithZone(KTZone* zone) override;
 
@@ -64,4 +64,4 @@ private:
     std::string m_textureFilename;
 };
 
-}  // namespace kite
+} // namespace kite

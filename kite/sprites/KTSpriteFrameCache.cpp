@@ -22,19 +22,23 @@ namespace {
 KTSpriteFrameCache* s_sharedSpriteFrameCache = nullptr;
 
 // Text of an entry; a missing entry, or one that is not text, reads as "".
-const char* text(KTDictionary* dict, const char* key)
-{
+const char* text(KTDictionary* dict, const char* key) {
     auto* value = dynamic_cast<KTString*>(dict->objectForKey(key));
     return value ? value->getCString() : "";
 }
 
-float floatOf(KTDictionary* dict, const char* key) { return static_cast<float>(atof(text(dict, key))); }
-int intOf(KTDictionary* dict, const char* key) { return atoi(text(dict, key)); }
-bool boolOf(KTDictionary* dict, const char* key) { return KTString(text(dict, key)).boolValue(); }
+float floatOf(KTDictionary* dict, const char* key) {
+    return static_cast<float>(atof(text(dict, key)));
+}
+int intOf(KTDictionary* dict, const char* key) {
+    return atoi(text(dict, key));
+}
+bool boolOf(KTDictionary* dict, const char* key) {
+    return KTString(text(dict, key)).boolValue();
+}
 
 // Reads a plist through the file utilities; null, with a log line, when it cannot be read.
-KTDictionary* readSheet(const char* plist)
-{
+KTDictionary* readSheet(const char* plist) {
     if (!plist || !*plist)
         return nullptr;
     std::string path = KTFileUtils::sharedFileUtils()->fullPathForFilename(plist);
@@ -44,46 +48,42 @@ KTDictionary* readSheet(const char* plist)
     return dict;
 }
 
-}  // namespace
+} // namespace
 
 KTSpriteFrameCache::KTSpriteFrameCache() = default;
 
-KTSpriteFrameCache::~KTSpriteFrameCache()
-{
+KTSpriteFrameCache::~KTSpriteFrameCache() {
     KT_SAFE_RELEASE(m_spriteFrames);
     KT_SAFE_RELEASE(m_spriteFramesAliases);
 }
 
-KTSpriteFrameCache* KTSpriteFrameCache::sharedSpriteFrameCache()
-{
+KTSpriteFrameCache* KTSpriteFrameCache::sharedSpriteFrameCache() {
     if (!s_sharedSpriteFrameCache) {
         s_sharedSpriteFrameCache = new KTSpriteFrameCache();
         s_sharedSpriteFrameCache->init();
-        KTDirector::setPurgeStep(kKTPurgeSpriteFrameCache, &KTSpriteFrameCache::purgeSharedSpriteFrameCache);
+        KTDirector::setPurgeStep(kKTPurgeSpriteFrameCache,
+                                 &KTSpriteFrameCache::purgeSharedSpriteFrameCache);
     }
     return s_sharedSpriteFrameCache;
 }
 
-void KTSpriteFrameCache::purgeSharedSpriteFrameCache()
-{
+void KTSpriteFrameCache::purgeSharedSpriteFrameCache() {
     KT_SAFE_RELEASE_NULL(s_sharedSpriteFrameCache);
 }
 
-bool KTSpriteFrameCache::init()
-{
+bool KTSpriteFrameCache::init() {
     m_spriteFrames = new KTDictionary();
     m_spriteFramesAliases = new KTDictionary();
     m_loadedFileNames.clear();
     return true;
 }
 
-unsigned int KTSpriteFrameCache::frameCount() const
-{
+unsigned int KTSpriteFrameCache::frameCount() const {
     return m_spriteFrames->count();
 }
 
-void KTSpriteFrameCache::addSpriteFramesWithDictionary(KTDictionary* dictionary, KTTexture2D* texture)
-{
+void KTSpriteFrameCache::addSpriteFramesWithDictionary(KTDictionary* dictionary,
+                                                       KTTexture2D* texture) {
     if (!dictionary)
         return;
     auto* metadata = dynamic_cast<KTDictionary*>(dictionary->objectForKey("metadata"));
@@ -97,8 +97,7 @@ void KTSpriteFrameCache::addSpriteFramesWithDictionary(KTDictionary* dictionary,
     }
 
     KTDictElement* element = nullptr;
-    KTDICT_FOREACH(frames, element)
-    {
+    KTDICT_FOREACH(frames, element) {
         auto* frameDict = dynamic_cast<KTDictionary*>(element->getObject());
         const char* name = element->getStrKey();
         if (!frameDict || m_spriteFrames->objectForKey(name))
@@ -109,8 +108,8 @@ void KTSpriteFrameCache::addSpriteFramesWithDictionary(KTDictionary* dictionary,
         KTPoint offset;
         KTSize sourceSize;
         if (format == 0) {
-            rect = KTRect(floatOf(frameDict, "x"), floatOf(frameDict, "y"), floatOf(frameDict, "width"),
-                          floatOf(frameDict, "height"));
+            rect = KTRect(floatOf(frameDict, "x"), floatOf(frameDict, "y"),
+                          floatOf(frameDict, "width"), floatOf(frameDict, "height"));
             offset = KTPoint(floatOf(frameDict, "offsetX"), floatOf(frameDict, "offsetY"));
             sourceSize = KTSize(static_cast<float>(std::abs(intOf(frameDict, "originalWidth"))),
                                 static_cast<float>(std::abs(intOf(frameDict, "originalHeight"))));
@@ -126,14 +125,14 @@ void KTSpriteFrameCache::addSpriteFramesWithDictionary(KTDictionary* dictionary,
             sourceSize = KTSizeFromString(text(frameDict, "spriteSourceSize"));
             KTRect textureRect = KTRectFromString(text(frameDict, "textureRect"));
             rotated = boolOf(frameDict, "textureRotated");
-            rect = KTRect(textureRect.origin.x, textureRect.origin.y, spriteSize.width, spriteSize.height);
+            rect = KTRect(textureRect.origin.x, textureRect.origin.y, spriteSize.width,
+                          spriteSize.height);
 
             auto* aliases = dynamic_cast<KTArray*>(frameDict->objectForKey("aliases"));
             if (aliases && aliases->count() > 0) {
                 KTString* frameName = new KTString(name);
                 KTObject* obj = nullptr;
-                KTARRAY_FOREACH(aliases, obj)
-                {
+                KTARRAY_FOREACH(aliases, obj) {
                     auto* alias = dynamic_cast<KTString*>(obj);
                     if (alias)
                         m_spriteFramesAliases->setObject(frameName, alias->getCString());
@@ -149,8 +148,7 @@ void KTSpriteFrameCache::addSpriteFramesWithDictionary(KTDictionary* dictionary,
     }
 }
 
-void KTSpriteFrameCache::addSpriteFramesWithFile(const char* plist, KTTexture2D* texture)
-{
+void KTSpriteFrameCache::addSpriteFramesWithFile(const char* plist, KTTexture2D* texture) {
     KTDictionary* dict = readSheet(plist);
     if (!dict)
         return;
@@ -158,19 +156,18 @@ void KTSpriteFrameCache::addSpriteFramesWithFile(const char* plist, KTTexture2D*
     dict->release();
 }
 
-void KTSpriteFrameCache::addSpriteFramesWithFile(const char* plist, const char* textureFileName)
-{
+void KTSpriteFrameCache::addSpriteFramesWithFile(const char* plist, const char* textureFileName) {
     if (!textureFileName)
         return;
     KTTexture2D* texture = KTTextureCache::sharedTextureCache()->addImage(textureFileName);
     if (texture)
         addSpriteFramesWithFile(plist, texture);
     else
-        KTLog("sprite sheet %s: texture %s could not be loaded", plist ? plist : "", textureFileName);
+        KTLog("sprite sheet %s: texture %s could not be loaded", plist ? plist : "",
+              textureFileName);
 }
 
-void KTSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
-{
+void KTSpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
     if (!plist || m_loadedFileNames.count(plist))
         return;
     KTDictionary* dict = readSheet(plist);
@@ -182,7 +179,8 @@ void KTSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
         texturePath = text(metadata, "textureFileName");
 
     if (!texturePath.empty()) {
-        texturePath = KTFileUtils::sharedFileUtils()->fullPathFromRelativeFile(texturePath.c_str(), plist);
+        texturePath =
+            KTFileUtils::sharedFileUtils()->fullPathFromRelativeFile(texturePath.c_str(), plist);
     } else {
         // The image beside the plist with the same base name; a name without an extension gets one.
         texturePath = plist;
@@ -203,31 +201,26 @@ void KTSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
     dict->release();
 }
 
-void KTSpriteFrameCache::addSpriteFrame(KTSpriteFrame* frame, const char* frameName)
-{
+void KTSpriteFrameCache::addSpriteFrame(KTSpriteFrame* frame, const char* frameName) {
     if (frame && frameName)
         m_spriteFrames->setObject(frame, frameName);
 }
 
-void KTSpriteFrameCache::removeSpriteFrames()
-{
+void KTSpriteFrameCache::removeSpriteFrames() {
     m_spriteFrames->removeAllObjects();
     m_spriteFramesAliases->removeAllObjects();
     m_loadedFileNames.clear();
 }
 
-void KTSpriteFrameCache::removeUnusedSpriteFrames()
-{
+void KTSpriteFrameCache::removeUnusedSpriteFrames() {
     KTDictElement* element = nullptr;
-    KTDICT_FOREACH(m_spriteFrames, element)
-    {
+    KTDICT_FOREACH(m_spriteFrames, element) {
         if (element->getObject()->retainCount() == 1)
             m_spriteFrames->removeObjectForElement(element);
     }
 }
 
-void KTSpriteFrameCache::removeSpriteFrameByName(const char* name)
-{
+void KTSpriteFrameCache::removeSpriteFrameByName(const char* name) {
     if (!name)
         return;
     auto* alias = dynamic_cast<KTString*>(m_spriteFramesAliases->objectForKey(name));
@@ -240,8 +233,7 @@ void KTSpriteFrameCache::removeSpriteFrameByName(const char* name)
     }
 }
 
-void KTSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
-{
+void KTSpriteFrameCache::removeSpriteFramesFromFile(const char* plist) {
     KTDictionary* dict = readSheet(plist);
     if (!dict)
         return;
@@ -250,34 +242,30 @@ void KTSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
     dict->release();
 }
 
-void KTSpriteFrameCache::removeSpriteFramesFromDictionary(KTDictionary* dictionary)
-{
-    auto* frames = dictionary ? dynamic_cast<KTDictionary*>(dictionary->objectForKey("frames")) : nullptr;
+void KTSpriteFrameCache::removeSpriteFramesFromDictionary(KTDictionary* dictionary) {
+    auto* frames =
+        dictionary ? dynamic_cast<KTDictionary*>(dictionary->objectForKey("frames")) : nullptr;
     if (!frames)
         return;
     KTArray* keys = KTArray::create();
     KTDictElement* element = nullptr;
-    KTDICT_FOREACH(frames, element)
-    {
+    KTDICT_FOREACH(frames, element) {
         if (m_spriteFrames->objectForKey(element->getStrKey()))
             keys->addObject(KTString::create(element->getStrKey()));
     }
     m_spriteFrames->removeObjectsForKeys(keys);
 }
 
-void KTSpriteFrameCache::removeSpriteFramesFromTexture(KTTexture2D* texture)
-{
+void KTSpriteFrameCache::removeSpriteFramesFromTexture(KTTexture2D* texture) {
     KTDictElement* element = nullptr;
-    KTDICT_FOREACH(m_spriteFrames, element)
-    {
+    KTDICT_FOREACH(m_spriteFrames, element) {
         auto* frame = static_cast<KTSpriteFrame*>(element->getObject());
         if (frame->getTexture() == texture)
             m_spriteFrames->removeObjectForElement(element);
     }
 }
 
-KTSpriteFrame* KTSpriteFrameCache::spriteFrameByName(const char* name)
-{
+KTSpriteFrame* KTSpriteFrameCache::spriteFrameByName(const char* name) {
     if (!name)
         return nullptr;
     auto* frame = static_cast<KTSpriteFrame*>(m_spriteFrames->objectForKey(name));
@@ -289,4 +277,4 @@ KTSpriteFrame* KTSpriteFrameCache::spriteFrameByName(const char* name)
     return static_cast<KTSpriteFrame*>(m_spriteFrames->objectForKey(alias->getCString()));
 }
 
-}  // namespace kite
+} // namespace kite

@@ -40,7 +40,9 @@ public:
     // The frame of that name, else the frame an alias of that name points to, else null.
     KTSpriteFrame* spriteFrameByName(const char* name);
 
-    bool isFileLoaded(const char* plist) const { return plist && m_loadedFileNames.count(plist) > 0; }
+    bool isFileLoaded(const char* plist) const {
+        return plist && m_loadedFileNames.count(plist) > 0;
+    }
     unsigned int frameCount() const;
 
 private:
@@ -49,4 +51,4 @@ private:
     std::set<std::string> m_loadedFileNames;
 };
 
-}  // namespace kite
+} // namespace kite

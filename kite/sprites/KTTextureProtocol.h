@@ -13,4 +13,4 @@ public:
     virtual void setTexture(KTTexture2D* texture) = 0;
 };
 
-}  // namespace kite
+} // namespace kite

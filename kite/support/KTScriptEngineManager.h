@@ -17,4 +17,4 @@ public:
     void removeScriptEngine();
 };
 
-}  // namespace kite
+} // namespace kite

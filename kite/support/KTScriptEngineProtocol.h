@@ -16,4 +16,4 @@ public:
     virtual void removeScriptHandler(int nHandler) {}
 };
 
-}  // namespace kite
+} // namespace kite

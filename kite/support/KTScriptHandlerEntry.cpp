@@ -4,27 +4,25 @@
 
 namespace kite {
 
-KTScriptHandlerEntry::KTScriptHandlerEntry(int nHandler) : m_nHandler(nHandler)
-{
+KTScriptHandlerEntry::KTScriptHandlerEntry(int nHandler) : m_nHandler(nHandler) {
     static int newEntryId = 0;
     m_nEntryId = ++newEntryId;
 }
 
-KTScriptHandlerEntry* KTScriptHandlerEntry::create(int nHandler)
-{
+KTScriptHandlerEntry* KTScriptHandlerEntry::create(int nHandler) {
     auto* pEntry = new KTScriptHandlerEntry(nHandler);
     pEntry->autorelease();
     return pEntry;
 }
 
-KTScriptHandlerEntry::~KTScriptHandlerEntry()
-{
+KTScriptHandlerEntry::~KTScriptHandlerEntry() {
     if (m_nHandler != 0) {
-        if (KTScriptEngineProtocol* pEngine = KTScriptEngineManager::sharedManager()->getScriptEngine()) {
+        if (KTScriptEngineProtocol* pEngine =
+                KTScriptEngineManager::sharedManager()->getScriptEngine()) {
             pEngine->removeScriptHandler(m_nHandler);
         }
         m_nHandler = 0;
     }
 }
 
-}  // namespace kite
+} // namespace kite

@@ -20,4 +20,4 @@ protected:
     int m_nEntryId;
 };
 
-}  // namespace kite
+} // namespace kite

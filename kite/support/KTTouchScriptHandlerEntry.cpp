@@ -2,9 +2,8 @@
 
 namespace kite {
 
-KTTouchScriptHandlerEntry* KTTouchScriptHandlerEntry::create(int nHandler, bool bIsMultiTouches, int nPriority,
-                                                             bool bSwallowsTouches)
-{
+KTTouchScriptHandlerEntry* KTTouchScriptHandlerEntry::create(int nHandler, bool bIsMultiTouches,
+                                                             int nPriority, bool bSwallowsTouches) {
     auto* pEntry = new KTTouchScriptHandlerEntry(nHandler);
     pEntry->m_bIsMultiTouches = bIsMultiTouches;
     pEntry->m_nPriority = nPriority;
@@ -13,4 +12,4 @@ KTTouchScriptHandlerEntry* KTTouchScriptHandlerEntry::create(int nHandler, bool 
     return pEntry;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -16,13 +16,12 @@ public:
 
 private:
     explicit KTTouchScriptHandlerEntry(int nHandler)
-        : KTScriptHandlerEntry(nHandler), m_bIsMultiTouches(false), m_nPriority(0), m_bSwallowsTouches(false)
-    {
-    }
+        : KTScriptHandlerEntry(nHandler), m_bIsMultiTouches(false), m_nPriority(0),
+          m_bSwallowsTouches(false) {}
 
     bool m_bIsMultiTouches;
     int m_nPriority;
     bool m_bSwallowsTouches;
 };
 
-}  // namespace kite
+} // namespace kite

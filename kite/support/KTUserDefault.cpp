@@ -23,8 +23,7 @@ bool s_xmlFilePathInitialized = false;
 
 const char* kSettingsFileName = "UserSettings.xml";
 
-void initXMLFilePath()
-{
+void initXMLFilePath() {
     if (!s_xmlFilePathInitialized) {
         s_xmlFilePath = KTFileUtils::sharedFileUtils()->getWritablePath() + "UserDefault.xml";
         s_xmlFilePathInitialized = true;
@@ -33,8 +32,7 @@ void initXMLFilePath()
 
 // The legacy element for the key, or null. *doc receives the parsed document
 // (to be deleted by the caller) whenever the file was there.
-XMLElement* getXMLNodeForKey(const char* key, XMLDocument** doc)
-{
+XMLElement* getXMLNodeForKey(const char* key, XMLDocument** doc) {
     *doc = nullptr;
     if (!key || !KTUserDefault::isXMLFileExist())
         return nullptr;
@@ -67,8 +65,7 @@ XMLElement* getXMLNodeForKey(const char* key, XMLDocument** doc)
     return nullptr;
 }
 
-void deleteNode(XMLDocument* doc, XMLElement* node)
-{
+void deleteNode(XMLDocument* doc, XMLElement* node) {
     if (node->Parent())
         node->Parent()->DeleteChild(node);
     if (doc->SaveFile(s_xmlFilePath.c_str(), false) != XML_SUCCESS)
@@ -77,26 +74,25 @@ void deleteNode(XMLDocument* doc, XMLElement* node)
 
 } // namespace
 
-KTUserDefault::KTUserDefault() { load(); }
+KTUserDefault::KTUserDefault() {
+    load();
+}
 
-KTUserDefault* KTUserDefault::sharedUserDefault()
-{
+KTUserDefault* KTUserDefault::sharedUserDefault() {
     initXMLFilePath();
     if (!s_sharedUserDefault)
         s_sharedUserDefault = new KTUserDefault();
     return s_sharedUserDefault;
 }
 
-void KTUserDefault::purgeSharedUserDefault()
-{
+void KTUserDefault::purgeSharedUserDefault() {
     // Everything is on disk already; the next access reloads it.
     delete s_sharedUserDefault;
     s_sharedUserDefault = nullptr;
     s_xmlFilePathInitialized = false;
 }
 
-bool KTUserDefault::isXMLFileExist()
-{
+bool KTUserDefault::isXMLFileExist() {
     FILE* fp = fopen(s_xmlFilePath.c_str(), "r");
     if (!fp)
         return false;
@@ -104,19 +100,16 @@ bool KTUserDefault::isXMLFileExist()
     return true;
 }
 
-const std::string& KTUserDefault::getXMLFilePath()
-{
+const std::string& KTUserDefault::getXMLFilePath() {
     initXMLFilePath();
     return s_xmlFilePath;
 }
 
-std::string KTUserDefault::getSettingsFilePath()
-{
+std::string KTUserDefault::getSettingsFilePath() {
     return KTFileUtils::sharedFileUtils()->getWritablePath() + kSettingsFileName;
 }
 
-void KTUserDefault::load()
-{
+void KTUserDefault::load() {
     m_values.clear();
     std::string path = getSettingsFilePath();
     FILE* fp = fopen(path.c_str(), "rb");
@@ -139,8 +132,7 @@ void KTUserDefault::load()
     }
 }
 
-bool KTUserDefault::save()
-{
+bool KTUserDefault::save() {
     XMLPrinter printer;
     printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
     printer.OpenElement("settings");
@@ -154,8 +146,7 @@ bool KTUserDefault::save()
     return ktWriteFileAtomically(getSettingsFilePath(), printer.CStr());
 }
 
-void KTUserDefault::store(const std::string& key, const std::string& value)
-{
+void KTUserDefault::store(const std::string& key, const std::string& value) {
     auto it = m_values.find(key);
     if (it != m_values.end() && it->second == value)
         return;
@@ -163,10 +154,11 @@ void KTUserDefault::store(const std::string& key, const std::string& value)
     save();
 }
 
-int KTUserDefault::getIntegerForKey(const char* pKey) { return getIntegerForKey(pKey, 0); }
+int KTUserDefault::getIntegerForKey(const char* pKey) {
+    return getIntegerForKey(pKey, 0);
+}
 
-int KTUserDefault::getIntegerForKey(const char* pKey, int defaultValue)
-{
+int KTUserDefault::getIntegerForKey(const char* pKey, int defaultValue) {
     XMLDocument* doc = nullptr;
     XMLElement* node = getXMLNodeForKey(pKey, &doc);
     if (node) {
@@ -187,8 +179,7 @@ int KTUserDefault::getIntegerForKey(const char* pKey, int defaultValue)
     return it == m_values.end() ? defaultValue : atoi(it->second.c_str());
 }
 
-void KTUserDefault::setIntegerForKey(const char* pKey, int value)
-{
+void KTUserDefault::setIntegerForKey(const char* pKey, int value) {
     if (!pKey)
         return;
     XMLDocument* doc = nullptr;
@@ -199,16 +190,14 @@ void KTUserDefault::setIntegerForKey(const char* pKey, int value)
     store(pKey, std::to_string(value));
 }
 
-std::string KTUserDefault::getStringForKey(const char* pKey, const std::string& defaultValue)
-{
+std::string KTUserDefault::getStringForKey(const char* pKey, const std::string& defaultValue) {
     if (!pKey)
         return defaultValue;
     auto it = m_values.find(pKey);
     return it == m_values.end() ? defaultValue : it->second;
 }
 
-void KTUserDefault::setStringForKey(const char* pKey, const std::string& value)
-{
+void KTUserDefault::setStringForKey(const char* pKey, const std::string& value) {
     if (pKey)
         store(pKey, value);
 }

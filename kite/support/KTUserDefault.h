@@ -1,5 +1,4 @@
-#ifndef KITE_SUPPORT_KTUSERDEFAULT_H
-#define KITE_SUPPORT_KTUSERDEFAULT_H
+#pragma once
 
 #include <map>
 #include <string>
@@ -38,5 +37,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

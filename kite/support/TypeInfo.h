@@ -1,5 +1,4 @@
-#ifndef KITE_SUPPORT_TYPEINFO_H
-#define KITE_SUPPORT_TYPEINFO_H
+#pragma once
 
 #include <cctype>
 #include <cstdint>
@@ -14,8 +13,7 @@ public:
 };
 
 // The id of a type-name string: h = (h * 16777619) ^ toupper(c) per byte.
-inline uint32_t ktTypeIdOf(const char* typeName)
-{
+inline uint32_t ktTypeIdOf(const char* typeName) {
     uint32_t h = 0;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(typeName); *c; ++c)
         h = (h * 16777619u) ^ static_cast<unsigned char>(std::toupper(*c));
@@ -23,5 +21,3 @@ inline uint32_t ktTypeIdOf(const char* typeName)
 }
 
 } // namespace kite
-
-#endif

@@ -9,8 +9,8 @@ namespace {
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Decodes into out (sized by the caller); returns false for a group cut to one symbol before "=".
-bool decodeInto(const unsigned char* in, unsigned int inLength, unsigned char* out, unsigned int* outLength)
-{
+bool decodeInto(const unsigned char* in, unsigned int inLength, unsigned char* out,
+                unsigned int* outLength) {
     bool isSymbol[256] = {};
     unsigned char value[256] = {};
     for (int i = 0; i < 64; ++i) {
@@ -45,28 +45,27 @@ bool decodeInto(const unsigned char* in, unsigned int inLength, unsigned char* o
 
     if (sawPad) {
         switch (charCount) {
-        case 1:
-            *outLength = 0;
-            return false;
-        case 2:
-            out[written++] = static_cast<unsigned char>(bits >> 10);
-            break;
-        case 3:
-            out[written++] = static_cast<unsigned char>(bits >> 16);
-            out[written++] = static_cast<unsigned char>((bits >> 8) & 0xff);
-            break;
-        default:
-            break;
+            case 1:
+                *outLength = 0;
+                return false;
+            case 2:
+                out[written++] = static_cast<unsigned char>(bits >> 10);
+                break;
+            case 3:
+                out[written++] = static_cast<unsigned char>(bits >> 16);
+                out[written++] = static_cast<unsigned char>((bits >> 8) & 0xff);
+                break;
+            default:
+                break;
         }
     }
     *outLength = written;
     return true;
 }
 
-}  // namespace
+} // namespace
 
-int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char** out)
-{
+int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char** out) {
     if (!out) {
         return 0;
     }
@@ -81,11 +80,11 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
         return 0;
     }
     if (!decodeInto(in, inLength, *out, &outLength)) {
-        delete[] *out;
+        delete[] * out;
         *out = nullptr;
         return 0;
     }
     return static_cast<int>(outLength);
 }
 
-}  // namespace kite
+} // namespace kite

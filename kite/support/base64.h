@@ -7,4 +7,4 @@ namespace kite {
 // Characters outside the alphabet are skipped; "=" ends the data.
 int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char** out);
 
-}  // namespace kite
+} // namespace kite

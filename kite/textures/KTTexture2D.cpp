@@ -12,7 +12,6 @@
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/shaders/KTTypes.h"
 
-
 namespace kite {
 
 namespace {
@@ -20,7 +19,7 @@ namespace {
 KTTexture2DPixelFormat g_defaultAlphaPixelFormat = kKTTexture2DPixelFormat_Default;
 bool g_PVRHaveAlphaPremultiplied = false;
 
-const char* const kFormatNames[] = {"RGBA8888", "RGB888", "RGB565",   "A8",     "I8",
+const char* const kFormatNames[] = {"RGBA8888", "RGB888",   "RGB565", "A8",     "I8",
                                     "AI88",     "RGBA4444", "RGB5A1", "PVRTC4", "PVRTC2"};
 const unsigned int kFormatBits[] = {32, 32, 16, 8, 8, 16, 16, 16, 4, 2};
 
@@ -40,35 +39,30 @@ const GLUpload kUploads[] = {
     {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},   // RGB5A1
 };
 
-bool isKnownFormat(KTTexture2DPixelFormat format)
-{
+bool isKnownFormat(KTTexture2DPixelFormat format) {
     return format >= kKTTexture2DPixelFormat_RGBA8888 && format <= kKTTexture2DPixelFormat_PVRTC2;
 }
 
 } // namespace
 
 KTTexture2D::KTTexture2D()
-    : m_ePixelFormat(kKTTexture2DPixelFormat_Default), m_uPixelsWide(0), m_uPixelsHigh(0), m_uName(0),
-      m_fMaxS(0), m_fMaxT(0), m_bHasPremultipliedAlpha(false), m_bHasMipmaps(false), m_pShaderProgram(nullptr)
-{
-}
+    : m_ePixelFormat(kKTTexture2DPixelFormat_Default), m_uPixelsWide(0), m_uPixelsHigh(0),
+      m_uName(0), m_fMaxS(0), m_fMaxT(0), m_bHasPremultipliedAlpha(false), m_bHasMipmaps(false),
+      m_pShaderProgram(nullptr) {}
 
-KTTexture2D::~KTTexture2D()
-{
+KTTexture2D::~KTTexture2D() {
     if (m_pShaderProgram)
         m_pShaderProgram->release();
     if (m_uName)
         ktGLDeleteTexture(m_uName);
 }
 
-KTSize KTTexture2D::getContentSize()
-{
+KTSize KTTexture2D::getContentSize() {
     float scale = KTDirector::sharedDirector()->getContentScaleFactor();
     return KTSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
 }
 
-void KTTexture2D::setShaderProgram(KTGLProgram* program)
-{
+void KTTexture2D::setShaderProgram(KTGLProgram* program) {
     if (program)
         program->retain();
     if (m_pShaderProgram)
@@ -76,32 +70,37 @@ void KTTexture2D::setShaderProgram(KTGLProgram* program)
     m_pShaderProgram = program;
 }
 
-const char* KTTexture2D::stringForFormat()
-{
+const char* KTTexture2D::stringForFormat() {
     return isKnownFormat(m_ePixelFormat) ? kFormatNames[m_ePixelFormat] : "";
 }
 
-unsigned int KTTexture2D::bitsPerPixelForFormat() { return bitsPerPixelForFormat(m_ePixelFormat); }
+unsigned int KTTexture2D::bitsPerPixelForFormat() {
+    return bitsPerPixelForFormat(m_ePixelFormat);
+}
 
-unsigned int KTTexture2D::bitsPerPixelForFormat(KTTexture2DPixelFormat format)
-{
+unsigned int KTTexture2D::bitsPerPixelForFormat(KTTexture2DPixelFormat format) {
     return isKnownFormat(format) ? kFormatBits[format] : 0xFFFFFFFFu;
 }
 
-void KTTexture2D::setDefaultAlphaPixelFormat(KTTexture2DPixelFormat format) { g_defaultAlphaPixelFormat = format; }
+void KTTexture2D::setDefaultAlphaPixelFormat(KTTexture2DPixelFormat format) {
+    g_defaultAlphaPixelFormat = format;
+}
 
-KTTexture2DPixelFormat KTTexture2D::defaultAlphaPixelFormat() { return g_defaultAlphaPixelFormat; }
+KTTexture2DPixelFormat KTTexture2D::defaultAlphaPixelFormat() {
+    return g_defaultAlphaPixelFormat;
+}
 
-void KTTexture2D::PVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied)
-{
+void KTTexture2D::PVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied) {
     g_PVRHaveAlphaPremultiplied = haveAlphaPremultiplied;
 }
 
-bool KTTexture2D::PVRImagesHavePremultipliedAlphaFlag() { return g_PVRHaveAlphaPremultiplied; }
+bool KTTexture2D::PVRImagesHavePremultipliedAlphaFlag() {
+    return g_PVRHaveAlphaPremultiplied;
+}
 
-int KTTexture2D::unpackAlignmentFor(KTTexture2DPixelFormat format, unsigned int pixelsWide)
-{
-    unsigned int bits = format == kKTTexture2DPixelFormat_RGB888 ? 24 : bitsPerPixelForFormat(format);
+int KTTexture2D::unpackAlignmentFor(KTTexture2DPixelFormat format, unsigned int pixelsWide) {
+    unsigned int bits =
+        format == kKTTexture2DPixelFormat_RGB888 ? 24 : bitsPerPixelForFormat(format);
     unsigned long long bytesPerRow = (unsigned long long)pixelsWide * bits / 8;
     if (bytesPerRow % 8 == 0)
         return 8;
@@ -112,9 +111,9 @@ int KTTexture2D::unpackAlignmentFor(KTTexture2DPixelFormat format, unsigned int 
     return 1;
 }
 
-bool KTTexture2D::initWithData(const void* data, KTTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
-                               unsigned int pixelsHigh, const KTSize& contentSize)
-{
+bool KTTexture2D::initWithData(const void* data, KTTexture2DPixelFormat pixelFormat,
+                               unsigned int pixelsWide, unsigned int pixelsHigh,
+                               const KTSize& contentSize) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentFor(pixelFormat, pixelsWide));
     glGenTextures(1, &m_uName);
     ktGLBindTexture2D(m_uName);
@@ -124,10 +123,12 @@ bool KTTexture2D::initWithData(const void* data, KTTexture2DPixelFormat pixelFor
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // Formats 0 to 7 upload as level 0 with internal format = format; the others upload nothing.
-    if (pixelFormat >= kKTTexture2DPixelFormat_RGBA8888 && pixelFormat <= kKTTexture2DPixelFormat_RGB5A1) {
+    if (pixelFormat >= kKTTexture2DPixelFormat_RGBA8888 &&
+        pixelFormat <= kKTTexture2DPixelFormat_RGB5A1) {
         const GLUpload& upload = kUploads[pixelFormat];
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), static_cast<GLsizei>(pixelsWide),
-                     static_cast<GLsizei>(pixelsHigh), 0, upload.format, upload.type, data);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format),
+                     static_cast<GLsizei>(pixelsWide), static_cast<GLsizei>(pixelsHigh), 0,
+                     upload.format, upload.type, data);
     }
 
     m_tContentSize = contentSize;
@@ -142,14 +143,15 @@ bool KTTexture2D::initWithData(const void* data, KTTexture2DPixelFormat pixelFor
     return true;
 }
 
-bool KTTexture2D::initWithImage(KTImage* uiImage)
-{
+bool KTTexture2D::initWithImage(KTImage* uiImage) {
     if (!uiImage)
         return false;
     unsigned int width = uiImage->getWidth(), height = uiImage->getHeight();
-    unsigned int maxSize = static_cast<unsigned int>(KTConfiguration::sharedConfiguration()->getMaxTextureSize());
+    unsigned int maxSize =
+        static_cast<unsigned int>(KTConfiguration::sharedConfiguration()->getMaxTextureSize());
     if (width > maxSize || height > maxSize) {
-        KTLog("image of %ux%u refused: textures are at most %u pixels on a side", width, height, maxSize);
+        KTLog("image of %ux%u refused: textures are at most %u pixels on a side", width, height,
+              maxSize);
         return false;
     }
     if (!uiImage->getData())
@@ -157,85 +159,86 @@ bool KTTexture2D::initWithImage(KTImage* uiImage)
     return initPremultipliedATextureWithImage(uiImage, width, height);
 }
 
-unsigned char* KTTexture2D::convertPixels(const unsigned char* pixels, unsigned int pixelCount, bool hasAlpha,
-                                          KTTexture2DPixelFormat format)
-{
+unsigned char* KTTexture2D::convertPixels(const unsigned char* pixels, unsigned int pixelCount,
+                                          bool hasAlpha, KTTexture2DPixelFormat format) {
     const size_t count = pixelCount;
     const size_t step = hasAlpha ? 4 : 3;
     switch (format) {
-    case kKTTexture2DPixelFormat_RGB565: {
-        uint16_t* out = new (std::nothrow) uint16_t[count ? count : 1];
-        if (!out)
-            return nullptr;
-        for (size_t i = 0; i < count; ++i) {
-            const unsigned char* p = pixels + i * step;
-            out[i] = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+        case kKTTexture2DPixelFormat_RGB565: {
+            uint16_t* out = new (std::nothrow) uint16_t[count ? count : 1];
+            if (!out)
+                return nullptr;
+            for (size_t i = 0; i < count; ++i) {
+                const unsigned char* p = pixels + i * step;
+                out[i] =
+                    static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+            }
+            return reinterpret_cast<unsigned char*>(out);
         }
-        return reinterpret_cast<unsigned char*>(out);
-    }
-    case kKTTexture2DPixelFormat_RGBA4444:
-    case kKTTexture2DPixelFormat_RGB5A1: {
-        if (!hasAlpha)
-            return nullptr;
-        uint16_t* out = new (std::nothrow) uint16_t[count ? count : 1];
-        if (!out)
-            return nullptr;
-        for (size_t i = 0; i < count; ++i) {
-            const unsigned char* p = pixels + i * 4;
-            if (format == kKTTexture2DPixelFormat_RGBA4444)
-                out[i] = static_cast<uint16_t>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) | ((p[2] >> 4) << 4) |
-                                               (p[3] >> 4));
-            else
-                out[i] = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 3) << 6) | ((p[2] >> 3) << 1) |
-                                               (p[3] >> 7));
+        case kKTTexture2DPixelFormat_RGBA4444:
+        case kKTTexture2DPixelFormat_RGB5A1: {
+            if (!hasAlpha)
+                return nullptr;
+            uint16_t* out = new (std::nothrow) uint16_t[count ? count : 1];
+            if (!out)
+                return nullptr;
+            for (size_t i = 0; i < count; ++i) {
+                const unsigned char* p = pixels + i * 4;
+                if (format == kKTTexture2DPixelFormat_RGBA4444)
+                    out[i] = static_cast<uint16_t>(((p[0] >> 4) << 12) | ((p[1] >> 4) << 8) |
+                                                   ((p[2] >> 4) << 4) | (p[3] >> 4));
+                else
+                    out[i] = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 3) << 6) |
+                                                   ((p[2] >> 3) << 1) | (p[3] >> 7));
+            }
+            return reinterpret_cast<unsigned char*>(out);
         }
-        return reinterpret_cast<unsigned char*>(out);
-    }
-    case kKTTexture2DPixelFormat_A8: {
-        if (!hasAlpha)
-            return nullptr;
-        unsigned char* out = new (std::nothrow) unsigned char[count ? count : 1];
-        if (!out)
-            return nullptr;
-        for (size_t i = 0; i < count; ++i)
-            out[i] = pixels[i * 4 + 3];
-        return out;
-    }
-    case kKTTexture2DPixelFormat_RGB888: {
-        if (!hasAlpha)
-            return nullptr;
-        unsigned char* out = new (std::nothrow) unsigned char[count ? count * 3 : 1];
-        if (!out)
-            return nullptr;
-        for (size_t i = 0; i < count; ++i) {
-            out[i * 3] = pixels[i * 4];
-            out[i * 3 + 1] = pixels[i * 4 + 1];
-            out[i * 3 + 2] = pixels[i * 4 + 2];
+        case kKTTexture2DPixelFormat_A8: {
+            if (!hasAlpha)
+                return nullptr;
+            unsigned char* out = new (std::nothrow) unsigned char[count ? count : 1];
+            if (!out)
+                return nullptr;
+            for (size_t i = 0; i < count; ++i)
+                out[i] = pixels[i * 4 + 3];
+            return out;
         }
-        return out;
-    }
-    default:
-        return nullptr;
+        case kKTTexture2DPixelFormat_RGB888: {
+            if (!hasAlpha)
+                return nullptr;
+            unsigned char* out = new (std::nothrow) unsigned char[count ? count * 3 : 1];
+            if (!out)
+                return nullptr;
+            for (size_t i = 0; i < count; ++i) {
+                out[i * 3] = pixels[i * 4];
+                out[i * 3 + 1] = pixels[i * 4 + 1];
+                out[i * 3 + 2] = pixels[i * 4 + 2];
+            }
+            return out;
+        }
+        default:
+            return nullptr;
     }
 }
 
-bool KTTexture2D::initPremultipliedATextureWithImage(KTImage* image, unsigned int width, unsigned int height)
-{
+bool KTTexture2D::initPremultipliedATextureWithImage(KTImage* image, unsigned int width,
+                                                     unsigned int height) {
     bool hasAlpha = image->hasAlpha();
     KTTexture2DPixelFormat format;
     if (hasAlpha)
         format = g_defaultAlphaPixelFormat;
     else
-        format = image->getBitsPerComponent() >= 8 ? kKTTexture2DPixelFormat_RGB888 : kKTTexture2DPixelFormat_RGB565;
+        format = image->getBitsPerComponent() >= 8 ? kKTTexture2DPixelFormat_RGB888
+                                                   : kKTTexture2DPixelFormat_RGB565;
 
     KTTexture2DPixelFormat uploadFormat = format;
     unsigned char* converted = convertPixels(image->getData(), width * height, hasAlpha, format);
     const void* upload = converted ? converted : image->getData();
-    bool needsConversion = format == kKTTexture2DPixelFormat_RGB565 ||
-                           (hasAlpha && (format == kKTTexture2DPixelFormat_RGBA4444 ||
-                                         format == kKTTexture2DPixelFormat_RGB5A1 ||
-                                         format == kKTTexture2DPixelFormat_A8 ||
-                                         format == kKTTexture2DPixelFormat_RGB888));
+    bool needsConversion =
+        format == kKTTexture2DPixelFormat_RGB565 ||
+        (hasAlpha &&
+         (format == kKTTexture2DPixelFormat_RGBA4444 || format == kKTTexture2DPixelFormat_RGB5A1 ||
+          format == kKTTexture2DPixelFormat_A8 || format == kKTTexture2DPixelFormat_RGB888));
     if (needsConversion && !converted)
         return false;
     initWithData(upload, uploadFormat, width, height, KTSize(float(width), float(height)));
@@ -244,24 +247,25 @@ bool KTTexture2D::initPremultipliedATextureWithImage(KTImage* image, unsigned in
     return true;
 }
 
-bool KTTexture2D::initWithString(const char* text, _ktFontDefinition* textDefinition)
-{
+bool KTTexture2D::initWithString(const char* text, _ktFontDefinition* textDefinition) {
     if (!text || !textDefinition)
         return false;
-    unsigned char horizontal = textDefinition->m_alignment == 0 ? 0x1 : textDefinition->m_alignment == 1 ? 0x3 : 0x2;
+    unsigned char horizontal = textDefinition->m_alignment == 0   ? 0x1
+                               : textDefinition->m_alignment == 1 ? 0x3
+                                                                  : 0x2;
     unsigned char vertical;
     switch (textDefinition->m_vertAlignment) {
-    case 0:
-        vertical = 0x10;
-        break;
-    case 1:
-        vertical = 0x30;
-        break;
-    case 2:
-        vertical = 0x20;
-        break;
-    default:
-        return false;
+        case 0:
+            vertical = 0x10;
+            break;
+        case 1:
+            vertical = 0x30;
+            break;
+        case 2:
+            vertical = 0x20;
+            break;
+        default:
+            return false;
     }
     KTImage::ETextAlign align = static_cast<KTImage::ETextAlign>(vertical | horizontal);
 
@@ -273,40 +277,39 @@ bool KTTexture2D::initWithString(const char* text, _ktFontDefinition* textDefini
     KTImage* image = new KTImage();
     bool rendered = image->initWithStringShadowStroke(
         text, static_cast<int>(textDefinition->m_dimensions.width),
-        static_cast<int>(textDefinition->m_dimensions.height), align, textDefinition->m_fontName.c_str(),
-        textDefinition->m_fontSize, fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, shadow,
-        shadow ? textDefinition->m_shadowOffset.width : 0, shadow ? textDefinition->m_shadowOffset.height : 0,
-        shadow ? textDefinition->m_shadowOpacity : 0, shadow ? textDefinition->m_shadowBlur : 0, stroke,
-        stroke ? strokeColor.r / 255.0f : 1, stroke ? strokeColor.g / 255.0f : 1,
+        static_cast<int>(textDefinition->m_dimensions.height), align,
+        textDefinition->m_fontName.c_str(), textDefinition->m_fontSize, fill.r / 255.0f,
+        fill.g / 255.0f, fill.b / 255.0f, shadow, shadow ? textDefinition->m_shadowOffset.width : 0,
+        shadow ? textDefinition->m_shadowOffset.height : 0,
+        shadow ? textDefinition->m_shadowOpacity : 0, shadow ? textDefinition->m_shadowBlur : 0,
+        stroke, stroke ? strokeColor.r / 255.0f : 1, stroke ? strokeColor.g / 255.0f : 1,
         stroke ? strokeColor.b / 255.0f : 1, stroke ? textDefinition->m_strokeSize : 1);
     bool ok = rendered && initWithImage(image);
     image->release();
     return ok;
 }
 
-bool KTTexture2D::initWithPVRFile(const char*)
-{
+bool KTTexture2D::initWithPVRFile(const char*) {
     // Compressed PVR textures are not read on this platform.
     return false;
 }
 
-bool KTTexture2D::initWithETCFile(const char*)
-{
+bool KTTexture2D::initWithETCFile(const char*) {
     // No ETC decoder on this platform: every file is refused.
     return false;
 }
 
-void KTTexture2D::setAliasTexParameters()
-{
+void KTTexture2D::setAliasTexParameters() {
     ktGLBindTexture2D(m_uName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_bHasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    m_bHasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-void KTTexture2D::setAntiAliasTexParameters()
-{
+void KTTexture2D::setAntiAliasTexParameters() {
     ktGLBindTexture2D(m_uName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_bHasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    m_bHasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 

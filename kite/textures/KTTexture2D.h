@@ -1,5 +1,4 @@
-#ifndef KITE_TEXTURES_KTTEXTURE2D_H
-#define KITE_TEXTURES_KTTEXTURE2D_H
+#pragma once
 
 #include "kite/base/KTGeometry.h"
 #include "kite/base/KTObject.h"
@@ -72,8 +71,8 @@ public:
 
     // Converts 8-bit RGBA (or RGB when hasAlpha is false) pixels to the format;
     // null when the pixels are uploaded as they are. The result is new[]-allocated.
-    static unsigned char* convertPixels(const unsigned char* pixels, unsigned int pixelCount, bool hasAlpha,
-                                        KTTexture2DPixelFormat format);
+    static unsigned char* convertPixels(const unsigned char* pixels, unsigned int pixelCount,
+                                        bool hasAlpha, KTTexture2DPixelFormat format);
     // GL_UNPACK_ALIGNMENT for a row of the given width in the format.
     static int unpackAlignmentFor(KTTexture2DPixelFormat format, unsigned int pixelsWide);
 
@@ -81,7 +80,8 @@ public:
     KTTexture2D& operator=(const KTTexture2D&) = delete;
 
 private:
-    bool initPremultipliedATextureWithImage(KTImage* image, unsigned int pixelsWide, unsigned int pixelsHigh);
+    bool initPremultipliedATextureWithImage(KTImage* image, unsigned int pixelsWide,
+                                            unsigned int pixelsHigh);
 
     KTTexture2DPixelFormat m_ePixelFormat;
     unsigned int m_uPixelsWide;
@@ -96,5 +96,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

@@ -18,13 +18,10 @@ const size_t kVertexBytes = sizeof(ktV3F_C4B_T2F);
 } // namespace
 
 KTTextureAtlas::KTTextureAtlas()
-    : m_pIndices(nullptr), m_uVAOname(0), m_pBuffersVBO{0, 0}, m_bDirty(false), m_uTotalQuads(0), m_uCapacity(0),
-      m_pTexture(nullptr), m_pQuads(nullptr)
-{
-}
+    : m_pIndices(nullptr), m_uVAOname(0), m_pBuffersVBO{0, 0}, m_bDirty(false), m_uTotalQuads(0),
+      m_uCapacity(0), m_pTexture(nullptr), m_pQuads(nullptr) {}
 
-KTTextureAtlas::~KTTextureAtlas()
-{
+KTTextureAtlas::~KTTextureAtlas() {
     free(m_pQuads);
     free(m_pIndices);
     if (m_pBuffersVBO[0] || m_pBuffersVBO[1])
@@ -37,8 +34,7 @@ KTTextureAtlas::~KTTextureAtlas()
         m_pTexture->release();
 }
 
-KTTextureAtlas* KTTextureAtlas::createWithTexture(KTTexture2D* texture, unsigned int capacity)
-{
+KTTextureAtlas* KTTextureAtlas::createWithTexture(KTTexture2D* texture, unsigned int capacity) {
     KTTextureAtlas* atlas = new KTTextureAtlas();
     if (atlas->initWithTexture(texture, capacity)) {
         atlas->autorelease();
@@ -48,10 +44,10 @@ KTTextureAtlas* KTTextureAtlas::createWithTexture(KTTexture2D* texture, unsigned
     return nullptr;
 }
 
-bool KTTextureAtlas::initWithTexture(KTTexture2D* texture, unsigned int capacity)
-{
+bool KTTextureAtlas::initWithTexture(KTTexture2D* texture, unsigned int capacity) {
     if (capacity > kMaxCapacity) {
-        KTLog("texture atlas capacity %u above the %u quads 16-bit indices reach", capacity, kMaxCapacity);
+        KTLog("texture atlas capacity %u above the %u quads 16-bit indices reach", capacity,
+              kMaxCapacity);
         return false;
     }
     m_uTotalQuads = 0;
@@ -74,8 +70,7 @@ bool KTTextureAtlas::initWithTexture(KTTexture2D* texture, unsigned int capacity
     return true;
 }
 
-void KTTextureAtlas::setTexture(KTTexture2D* texture)
-{
+void KTTextureAtlas::setTexture(KTTexture2D* texture) {
     if (texture)
         texture->retain();
     if (m_pTexture)
@@ -83,14 +78,12 @@ void KTTextureAtlas::setTexture(KTTexture2D* texture)
     m_pTexture = texture;
 }
 
-ktV3F_C4B_T2F_Quad* KTTextureAtlas::getQuads()
-{
+ktV3F_C4B_T2F_Quad* KTTextureAtlas::getQuads() {
     markAllDirty();
     return m_pQuads;
 }
 
-void KTTextureAtlas::markDirty(unsigned int from, unsigned int to)
-{
+void KTTextureAtlas::markDirty(unsigned int from, unsigned int to) {
     if (to > m_uCapacity)
         to = m_uCapacity;
     if (from >= to)
@@ -107,8 +100,7 @@ void KTTextureAtlas::markDirty(unsigned int from, unsigned int to)
         m_uDirtyTo = to;
 }
 
-void KTTextureAtlas::setupIndices(unsigned int from)
-{
+void KTTextureAtlas::setupIndices(unsigned int from) {
     for (unsigned int i = from; i < m_uCapacity; ++i) {
         GLushort base = static_cast<GLushort>(i * 4);
         GLushort* index = m_pIndices + i * 6;
@@ -121,8 +113,7 @@ void KTTextureAtlas::setupIndices(unsigned int from)
     }
 }
 
-void KTTextureAtlas::bindVertexLayout()
-{
+void KTTextureAtlas::bindVertexLayout() {
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
     glEnableVertexAttribArray(kKTVertexAttrib_Position);
     glEnableVertexAttribArray(kKTVertexAttrib_Color);
@@ -136,15 +127,15 @@ void KTTextureAtlas::bindVertexLayout()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
 }
 
-void KTTextureAtlas::setupVBOandVAO()
-{
+void KTTextureAtlas::setupVBOandVAO() {
     glGenVertexArraysOES(1, &m_uVAOname);
     ktGLBindVAO(m_uVAOname);
     glGenBuffers(2, m_pBuffersVBO);
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, kQuadBytes * m_uCapacity, m_pQuads, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_uCapacity, m_pIndices, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_uCapacity, m_pIndices,
+                 GL_STATIC_DRAW);
     if (m_uVAOname) {
         // The layout is recorded in the vertex array object once.
         bindVertexLayout();
@@ -154,19 +145,18 @@ void KTTextureAtlas::setupVBOandVAO()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void KTTextureAtlas::mapBuffers()
-{
+void KTTextureAtlas::mapBuffers() {
     ktGLBindVAO(0);
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, kQuadBytes * m_uCapacity, m_pQuads, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_uCapacity, m_pIndices, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_uCapacity, m_pIndices,
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void KTTextureAtlas::updateQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int index)
-{
+void KTTextureAtlas::updateQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int index) {
     KTAssert(index < m_uCapacity, "updateQuad: index out of range");
     if (m_uTotalQuads < index + 1)
         m_uTotalQuads = index + 1;
@@ -174,9 +164,9 @@ void KTTextureAtlas::updateQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int ind
     markDirty(index, index + 1);
 }
 
-void KTTextureAtlas::insertQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int index)
-{
-    KTAssert(m_uTotalQuads < m_uCapacity && index <= m_uTotalQuads, "insertQuad: no room or index out of range");
+void KTTextureAtlas::insertQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int index) {
+    KTAssert(m_uTotalQuads < m_uCapacity && index <= m_uTotalQuads,
+             "insertQuad: no room or index out of range");
     unsigned int after = m_uTotalQuads - index;
     if (after > 0)
         memmove(m_pQuads + index + 1, m_pQuads + index, after * kQuadBytes);
@@ -185,8 +175,7 @@ void KTTextureAtlas::insertQuad(const ktV3F_C4B_T2F_Quad* quad, unsigned int ind
     markDirty(index, m_uTotalQuads);
 }
 
-void KTTextureAtlas::removeQuadAtIndex(unsigned int index)
-{
+void KTTextureAtlas::removeQuadAtIndex(unsigned int index) {
     KTAssert(index < m_uTotalQuads, "removeQuadAtIndex: index out of range");
     unsigned int after = m_uTotalQuads - index - 1;
     if (after > 0)
@@ -195,16 +184,20 @@ void KTTextureAtlas::removeQuadAtIndex(unsigned int index)
     markDirty(index, m_uTotalQuads + 1);
 }
 
-void KTTextureAtlas::removeAllQuads() { m_uTotalQuads = 0; }
+void KTTextureAtlas::removeAllQuads() {
+    m_uTotalQuads = 0;
+}
 
-void KTTextureAtlas::increaseTotalQuadsWith(unsigned int amount) { m_uTotalQuads += amount; }
+void KTTextureAtlas::increaseTotalQuadsWith(unsigned int amount) {
+    m_uTotalQuads += amount;
+}
 
-bool KTTextureAtlas::resizeCapacity(unsigned int newCapacity)
-{
+bool KTTextureAtlas::resizeCapacity(unsigned int newCapacity) {
     if (newCapacity == m_uCapacity)
         return true;
     if (newCapacity > kMaxCapacity) {
-        KTLog("texture atlas capacity %u above the %u quads 16-bit indices reach", newCapacity, kMaxCapacity);
+        KTLog("texture atlas capacity %u above the %u quads 16-bit indices reach", newCapacity,
+              kMaxCapacity);
         return false;
     }
     unsigned int oldCapacity = m_uCapacity;
@@ -239,10 +232,11 @@ bool KTTextureAtlas::resizeCapacity(unsigned int newCapacity)
     return true;
 }
 
-void KTTextureAtlas::drawQuads() { drawNumberOfQuads(m_uTotalQuads, 0); }
+void KTTextureAtlas::drawQuads() {
+    drawNumberOfQuads(m_uTotalQuads, 0);
+}
 
-void KTTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start)
-{
+void KTTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
     if (n == 0)
         return;
     KTAssert(start + n <= m_uCapacity, "drawNumberOfQuads: range beyond the capacity");
@@ -265,7 +259,8 @@ void KTTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start)
         } else {
             // Only the quads written since the last upload.
             glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(kQuadBytes * m_uDirtyFrom),
-                            static_cast<GLsizeiptr>(kQuadBytes * (m_uDirtyTo - m_uDirtyFrom)), m_pQuads + m_uDirtyFrom);
+                            static_cast<GLsizeiptr>(kQuadBytes * (m_uDirtyTo - m_uDirtyFrom)),
+                            m_pQuads + m_uDirtyFrom);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         m_bDirty = false;

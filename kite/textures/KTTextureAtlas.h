@@ -1,5 +1,4 @@
-#ifndef KITE_TEXTURES_KTTEXTUREATLAS_H
-#define KITE_TEXTURES_KTTEXTUREATLAS_H
+#pragma once
 
 #include "kite/base/KTObject.h"
 #include "kite/platform/KTGL.h"
@@ -38,8 +37,7 @@ public:
     virtual void setTexture(KTTexture2D* texture);
     // For direct writing: marks the atlas dirty.
     virtual ktV3F_C4B_T2F_Quad* getQuads();
-    virtual void setQuads(ktV3F_C4B_T2F_Quad* quads)
-    {
+    virtual void setQuads(ktV3F_C4B_T2F_Quad* quads) {
         m_pQuads = quads;
         markAllDirty();
     }
@@ -74,5 +72,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

@@ -18,8 +18,7 @@ KTTextureCache* g_sharedTextureCache = nullptr;
 
 // The dictionary keeps the last 256 characters of a key; look paths up in that form too, so a
 // long path still finds its one shared texture.
-std::string storedKey(const std::string& path)
-{
+std::string storedKey(const std::string& path) {
     const size_t kept = KTDictElement::MAX_KEY_LEN;
     return path.size() > kept ? path.substr(path.size() - kept) : path;
 }
@@ -27,40 +26,38 @@ std::string storedKey(const std::string& path)
 
 KTTextureCache::KTTextureCache() : m_pTextures(new KTDictionary()) {}
 
-KTTextureCache::~KTTextureCache()
-{
+KTTextureCache::~KTTextureCache() {
     if (m_pTextures)
         m_pTextures->release();
 }
 
-KTTextureCache* KTTextureCache::sharedTextureCache()
-{
+KTTextureCache* KTTextureCache::sharedTextureCache() {
     if (!g_sharedTextureCache)
         g_sharedTextureCache = new KTTextureCache();
     return g_sharedTextureCache;
 }
 
-void KTTextureCache::purgeSharedTextureCache()
-{
+void KTTextureCache::purgeSharedTextureCache() {
     if (g_sharedTextureCache)
         g_sharedTextureCache->release();
     g_sharedTextureCache = nullptr;
 }
 
-KTTexture2D* KTTextureCache::addImage(const char* path)
-{
+KTTexture2D* KTTextureCache::addImage(const char* path) {
     if (!path)
         return nullptr;
     std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(path);
     if (fullPath.empty())
         return nullptr;
-    KTTexture2D* texture = static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath)));
+    KTTexture2D* texture =
+        static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath)));
     if (texture)
         return texture;
 
     // The kind is read from anywhere in the lower-cased path.
     std::string lower = fullPath;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     auto has = [&lower](const char* text) { return lower.find(text) != std::string::npos; };
     if (has(".pvr"))
         return addPVRImage(fullPath.c_str());
@@ -92,12 +89,16 @@ KTTexture2D* KTTextureCache::addImage(const char* path)
     return texture;
 }
 
-KTTexture2D* KTTextureCache::addPVRImage(const char* path) { return addCompressedImage(path, &KTTexture2D::initWithPVRFile); }
+KTTexture2D* KTTextureCache::addPVRImage(const char* path) {
+    return addCompressedImage(path, &KTTexture2D::initWithPVRFile);
+}
 
-KTTexture2D* KTTextureCache::addETCImage(const char* path) { return addCompressedImage(path, &KTTexture2D::initWithETCFile); }
+KTTexture2D* KTTextureCache::addETCImage(const char* path) {
+    return addCompressedImage(path, &KTTexture2D::initWithETCFile);
+}
 
-KTTexture2D* KTTextureCache::addCompressedImage(const char* path, bool (KTTexture2D::*load)(const char*))
-{
+KTTexture2D* KTTextureCache::addCompressedImage(const char* path,
+                                                bool (KTTexture2D::*load)(const char*)) {
     if (!path)
         return nullptr;
     // Cached under the path as given; loaded from its full path.
@@ -116,14 +117,14 @@ KTTexture2D* KTTextureCache::addCompressedImage(const char* path, bool (KTTextur
     return nullptr;
 }
 
-KTTexture2D* KTTextureCache::addUIImage(KTImage* image, const char* key)
-{
+KTTexture2D* KTTextureCache::addUIImage(KTImage* image, const char* key) {
     if (!image)
         return nullptr;
     std::string fullPath;
     if (key) {
         fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(key);
-        if (KTTexture2D* cached = static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath))))
+        if (KTTexture2D* cached =
+                static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath))))
             return cached;
     }
     KTTexture2D* texture = new KTTexture2D();
@@ -135,28 +136,24 @@ KTTexture2D* KTTextureCache::addUIImage(KTImage* image, const char* key)
     return texture;
 }
 
-void KTTextureCache::removeTextureForKey(const char* textureKeyName)
-{
+void KTTextureCache::removeTextureForKey(const char* textureKeyName) {
     if (!textureKeyName)
         return;
     std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName);
     m_pTextures->removeObjectForKey(storedKey(fullPath));
 }
 
-KTTexture2D* KTTextureCache::textureForKey(const char* key)
-{
+KTTexture2D* KTTextureCache::textureForKey(const char* key) {
     if (!key)
         return nullptr;
     std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(key);
     return static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath)));
 }
 
-void KTTextureCache::removeUnusedTextures()
-{
+void KTTextureCache::removeUnusedTextures() {
     std::vector<std::string> unused;
     KTDictElement* element = nullptr;
-    KTDICT_FOREACH(m_pTextures, element)
-    {
+    KTDICT_FOREACH(m_pTextures, element) {
         if (element->getObject()->retainCount() == 1)
             unused.push_back(element->getStrKey());
     }
@@ -164,8 +161,12 @@ void KTTextureCache::removeUnusedTextures()
         m_pTextures->removeObjectForKey(key);
 }
 
-void KTTextureCache::removeAllTextures() { m_pTextures->removeAllObjects(); }
+void KTTextureCache::removeAllTextures() {
+    m_pTextures->removeAllObjects();
+}
 
-unsigned int KTTextureCache::count() const { return m_pTextures->count(); }
+unsigned int KTTextureCache::count() const {
+    return m_pTextures->count();
+}
 
 } // namespace kite

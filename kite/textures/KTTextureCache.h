@@ -1,5 +1,4 @@
-#ifndef KITE_TEXTURES_KTTEXTURECACHE_H
-#define KITE_TEXTURES_KTTEXTURECACHE_H
+#pragma once
 
 #include "kite/base/KTObject.h"
 
@@ -42,5 +41,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

@@ -26,18 +26,16 @@ using kitetest::g_allocations;
 using kitetest::g_counting;
 
 // Shared event log: "name.start", "name.stop", "name=0.25" (progress rounded to 4 places).
-inline std::vector<std::string>& eventLog()
-{
+inline std::vector<std::string>& eventLog() {
     static std::vector<std::string> log;
     return log;
 }
 
-inline std::string fmt(float t)
-{
+inline std::string fmt(float t) {
     char buf[32];
     float r = std::round(t * 10000.0f) / 10000.0f;
     if (r == 0.0f)
-        r = 0.0f;  // no "-0"
+        r = 0.0f; // no "-0"
     std::snprintf(buf, sizeof buf, "%g", r);
     return buf;
 }
@@ -45,16 +43,14 @@ inline std::string fmt(float t)
 // An interval action that logs what its composite does to it.
 class Probe : public KTActionInterval {
 public:
-    static Probe* create(const char* name, float d)
-    {
+    static Probe* create(const char* name, float d) {
         Probe* p = new Probe();
         p->name = name;
         p->initWithDuration(d);
         p->autorelease();
         return p;
     }
-    KTObject* copyWithZone(KTZone* zone) override
-    {
+    KTObject* copyWithZone(KTZone* zone) override {
         KTZone* newZone = nullptr;
         Probe* copy = nullptr;
         if (zone && zone->m_pCopyObject) {
@@ -68,18 +64,15 @@ public:
         delete newZone;
         return copy;
     }
-    void startWithTarget(KTNode* target) override
-    {
+    void startWithTarget(KTNode* target) override {
         KTActionInterval::startWithTarget(target);
         eventLog().push_back(name + ".start");
     }
-    void stop() override
-    {
+    void stop() override {
         eventLog().push_back(name + ".stop");
         KTActionInterval::stop();
     }
-    void update(float t) override
-    {
+    void update(float t) override {
         last = t;
         eventLog().push_back(name + "=" + fmt(t));
     }
@@ -92,15 +85,13 @@ public:
 // An instant action that logs each run.
 class InstantProbe : public KTActionInstant {
 public:
-    static InstantProbe* create(const char* name)
-    {
+    static InstantProbe* create(const char* name) {
         InstantProbe* p = new InstantProbe();
         p->name = name;
         p->autorelease();
         return p;
     }
-    KTObject* copyWithZone(KTZone* zone) override
-    {
+    KTObject* copyWithZone(KTZone* zone) override {
         KTZone* newZone = nullptr;
         InstantProbe* copy = nullptr;
         if (zone && zone->m_pCopyObject) {
@@ -122,8 +113,7 @@ public:
 // Runs actions through the director's action manager on real nodes.
 class ActionFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         eventLog().clear();
         mgr = KTDirector::sharedDirector()->getActionManager();
         node = KTNode::create();
@@ -134,8 +124,7 @@ protected:
         node->onEnter();
         rgba->onEnter();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         mgr->removeAllActions();
         node->onExit();
         rgba->onExit();
@@ -146,21 +135,18 @@ protected:
     }
     // One frame of the action manager.
     void frame(float dt) { mgr->update(dt); }
-    void frames(int n, float dt)
-    {
+    void frames(int n, float dt) {
         for (int i = 0; i < n; ++i)
             mgr->update(dt);
     }
-    std::vector<std::string> takeLog()
-    {
+    std::vector<std::string> takeLog() {
         std::vector<std::string> out;
         out.swap(eventLog());
         return out;
     }
 
     // A node that runs its actions at once (nodes outside a running scene start them paused).
-    static KTNode* liveNode()
-    {
+    static KTNode* liveNode() {
         KTNode* n = KTNode::create();
         n->onEnter();
         return n;
@@ -173,4 +159,4 @@ protected:
 
 using Log = std::vector<std::string>;
 
-}  // namespace actiontest
+} // namespace actiontest

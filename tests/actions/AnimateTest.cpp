@@ -22,8 +22,7 @@ namespace {
 // Sprites need shader programs, so these run on the shared offscreen context.
 class AnimateTest : public ActionFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(kitetest::ensureGL()) << kitetest::GLTestContext::instance().error();
         ActionFixture::SetUp();
         sprite = KTSprite::create();
@@ -31,8 +30,7 @@ protected:
         sprite->setTextureRect(KTRect(99, 0, 4, 4));
         sprite->onEnter();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         mgr->removeAllActions();
         sprite->onExit();
         sprite->release();
@@ -42,19 +40,21 @@ protected:
     }
 
     // Frame i shows the rectangle at x = 10 i of one small texture.
-    KTAnimation* animation(std::initializer_list<float> units, float delayPerUnit, unsigned int loops)
-    {
+    KTAnimation* animation(std::initializer_list<float> units, float delayPerUnit,
+                           unsigned int loops) {
         if (!texture) {
             std::vector<unsigned char> pixels(64 * 4 * 4, 255);
             texture = new KTTexture2D();
-            texture->initWithData(pixels.data(), kKTTexture2DPixelFormat_RGBA8888, 64, 4, KTSize(64, 4));
+            texture->initWithData(pixels.data(), kKTTexture2DPixelFormat_RGBA8888, 64, 4,
+                                  KTSize(64, 4));
             texture->autorelease();
         }
         KTArray* frames = KTArray::create();
         float x = 0.0f;
         for (float u : units) {
             KTAnimationFrame* f = new KTAnimationFrame();
-            f->initWithSpriteFrame(KTSpriteFrame::createWithTexture(texture, KTRect(x, 0, 4, 4)), u, nullptr);
+            f->initWithSpriteFrame(KTSpriteFrame::createWithTexture(texture, KTRect(x, 0, 4, 4)), u,
+                                   nullptr);
             frames->addObject(f);
             f->release();
             x += 10.0f;
@@ -67,10 +67,9 @@ protected:
     KTTexture2D* texture = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(AnimateTest, SplitTimesFollowTheDelayUnits)
-{
+TEST_F(AnimateTest, SplitTimesFollowTheDelayUnits) {
     KTAnimate* animate = KTAnimate::create(animation({1, 1, 2, 4}, 0.125f, 2));
     ASSERT_NE(animate, nullptr);
     EXPECT_FLOAT_EQ(animate->getDuration(), 2.0f);
@@ -80,27 +79,25 @@ TEST_F(AnimateTest, SplitTimesFollowTheDelayUnits)
         EXPECT_FLOAT_EQ(animate->getSplitTimes()[i], expected[i]) << i;
 }
 
-TEST_F(AnimateTest, LoopsRestartTheFramesAndTheLastUpdateShowsTheRest)
-{
+TEST_F(AnimateTest, LoopsRestartTheFramesAndTheLastUpdateShowsTheRest) {
     KTAnimate* animate = KTAnimate::create(animation({1, 1, 2, 4}, 0.125f, 2));
     sprite->runAction(animate);
     frame(0.0f);
     EXPECT_FLOAT_EQ(shown(), 0.0f);
-    frame(0.25f);  // loop progress 0.25: frames 1 and 2 in one update
+    frame(0.25f); // loop progress 0.25: frames 1 and 2 in one update
     EXPECT_FLOAT_EQ(shown(), 20.0f);
-    frame(0.5f);  // 0.75
+    frame(0.5f); // 0.75
     EXPECT_FLOAT_EQ(shown(), 30.0f);
-    frame(0.5f);  // second loop at 0.25: from frame 0 again
+    frame(0.5f); // second loop at 0.25: from frame 0 again
     EXPECT_FLOAT_EQ(shown(), 20.0f);
-    frame(0.75f);  // the end: the frames not yet shown in this loop
+    frame(0.75f); // the end: the frames not yet shown in this loop
     EXPECT_FLOAT_EQ(shown(), 30.0f);
     EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
     // Without the restore flag the last frame stays.
     EXPECT_FLOAT_EQ(shown(), 30.0f);
 }
 
-TEST_F(AnimateTest, RestoreFlagPutsTheInitialFrameBack)
-{
+TEST_F(AnimateTest, RestoreFlagPutsTheInitialFrameBack) {
     KTAnimation* anim = animation({1, 1}, 0.1f, 1);
     anim->setRestoreInitialFrame(true);
     sprite->runAction(KTAnimate::create(anim));
@@ -111,7 +108,8 @@ TEST_F(AnimateTest, RestoreFlagPutsTheInitialFrameBack)
     EXPECT_FLOAT_EQ(shown(), 99.0f);
 
     // Also when a composite stops it before its end.
-    KTSequence* seq = KTSequence::create(KTAnimate::create(anim), KTDelayTime::create(1.0f), nullptr);
+    KTSequence* seq =
+        KTSequence::create(KTAnimate::create(anim), KTDelayTime::create(1.0f), nullptr);
     sprite->runAction(seq);
     frame(0.0f);
     frame(0.1f);
@@ -120,8 +118,7 @@ TEST_F(AnimateTest, RestoreFlagPutsTheInitialFrameBack)
     EXPECT_FLOAT_EQ(shown(), 99.0f);
 }
 
-TEST_F(AnimateTest, ReverseAndCopy)
-{
+TEST_F(AnimateTest, ReverseAndCopy) {
     KTAnimation* anim = animation({1, 3}, 0.25f, 2);
     anim->setRestoreInitialFrame(true);
     KTAnimate* animate = KTAnimate::create(anim);
@@ -149,15 +146,13 @@ TEST_F(AnimateTest, ReverseAndCopy)
     EXPECT_EQ(KTAnimate::create(nullptr), nullptr);
 }
 
-TEST_F(AnimateTest, RepeatedAnimationOnANonSpriteChangesNothing)
-{
+TEST_F(AnimateTest, RepeatedAnimationOnANonSpriteChangesNothing) {
     node->runAction(KTRepeatForever::create(KTAnimate::create(animation({1, 1}, 0.1f, 1))));
     frames(10, 0.05f);
     EXPECT_EQ(node->numberOfRunningActions(), 1u);
 }
 
-TEST_F(AnimateTest, SteadyAnimationFramesAllocateNothing)
-{
+TEST_F(AnimateTest, SteadyAnimationFramesAllocateNothing) {
     KTAnimate* animate = KTAnimate::create(animation({1, 2, 1, 1, 3}, 0.02f, 3));
     sprite->runAction(KTRepeatForever::create(animate));
     frames(60, 1.0f / 60.0f);
@@ -171,13 +166,12 @@ TEST_F(AnimateTest, SteadyAnimationFramesAllocateNothing)
     EXPECT_EQ(sprite->numberOfRunningActions(), 1u);
 }
 
-TEST_F(AnimateTest, ProgressBelowZeroFromAnEaseCountsAsTheFirstLoop)
-{
+TEST_F(AnimateTest, ProgressBelowZeroFromAnEaseCountsAsTheFirstLoop) {
     KTAnimate* animate = KTAnimate::create(animation({1, 1, 1, 1}, 0.25f, 20));
     animate->startWithTarget(sprite);
-    animate->update(-0.1f);  // a back ease dips below zero; 20 loops make it -2
-    animate->update(0.04f);  // first loop at 0.8
+    animate->update(-0.1f); // a back ease dips below zero; 20 loops make it -2
+    animate->update(0.04f); // first loop at 0.8
     EXPECT_FLOAT_EQ(shown(), 30.0f);
-    animate->update(0.06f);  // second loop at 0.2: from frame 0 again
+    animate->update(0.06f); // second loop at 0.2: from frame 0 again
     EXPECT_FLOAT_EQ(shown(), 0.0f);
 }

@@ -17,8 +17,7 @@ using namespace actiontest;
 
 using CompositionTest = ActionFixture;
 
-TEST_F(CompositionTest, SequenceOfOneInstantRunsOnFirstStepAndEndsOnSecond)
-{
+TEST_F(CompositionTest, SequenceOfOneInstantRunsOnFirstStepAndEndsOnSecond) {
     KTSequence* seq = KTSequence::create(InstantProbe::create("i"), nullptr);
     ASSERT_NE(seq, nullptr);
     EXPECT_FLOAT_EQ(seq->getDuration(), FLT_EPSILON);
@@ -33,16 +32,17 @@ TEST_F(CompositionTest, SequenceOfOneInstantRunsOnFirstStepAndEndsOnSecond)
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(CompositionTest, InstantAtEitherEndOfASequence)
-{
-    node->runAction(KTSequence::create(InstantProbe::create("i"), Probe::create("m", 1.0f), nullptr));
+TEST_F(CompositionTest, InstantAtEitherEndOfASequence) {
+    node->runAction(
+        KTSequence::create(InstantProbe::create("i"), Probe::create("m", 1.0f), nullptr));
     frame(0.5f);
     EXPECT_EQ(takeLog(), (Log{"i.run", "m.start", "m=0"}));
     frame(0.5f);
     EXPECT_EQ(takeLog(), (Log{"m=0.5"}));
     mgr->removeAllActions();
 
-    node->runAction(KTSequence::create(Probe::create("m", 1.0f), InstantProbe::create("i"), nullptr));
+    node->runAction(
+        KTSequence::create(Probe::create("m", 1.0f), InstantProbe::create("i"), nullptr));
     frames(2, 0.5f);
     EXPECT_EQ(takeLog(), (Log{"m.start", "m=0", "m=0.5"}));
     frame(0.5f);
@@ -51,22 +51,22 @@ TEST_F(CompositionTest, InstantAtEitherEndOfASequence)
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(CompositionTest, SequenceSplitsTimeByDuration)
-{
+TEST_F(CompositionTest, SequenceSplitsTimeByDuration) {
     // 1 s then 3 s: split 0.25.
-    node->runAction(KTSequence::createWithTwoActions(Probe::create("a", 1.0f), Probe::create("b", 3.0f)));
+    node->runAction(
+        KTSequence::createWithTwoActions(Probe::create("a", 1.0f), Probe::create("b", 3.0f)));
     frame(0.0f);
     frame(0.5f);
     frame(1.5f);
     frame(2.0f);
-    EXPECT_EQ(takeLog(), (Log{"a.start", "a=0", "a=0.5", "a=1", "a.stop", "b.start", "b=0.3333", "b=1",
-                              "b.stop"}));
+    EXPECT_EQ(takeLog(), (Log{"a.start", "a=0", "a=0.5", "a=1", "a.stop", "b.start", "b=0.3333",
+                              "b=1", "b.stop"}));
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(CompositionTest, SequenceJumpToTheEndCompletesTheFirstAction)
-{
-    node->runAction(KTSequence::create(Probe::create("a", 1.0f), Probe::create("b", 1.0f), nullptr));
+TEST_F(CompositionTest, SequenceJumpToTheEndCompletesTheFirstAction) {
+    node->runAction(
+        KTSequence::create(Probe::create("a", 1.0f), Probe::create("b", 1.0f), nullptr));
     frame(0.0f);
     frame(0.5f);
     takeLog();
@@ -74,8 +74,7 @@ TEST_F(CompositionTest, SequenceJumpToTheEndCompletesTheFirstAction)
     EXPECT_EQ(takeLog(), (Log{"a=1", "a.stop", "b.start", "b=1", "b.stop"}));
 }
 
-TEST_F(CompositionTest, SequenceWithZeroLengthFirstActionSkipsToTheSecond)
-{
+TEST_F(CompositionTest, SequenceWithZeroLengthFirstActionSkipsToTheSecond) {
     // Interval actions store a zero duration as epsilon; an exact zero comes from elsewhere.
     Probe* a = Probe::create("a", 0.0f);
     a->setDuration(0.0f);
@@ -84,17 +83,17 @@ TEST_F(CompositionTest, SequenceWithZeroLengthFirstActionSkipsToTheSecond)
     EXPECT_EQ(takeLog(), (Log{"a.start", "a=1", "a.stop", "b.start", "b=0"}));
 }
 
-TEST_F(CompositionTest, SequenceFirstActionSkippedOverIsStartedAndFinished)
-{
-    KTSequence* seq = KTSequence::create(Probe::create("a", 1.0f), Probe::create("b", 1.0f), nullptr);
+TEST_F(CompositionTest, SequenceFirstActionSkippedOverIsStartedAndFinished) {
+    KTSequence* seq =
+        KTSequence::create(Probe::create("a", 1.0f), Probe::create("b", 1.0f), nullptr);
     seq->startWithTarget(node);
     seq->update(0.75f);
     EXPECT_EQ(takeLog(), (Log{"a.start", "a=1", "a.stop", "b.start", "b=0.5"}));
 }
 
-TEST_F(CompositionTest, ReverseTimePlaysASequenceBackwards)
-{
-    KTSequence* seq = KTSequence::create(Probe::create("a", 1.0f), Probe::create("b", 1.0f), nullptr);
+TEST_F(CompositionTest, ReverseTimePlaysASequenceBackwards) {
+    KTSequence* seq =
+        KTSequence::create(Probe::create("a", 1.0f), Probe::create("b", 1.0f), nullptr);
     node->runAction(KTReverseTime::create(seq));
     frame(0.0f);
     EXPECT_EQ(takeLog(), (Log{"a.start", "a=1", "a.stop", "b.start", "b=1"}));
@@ -107,8 +106,7 @@ TEST_F(CompositionTest, ReverseTimePlaysASequenceBackwards)
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(CompositionTest, VariadicAndArrayCreatorsNestToTheLeft)
-{
+TEST_F(CompositionTest, VariadicAndArrayCreatorsNestToTheLeft) {
     Probe* a = Probe::create("a", 1.0f);
     Probe* b = Probe::create("b", 2.0f);
     Probe* c = Probe::create("c", 3.0f);
@@ -139,21 +137,20 @@ TEST_F(CompositionTest, VariadicAndArrayCreatorsNestToTheLeft)
     EXPECT_NE(dynamic_cast<ExtraAction*>(single->getAction(1)), nullptr);
 }
 
-TEST_F(CompositionTest, MissingActionsGiveNullInsteadOfACrash)
-{
+TEST_F(CompositionTest, MissingActionsGiveNullInsteadOfACrash) {
     EXPECT_EQ(KTSequence::createWithTwoActions(nullptr, Probe::create("a", 1.0f)), nullptr);
     EXPECT_EQ(KTSpawn::createWithTwoActions(Probe::create("a", 1.0f), nullptr), nullptr);
     EXPECT_EQ(KTRepeat::create(nullptr, 3), nullptr);
     EXPECT_EQ(KTRepeatForever::create(nullptr), nullptr);
     EXPECT_EQ(KTReverseTime::create(nullptr), nullptr);
     // A rotate-to has no reverse, so neither has a composite holding it.
-    KTSequence* seq = KTSequence::create(KTRotateTo::create(1.0f, 90.0f), Probe::create("a", 1.0f), nullptr);
+    KTSequence* seq =
+        KTSequence::create(KTRotateTo::create(1.0f, 90.0f), Probe::create("a", 1.0f), nullptr);
     EXPECT_EQ(seq->reverse(), nullptr);
     EXPECT_EQ(KTRepeat::create(KTRotateTo::create(1.0f, 90.0f), 2)->reverse(), nullptr);
 }
 
-TEST_F(CompositionTest, SpawnPadsTheShorterActionWithADelay)
-{
+TEST_F(CompositionTest, SpawnPadsTheShorterActionWithADelay) {
     Probe* a = Probe::create("a", 1.0f);
     Probe* b = Probe::create("b", 3.0f);
     KTSpawn* spawn = KTSpawn::create(a, b, nullptr);
@@ -182,11 +179,11 @@ TEST_F(CompositionTest, SpawnPadsTheShorterActionWithADelay)
     // Equal durations are stored unchanged; the longer first pads the second.
     KTSpawn* even = KTSpawn::createWithTwoActions(a, Probe::create("c", 1.0f));
     EXPECT_EQ(even->getAction(0), a);
-    EXPECT_NE(dynamic_cast<KTSequence*>(KTSpawn::createWithTwoActions(b, a)->getAction(1)), nullptr);
+    EXPECT_NE(dynamic_cast<KTSequence*>(KTSpawn::createWithTwoActions(b, a)->getAction(1)),
+              nullptr);
 }
 
-TEST_F(CompositionTest, RepeatRestartsAtEachBoundary)
-{
+TEST_F(CompositionTest, RepeatRestartsAtEachBoundary) {
     KTRepeat* rep = KTRepeat::create(Probe::create("a", 1.0f), 3);
     EXPECT_FLOAT_EQ(rep->getDuration(), 3.0f);
     node->runAction(rep);
@@ -204,17 +201,15 @@ TEST_F(CompositionTest, RepeatRestartsAtEachBoundary)
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(CompositionTest, RepeatCrossingABoundaryPassesTheDistanceInItsOwnUnits)
-{
+TEST_F(CompositionTest, RepeatCrossingABoundaryPassesTheDistanceInItsOwnUnits) {
     node->runAction(KTRepeat::create(Probe::create("a", 1.0f), 2));
     frame(0.0f);
-    frame(1.2f);  // progress 0.6
-    frame(0.2f);  // progress 0.7
+    frame(1.2f); // progress 0.6
+    frame(0.2f); // progress 0.7
     EXPECT_EQ(takeLog(), (Log{"a.start", "a=0", "a=1", "a.stop", "a.start", "a=0.1", "a=0.4"}));
 }
 
-TEST_F(CompositionTest, RepeatFinishesWhenItsSplitsAddUpPastOne)
-{
+TEST_F(CompositionTest, RepeatFinishesWhenItsSplitsAddUpPastOne) {
     // Ten shares of 0.1 add up to a little more than 1 in float.
     Probe* a = Probe::create("a", 0.1f);
     node->runAction(KTRepeat::create(a, 10));
@@ -225,8 +220,7 @@ TEST_F(CompositionTest, RepeatFinishesWhenItsSplitsAddUpPastOne)
     EXPECT_FLOAT_EQ(a->last, 1.0f);
 }
 
-TEST_F(CompositionTest, RepeatOfAnInstantActionRunsItOncePerRepetition)
-{
+TEST_F(CompositionTest, RepeatOfAnInstantActionRunsItOncePerRepetition) {
     node->runAction(KTRepeat::create(InstantProbe::create("i"), 3));
     frame(0.1f);
     EXPECT_EQ(takeLog(), Log{});
@@ -240,30 +234,29 @@ TEST_F(CompositionTest, RepeatOfAnInstantActionRunsItOncePerRepetition)
     EXPECT_EQ(takeLog(), Log{});
 }
 
-TEST_F(CompositionTest, RepeatForeverCarriesTheOvershoot)
-{
+TEST_F(CompositionTest, RepeatForeverCarriesTheOvershoot) {
     Probe* a = Probe::create("a", 1.0f);
     KTRepeatForever* forever = KTRepeatForever::create(a);
     EXPECT_FLOAT_EQ(forever->getDuration(), 0.0f);
     node->runAction(forever);
     frames(4, 0.4f);
-    EXPECT_EQ(takeLog(), (Log{"a.start", "a=0", "a=0.4", "a=0.8", "a=1", "a.start", "a=0", "a=0.2"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"a.start", "a=0", "a=0.4", "a=0.8", "a=1", "a.start", "a=0", "a=0.2"}));
     frames(100, 0.4f);
     EXPECT_EQ(node->numberOfRunningActions(), 1u);
     EXPECT_FALSE(forever->isDone());
 }
 
-TEST_F(CompositionTest, RepeatForeverInsideASequenceNeverRuns)
-{
+TEST_F(CompositionTest, RepeatForeverInsideASequenceNeverRuns) {
     Probe* a = Probe::create("a", 1.0f);
-    node->runAction(KTSequence::create(KTRepeatForever::create(a), Probe::create("b", 1.0f), nullptr));
+    node->runAction(
+        KTSequence::create(KTRepeatForever::create(a), Probe::create("b", 1.0f), nullptr));
     frames(3, 0.5f);
     for (const std::string& e : takeLog())
         EXPECT_EQ(e.find("a="), std::string::npos) << e;
 }
 
-TEST_F(CompositionTest, DelayWaitsAndZeroIsStoredAsEpsilon)
-{
+TEST_F(CompositionTest, DelayWaitsAndZeroIsStoredAsEpsilon) {
     KTDelayTime* delay = KTDelayTime::create(0.5f);
     node->runAction(delay);
     frames(2, 0.25f);
@@ -272,13 +265,14 @@ TEST_F(CompositionTest, DelayWaitsAndZeroIsStoredAsEpsilon)
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(KTDelayTime::create(0.0f)->getDuration(), FLT_EPSILON);
     EXPECT_FLOAT_EQ(delay->reverse()->getDuration(), 0.5f);
-    EXPECT_EQ(KTSequence::createWithTwoActions(InstantProbe::create("x"), ExtraAction::create())->getDuration(),
+    EXPECT_EQ(KTSequence::createWithTwoActions(InstantProbe::create("x"), ExtraAction::create())
+                  ->getDuration(),
               FLT_EPSILON);
 }
 
-TEST_F(CompositionTest, ReversesMirrorTheComposition)
-{
-    KTSequence* seq = KTSequence::create(Probe::create("a", 1.0f), Probe::create("b", 2.0f), nullptr);
+TEST_F(CompositionTest, ReversesMirrorTheComposition) {
+    KTSequence* seq =
+        KTSequence::create(Probe::create("a", 1.0f), Probe::create("b", 2.0f), nullptr);
     auto* rseq = dynamic_cast<KTSequence*>(seq->reverse());
     ASSERT_NE(rseq, nullptr);
     EXPECT_EQ(static_cast<Probe*>(rseq->getAction(0))->name, "b'");
@@ -289,7 +283,8 @@ TEST_F(CompositionTest, ReversesMirrorTheComposition)
     EXPECT_FLOAT_EQ(rrep->getDuration(), 4.0f);
     EXPECT_EQ(static_cast<Probe*>(rrep->getInnerAction())->name, "a'");
 
-    auto* rforever = dynamic_cast<KTRepeatForever*>(KTRepeatForever::create(Probe::create("a", 1.0f))->reverse());
+    auto* rforever = dynamic_cast<KTRepeatForever*>(
+        KTRepeatForever::create(Probe::create("a", 1.0f))->reverse());
     ASSERT_NE(rforever, nullptr);
     EXPECT_EQ(static_cast<Probe*>(rforever->getInnerAction())->name, "a'");
 
@@ -310,8 +305,7 @@ TEST_F(CompositionTest, ReversesMirrorTheComposition)
     EXPECT_NE(dynamic_cast<ExtraAction*>(ExtraAction::create()->reverse()), nullptr);
 }
 
-TEST_F(CompositionTest, CopiesAreDeepFreshAndOwnedByTheCaller)
-{
+TEST_F(CompositionTest, CopiesAreDeepFreshAndOwnedByTheCaller) {
     Probe* a = Probe::create("a", 1.0f);
     Probe* b = Probe::create("b", 2.0f);
     KTSequence* seq = KTSequence::create(a, b, nullptr);
@@ -346,7 +340,8 @@ TEST_F(CompositionTest, CopiesAreDeepFreshAndOwnedByTheCaller)
     EXPECT_FLOAT_EQ(repCopy->getDuration(), 5.0f);
     EXPECT_NE(repCopy->getInnerAction(), a);
 
-    auto* foreverCopy = static_cast<KTRepeatForever*>(KTRepeatForever::create(a)->copy()->autorelease());
+    auto* foreverCopy =
+        static_cast<KTRepeatForever*>(KTRepeatForever::create(a)->copy()->autorelease());
     EXPECT_FLOAT_EQ(foreverCopy->getDuration(), FLT_EPSILON);
     EXPECT_NE(foreverCopy->getInnerAction(), a);
 

@@ -40,21 +40,18 @@ struct Sample {
 };
 
 template <class E>
-Maker plain()
-{
+Maker plain() {
     return [](KTActionInterval* a) -> KTActionEase* { return E::create(a); };
 }
 
 template <class E>
-Maker with(float param)
-{
+Maker with(float param) {
     return [param](KTActionInterval* a) -> KTActionEase* { return E::create(a, param); };
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(EaseActionTest, CurvesAtSamplePoints)
-{
+TEST_F(EaseActionTest, CurvesAtSamplePoints) {
     const Sample samples[] = {
         {"ease", plain<KTActionEase>(), 0.3f, 0.3f},
         {"in2", with<KTEaseIn>(2.0f), 0.5f, 0.25f},
@@ -83,7 +80,8 @@ TEST_F(EaseActionTest, CurvesAtSamplePoints)
         {"backOut", plain<KTEaseBackOut>(), 1.0f, 1.0f},
         {"backOut", plain<KTEaseBackOut>(), 0.0f, 0.0f},
         {"backInOut", plain<KTEaseBackInOut>(), 0.5f, 0.5f},
-        {"backInOut", plain<KTEaseBackInOut>(), 0.25f, 0.5f * 0.25f * (3.5949094f * 0.5f - 2.5949094f)},
+        {"backInOut", plain<KTEaseBackInOut>(), 0.25f,
+         0.5f * 0.25f * (3.5949094f * 0.5f - 2.5949094f)},
         {"backInOut", plain<KTEaseBackInOut>(), 1.0f, 1.0f},
         {"elasticIn", plain<KTEaseElasticIn>(), 0.0f, 0.0f},
         {"elasticIn", plain<KTEaseElasticIn>(), 1.0f, 1.0f},
@@ -99,7 +97,8 @@ TEST_F(EaseActionTest, CurvesAtSamplePoints)
         {"bounceOut", plain<KTEaseBounceOut>(), 0.2f, 7.5625f * 0.04f},
         {"bounceOut", plain<KTEaseBounceOut>(), 0.5f, 0.765625f},
         {"bounceOut", plain<KTEaseBounceOut>(), 0.85f, 7.5625f * 0.0318182f * 0.0318182f + 0.9375f},
-        {"bounceOut", plain<KTEaseBounceOut>(), 0.95f, 7.5625f * 0.0045454f * 0.0045454f + 0.984375f},
+        {"bounceOut", plain<KTEaseBounceOut>(), 0.95f,
+         7.5625f * 0.0045454f * 0.0045454f + 0.984375f},
         {"bounceIn", plain<KTEaseBounceIn>(), 0.5f, 0.234375f},
         {"bounceIn", plain<KTEaseBounceIn>(), 0.0f, 0.0f},
         {"bounceInOut", plain<KTEaseBounceInOut>(), 0.25f, 0.1171875f},
@@ -118,13 +117,12 @@ TEST_F(EaseActionTest, CurvesAtSamplePoints)
     }
 }
 
-TEST_F(EaseActionTest, ElasticInOutOfPeriodZeroUsesAndKeeps045)
-{
+TEST_F(EaseActionTest, ElasticInOutOfPeriodZeroUsesAndKeeps045) {
     Probe* inner = Probe::create("p", 1.0f);
     KTEaseElasticInOut* ease = KTEaseElasticInOut::create(inner, 0.0f);
     EXPECT_FLOAT_EQ(ease->getPeriod(), 0.0f);
     ease->update(0.0f);
-    EXPECT_FLOAT_EQ(ease->getPeriod(), 0.0f);  // the ends do not touch it
+    EXPECT_FLOAT_EQ(ease->getPeriod(), 0.0f); // the ends do not touch it
     ease->update(0.25f);
     EXPECT_FLOAT_EQ(ease->getPeriod(), 0.45f);
     // u = -0.5, s = 0.1125
@@ -133,10 +131,10 @@ TEST_F(EaseActionTest, ElasticInOutOfPeriodZeroUsesAndKeeps045)
     EXPECT_FLOAT_EQ(KTEaseElasticOut::create(inner)->getPeriod(), 0.3f);
 }
 
-TEST_F(EaseActionTest, EaseRunsForTheInnerDurationThroughTheManager)
-{
+TEST_F(EaseActionTest, EaseRunsForTheInnerDurationThroughTheManager) {
     node->setPosition(KTPoint(0.0f, 0.0f));
-    KTActionEase* ease = KTEaseExponentialInOut::create(KTMoveBy::create(1.0f, KTPoint(100.0f, 0.0f)));
+    KTActionEase* ease =
+        KTEaseExponentialInOut::create(KTMoveBy::create(1.0f, KTPoint(100.0f, 0.0f)));
     node->runAction(ease);
     frame(0.0f);
     EXPECT_NEAR(node->getPosition().x, 0.048828125f, 1e-5f);
@@ -149,13 +147,12 @@ TEST_F(EaseActionTest, EaseRunsForTheInnerDurationThroughTheManager)
     node->runAction(KTEaseBackOut::create(KTMoveBy::create(1.0f, KTPoint(100.0f, 0.0f))));
     frame(0.0f);
     frame(0.58f);
-    EXPECT_NEAR(node->getPosition().x, 110.0f, 1e-3f);  // overshoot
+    EXPECT_NEAR(node->getPosition().x, 110.0f, 1e-3f); // overshoot
     frame(0.42f);
     EXPECT_NEAR(node->getPosition().x, 100.0f, 1e-4f);
 }
 
-TEST_F(EaseActionTest, StopReachesTheInnerAction)
-{
+TEST_F(EaseActionTest, StopReachesTheInnerAction) {
     Probe* inner = Probe::create("p", 1.0f);
     node->runAction(KTEaseSineOut::create(inner));
     frame(0.0f);
@@ -163,8 +160,7 @@ TEST_F(EaseActionTest, StopReachesTheInnerAction)
     EXPECT_EQ(takeLog(), (Log{"p.start", "p=0", "p=1", "p.stop"}));
 }
 
-TEST_F(EaseActionTest, ReversesSwapTheCurveAroundTheReversedInner)
-{
+TEST_F(EaseActionTest, ReversesSwapTheCurveAroundTheReversedInner) {
     struct Case {
         const char* name;
         KTActionEase* ease;
@@ -228,8 +224,7 @@ TEST_F(EaseActionTest, ReversesSwapTheCurveAroundTheReversedInner)
     EXPECT_EQ(KTEaseSineIn::create(nullptr), nullptr);
 }
 
-TEST_F(EaseActionTest, ConcreteCopiesDropTheTagPlainCopiesKeepIt)
-{
+TEST_F(EaseActionTest, ConcreteCopiesDropTheTagPlainCopiesKeepIt) {
     Probe* p = Probe::create("p", 1.5f);
     KTEaseSineIn* sine = KTEaseSineIn::create(p);
     sine->setTag(12);
@@ -246,7 +241,8 @@ TEST_F(EaseActionTest, ConcreteCopiesDropTheTagPlainCopiesKeepIt)
 
     auto* rateCopy = static_cast<KTEaseInOut*>(KTEaseInOut::create(p, 3.0f)->copy()->autorelease());
     EXPECT_FLOAT_EQ(rateCopy->getRate(), 3.0f);
-    auto* elasticCopy = static_cast<KTEaseElasticOut*>(KTEaseElasticOut::create(p, 0.7f)->copy()->autorelease());
+    auto* elasticCopy =
+        static_cast<KTEaseElasticOut*>(KTEaseElasticOut::create(p, 0.7f)->copy()->autorelease());
     EXPECT_FLOAT_EQ(elasticCopy->getPeriod(), 0.7f);
     auto* bounceCopy = dynamic_cast<KTEaseBounceInOut*>(
         static_cast<KTObject*>(KTEaseBounceInOut::create(p)->copy()->autorelease()));

@@ -34,12 +34,11 @@ public:
     int calls = 0;
 };
 
-}  // namespace
+} // namespace
 
 using ActionAllocationTest = ActionFixture;
 
-TEST_F(ActionAllocationTest, SteadyFramesAllocateNothing)
-{
+TEST_F(ActionAllocationTest, SteadyFramesAllocateNothing) {
     Counter* counter = new Counter();
     _ktBezierConfig bez;
     bez.controlPoint_1 = KTPoint(0, 40);
@@ -48,21 +47,22 @@ TEST_F(ActionAllocationTest, SteadyFramesAllocateNothing)
 
     KTSequence* busy = KTSequence::create(
         KTEaseInOut::create(KTMoveBy::create(0.3f, KTPoint(30, 0)), 2.0f),
-        KTSpawn::create(KTFadeTo::create(0.2f, 40), KTScaleBy::create(0.4f, 1.5f), KTTintTo::create(0.1f, 1, 2, 3),
-                        nullptr),
+        KTSpawn::create(KTFadeTo::create(0.2f, 40), KTScaleBy::create(0.4f, 1.5f),
+                        KTTintTo::create(0.1f, 1, 2, 3), nullptr),
         KTRepeat::create(KTRotateBy::create(0.1f, 30.0f), 3), KTDelayTime::create(0.05f),
-        KTCallFuncN::create(counter, callfuncN_selector(Counter::tick)), KTHide::create(), KTShow::create(),
-        KTEaseBounceOut::create(KTJumpBy::create(0.3f, KTPoint(10, 0), 20, 2)),
+        KTCallFuncN::create(counter, callfuncN_selector(Counter::tick)), KTHide::create(),
+        KTShow::create(), KTEaseBounceOut::create(KTJumpBy::create(0.3f, KTPoint(10, 0), 20, 2)),
         KTEaseElasticInOut::create(KTBezierBy::create(0.2f, bez)), KTSkewTo::create(0.1f, 10, 5),
         KTReverseTime::create(KTMoveTo::create(0.2f, KTPoint(5, 5))), nullptr);
     rgba->runAction(KTRepeatForever::create(busy));
-    node->runAction(KTRepeat::create(static_cast<KTFiniteTimeAction*>(busy->copy()->autorelease()), 100000));
+    node->runAction(
+        KTRepeat::create(static_cast<KTFiniteTimeAction*>(busy->copy()->autorelease()), 100000));
     KTNodeRGBA* third = KTNodeRGBA::create();
     third->onEnter();
-    third->runAction(KTRepeatForever::create(KTSequence::create(
-        KTFadeTo::create(0.2f, 0), KTFadeTo::create(0.2f, 255), nullptr)));
+    third->runAction(KTRepeatForever::create(
+        KTSequence::create(KTFadeTo::create(0.2f, 0), KTFadeTo::create(0.2f, 255), nullptr)));
 
-    frames(240, 1.0f / 60.0f);  // warm up: every part has run at least once
+    frames(240, 1.0f / 60.0f); // warm up: every part has run at least once
     KTPoolManager::sharedPoolManager()->pop();
     int callsBefore = counter->calls;
 

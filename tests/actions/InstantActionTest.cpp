@@ -19,8 +19,7 @@ namespace {
 class Listener : public KTObject {
 public:
     void onDone() { calls++; }
-    void onNode(KTNode* n)
-    {
+    void onNode(KTNode* n) {
         calls++;
         lastNode = n;
         if (n)
@@ -31,10 +30,9 @@ public:
     KTPoint positionAtCall;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(InstantActionTest, ShowAndHideActOnTheFirstUpdateAndAreGoneAfterIt)
-{
+TEST_F(InstantActionTest, ShowAndHideActOnTheFirstUpdateAndAreGoneAfterIt) {
     node->setVisible(false);
     node->runAction(KTShow::create());
     EXPECT_FALSE(node->isVisible());
@@ -57,8 +55,7 @@ TEST_F(InstantActionTest, ShowAndHideActOnTheFirstUpdateAndAreGoneAfterIt)
     EXPECT_FLOAT_EQ(copy->getDuration(), 0.0f);
 }
 
-TEST_F(InstantActionTest, RemoveSelfWithCleanupStopsTheNodesOtherActions)
-{
+TEST_F(InstantActionTest, RemoveSelfWithCleanupStopsTheNodesOtherActions) {
     KTNode* parent = liveNode();
     parent->retain();
     KTNode* child = liveNode();
@@ -86,11 +83,11 @@ TEST_F(InstantActionTest, RemoveSelfWithCleanupStopsTheNodesOtherActions)
     parent->release();
 }
 
-TEST_F(InstantActionTest, CallFuncRunsOnceAtTheEndOfASequence)
-{
+TEST_F(InstantActionTest, CallFuncRunsOnceAtTheEndOfASequence) {
     Listener* l = new Listener();
     node->runAction(KTSequence::create(KTDelayTime::create(0.5f),
-                                       KTCallFunc::create(l, callfunc_selector(Listener::onDone)), nullptr));
+                                       KTCallFunc::create(l, callfunc_selector(Listener::onDone)),
+                                       nullptr));
     frames(2, 0.25f);
     EXPECT_EQ(l->calls, 0);
     frame(0.25f);
@@ -101,8 +98,7 @@ TEST_F(InstantActionTest, CallFuncRunsOnceAtTheEndOfASequence)
     l->release();
 }
 
-TEST_F(InstantActionTest, CallFuncNGetsTheSequencesNodeOnTheFirstStep)
-{
+TEST_F(InstantActionTest, CallFuncNGetsTheSequencesNodeOnTheFirstStep) {
     Listener* l = new Listener();
     node->setPosition(KTPoint(5.0f, 5.0f));
     node->runAction(KTSequence::create(KTCallFuncN::create(l, callfuncN_selector(Listener::onNode)),
@@ -116,8 +112,7 @@ TEST_F(InstantActionTest, CallFuncNGetsTheSequencesNodeOnTheFirstStep)
     l->release();
 }
 
-TEST_F(InstantActionTest, CallFunctionActionsKeepTheirTargetAlive)
-{
+TEST_F(InstantActionTest, CallFunctionActionsKeepTheirTargetAlive) {
     Listener* l = new Listener();
     KTCallFuncN* action = KTCallFuncN::create(l, callfuncN_selector(Listener::onNode));
     EXPECT_EQ(l->retainCount(), 2u);
@@ -125,7 +120,7 @@ TEST_F(InstantActionTest, CallFunctionActionsKeepTheirTargetAlive)
     auto* copy = static_cast<KTCallFuncN*>(action->copy());
     EXPECT_EQ(copy->getTag(), 4);
     EXPECT_EQ(l->retainCount(), 3u);
-    KTPoolManager::sharedPoolManager()->pop();  // drains the source action
+    KTPoolManager::sharedPoolManager()->pop(); // drains the source action
     EXPECT_EQ(l->retainCount(), 2u);
 
     node->runAction(copy);
@@ -146,8 +141,7 @@ TEST_F(InstantActionTest, CallFunctionActionsKeepTheirTargetAlive)
     l->release();
 }
 
-TEST_F(InstantActionTest, CallFuncWithoutASelectorTargetDoesNothing)
-{
+TEST_F(InstantActionTest, CallFuncWithoutASelectorTargetDoesNothing) {
     node->runAction(KTCallFunc::create(nullptr, callfunc_selector(Listener::onDone)));
     node->runAction(KTCallFuncN::create(nullptr, callfuncN_selector(Listener::onNode)));
     node->runAction(KTCallFunc::create(nullptr, nullptr));
@@ -155,16 +149,15 @@ TEST_F(InstantActionTest, CallFuncWithoutASelectorTargetDoesNothing)
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(InstantActionTest, CallFuncCanCallAVirtualMemberOfANode)
-{
+TEST_F(InstantActionTest, CallFuncCanCallAVirtualMemberOfANode) {
     // As the game closes its panels: a delay, then the panel's own removeFromParent.
     KTNode* parent = liveNode();
     parent->retain();
     KTNode* panel = liveNode();
     parent->addChild(panel);
-    panel->runAction(KTSequence::create(KTDelayTime::create(0.3f),
-                                        KTCallFunc::create(panel, callfunc_selector(KTNode::removeFromParent)),
-                                        nullptr));
+    panel->runAction(KTSequence::create(
+        KTDelayTime::create(0.3f),
+        KTCallFunc::create(panel, callfunc_selector(KTNode::removeFromParent)), nullptr));
     frames(2, 0.2f);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     frame(0.2f);

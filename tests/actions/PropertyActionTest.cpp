@@ -23,17 +23,15 @@ using PropertyActionTest = ActionFixture;
 namespace {
 
 // Runs an action to its end through the manager: a first tick, then whole-duration frames.
-void runToEnd(KTActionManager* mgr, KTNode* node, KTAction* action)
-{
+void runToEnd(KTActionManager* mgr, KTNode* node, KTAction* action) {
     node->runAction(action);
     for (int i = 0; i < 1000 && node->numberOfRunningActions() > 0; ++i)
         mgr->update(0.25f);
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(PropertyActionTest, RotateToTurnsTheShortWay)
-{
+TEST_F(PropertyActionTest, RotateToTurnsTheShortWay) {
     struct Case {
         float from, to, half, end;
     };
@@ -41,8 +39,7 @@ TEST_F(PropertyActionTest, RotateToTurnsTheShortWay)
         {350.0f, 10.0f, 360.0f, 370.0f},    // -340 corrected to +20
         {-350.0f, 10.0f, -350.0f, -350.0f}, // 360 corrected to 0: stays
         {0.0f, 720.0f, 180.0f, 360.0f},     // one correction: a full turn
-        {10.0f, 100.0f, 55.0f, 100.0f},
-        {725.0f, 0.0f, 2.5f, 0.0f},         // start taken modulo 360
+        {10.0f, 100.0f, 55.0f, 100.0f},     {725.0f, 0.0f, 2.5f, 0.0f}, // start taken modulo 360
     };
     for (const Case& c : cases) {
         KTNode* n = liveNode();
@@ -60,8 +57,7 @@ TEST_F(PropertyActionTest, RotateToTurnsTheShortWay)
     }
 }
 
-TEST_F(PropertyActionTest, RotateByAndItsReverse)
-{
+TEST_F(PropertyActionTest, RotateByAndItsReverse) {
     node->setRotation(30.0f);
     KTRotateBy* rot = KTRotateBy::create(1.0f, 90.0f, -45.0f);
     runToEnd(mgr, node, rot);
@@ -72,8 +68,7 @@ TEST_F(PropertyActionTest, RotateByAndItsReverse)
     EXPECT_FLOAT_EQ(node->getRotationY(), 30.0f);
 }
 
-TEST_F(PropertyActionTest, SkewToWrapsXAt180AndYAt360)
-{
+TEST_F(PropertyActionTest, SkewToWrapsXAt180AndYAt360) {
     node->setSkewX(200.0f);
     node->setSkewY(200.0f);
     node->runAction(KTSkewTo::create(1.0f, 0.0f, 0.0f));
@@ -82,14 +77,13 @@ TEST_F(PropertyActionTest, SkewToWrapsXAt180AndYAt360)
     EXPECT_FLOAT_EQ(node->getSkewY(), 200.0f);
     frame(0.5f);
     EXPECT_FLOAT_EQ(node->getSkewX(), 10.0f);
-    EXPECT_FLOAT_EQ(node->getSkewY(), 280.0f);  // -200 corrected to +160
+    EXPECT_FLOAT_EQ(node->getSkewY(), 280.0f); // -200 corrected to +160
     frame(0.5f);
     EXPECT_FLOAT_EQ(node->getSkewX(), 0.0f);
     EXPECT_FLOAT_EQ(node->getSkewY(), 360.0f);
 }
 
-TEST_F(PropertyActionTest, MovesAddUpWithEachOtherAndWithDirectChanges)
-{
+TEST_F(PropertyActionTest, MovesAddUpWithEachOtherAndWithDirectChanges) {
     node->setPosition(KTPoint(10.0f, 10.0f));
     node->runAction(KTMoveBy::create(1.0f, KTPoint(100.0f, 0.0f)));
     node->runAction(KTMoveBy::create(1.0f, KTPoint(0.0f, 50.0f)));
@@ -105,8 +99,7 @@ TEST_F(PropertyActionTest, MovesAddUpWithEachOtherAndWithDirectChanges)
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(PropertyActionTest, MoveToTakesItsDeltaAtEachStart)
-{
+TEST_F(PropertyActionTest, MoveToTakesItsDeltaAtEachStart) {
     KTMoveTo* move = KTMoveTo::create(1.0f, KTPoint(100.0f, 100.0f));
     node->setPosition(KTPoint(0.0f, 50.0f));
     runToEnd(mgr, node, move);
@@ -135,8 +128,7 @@ TEST_F(PropertyActionTest, MoveToTakesItsDeltaAtEachStart)
     EXPECT_FLOAT_EQ(other->getPosition().y, 100.0f);
 }
 
-TEST_F(PropertyActionTest, JumpByPeaksBetweenTouchdowns)
-{
+TEST_F(PropertyActionTest, JumpByPeaksBetweenTouchdowns) {
     node->setPosition(KTPoint(0.0f, 20.0f));
     KTJumpBy* jump = KTJumpBy::create(1.0f, KTPoint(100.0f, 0.0f), 50.0f, 2);
     node->runAction(jump);
@@ -153,8 +145,7 @@ TEST_F(PropertyActionTest, JumpByPeaksBetweenTouchdowns)
     EXPECT_NEAR(node->getPosition().y, 20.0f, 1e-4f);
 }
 
-TEST_F(PropertyActionTest, BezierByFollowsTheCurveAndItsReverseComesBack)
-{
+TEST_F(PropertyActionTest, BezierByFollowsTheCurveAndItsReverseComesBack) {
     _ktBezierConfig c;
     EXPECT_FLOAT_EQ(c.endPosition.x, 0.0f);
     c.controlPoint_1 = KTPoint(0.0f, 100.0f);
@@ -182,8 +173,7 @@ TEST_F(PropertyActionTest, BezierByFollowsTheCurveAndItsReverseComesBack)
     EXPECT_NEAR(node->getPosition().y, 10.0f, 1e-4f);
 }
 
-TEST_F(PropertyActionTest, BezierToUsesAbsolutePoints)
-{
+TEST_F(PropertyActionTest, BezierToUsesAbsolutePoints) {
     _ktBezierConfig c;
     c.controlPoint_1 = KTPoint(0.0f, 100.0f);
     c.controlPoint_2 = KTPoint(100.0f, 100.0f);
@@ -194,7 +184,8 @@ TEST_F(PropertyActionTest, BezierToUsesAbsolutePoints)
     frame(0.0f);
     frame(0.5f);
     // Relative points (-50, 100), (50, 100), (50, 0) from (50, 0).
-    EXPECT_FLOAT_EQ(node->getPosition().x, 50.0f + 0.375f * -50.0f + 0.375f * 50.0f + 0.125f * 50.0f);
+    EXPECT_FLOAT_EQ(node->getPosition().x,
+                    50.0f + 0.375f * -50.0f + 0.375f * 50.0f + 0.125f * 50.0f);
     EXPECT_FLOAT_EQ(node->getPosition().y, 75.0f);
     frame(0.5f);
     EXPECT_FLOAT_EQ(node->getPosition().x, 100.0f);
@@ -208,8 +199,7 @@ TEST_F(PropertyActionTest, BezierToUsesAbsolutePoints)
     EXPECT_FLOAT_EQ(other->getPosition().y, 0.0f);
 }
 
-TEST_F(PropertyActionTest, ScaleToAndScaleBy)
-{
+TEST_F(PropertyActionTest, ScaleToAndScaleBy) {
     node->setScale(1.5f);
     KTScaleBy* by = KTScaleBy::create(1.0f, 2.0f);
     runToEnd(mgr, node, by);
@@ -238,8 +228,7 @@ TEST_F(PropertyActionTest, ScaleToAndScaleBy)
     EXPECT_FLOAT_EQ(node->getScaleX(), 2.0f);
 }
 
-TEST_F(PropertyActionTest, FadesAndTintsWorkOnColouredNodesOnly)
-{
+TEST_F(PropertyActionTest, FadesAndTintsWorkOnColouredNodesOnly) {
     rgba->setOpacity(0);
     KTFadeIn* in = KTFadeIn::create(1.0f);
     rgba->runAction(in);
@@ -286,20 +275,18 @@ TEST_F(PropertyActionTest, FadesAndTintsWorkOnColouredNodesOnly)
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
-TEST_F(PropertyActionTest, OpacityOutsideTheRangeWrapsInTheByte)
-{
+TEST_F(PropertyActionTest, OpacityOutsideTheRangeWrapsInTheByte) {
     KTFadeIn* in = KTFadeIn::create(1.0f);
     in->startWithTarget(rgba);
-    in->update(1.05f);  // as under a back ease
-    EXPECT_EQ(rgba->getOpacity(), 11);  // 267 wrapped
+    in->update(1.05f);                 // as under a back ease
+    EXPECT_EQ(rgba->getOpacity(), 11); // 267 wrapped
     KTFadeOut* out = KTFadeOut::create(1.0f);
     out->startWithTarget(rgba);
-    out->update(1.1f);  // -25.5 -> -25
+    out->update(1.1f); // -25.5 -> -25
     EXPECT_EQ(rgba->getOpacity(), 231);
 }
 
-TEST_F(PropertyActionTest, CopiesCarryTheParameters)
-{
+TEST_F(PropertyActionTest, CopiesCarryTheParameters) {
     KTRotateBy* rot = KTRotateBy::create(2.0f, 45.0f);
     rot->setTag(3);
     auto* rotCopy = static_cast<KTRotateBy*>(rot->copy()->autorelease());
@@ -308,11 +295,13 @@ TEST_F(PropertyActionTest, CopiesCarryTheParameters)
     runToEnd(mgr, node, rotCopy);
     EXPECT_FLOAT_EQ(node->getRotation(), 45.0f);
 
-    auto* jumpCopy = static_cast<KTJumpBy*>(KTJumpBy::create(1.0f, KTPoint(10, 0), 5, 3)->copy()->autorelease());
+    auto* jumpCopy =
+        static_cast<KTJumpBy*>(KTJumpBy::create(1.0f, KTPoint(10, 0), 5, 3)->copy()->autorelease());
     runToEnd(mgr, node, jumpCopy);
     EXPECT_NEAR(node->getPosition().x, 10.0f, 1e-4f);
 
-    auto* skewCopy = static_cast<KTSkewTo*>(KTSkewTo::create(1.0f, 15.0f, 25.0f)->copy()->autorelease());
+    auto* skewCopy =
+        static_cast<KTSkewTo*>(KTSkewTo::create(1.0f, 15.0f, 25.0f)->copy()->autorelease());
     runToEnd(mgr, node, skewCopy);
     EXPECT_FLOAT_EQ(node->getSkewX(), 15.0f);
     EXPECT_FLOAT_EQ(node->getSkewY(), 25.0f);
@@ -325,7 +314,8 @@ TEST_F(PropertyActionTest, CopiesCarryTheParameters)
     runToEnd(mgr, rgba, tintCopy);
     EXPECT_EQ(rgba->getColor().g, 8);
 
-    auto* rotToCopy = static_cast<KTRotateTo*>(KTRotateTo::create(1.0f, 77.0f)->copy()->autorelease());
+    auto* rotToCopy =
+        static_cast<KTRotateTo*>(KTRotateTo::create(1.0f, 77.0f)->copy()->autorelease());
     runToEnd(mgr, node, rotToCopy);
     EXPECT_FLOAT_EQ(node->getRotation(), 77.0f);
 }

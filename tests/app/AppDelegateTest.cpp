@@ -19,14 +19,12 @@ namespace {
 
 class AppDelegateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = std::string(::testing::TempDir()) + "/skyrun-app-" + std::to_string(getpid());
         mkdir(dir.c_str(), 0700);
         KTFileUtilsLinux::setWritableRoot(dir);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (KTDirector::hasSharedDirector()) {
             KTDirector::sharedDirector()->end();
             KTDirector::sharedDirector()->mainLoop();
@@ -40,8 +38,7 @@ protected:
     std::string dir;
 };
 
-TEST_F(AppDelegateTest, BackgroundPausesAndForegroundResumesWhatTheSwitchesAllow)
-{
+TEST_F(AppDelegateTest, BackgroundPausesAndForegroundResumesWhatTheSwitchesAllow) {
     AppDelegate app;
     KTDirector* director = KTDirector::sharedDirector();
     AudioEngine* audio = AudioEngine::sharedEngine();
@@ -67,8 +64,7 @@ TEST_F(AppDelegateTest, BackgroundPausesAndForegroundResumesWhatTheSwitchesAllow
     EXPECT_TRUE(audio->areEffectsPaused());
 }
 
-TEST_F(AppDelegateTest, OnlyOneApplicationMayExist)
-{
+TEST_F(AppDelegateTest, OnlyOneApplicationMayExist) {
     AppDelegate app;
     EXPECT_EQ(KTApplication::sharedApplication(), &app);
     EXPECT_DEATH({ AppDelegate second; }, "sm_pSharedApplication");

@@ -6,14 +6,12 @@
 
 namespace {
 
-bool parse(std::vector<const char*> args, SkyrunOptions& options, std::string& error)
-{
+bool parse(std::vector<const char*> args, SkyrunOptions& options, std::string& error) {
     args.insert(args.begin(), "skyrun");
     return parseCommandLine(static_cast<int>(args.size()), args.data(), options, error);
 }
 
-TEST(CommandLineTest, DefaultsAndEveryOption)
-{
+TEST(CommandLineTest, DefaultsAndEveryOption) {
     SkyrunOptions o;
     std::string error;
     ASSERT_TRUE(parse({}, o, error));
@@ -22,8 +20,8 @@ TEST(CommandLineTest, DefaultsAndEveryOption)
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frames, 0u);
 
-    ASSERT_TRUE(parse({"--size", "800x480", "--fullscreen", "--resources", "/r", "--data-dir=/d", "--headless",
-                       "--frames", "3", "--screenshot", "out.png"},
+    ASSERT_TRUE(parse({"--size", "800x480", "--fullscreen", "--resources", "/r", "--data-dir=/d",
+                       "--headless", "--frames", "3", "--screenshot", "out.png"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 800);
@@ -42,12 +40,14 @@ TEST(CommandLineTest, DefaultsAndEveryOption)
     EXPECT_NE(usageText("skyrun").find("--screenshot FILE"), std::string::npos);
 }
 
-TEST(CommandLineTest, BadInputIsRefusedWithAReason)
-{
+TEST(CommandLineTest, BadInputIsRefusedWithAReason) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--size", "800"},    {"--size", "0x480"},     {"--size", "800x-1"}, {"--size", "99999x480"},
-        {"--size", "axb"},    {"--size"},              {"--frames", "0"},    {"--frames", "-3"},
-        {"--frames", "3.5"},  {"--frames", "99999999999"}, {"--screenshot"}, {"--resources="},
+        {"--size", "800"},    {"--size", "0x480"},
+        {"--size", "800x-1"}, {"--size", "99999x480"},
+        {"--size", "axb"},    {"--size"},
+        {"--frames", "0"},    {"--frames", "-3"},
+        {"--frames", "3.5"},  {"--frames", "99999999999"},
+        {"--screenshot"},     {"--resources="},
         {"--bogus"},          {"extra"},
     };
     for (const auto& args : bad) {

@@ -20,8 +20,7 @@ struct Result {
     std::string output;
 };
 
-Result runSkyrun(const std::string& args, const std::string& env = "")
-{
+Result runSkyrun(const std::string& args, const std::string& env = "") {
     const std::string command = env + " " + kSkyrun + " " + args + " 2>&1";
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -39,11 +38,12 @@ struct Image {
     unsigned width = 0;
     unsigned height = 0;
     std::vector<unsigned char> rgba;
-    const unsigned char* at(unsigned x, unsigned y) const { return rgba.data() + (y * width + x) * 4; }
+    const unsigned char* at(unsigned x, unsigned y) const {
+        return rgba.data() + (y * width + x) * 4;
+    }
 };
 
-bool readPNG(const std::string& path, Image& image)
-{
+bool readPNG(const std::string& path, Image& image) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str()))
@@ -59,8 +59,7 @@ bool readPNG(const std::string& path, Image& image)
 
 class HeadlessRunTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_EQ(access(kSkyrun, X_OK), 0) << "skyrun is not built next to the tests";
         dir = std::string(::testing::TempDir()) + "/skyrun-" + std::to_string(getpid());
         mkdir(dir.c_str(), 0700);
@@ -69,11 +68,11 @@ protected:
     std::string dir;
 };
 
-TEST_F(HeadlessRunTest, ThreeFramesGiveAScreenshotOfTheDemo)
-{
+TEST_F(HeadlessRunTest, ThreeFramesGiveAScreenshotOfTheDemo) {
     const std::string png = dir + "/out.png";
     const Result run =
-        runSkyrun("--headless --frames 3 --screenshot '" + png + "' --data-dir '" + dir + "'", "SDL_VIDEODRIVER=");
+        runSkyrun("--headless --frames 3 --screenshot '" + png + "' --data-dir '" + dir + "'",
+                  "SDL_VIDEODRIVER=");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
 
@@ -93,10 +92,10 @@ TEST_F(HeadlessRunTest, ThreeFramesGiveAScreenshotOfTheDemo)
     EXPECT_EQ(square[3], 255);
 }
 
-TEST_F(HeadlessRunTest, SizeOptionSetsTheFrame)
-{
+TEST_F(HeadlessRunTest, SizeOptionSetsTheFrame) {
     const std::string png = dir + "/small.png";
-    const Result run = runSkyrun("--headless --size 480x320 --frames 1 --screenshot '" + png + "' --data-dir '" + dir + "'");
+    const Result run = runSkyrun("--headless --size 480x320 --frames 1 --screenshot '" + png +
+                                 "' --data-dir '" + dir + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     Image image;
     ASSERT_TRUE(readPNG(png, image));
@@ -104,10 +103,9 @@ TEST_F(HeadlessRunTest, SizeOptionSetsTheFrame)
     EXPECT_EQ(image.height, 320u);
 }
 
-TEST_F(HeadlessRunTest, NoDisplayFallsBackToAHeadlessRunWithAScreenshot)
-{
-    const Result run =
-        runSkyrun("--frames 2 --data-dir '" + dir + "'", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
+TEST_F(HeadlessRunTest, NoDisplayFallsBackToAHeadlessRunWithAScreenshot) {
+    const Result run = runSkyrun("--frames 2 --data-dir '" + dir + "'",
+                                 "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
     const std::string png = dir + "/skyrun-screenshot.png";
@@ -116,15 +114,15 @@ TEST_F(HeadlessRunTest, NoDisplayFallsBackToAHeadlessRunWithAScreenshot)
     EXPECT_TRUE(readPNG(png, image));
 }
 
-TEST_F(HeadlessRunTest, HelpAndBadOptions)
-{
+TEST_F(HeadlessRunTest, HelpAndBadOptions) {
     const Result help = runSkyrun("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
     const Result bad = runSkyrun("--size big");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("--size"), std::string::npos);
-    const Result unwritable = runSkyrun("--headless --frames 1 --screenshot /nonexistent-dir/x.png --data-dir '" + dir + "'");
+    const Result unwritable = runSkyrun(
+        "--headless --frames 1 --screenshot /nonexistent-dir/x.png --data-dir '" + dir + "'");
     EXPECT_EQ(unwritable.status, 1) << unwritable.output;
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 class KiteDemoLayerTest : public kitetest::GLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         kitetest::GLTest::SetUp();
         view = new kitetest::TestGLView();
         KTDirector* director = KTDirector::sharedDirector();
@@ -25,16 +24,14 @@ protected:
         director->runWithScene(scene);
         director->mainLoop(); // enters the scene and draws the first frame
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         KTDirector::sharedDirector()->end();
         KTDirector::sharedDirector()->mainLoop();
         KTPoolManager::purgePoolManager();
     }
 
     // Touch positions as the platform gives them: pixels from the top left.
-    void touch(char phase, float x, float y)
-    {
+    void touch(char phase, float x, float y) {
         int id = 1;
         if (phase == 'b')
             view->handleTouchesBegin(1, &id, &x, &y);
@@ -48,8 +45,7 @@ protected:
     KiteDemoLayer* layer = nullptr;
 };
 
-TEST_F(KiteDemoLayerTest, DrawsTheSkyAndTheSquares)
-{
+TEST_F(KiteDemoLayerTest, DrawsTheSkyAndTheSquares) {
     // On 800x480 the squares are 96 points wide, the first centred at (131.2, 192).
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(131, 192), {230, 60, 60, 255}, 2));
     const ktColor4B top = kitetest::readPixel(5, 475);
@@ -58,8 +54,7 @@ TEST_F(KiteDemoLayerTest, DrawsTheSkyAndTheSquares)
     EXPECT_GT(bottom.g, top.g); // lighter towards the bottom
 }
 
-TEST_F(KiteDemoLayerTest, ASquareFollowsTheTouchThatPicksItUp)
-{
+TEST_F(KiteDemoLayerTest, ASquareFollowsTheTouchThatPicksItUp) {
     KTLayerColor* first = layer->getSquare(0);
     touch('b', 131, 480 - 192);
     EXPECT_EQ(layer->getHeldSquare(), first);
@@ -78,8 +73,7 @@ TEST_F(KiteDemoLayerTest, ASquareFollowsTheTouchThatPicksItUp)
     EXPECT_GT(old.b, old.r); // sky where the square was
 }
 
-TEST_F(KiteDemoLayerTest, ATouchOnTheSkySwapsItsColours)
-{
+TEST_F(KiteDemoLayerTest, ATouchOnTheSkySwapsItsColours) {
     const ktColor3B start = layer->getSky()->getStartColor();
     const ktColor3B end = layer->getSky()->getEndColor();
     touch('b', 400, 20);

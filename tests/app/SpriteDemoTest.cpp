@@ -16,8 +16,7 @@ using namespace kite;
 namespace {
 
 ktTimeval g_now{500, 0};
-void fixedStep(ktTimeval* t)
-{
+void fixedStep(ktTimeval* t) {
     g_now.tv_usec += 16667;
     g_now.tv_sec += g_now.tv_usec / 1000000;
     g_now.tv_usec %= 1000000;
@@ -26,8 +25,7 @@ void fixedStep(ktTimeval* t)
 
 class SpriteDemoTest : public kitetest::GLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         kitetest::GLTest::SetUp();
         KTDirector::setClock(fixedStep);
         view = new kitetest::TestGLView();
@@ -37,8 +35,7 @@ protected:
         layer = KiteDemoLayer::create();
         ASSERT_NE(layer, nullptr);
         KTObject* obj = nullptr;
-        KTARRAY_FOREACH(layer->getChildren(), obj)
-        {
+        KTARRAY_FOREACH(layer->getChildren(), obj) {
             if (auto* node = dynamic_cast<SpriteDemoNode*>(obj))
                 demo = node;
         }
@@ -47,15 +44,13 @@ protected:
         director->runWithScene(scene);
         director->mainLoop();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         KTDirector::sharedDirector()->end();
         KTDirector::sharedDirector()->mainLoop();
         KTDirector::setClock(nullptr);
         KTPoolManager::purgePoolManager();
     }
-    void click(const KTPoint& at)
-    {
+    void click(const KTPoint& at) {
         int id = 1;
         float x = at.x, y = kitetest::kGLTestHeight - at.y;
         view->handleTouchesBegin(1, &id, &x, &y);
@@ -67,10 +62,9 @@ protected:
     SpriteDemoNode* demo = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(SpriteDemoTest, WalkersPaceAndAnimateInOneBatch)
-{
+TEST_F(SpriteDemoTest, WalkersPaceAndAnimateInOneBatch) {
     ASSERT_NE(demo, nullptr);
     if (!demo->getBatch())
         GTEST_SKIP() << "no generated bundle";
@@ -86,8 +80,7 @@ TEST_F(SpriteDemoTest, WalkersPaceAndAnimateInOneBatch)
     EXPECT_EQ(walker->getBatchNode(), demo->getBatch());
 }
 
-TEST_F(SpriteDemoTest, ButtonCountsClicksAndMakesTheWalkersJump)
-{
+TEST_F(SpriteDemoTest, ButtonCountsClicksAndMakesTheWalkersJump) {
     ASSERT_NE(demo, nullptr);
     if (!demo->getMenu())
         GTEST_SKIP() << "no generated bundle";

@@ -19,19 +19,19 @@ protected:
     void SetUp() override { KTPoolManager::sharedPoolManager()->push(); }
     void TearDown() override { KTPoolManager::purgePoolManager(); }
 
-    static std::vector<std::string> keys(KTDictionary* dict)
-    {
+    static std::vector<std::string> keys(KTDictionary* dict) {
         std::vector<std::string> out;
         KTDictElement* el = nullptr;
-        KTDICT_FOREACH(dict, el) { out.push_back(el->getStrKey()); }
+        KTDICT_FOREACH(dict, el) {
+            out.push_back(el->getStrKey());
+        }
         return out;
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(DictionaryTest, NewDictionaryHasUndefinedKindAndFindsNothing)
-{
+TEST_F(DictionaryTest, NewDictionaryHasUndefinedKindAndFindsNothing) {
     KTDictionary* dict = KTDictionary::create();
     EXPECT_EQ(dict->m_eDictType, KTDictionary::kKTDictUnknown);
     EXPECT_EQ(dict->objectForKey("x"), nullptr);
@@ -41,8 +41,7 @@ TEST_F(DictionaryTest, NewDictionaryHasUndefinedKindAndFindsNothing)
     EXPECT_EQ(dict->m_eDictType, KTDictionary::kKTDictUnknown);
 }
 
-TEST_F(DictionaryTest, ReplacedKeyMovesToEndAndOldObjectIsReleased)
-{
+TEST_F(DictionaryTest, ReplacedKeyMovesToEndAndOldObjectIsReleased) {
     int deaths = 0;
     KTDictionary* dict = KTDictionary::create();
     Probe* o1 = new Probe(&deaths);
@@ -56,30 +55,28 @@ TEST_F(DictionaryTest, ReplacedKeyMovesToEndAndOldObjectIsReleased)
     EXPECT_EQ(keys(dict), (std::vector<std::string>{"y", "x"}));
     EXPECT_EQ(dict->objectForKey("x"), o3);
 
-    dict->setObject(o3, "x");  // same object: nothing changes
+    dict->setObject(o3, "x"); // same object: nothing changes
     EXPECT_EQ(o3->retainCount(), 2u);
     EXPECT_EQ(keys(dict), (std::vector<std::string>{"y", "x"}));
     o1->release();
     EXPECT_EQ(deaths, 1);
 }
 
-TEST_F(DictionaryTest, ReplacingTheOnlyReferenceKeepsTheOldObjectAliveUntilDone)
-{
+TEST_F(DictionaryTest, ReplacingTheOnlyReferenceKeepsTheOldObjectAliveUntilDone) {
     int deaths = 0;
     KTDictionary* dict = KTDictionary::create();
     auto* o1 = new Probe(&deaths);
     dict->setObject(o1, "k");
-    o1->release();  // the dictionary holds the only reference
+    o1->release(); // the dictionary holds the only reference
     dict->setObject(KTString::create("v"), "k");
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(dict->count(), 1u);
 }
 
-TEST_F(DictionaryTest, WalkFollowsInsertionOrderAndMayRemoveTheVisitedEntry)
-{
+TEST_F(DictionaryTest, WalkFollowsInsertionOrderAndMayRemoveTheVisitedEntry) {
     KTDictionary* dict = KTDictionary::create();
     std::vector<std::string> names;
-    for (int i = 0; i < 100; ++i) {  // enough entries for the table to grow its buckets
+    for (int i = 0; i < 100; ++i) { // enough entries for the table to grow its buckets
         names.push_back("key" + std::to_string((i * 37) % 100));
         dict->setObject(KTInteger::create(i), names.back());
     }
@@ -87,8 +84,7 @@ TEST_F(DictionaryTest, WalkFollowsInsertionOrderAndMayRemoveTheVisitedEntry)
 
     KTDictElement* el = nullptr;
     int visited = 0;
-    KTDICT_FOREACH(dict, el)
-    {
+    KTDICT_FOREACH(dict, el) {
         ++visited;
         if (static_cast<KTInteger*>(el->getObject())->getValue() % 2 == 0) {
             dict->removeObjectForKey(el->getStrKey());
@@ -100,11 +96,11 @@ TEST_F(DictionaryTest, WalkFollowsInsertionOrderAndMayRemoveTheVisitedEntry)
     EXPECT_EQ(dict->objectForKey(names[2]), nullptr);
 }
 
-TEST_F(DictionaryTest, LongKeyKeepsItsLast256Characters)
-{
+TEST_F(DictionaryTest, LongKeyKeepsItsLast256Characters) {
     KTDictionary* dict = KTDictionary::create();
     std::string longKey(44, 'a');
-    for (int i = 0; i < 256; ++i) longKey += static_cast<char>('b' + i % 20);
+    for (int i = 0; i < 256; ++i)
+        longKey += static_cast<char>('b' + i % 20);
     ASSERT_EQ(longKey.size(), 300u);
     KTObject* o = KTInteger::create(7);
     dict->setObject(o, longKey);
@@ -130,15 +126,14 @@ TEST_F(DictionaryTest, LongKeyKeepsItsLast256Characters)
     EXPECT_EQ(dict->objectForKey(exact.substr(1)), nullptr);
 }
 
-TEST_F(DictionaryTest, KeyKindIsFixedForLife)
-{
+TEST_F(DictionaryTest, KeyKindIsFixedForLife) {
     KTDictionary* dict = KTDictionary::create();
     dict->setObject(KTString::create("a"), "a");
     dict->removeAllObjects();
     EXPECT_EQ(dict->count(), 0u);
     EXPECT_EQ(dict->m_pElements, nullptr);
     testing::internal::CaptureStdout();
-    dict->setObject(KTString::create("b"), 5);  // refused: still string-keyed
+    dict->setObject(KTString::create("b"), 5); // refused: still string-keyed
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(dict->m_eDictType, KTDictionary::kKTDictStr);
     EXPECT_EQ(dict->count(), 0u);
@@ -146,8 +141,7 @@ TEST_F(DictionaryTest, KeyKindIsFixedForLife)
     EXPECT_NE(log.find("Kite: "), std::string::npos);
 }
 
-TEST_F(DictionaryTest, IntegerKeys)
-{
+TEST_F(DictionaryTest, IntegerKeys) {
     KTDictionary* dict = KTDictionary::create();
     KTObject* a = KTInteger::create(1);
     KTObject* b = KTInteger::create(2);
@@ -169,8 +163,7 @@ TEST_F(DictionaryTest, IntegerKeys)
     EXPECT_EQ(b->retainCount(), 2u);
 }
 
-TEST_F(DictionaryTest, ValueForKeyIsNeverNull)
-{
+TEST_F(DictionaryTest, ValueForKeyIsNeverNull) {
     KTDictionary* dict = KTDictionary::create();
     dict->setObject(KTString::create("text"), "s");
     dict->setObject(KTInteger::create(3), "i");
@@ -181,11 +174,11 @@ TEST_F(DictionaryTest, ValueForKeyIsNeverNull)
     EXPECT_EQ(dict->valueForKey("i")->length(), 0u);
 }
 
-TEST_F(DictionaryTest, RemoveObjectsForKeysAndDestruction)
-{
+TEST_F(DictionaryTest, RemoveObjectsForKeysAndDestruction) {
     int deaths = 0;
     auto* dict = new KTDictionary();
-    for (const char* k : {"a", "b", "c"}) dict->setObject(Probe::create(&deaths), k);
+    for (const char* k : {"a", "b", "c"})
+        dict->setObject(Probe::create(&deaths), k);
     dict->removeObjectsForKeys(KTArray::create(KTString::create("a"), KTString::create("zz"),
                                                KTString::create("c"), nullptr));
     dict->removeObjectsForKeys(nullptr);
@@ -196,8 +189,7 @@ TEST_F(DictionaryTest, RemoveObjectsForKeysAndDestruction)
     EXPECT_EQ(deaths, 3);
 }
 
-TEST_F(DictionaryTest, CopyHoldsOnlyReferenceToValueCopiesInOrder)
-{
+TEST_F(DictionaryTest, CopyHoldsOnlyReferenceToValueCopiesInOrder) {
     KTDictionary* dict = KTDictionary::create();
     dict->setObject(KTString::create("1"), "one");
     dict->setObject(KTString::create("2"), "two");

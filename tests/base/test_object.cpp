@@ -18,10 +18,9 @@ protected:
     KTPoolManager* manager() { return KTPoolManager::sharedPoolManager(); }
 };
 
-}  // namespace
+} // namespace
 
-TEST(KTObjectTest, NewObjectHasNextIdCountOneAndNoAutorelease)
-{
+TEST(KTObjectTest, NewObjectHasNextIdCountOneAndNoAutorelease) {
     KTObject* a = new KTObject();
     KTObject* b = new KTObject();
     EXPECT_EQ(b->m_uID, a->m_uID + 1);
@@ -32,8 +31,7 @@ TEST(KTObjectTest, NewObjectHasNextIdCountOneAndNoAutorelease)
     b->release();
 }
 
-TEST(KTObjectTest, AssignmentAndCopyConstructionAreDeleted)
-{
+TEST(KTObjectTest, AssignmentAndCopyConstructionAreDeleted) {
     // Copying the counts would free the object twice.
     EXPECT_FALSE(std::is_copy_assignable_v<KTObject>);
     EXPECT_FALSE(std::is_copy_constructible_v<KTObject>);
@@ -41,8 +39,7 @@ TEST(KTObjectTest, AssignmentAndCopyConstructionAreDeleted)
     EXPECT_FALSE(std::is_copy_assignable_v<Probe>);
 }
 
-TEST(KTObjectTest, CopyOfPlainObjectIsNullAndEqualityIsIdentity)
-{
+TEST(KTObjectTest, CopyOfPlainObjectIsNullAndEqualityIsIdentity) {
     KTObject* a = new KTObject();
     KTObject* b = new KTObject();
     EXPECT_EQ(a->copy(), nullptr);
@@ -52,8 +49,7 @@ TEST(KTObjectTest, CopyOfPlainObjectIsNullAndEqualityIsIdentity)
     b->release();
 }
 
-TEST_F(PoolTest, AutoreleaseKeepsCountAndDrainDestroysOnlyUnretained)
-{
+TEST_F(PoolTest, AutoreleaseKeepsCountAndDrainDestroysOnlyUnretained) {
     int deaths = 0;
     manager()->push();
     Probe* kept = Probe::create(&deaths);
@@ -70,11 +66,10 @@ TEST_F(PoolTest, AutoreleaseKeepsCountAndDrainDestroysOnlyUnretained)
     EXPECT_EQ(deaths, 2);
 }
 
-TEST_F(PoolTest, TwiceAutoreleasedObjectIsHeldTwiceAndReleasedTwice)
-{
+TEST_F(PoolTest, TwiceAutoreleasedObjectIsHeldTwiceAndReleasedTwice) {
     int deaths = 0;
     auto* p = new Probe(&deaths);
-    p->retain();  // two references to give away
+    p->retain(); // two references to give away
     p->autorelease();
     p->autorelease();
     EXPECT_EQ(p->retainCount(), 2u);
@@ -84,16 +79,15 @@ TEST_F(PoolTest, TwiceAutoreleasedObjectIsHeldTwiceAndReleasedTwice)
     EXPECT_EQ(deaths, 1);
 }
 
-TEST_F(PoolTest, DrainReleasesLastAutoreleasedFirst)
-{
+TEST_F(PoolTest, DrainReleasesLastAutoreleasedFirst) {
     std::vector<int> order;
-    for (int i = 1; i <= 3; ++i) Probe::create(nullptr, &order, i);
+    for (int i = 1; i <= 3; ++i)
+        Probe::create(nullptr, &order, i);
     manager()->pop();
     EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
 }
 
-TEST_F(PoolTest, PopWithoutPoolDoesNothingAndBottomPoolStaysCurrent)
-{
+TEST_F(PoolTest, PopWithoutPoolDoesNothingAndBottomPoolStaysCurrent) {
     manager()->pop();
     EXPECT_EQ(manager()->currentPool(), nullptr);
     EXPECT_EQ(manager()->poolCount(), 0u);
@@ -115,8 +109,7 @@ TEST_F(PoolTest, PopWithoutPoolDoesNothingAndBottomPoolStaysCurrent)
     EXPECT_EQ(manager()->currentPool(), bottom);
 }
 
-TEST_F(PoolTest, EarlyPoolIsKeptBelowTheDirectorsPool)
-{
+TEST_F(PoolTest, EarlyPoolIsKeptBelowTheDirectorsPool) {
     // An object autoreleased before anything pushed gets a pool made for it.
     int deaths = 0;
     Probe::create(&deaths);
@@ -126,34 +119,32 @@ TEST_F(PoolTest, EarlyPoolIsKeptBelowTheDirectorsPool)
     Probe::create(&deaths);
     EXPECT_EQ(manager()->poolCount(), 2u);
 
-    manager()->pop();  // drains and removes the upper pool
+    manager()->pop(); // drains and removes the upper pool
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(manager()->currentPool(), early);
-    manager()->pop();  // then drains the early one
+    manager()->pop(); // then drains the early one
     EXPECT_EQ(deaths, 2);
     EXPECT_EQ(manager()->poolCount(), 1u);
 }
 
-TEST_F(PoolTest, ObjectDestroyedWhileInPoolIsTakenOutFirst)
-{
+TEST_F(PoolTest, ObjectDestroyedWhileInPoolIsTakenOutFirst) {
     int deaths = 0;
     auto* p = Probe::create(&deaths);
-    p->autorelease();  // misuse: gives away a reference it does not have...
-    p->release();      // ...so this release destroys it while the pool lists it twice
+    p->autorelease(); // misuse: gives away a reference it does not have...
+    p->release();     // ...so this release destroys it while the pool lists it twice
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(manager()->currentPool()->count(), 0u);
-    manager()->pop();  // must not touch the destroyed object (ASan would report it)
+    manager()->pop(); // must not touch the destroyed object (ASan would report it)
     EXPECT_EQ(deaths, 1);
 }
 
-TEST_F(PoolTest, ObjectDestroyedWhileInLowerPoolIsTakenOutOfIt)
-{
+TEST_F(PoolTest, ObjectDestroyedWhileInLowerPoolIsTakenOutOfIt) {
     int deaths = 0;
     manager()->push();
     KTAutoreleasePool* lower = manager()->currentPool();
     auto* p = Probe::create(&deaths);
-    manager()->push();  // a newer pool is now current
-    p->release();       // destroyed while listed in the lower pool
+    manager()->push(); // a newer pool is now current
+    p->release();      // destroyed while listed in the lower pool
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(lower->count(), 0u);
     manager()->pop();
@@ -161,8 +152,7 @@ TEST_F(PoolTest, ObjectDestroyedWhileInLowerPoolIsTakenOutOfIt)
     EXPECT_EQ(deaths, 1);
 }
 
-TEST_F(PoolTest, PurgeDrainsEveryPoolAndNextUseStartsFresh)
-{
+TEST_F(PoolTest, PurgeDrainsEveryPoolAndNextUseStartsFresh) {
     int deaths = 0;
     manager()->push();
     Probe::create(&deaths);
@@ -174,8 +164,7 @@ TEST_F(PoolTest, PurgeDrainsEveryPoolAndNextUseStartsFresh)
     EXPECT_EQ(manager()->currentPool(), nullptr);
 }
 
-TEST_F(PoolTest, RemoveObjectTakesEntriesOutWithoutReleasing)
-{
+TEST_F(PoolTest, RemoveObjectTakesEntriesOutWithoutReleasing) {
     auto* p = new KTObject();
     p->retain();
     p->autorelease();
@@ -186,5 +175,6 @@ TEST_F(PoolTest, RemoveObjectTakesEntriesOutWithoutReleasing)
     EXPECT_EQ(pool->count(), 0u);
     EXPECT_EQ(p->retainCount(), 2u);
     p->release();
-    p->release();  // the autorelease count is still 2: the destructor's look-up finds nothing and stops
+    p->release(); // the autorelease count is still 2: the destructor's look-up finds nothing and
+                  // stops
 }

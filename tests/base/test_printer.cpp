@@ -24,18 +24,16 @@ protected:
     void SetUp() override { KTPoolManager::sharedPoolManager()->push(); }
     void TearDown() override { KTPoolManager::purgePoolManager(); }
 
-    static std::string print(KTObject* o, int level = 0)
-    {
+    static std::string print(KTObject* o, int level = 0) {
         KTPrettyPrinter p(level);
         o->acceptVisitor(p);
         return p.getResult();
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(PrinterTest, ScalarValues)
-{
+TEST_F(PrinterTest, ScalarValues) {
     EXPECT_EQ(print(KTBool::create(true)), "true");
     EXPECT_EQ(print(KTBool::create(false)), "false");
     EXPECT_EQ(print(KTInteger::create(-12)), "-12");
@@ -49,8 +47,7 @@ TEST_F(PrinterTest, ScalarValues)
     EXPECT_EQ(print(plain), addr);
 }
 
-TEST_F(PrinterTest, ArrayAndDictionaryLayout)
-{
+TEST_F(PrinterTest, ArrayAndDictionaryLayout) {
     EXPECT_EQ(print(KTArray::create(KTInteger::create(1), KTInteger::create(2), nullptr)),
               "\n<array>\n\t00: 1\n\t01: 2\n</array>");
     KTDictionary* dict = KTDictionary::create();
@@ -61,12 +58,12 @@ TEST_F(PrinterTest, ArrayAndDictionaryLayout)
     KTDictionary* outer = KTDictionary::create();
     outer->setObject(KTArray::create(KTString::create("x"), nullptr), "list");
     outer->setObject(KTBool::create(true), "flag");
-    EXPECT_EQ(print(outer), "\n<dict>\n\tlist: \n\t<array>\n\t\t00: x\n\t</array>\n\tflag: true\n</dict>");
+    EXPECT_EQ(print(outer),
+              "\n<dict>\n\tlist: \n\t<array>\n\t\t00: x\n\t</array>\n\tflag: true\n</dict>");
     EXPECT_EQ(print(KTArray::create(), 1), "\n\t<array>\n\n\t</array>");
 }
 
-TEST_F(PrinterTest, SetEndsWithLineBreakAndClearEmpties)
-{
+TEST_F(PrinterTest, SetEndsWithLineBreakAndClearEmpties) {
     KTSet* set = KTSet::create();
     set->addObject(KTInteger::create(4));
     EXPECT_EQ(print(set), "\n<set>\n\t4\n</set>\n");

@@ -28,15 +28,14 @@ struct Reading {
     bool boolValue;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(StringTest, NumericAndBooleanReadings)
-{
+TEST_F(StringTest, NumericAndBooleanReadings) {
     const Reading cases[] = {
-        {"", 0, 0.0, false},       {"0", 0, 0.0, false},      {"false", 0, 0.0, false},
-        {"FALSE", 0, 0.0, true},   {"False", 0, 0.0, true},   {"no", 0, 0.0, true},
-        {"0.0", 0, 0.0, true},     {"12abc", 12, 12.0, true}, {"abc", 0, 0.0, true},
-        {"  -42", -42, -42.0, true}, {"1e3", 1, 1000.0, true}, {"+7.5x", 7, 7.5, true},
+        {"", 0, 0.0, false},         {"0", 0, 0.0, false},      {"false", 0, 0.0, false},
+        {"FALSE", 0, 0.0, true},     {"False", 0, 0.0, true},   {"no", 0, 0.0, true},
+        {"0.0", 0, 0.0, true},       {"12abc", 12, 12.0, true}, {"abc", 0, 0.0, true},
+        {"  -42", -42, -42.0, true}, {"1e3", 1, 1000.0, true},  {"+7.5x", 7, 7.5, true},
     };
     for (const Reading& c : cases) {
         KTString* s = KTString::create(c.text);
@@ -47,8 +46,7 @@ TEST_F(StringTest, NumericAndBooleanReadings)
     }
 }
 
-TEST_F(StringTest, CreateWithDataEndsAtFirstZeroByte)
-{
+TEST_F(StringTest, CreateWithDataEndsAtFirstZeroByte) {
     const unsigned char bytes[] = {'a', 0, 'b'};
     KTString* s = KTString::createWithData(bytes, 3);
     ASSERT_NE(s, nullptr);
@@ -57,16 +55,14 @@ TEST_F(StringTest, CreateWithDataEndsAtFirstZeroByte)
     EXPECT_EQ(KTString::createWithData(bytes, 0)->length(), 0u);
 }
 
-TEST_F(StringTest, CreateWithFormatFormatsAndCutsLongOutput)
-{
+TEST_F(StringTest, CreateWithFormatFormatsAndCutsLongOutput) {
     EXPECT_EQ(KTString::createWithFormat("%d-%s", 5, "x")->m_sString, "5-x");
     std::string big(150000, 'q');
     KTString* s = KTString::createWithFormat("%s", big.c_str());
     EXPECT_EQ(s->length(), 102399u);
 }
 
-TEST_F(StringTest, EqualityCompareAndCopy)
-{
+TEST_F(StringTest, EqualityCompareAndCopy) {
     KTString* a = KTString::create("same");
     KTString* b = KTString::create("same");
     EXPECT_TRUE(a->isEqual(b));
@@ -79,14 +75,13 @@ TEST_F(StringTest, EqualityCompareAndCopy)
 
     KTString* withZero = KTString::create(std::string("ab\0cd", 5));
     KTObject* copy = withZero->copy();
-    EXPECT_EQ(static_cast<KTString*>(copy)->m_sString, "ab");  // read up to the first zero
+    EXPECT_EQ(static_cast<KTString*>(copy)->m_sString, "ab"); // read up to the first zero
     EXPECT_EQ(copy->retainCount(), 1u);
     EXPECT_EQ(copy->autoreleaseCount(), 0u);
     copy->release();
 }
 
-TEST_F(StringTest, BoxedValues)
-{
+TEST_F(StringTest, BoxedValues) {
     EXPECT_EQ(KTInteger::create(-5)->getValue(), -5);
     EXPECT_TRUE(KTBool::create(true)->getValue());
     EXPECT_FALSE(KTBool::create(false)->getValue());
@@ -96,8 +91,7 @@ TEST_F(StringTest, BoxedValues)
     EXPECT_EQ(i->autoreleaseCount(), 1u);
 }
 
-TEST_F(StringTest, CreateWithContentsOfFileReadsWholeFileUpToFirstZero)
-{
+TEST_F(StringTest, CreateWithContentsOfFileReadsWholeFileUpToFirstZero) {
     std::string path = testing::TempDir() + "kt_string_contents.bin";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

@@ -24,12 +24,12 @@ struct Base64Case {
     std::vector<unsigned char> bytes;
 };
 
-int decode(const std::string& text, std::vector<unsigned char>* bytes, bool* nullBuffer)
-{
+int decode(const std::string& text, std::vector<unsigned char>* bytes, bool* nullBuffer) {
     unsigned char* out = nullptr;
     int n = base64Decode(reinterpret_cast<const unsigned char*>(text.data()), text.size(), &out);
     *nullBuffer = out == nullptr;
-    if (out) bytes->assign(out, out + n);
+    if (out)
+        bytes->assign(out, out + n);
     delete[] out;
     return n;
 }
@@ -60,17 +60,16 @@ public:
     ~Holder() { KT_SAFE_RELEASE(m_pItem); }
 };
 
-}  // namespace
+} // namespace
 
-TEST(Base64Test, DecodesPaddedUnpaddedAndBrokenTexts)
-{
+TEST(Base64Test, DecodesPaddedUnpaddedAndBrokenTexts) {
     const Base64Case cases[] = {
         {"TWFu", 3, {77, 97, 110}},
         {"TWE=", 2, {77, 97}},
         {"TQ==", 1, {77}},
-        {"TQ", 0, {}},                     // incomplete group without "=": dropped, no error
-        {"TW \nFu", 3, {77, 97, 110}},     // white space skipped
-        {"TWE=TWFu", 2, {77, 97}},         // nothing after "=" counts
+        {"TQ", 0, {}},                 // incomplete group without "=": dropped, no error
+        {"TW \nFu", 3, {77, 97, 110}}, // white space skipped
+        {"TWE=TWFu", 2, {77, 97}},     // nothing after "=" counts
         {"", 0, {}},
         {"TWFuTWFu", 6, {77, 97, 110, 77, 97, 110}},
     };
@@ -83,15 +82,15 @@ TEST(Base64Test, DecodesPaddedUnpaddedAndBrokenTexts)
     }
     std::vector<unsigned char> bytes;
     bool nullBuffer = false;
-    EXPECT_EQ(decode("T===", &bytes, &nullBuffer), 0);  // one symbol before "=": error
+    EXPECT_EQ(decode("T===", &bytes, &nullBuffer), 0); // one symbol before "=": error
     EXPECT_TRUE(nullBuffer);
 }
 
-TEST(Base64Test, LongTextFitsItsBuffer)
-{
+TEST(Base64Test, LongTextFitsItsBuffer) {
     // A long text of full groups fills the buffer to its last byte (ASan watches the end).
     std::string text;
-    for (int i = 0; i < 40000; ++i) text += "/+9A";
+    for (int i = 0; i < 40000; ++i)
+        text += "/+9A";
     std::vector<unsigned char> bytes;
     bool nullBuffer = true;
     EXPECT_EQ(decode(text + "/+8=", &bytes, &nullBuffer), 120002);
@@ -99,19 +98,19 @@ TEST(Base64Test, LongTextFitsItsBuffer)
     EXPECT_EQ(bytes[120001], 0xef);
 }
 
-TEST(XAbsTest, SignsZerosAndNaN)
-{
+TEST(XAbsTest, SignsZerosAndNaN) {
     EXPECT_EQ(x_abs(2.5f), 2.5f);
     EXPECT_EQ(x_abs(-2.5f), 2.5f);
-    EXPECT_EQ(x_abs(std::numeric_limits<float>::infinity()), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(x_abs(-std::numeric_limits<float>::infinity()), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(x_abs(std::numeric_limits<float>::infinity()),
+              std::numeric_limits<float>::infinity());
+    EXPECT_EQ(x_abs(-std::numeric_limits<float>::infinity()),
+              std::numeric_limits<float>::infinity());
     EXPECT_TRUE(std::signbit(x_abs(0.0f)));
     EXPECT_FALSE(std::signbit(x_abs(-0.0f)));
     EXPECT_TRUE(std::isnan(x_abs(std::nanf(""))));
 }
 
-TEST(ScriptSupportTest, NoEngineAndEntryIdsCountUp)
-{
+TEST(ScriptSupportTest, NoEngineAndEntryIdsCountUp) {
     KTPoolManager::sharedPoolManager()->push();
     EXPECT_EQ(KTScriptEngineManager::sharedManager()->getScriptEngine(), nullptr);
     auto* first = KTTouchScriptHandlerEntry::create(5, true, -128, true);
@@ -125,8 +124,7 @@ TEST(ScriptSupportTest, NoEngineAndEntryIdsCountUp)
     KTScriptEngineManager::purgeSharedManager();
 }
 
-TEST(KTLogTest, PrefixesAndCutsLongMessages)
-{
+TEST(KTLogTest, PrefixesAndCutsLongMessages) {
     testing::internal::CaptureStdout();
     KTLog("insert ok. id:%d --- value:%s", 3, "v");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Kite: insert ok. id:3 --- value:v\n");
@@ -138,8 +136,7 @@ TEST(KTLogTest, PrefixesAndCutsLongMessages)
     EXPECT_EQ(out, "Kite: " + std::string(16383, 'x') + "\n");
 }
 
-TEST(KTMacrosTest, CreatorDeletesObjectWhenInitFails)
-{
+TEST(KTMacrosTest, CreatorDeletesObjectWhenInitFails) {
     KTPoolManager::sharedPoolManager()->push();
     GoodLayer* good = GoodLayer::create();
     ASSERT_NE(good, nullptr);
@@ -148,13 +145,12 @@ TEST(KTMacrosTest, CreatorDeletesObjectWhenInitFails)
     KTPoolManager::purgePoolManager();
 }
 
-TEST(KTMacrosTest, RetainedSetterAndSafeHelpers)
-{
+TEST(KTMacrosTest, RetainedSetterAndSafeHelpers) {
     KTObject* a = new KTObject();
     {
         Holder h;
         h.setItem(a);
-        h.setItem(a);  // the same object again keeps one reference
+        h.setItem(a); // the same object again keeps one reference
         EXPECT_EQ(a->retainCount(), 2u);
         h.setItem(nullptr);
         EXPECT_EQ(a->retainCount(), 1u);
@@ -163,16 +159,16 @@ TEST(KTMacrosTest, RetainedSetterAndSafeHelpers)
     EXPECT_EQ(a->retainCount(), 1u);
 
     KTObject* member = a;
-    KT_SAFE_ASSIGN_RETAIN(member, a);  // self-assignment is safe
+    KT_SAFE_ASSIGN_RETAIN(member, a); // self-assignment is safe
     EXPECT_EQ(a->retainCount(), 1u);
     KT_SAFE_RELEASE_NULL(member);
     EXPECT_EQ(member, nullptr);
-    KT_SAFE_RELEASE(member);  // null: nothing
+    KT_SAFE_RELEASE(member); // null: nothing
     KT_SAFE_RETAIN(member);
 }
 
-TEST(KTMacrosDeathTest, AssertStopsWithExpressionAndMessage)
-{
-    EXPECT_DEATH(KTAssert(1 + 1 == 3, "Cannot pop an empty stack"), "1 \\+ 1 == 3.*Cannot pop an empty stack");
+TEST(KTMacrosDeathTest, AssertStopsWithExpressionAndMessage) {
+    EXPECT_DEATH(KTAssert(1 + 1 == 3, "Cannot pop an empty stack"),
+                 "1 \\+ 1 == 3.*Cannot pop an empty stack");
     KTAssert(true, "never reported");
 }

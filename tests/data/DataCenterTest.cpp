@@ -15,26 +15,26 @@ namespace {
 
 class DataCenterTest : public DataFixture {
 protected:
-    DataCenter* quietInstance()
-    {
+    DataCenter* quietInstance() {
         ::testing::internal::CaptureStdout();
         DataCenter* dc = DataCenter::getInstance();
         ::testing::internal::GetCapturedStdout();
         return dc;
     }
-    static void drainTopQueue()
-    {
-        while (Message* m = MessageQueue::topLayerQueue()->pop()) delete m;
+    static void drainTopQueue() {
+        while (Message* m = MessageQueue::topLayerQueue()->pop())
+            delete m;
     }
 };
 
-TEST_F(DataCenterTest, MissingTablesGiveLogLinesAndSafeDefaults)
-{
+TEST_F(DataCenterTest, MissingTablesGiveLogLinesAndSafeDefaults) {
     ::testing::internal::CaptureStdout();
     DataCenter* dc = DataCenter::getInstance();
     std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("boosWarDate.dat not loaded"), std::string::npos) << log;
-    EXPECT_NE(log.find("string table doc/string_cn.xml is not found! could not be read"), std::string::npos) << log;
+    EXPECT_NE(log.find("string table doc/string_cn.xml is not found! could not be read"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(hooks.count("Show_Toast"), 3); // boss-war, sky-war tables and the string table
     EXPECT_EQ(dc->getBossWarDomain()->getFirstBossDistance(), 0);
     EXPECT_EQ(dc->getSkyWarDomain()->getDuelInterval(), 0);
@@ -48,19 +48,26 @@ TEST_F(DataCenterTest, MissingTablesGiveLogLinesAndSafeDefaults)
     EXPECT_EQ(dc->getAppDomain().getPlatform(), "ios");
 }
 
-TEST_F(DataCenterTest, LoadsWarSettingsKeepingTheLastRecord)
-{
+TEST_F(DataCenterTest, LoadsWarSettingsKeepingTheLastRecord) {
     GameDataWriter boss;
     boss.writeShort(3);
     for (int r = 1; r <= 3; ++r) {
-        boss.writeInt(1000 * r).writeInt(0).writeInt(0).writeFloat(1.5f).writeInt(0).writeInt(0).writeInt(0);
+        boss.writeInt(1000 * r)
+            .writeInt(0)
+            .writeInt(0)
+            .writeFloat(1.5f)
+            .writeInt(0)
+            .writeInt(0)
+            .writeInt(0);
         boss.writeInt(0x10000 + 700 * r).writeInt(300 * r);
-        for (int b = 0; b < 5; ++b) boss.writeByte(1);
+        for (int b = 0; b < 5; ++b)
+            boss.writeByte(1);
     }
     ASSERT_EQ(boss.bytes().size(), 2u + 3 * 41);
     ASSERT_TRUE(boss.saveTo(resources + "data/db/boosWarDate.dat"));
     GameDataWriter sky;
-    sky.writeShort(1).writeInt(10).writeInt(2).writeInt(200).writeInt(12).writeInt(3).writeInt(9000);
+    sky.writeShort(1).writeInt(10).writeInt(2).writeInt(200).writeInt(12).writeInt(3).writeInt(
+        9000);
     sky.writeFloat(2.0f).writeFloat(1.0f).writeFloat(0.1f);
     ASSERT_TRUE(sky.saveTo(resources + "data/db/skyWarDate.dat"));
 
@@ -77,8 +84,7 @@ TEST_F(DataCenterTest, LoadsWarSettingsKeepingTheLastRecord)
     EXPECT_FLOAT_EQ(s->getEnemyMoveTimeStep(), 0.1f);
 }
 
-TEST_F(DataCenterTest, TruncatedWarTableKeepsTheRecordsReadSoFar)
-{
+TEST_F(DataCenterTest, TruncatedWarTableKeepsTheRecordsReadSoFar) {
     GameDataWriter sky;
     sky.writeShort(2).writeInt(10).writeInt(2).writeInt(20).writeInt(12).writeInt(3).writeInt(9000);
     sky.writeFloat(2.0f).writeFloat(1.0f).writeFloat(0.1f);
@@ -91,8 +97,7 @@ TEST_F(DataCenterTest, TruncatedWarTableKeepsTheRecordsReadSoFar)
     EXPECT_NE(log.find("passes the end"), std::string::npos) << log;
 }
 
-TEST_F(DataCenterTest, ItemLimitAddNumInsertsOnce)
-{
+TEST_F(DataCenterTest, ItemLimitAddNumInsertsOnce) {
     DataCenter* dc = quietInstance();
     EXPECT_EQ(dc->getItemLimitAddNum(5), 0);
     dc->setItemLimitAddNum(5, 3);
@@ -100,8 +105,7 @@ TEST_F(DataCenterTest, ItemLimitAddNumInsertsOnce)
     EXPECT_EQ(dc->getItemLimitAddNum(5), 3);
 }
 
-TEST_F(DataCenterTest, CurRankDataIsLookedUpUntilFoundThenCached)
-{
+TEST_F(DataCenterTest, CurRankDataIsLookedUpUntilFoundThenCached) {
     DataCenter* dc = quietInstance();
     EXPECT_EQ(dc->getCurRankData(), nullptr);
     EXPECT_EQ(dc->getCurRankData(), nullptr);
@@ -113,8 +117,7 @@ TEST_F(DataCenterTest, CurRankDataIsLookedUpUntilFoundThenCached)
     EXPECT_EQ(dc->getCurRankData(), raw);
 }
 
-TEST_F(DataCenterTest, VersionCheckWritesItsRowsOnlyOnAChange)
-{
+TEST_F(DataCenterTest, VersionCheckWritesItsRowsOnlyOnAChange) {
     DataCenter* dc = quietInstance();
     ::testing::internal::CaptureStdout();
     dc->checkAppVersion();
@@ -135,8 +138,7 @@ TEST_F(DataCenterTest, VersionCheckWritesItsRowsOnlyOnAChange)
     EXPECT_EQ(*rows[502], "0");
 }
 
-TEST_F(DataCenterTest, TopLayerMessageIsGatedByTutorialAndRunFlags)
-{
+TEST_F(DataCenterTest, TopLayerMessageIsGatedByTutorialAndRunFlags) {
     DataCenter* dc = quietInstance();
     drainTopQueue();
     dc->postTopLayerMessage(5);
@@ -158,16 +160,14 @@ TEST_F(DataCenterTest, TopLayerMessageIsGatedByTutorialAndRunFlags)
     delete m;
 }
 
-TEST_F(DataCenterTest, PauseAndResumeGoThroughTheRunHooks)
-{
+TEST_F(DataCenterTest, PauseAndResumeGoThroughTheRunHooks) {
     DataCenter* dc = quietInstance();
     dc->pauseGame();
     dc->resumeGame();
     EXPECT_EQ(hooks.events, (std::vector<std::string>{"pause", "resume", "recover"}));
 }
 
-TEST_F(DataCenterTest, ForgetClearsEveryPointerToAGoneObject)
-{
+TEST_F(DataCenterTest, ForgetClearsEveryPointerToAGoneObject) {
     DataCenter* dc = quietInstance();
     alignas(8) char screenA[8], screenB[8], heroObject[8];
     dc->setMapLayer(reinterpret_cast<MapLayer*>(screenA));
@@ -186,8 +186,7 @@ TEST_F(DataCenterTest, ForgetClearsEveryPointerToAGoneObject)
     DataCenter::forgetIfAlive(screenA); // no instance: nothing to do
 }
 
-TEST_F(DataCenterTest, PreloadsSpriteSheetsInOrder)
-{
+TEST_F(DataCenterTest, PreloadsSpriteSheetsInOrder) {
     writeResource("images/Plist/item/dunpai.plist", "x");
     DataCenter* dc = quietInstance();
     hooks.events.clear();
@@ -202,17 +201,20 @@ TEST_F(DataCenterTest, PreloadsSpriteSheetsInOrder)
 }
 
 // Without screens installing hooks of their own, the sheets go to the engine's frame cache.
-TEST_F(DataCenterTest, DefaultHooksHandSheetsToTheEngineFrameCache)
-{
+TEST_F(DataCenterTest, DefaultHooksHandSheetsToTheEngineFrameCache) {
     DataCenter* dc = quietInstance();
     UiHooks::set(nullptr);
     ::testing::internal::CaptureStdout();
     dc->loadItemPlists();
     std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("sprite sheet images/Plist/item/dunpai.plist is not found! could not be read"),
-              std::string::npos) << log;
-    EXPECT_NE(log.find("sprite sheet images/Plist/item/boompig.plist is not found! could not be read"),
-              std::string::npos) << log;
+    EXPECT_NE(
+        log.find("sprite sheet images/Plist/item/dunpai.plist is not found! could not be read"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(
+        log.find("sprite sheet images/Plist/item/boompig.plist is not found! could not be read"),
+        std::string::npos)
+        << log;
 }
 
 } // namespace

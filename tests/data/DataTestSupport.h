@@ -19,25 +19,26 @@
 #include "Classes/toolkit/UiHooks.h"
 #include "kite/platform/linux/KTFileUtilsLinux.h"
 
-
 namespace datatest {
 
 // Points the game's bundle at a folder.
-inline void useResourceFolder(const std::string& folder)
-{
+inline void useResourceFolder(const std::string& folder) {
     kite::KTFileUtilsLinux::setResourceRoot(folder);
 }
 
 // Hooks that record what the data layer asks of the screens and answer the platform queries.
 class RecordingHooks : public UiHooks {
 public:
-    std::string callNative(const std::string& command, const std::string& argument) override
-    {
+    std::string callNative(const std::string& command, const std::string& argument) override {
         calls.push_back(command + ":" + argument);
-        if (command == "Get_VersionNumber") return versionNumber;
-        if (command == "Get_Version") return "2.0";
-        if (command == "Get_GameId") return "game-id";
-        if (command == "Get_Channel") return "test";
+        if (command == "Get_VersionNumber")
+            return versionNumber;
+        if (command == "Get_Version")
+            return "2.0";
+        if (command == "Get_GameId")
+            return "game-id";
+        if (command == "Get_Channel")
+            return "test";
         return "";
     }
     int currentLanguage() override { return language; }
@@ -51,13 +52,15 @@ public:
     void refreshClothesList() override { events.push_back("clothes"); }
     void refreshPropList() override { events.push_back("props"); }
     void refreshPromoteItems() override { events.push_back("promote"); }
-    void showNoCoinTip(bool onShop) override { events.push_back(onShop ? "nocoin-shop" : "nocoin-ready"); }
+    void showNoCoinTip(bool onShop) override {
+        events.push_back(onShop ? "nocoin-shop" : "nocoin-ready");
+    }
     void addSpriteFrames(const std::string& plist) override { events.push_back("plist:" + plist); }
 
-    int count(const std::string& command) const
-    {
+    int count(const std::string& command) const {
         int n = 0;
-        for (const auto& c : calls) n += c.rfind(command + ":", 0) == 0 ? 1 : 0;
+        for (const auto& c : calls)
+            n += c.rfind(command + ":", 0) == 0 ? 1 : 0;
         return n;
     }
 
@@ -72,8 +75,7 @@ public:
 // A fresh install: empty writable and resource folders, no singletons, recording hooks.
 class DataFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/skyrun-data-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
@@ -87,8 +89,7 @@ protected:
         UiHooks::set(&hooks);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         resetSingletons();
         UiHooks::set(nullptr);
         useResourceFolder("");
@@ -96,8 +97,7 @@ protected:
         std::filesystem::remove_all(root, ec);
     }
 
-    static void resetSingletons()
-    {
+    static void resetSingletons() {
         RobotManager::purgeInstance();
         DataCenter::purgeInstance();
         SaveDatabase::purgeInstance();
@@ -106,8 +106,7 @@ protected:
 
     std::string savePath() const { return dataHome + "/skyrun/saveDB.sqlite3"; }
 
-    void writeResource(const std::string& name, const std::string& content)
-    {
+    void writeResource(const std::string& name, const std::string& content) {
         std::filesystem::path path = resources + name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
@@ -116,8 +115,7 @@ protected:
     // Every row of the save file, read with SQLite directly.
     std::map<int, std::optional<std::string>> rowsOnDisk() const { return readRows(savePath()); }
 
-    static std::map<int, std::optional<std::string>> readRows(const std::string& path)
-    {
+    static std::map<int, std::optional<std::string>> readRows(const std::string& path) {
         std::map<int, std::optional<std::string>> rows;
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -125,7 +123,8 @@ protected:
             return rows;
         }
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "select id,value from db_sheet", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "select id,value from db_sheet", -1, &st, nullptr) ==
+            SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW) {
                 const unsigned char* v = sqlite3_column_text(st, 1);
                 rows[sqlite3_column_int(st, 0)] =
@@ -138,31 +137,32 @@ protected:
     }
 
     // Runs raw SQL on the save file (to plant rows an older or broken build could leave).
-    void execOnDisk(const std::string& sql) const
-    {
+    void execOnDisk(const std::string& sql) const {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(savePath().c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "create table if not exists db_sheet (id integer primary key,value text)",
-                               nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(
+                      db, "create table if not exists db_sheet (id integer primary key,value text)",
+                      nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
     }
 
     // The opening scene's start-up: open the save file, read every row, then the loading step
     // (data centre, managers, robot field).
-    void startUp()
-    {
+    void startUp() {
         DataStartup::readSaveData();
         DataStartup::createManagers();
     }
 
     // A string table whose robot name list holds count names "robot0", "robot1", ...
-    void writeRobotNames(int count)
-    {
+    void writeRobotNames(int count) {
         std::string list;
-        for (int i = 0; i < count; ++i) list += (i ? "," : "") + ("robot" + std::to_string(i));
+        for (int i = 0; i < count; ++i)
+            list += (i ? "," : "") + ("robot" + std::to_string(i));
         writeResource("doc/string_cn.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>"
-                                           "<string name=\"robotNameList\">" + list + "</string></resources>\n");
+                                           "<string name=\"robotNameList\">" +
+                                               list + "</string></resources>\n");
     }
 
     std::string root;

@@ -11,8 +11,8 @@ namespace {
 class GameDataReaderTest : public DataFixture {
 protected:
     // Writes the bytes as a table in the resource folder and returns its resource path.
-    std::string table(const std::vector<uint8_t>& bytes, const std::string& name = "data/db/t.dat")
-    {
+    std::string table(const std::vector<uint8_t>& bytes,
+                      const std::string& name = "data/db/t.dat") {
         GameDataWriter writer;
         writer.writeRaw(bytes);
         EXPECT_TRUE(writer.saveTo(resources + name));
@@ -20,15 +20,14 @@ protected:
     }
 };
 
-TEST_F(GameDataReaderTest, ReadsBigEndianPrimitivesExactly)
-{
-    std::string path = table({0x01, 0x02, 0xFF, 0xFE, 0x80, 0x00,                // shorts
-                              0x7F, 0xFF, 0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00,    // ints
-                              0x00, 0x00, 0x04, 0xE2, 0xFF, 0xFF, 0xFF, 0xFB,    // floats 1250, -5
-                              0xFF, 0x7F,                                        // bytes
-                              0x00, 0x00,                                        // empty string
-                              0x00, 0x03, 'a', 0x00, 'b',                        // zero byte inside
-                              0x00, 0x02, 'x', 'y'});
+TEST_F(GameDataReaderTest, ReadsBigEndianPrimitivesExactly) {
+    std::string path = table({0x01, 0x02, 0xFF, 0xFE, 0x80, 0x00,             // shorts
+                              0x7F, 0xFF, 0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00, // ints
+                              0x00, 0x00, 0x04, 0xE2, 0xFF, 0xFF, 0xFF, 0xFB, // floats 1250, -5
+                              0xFF, 0x7F,                                     // bytes
+                              0x00, 0x00,                                     // empty string
+                              0x00, 0x03, 'a',  0x00, 'b',                    // zero byte inside
+                              0x00, 0x02, 'x',  'y'});
     GameDataReader reader(path, true);
     EXPECT_EQ(reader.readShort(), 258);
     EXPECT_EQ(reader.readShort(), -2);
@@ -52,18 +51,21 @@ TEST_F(GameDataReaderTest, ReadsBigEndianPrimitivesExactly)
     EXPECT_EQ(static_cast<uint32_t>(reader.getCursor()), reader.getSize());
 }
 
-TEST_F(GameDataReaderTest, LittleEndianReaderSwapsBytes)
-{
+TEST_F(GameDataReaderTest, LittleEndianReaderSwapsBytes) {
     GameDataReader reader(table({0x02, 0x01, 0x04, 0x03, 0x02, 0x01}), false);
     EXPECT_EQ(reader.readShort(), 0x0102);
     EXPECT_EQ(reader.readInt(), 0x01020304);
 }
 
-TEST_F(GameDataReaderTest, WriterRoundTripsEveryPrimitive)
-{
+TEST_F(GameDataReaderTest, WriterRoundTripsEveryPrimitive) {
     GameDataWriter writer;
-    writer.writeShort(-300).writeInt(-123456789).writeFloat(3.14f).writeFloat(-0.05f).writeByte(-7)
-        .writeString("h\xC3\xA9llo").writeNone();
+    writer.writeShort(-300)
+        .writeInt(-123456789)
+        .writeFloat(3.14f)
+        .writeFloat(-0.05f)
+        .writeByte(-7)
+        .writeString("h\xC3\xA9llo")
+        .writeNone();
     ASSERT_TRUE(writer.saveTo(resources + "data/db/rt.dat"));
     GameDataReader reader("data/db/rt.dat", true);
     EXPECT_EQ(reader.readShort(), -300);
@@ -86,8 +88,7 @@ class GameDataReaderBadInput : public GameDataReaderTest,
 
 // Each table promises more than it holds; the reader stops with a log line and reads nothing
 // outside its buffer (the sanitizer build would catch that).
-TEST_P(GameDataReaderBadInput, StopsWithLogLineAndZeroValues)
-{
+TEST_P(GameDataReaderBadInput, StopsWithLogLineAndZeroValues) {
     GameDataReader reader(table(GetParam().bytes), true);
     ::testing::internal::CaptureStdout();
     reader.readShort();
@@ -106,15 +107,14 @@ TEST_P(GameDataReaderBadInput, StopsWithLogLineAndZeroValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, GameDataReaderBadInput,
-    ::testing::Values(BadTable{"Empty", {}},
-                      BadTable{"HalfShort", {0x01}},
+    ::testing::Values(BadTable{"Empty", {}}, BadTable{"HalfShort", {0x01}},
                       BadTable{"TruncatedInt", {0x00, 0x01, 0x00, 0x00}},
-                      BadTable{"StringLongerThanFile", {0x00, 0x01, 0, 0, 0, 1, 0x00, 0x10, 'a', 'b'}},
+                      BadTable{"StringLongerThanFile",
+                               {0x00, 0x01, 0, 0, 0, 1, 0x00, 0x10, 'a', 'b'}},
                       BadTable{"NegativeStringLength", {0x00, 0x01, 0, 0, 0, 1, 0x80, 0x00, 'a'}}),
     [](const ::testing::TestParamInfo<BadTable>& info) { return std::string(info.param.name); });
 
-TEST_F(GameDataReaderTest, MissingFileReadsNothing)
-{
+TEST_F(GameDataReaderTest, MissingFileReadsNothing) {
     GameDataReader reader("data/db/absent.dat is not found!", true);
     EXPECT_FALSE(reader.isLoaded());
     EXPECT_TRUE(reader.isFailed());

@@ -12,15 +12,13 @@ namespace {
 class RobotManagerTest : public DataFixture {
 protected:
     // Drops the singletons but keeps the files: the next startUp is a later start.
-    void restart()
-    {
+    void restart() {
         resetSingletons();
         startUp();
     }
 
     // Starts up on a save file that holds the given robots row.
-    std::string startWithRobotsRow(const std::string& row)
-    {
+    std::string startWithRobotsRow(const std::string& row) {
         execOnDisk("insert into db_sheet values(600, '" + row + "')");
         ::testing::internal::CaptureStdout();
         startUp();
@@ -28,8 +26,7 @@ protected:
     }
 };
 
-TEST_F(RobotManagerTest, FreshBuildRanksFiftyNamedRobotsAboveThePlayer)
-{
+TEST_F(RobotManagerTest, FreshBuildRanksFiftyNamedRobotsAboveThePlayer) {
     writeRobotNames(60);
     startUp();
     RobotManager* manager = RobotManager::getInstance();
@@ -51,7 +48,8 @@ TEST_F(RobotManagerTest, FreshBuildRanksFiftyNamedRobotsAboveThePlayer)
             EXPECT_LE(robot.getScore(), floor + 150) << "rank " << robot.getRank();
         }
         if (i > 0) {
-            EXPECT_GT(robots[static_cast<size_t>(i - 1)]->getScore(), robot.getScore()) << "rank " << robot.getRank();
+            EXPECT_GT(robots[static_cast<size_t>(i - 1)]->getScore(), robot.getScore())
+                << "rank " << robot.getRank();
         }
     }
     EXPECT_EQ(names.size(), 50u);
@@ -72,8 +70,7 @@ TEST_F(RobotManagerTest, FreshBuildRanksFiftyNamedRobotsAboveThePlayer)
     EXPECT_EQ(robots[0]->getScore(), top);
 }
 
-TEST_F(RobotManagerTest, LaterStartRestoresTheFieldAndNeverRebuildsIt)
-{
+TEST_F(RobotManagerTest, LaterStartRestoresTheFieldAndNeverRebuildsIt) {
     writeRobotNames(50);
     startUp();
     const std::string built = *rowsOnDisk()[600];
@@ -97,16 +94,16 @@ TEST_F(RobotManagerTest, LaterStartRestoresTheFieldAndNeverRebuildsIt)
 
 struct BadRowCase {
     const char* row;
-    size_t kept;        // entries restored from the row; 0 means the field is built afresh
+    size_t kept; // entries restored from the row; 0 means the field is built afresh
     const char* logged;
 };
 
-TEST_F(RobotManagerTest, BadRowsAreSkippedWithALogLine)
-{
+TEST_F(RobotManagerTest, BadRowsAreSkippedWithALogLine) {
     const BadRowCase cases[] = {
         {"not json", 0, "saved robots row is not JSON"},
         {"{\"a\":1}", 0, "saved robots row is not an array"},
-        {"[1,[null,1,2],[null,\"x\",1,2,3,4]]", 0, "element 0 is not [null, index, head, name, rank, score]"},
+        {"[1,[null,1,2],[null,\"x\",1,2,3,4]]", 0,
+         "element 0 is not [null, index, head, name, rank, score]"},
         {"[[null,0,1,2,1,500],[null,1,2,3,2,2.5],7,[null,50,8,999,51,0]]", 2, "element 1 is not"},
     };
     for (const BadRowCase& c : cases) {
@@ -130,8 +127,7 @@ TEST_F(RobotManagerTest, BadRowsAreSkippedWithALogLine)
     }
 }
 
-TEST_F(RobotManagerTest, ShortNameListBuildsASmallerFieldWithoutSharedNames)
-{
+TEST_F(RobotManagerTest, ShortNameListBuildsASmallerFieldWithoutSharedNames) {
     for (int count : {0, 3}) {
         SCOPED_TRACE(count);
         resetSingletons();
@@ -143,7 +139,8 @@ TEST_F(RobotManagerTest, ShortNameListBuildsASmallerFieldWithoutSharedNames)
         const auto& robots = RobotManager::getInstance()->getRobots();
         ASSERT_EQ(robots.size(), static_cast<size_t>(count + 1));
         std::set<int> names;
-        for (int i = 0; i < count; ++i) names.insert(robots[static_cast<size_t>(i)]->getName());
+        for (int i = 0; i < count; ++i)
+            names.insert(robots[static_cast<size_t>(i)]->getName());
         EXPECT_EQ(names.size(), static_cast<size_t>(count));
         if (count > 0) {
             EXPECT_LT(*names.rbegin(), count);
@@ -154,8 +151,7 @@ TEST_F(RobotManagerTest, ShortNameListBuildsASmallerFieldWithoutSharedNames)
     }
 }
 
-TEST(GameToolsSplitTest, SplitsAtEverySeparator)
-{
+TEST(GameToolsSplitTest, SplitsAtEverySeparator) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"a,b,c", {"a", "b", "c"}}, {"a,,b", {"a", "", "b"}}, {"a,b,", {"a", "b"}},
         {",a", {"", "a"}},          {"abc", {"abc"}},         {"", {}},

@@ -17,8 +17,7 @@ namespace {
 
 class SaveDatabaseTest : public DataFixture {};
 
-TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows)
-{
+TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows) {
     hooks.versionNumber = "42";
     writeRobotNames(50);
     ::testing::internal::CaptureStdout();
@@ -31,7 +30,8 @@ TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows)
 
     auto rows = rowsOnDisk();
     std::vector<int> ids;
-    for (const auto& row : rows) ids.push_back(row.first);
+    for (const auto& row : rows)
+        ids.push_back(row.first);
     ASSERT_EQ(ids, (std::vector<int>{2, 308, 311, 501, 502, 600}));
     EXPECT_EQ(*rows[600], RobotManager::getInstance()->getSavedText());
     EXPECT_EQ(RobotManager::getInstance()->getRobots().size(), 51u);
@@ -44,16 +44,16 @@ TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows)
     EXPECT_EQ(ranking, dc->getUserDomain().getTotalRanking());
     long long now = static_cast<long long>(std::time(nullptr));
     EXPECT_LE(std::llabs(std::stoll(*rows[311]) - now), 5);
-    EXPECT_NE(log.find("Kite: insert ok. id:308 --- value:" + *rows[308]), std::string::npos) << log;
+    EXPECT_NE(log.find("Kite: insert ok. id:308 --- value:" + *rows[308]), std::string::npos)
+        << log;
     EXPECT_NE(log.find("Kite: readAllDataFromDB : db_sheet select ok!"), std::string::npos) << log;
 
     dc->getUserDomain().saveProps();
-    EXPECT_EQ(*rowsOnDisk()[306],
-              "[[null,1,0],[null,2,0],[null,3,0],[null,4,0],[null,5,0],[null,6,0],[null,7,0],[null,8,0]]");
+    EXPECT_EQ(*rowsOnDisk()[306], "[[null,1,0],[null,2,0],[null,3,0],[null,4,0],[null,5,0],[null,6,"
+                                  "0],[null,7,0],[null,8,0]]");
 }
 
-TEST_F(SaveDatabaseTest, WriteReplacesTheRowAndStoresValuesAsTheyStand)
-{
+TEST_F(SaveDatabaseTest, WriteReplacesTheRowAndStoresValuesAsTheyStand) {
     SaveDatabase* db = SaveDatabase::getInstance();
     db->write(DB_TICKET, "3");
     db->write(DB_TICKET, "3");
@@ -71,8 +71,7 @@ struct SwitchCase {
     bool on;
 };
 
-TEST_F(SaveDatabaseTest, RestoresSwitchesOnlyFromExactlyOne)
-{
+TEST_F(SaveDatabaseTest, RestoresSwitchesOnlyFromExactlyOne) {
     for (SwitchCase c : {SwitchCase{"1", true}, SwitchCase{"0", false}, SwitchCase{"true", false},
                          SwitchCase{"01", false}, SwitchCase{"", false}}) {
         resetSingletons();
@@ -82,12 +81,12 @@ TEST_F(SaveDatabaseTest, RestoresSwitchesOnlyFromExactlyOne)
     }
 }
 
-TEST_F(SaveDatabaseTest, SkipsRankingUnknownAndNullRowsWithoutHarm)
-{
-    execOnDisk("insert into db_sheet values(308, '5'); insert into db_sheet values(503, 'x');"
-               "insert into db_sheet values(250, 'y'); insert into db_sheet values(2, NULL);"
-               "insert into db_sheet values(301, 'abc'); insert into db_sheet values(304, '120xyz');"
-               "insert into db_sheet values(310, '99999999999999999999');");
+TEST_F(SaveDatabaseTest, SkipsRankingUnknownAndNullRowsWithoutHarm) {
+    execOnDisk(
+        "insert into db_sheet values(308, '5'); insert into db_sheet values(503, 'x');"
+        "insert into db_sheet values(250, 'y'); insert into db_sheet values(2, NULL);"
+        "insert into db_sheet values(301, 'abc'); insert into db_sheet values(304, '120xyz');"
+        "insert into db_sheet values(310, '99999999999999999999');");
     ::testing::internal::CaptureStdout();
     startUp();
     std::string log = ::testing::internal::GetCapturedStdout();
@@ -100,8 +99,7 @@ TEST_F(SaveDatabaseTest, SkipsRankingUnknownAndNullRowsWithoutHarm)
     EXPECT_NE(log.find("row 250 has no reader"), std::string::npos) << log;
 }
 
-TEST_F(SaveDatabaseTest, TicketTimeRowIsRewrittenWithTheStartTime)
-{
+TEST_F(SaveDatabaseTest, TicketTimeRowIsRewrittenWithTheStartTime) {
     execOnDisk("insert into db_sheet values(311, '1000')");
     startUp();
     long long now = static_cast<long long>(std::time(nullptr));
@@ -110,8 +108,7 @@ TEST_F(SaveDatabaseTest, TicketTimeRowIsRewrittenWithTheStartTime)
     EXPECT_EQ(std::to_string(restored), *rowsOnDisk()[311]);
 }
 
-TEST_F(SaveDatabaseTest, DataCentreIsBuiltBeforeTheRowsAreRead)
-{
+TEST_F(SaveDatabaseTest, DataCentreIsBuiltBeforeTheRowsAreRead) {
     // Its construction writes rows 311 and 308; they must land before the read, not during it.
     execOnDisk("insert into db_sheet values(0, '0'); insert into db_sheet values(301, '17');");
     ::testing::internal::CaptureStdout();
@@ -126,8 +123,7 @@ TEST_F(SaveDatabaseTest, DataCentreIsBuiltBeforeTheRowsAreRead)
     EXPECT_EQ(DataCenter::getInstance()->getUserDomain().getGoldCount(), 17);
 }
 
-TEST_F(SaveDatabaseTest, FailedOpenMakesWritesAndReadsFailWithLogLines)
-{
+TEST_F(SaveDatabaseTest, FailedOpenMakesWritesAndReadsFailWithLogLines) {
     // A folder where the file should be: SQLite cannot open it.
     std::filesystem::create_directories(root + "/blocked");
     SaveDatabase db(root + "/blocked");
@@ -137,11 +133,12 @@ TEST_F(SaveDatabaseTest, FailedOpenMakesWritesAndReadsFailWithLogLines)
     db.readAllDataFromDB();
     std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("Kite: insert error : "), std::string::npos) << log;
-    EXPECT_NE(log.find("Kite: readAllDataFromDB fail to select in sheet:db_sheet"), std::string::npos) << log;
+    EXPECT_NE(log.find("Kite: readAllDataFromDB fail to select in sheet:db_sheet"),
+              std::string::npos)
+        << log;
 }
 
-TEST_F(SaveDatabaseTest, FailedTableCreationClosesTheConnection)
-{
+TEST_F(SaveDatabaseTest, FailedTableCreationClosesTheConnection) {
     // A file that is not a database: the open succeeds, the table creation does not.
     std::ofstream(root + "/notadb", std::ios::binary) << std::string(4096, 'z');
     SaveDatabase db(root + "/notadb");
@@ -153,13 +150,13 @@ TEST_F(SaveDatabaseTest, FailedTableCreationClosesTheConnection)
 }
 
 // Broken JSON rows cost only their bad elements; the rest of the save still loads.
-TEST_F(SaveDatabaseTest, BadJsonRowsAreSkippedElementByElement)
-{
-    execOnDisk("insert into db_sheet values(305, '[[null,6,999],[null,\"x\",1],7,[null,7],[null,50,3],"
-               "[null,8,2.5],[null,9,4],{\"a\":1}]');"
-               "insert into db_sheet values(306, '{\"not\":\"an array\"}');"
-               "insert into db_sheet values(307, 'not json');"
-               "insert into db_sheet values(309, '6'); insert into db_sheet values(301, '250');");
+TEST_F(SaveDatabaseTest, BadJsonRowsAreSkippedElementByElement) {
+    execOnDisk(
+        "insert into db_sheet values(305, '[[null,6,999],[null,\"x\",1],7,[null,7],[null,50,3],"
+        "[null,8,2.5],[null,9,4],{\"a\":1}]');"
+        "insert into db_sheet values(306, '{\"not\":\"an array\"}');"
+        "insert into db_sheet values(307, 'not json');"
+        "insert into db_sheet values(309, '6'); insert into db_sheet values(301, '250');");
     ::testing::internal::CaptureStdout();
     startUp();
     std::string log = ::testing::internal::GetCapturedStdout();
@@ -188,20 +185,28 @@ struct CorruptRowCase {
 
 // Rows no build of the game writes: each is skipped with a log line, the launch goes on and the
 // good row planted beside it (301) still loads.
-TEST_F(SaveDatabaseTest, CorruptRowsAreSkippedAndTheLaunchGoesOn)
-{
+TEST_F(SaveDatabaseTest, CorruptRowsAreSkippedAndTheLaunchGoesOn) {
     const std::string deep(5000, '[');
     const CorruptRowCase cases[] = {
-        {"DeeplyNestedClothes", "insert into db_sheet values(305, '" + deep + "')", "JSON text not parsed",
+        {"DeeplyNestedClothes", "insert into db_sheet values(305, '" + deep + "')",
+         "JSON text not parsed",
          [](DataCenter* dc) { EXPECT_TRUE(dc->getUserDomain().getOwnedClothes().empty()); }},
-        {"DeeplyNestedRobots", "insert into db_sheet values(600, '" + deep + "')", "saved robots row is not JSON",
+        {"DeeplyNestedRobots", "insert into db_sheet values(600, '" + deep + "')",
+         "saved robots row is not JSON",
          [](DataCenter*) { EXPECT_EQ(RobotManager::getInstance()->getRobots().size(), 51u); }},
-        {"IdBeyondThirtyTwoBits", "insert into db_sheet values(4294967296, '0')", "row 4294967296 is not a known id",
+        {"IdBeyondThirtyTwoBits", "insert into db_sheet values(4294967296, '0')",
+         "row 4294967296 is not a known id",
          [](DataCenter* dc) { EXPECT_TRUE(dc->getSettingDomain().getIsMusicOn()); }},
-        {"WornClothesAboveTheCostumes", "insert into db_sheet values(309, '99')", "worn clothes 99 is not a costume",
-         [](DataCenter* dc) { EXPECT_EQ(dc->getUserDomain().getNowClothType(), ClothType_Default); }},
-        {"WornClothesNegative", "insert into db_sheet values(309, '-3')", "worn clothes -3 is not a costume",
-         [](DataCenter* dc) { EXPECT_EQ(dc->getUserDomain().getNowClothType(), ClothType_Default); }},
+        {"WornClothesAboveTheCostumes", "insert into db_sheet values(309, '99')",
+         "worn clothes 99 is not a costume",
+         [](DataCenter* dc) {
+             EXPECT_EQ(dc->getUserDomain().getNowClothType(), ClothType_Default);
+         }},
+        {"WornClothesNegative", "insert into db_sheet values(309, '-3')",
+         "worn clothes -3 is not a costume",
+         [](DataCenter* dc) {
+             EXPECT_EQ(dc->getUserDomain().getNowClothType(), ClothType_Default);
+         }},
         {"PropLevelAboveTheTop", "insert into db_sheet values(306, '[[null,4,50],[null,2,7]]')",
          "holds 50 for id 4, above 20, skipped",
          [](DataCenter* dc) {
@@ -226,8 +231,7 @@ TEST_F(SaveDatabaseTest, CorruptRowsAreSkippedAndTheLaunchGoesOn)
 }
 
 // A first process saves, a second one starts up and finds everything again.
-TEST_F(SaveDatabaseTest, SecondStartRestoresEverySwitchCountAndJsonRow)
-{
+TEST_F(SaveDatabaseTest, SecondStartRestoresEverySwitchCountAndJsonRow) {
     writeRobotNames(60);
     pid_t child = fork();
     ASSERT_NE(child, -1);
@@ -298,9 +302,9 @@ TEST_F(SaveDatabaseTest, SecondStartRestoresEverySwitchCountAndJsonRow)
     EXPECT_EQ(*rowsOnDisk()[600], firstRobots);
 }
 
-TEST_F(SaveDatabaseTest, ManagerRowsGoToTheirRegisteredReaders)
-{
-    execOnDisk("insert into db_sheet values(200, '[[null,1,2]]'); insert into db_sheet values(600, 'robots');");
+TEST_F(SaveDatabaseTest, ManagerRowsGoToTheirRegisteredReaders) {
+    execOnDisk("insert into db_sheet values(200, '[[null,1,2]]'); insert into db_sheet values(600, "
+               "'robots');");
     std::map<int, std::string> seen;
     SaveDatabase::setRowReader(DB_TASK_PROGRESS, [&](const std::string& v) { seen[200] = v; });
     SaveDatabase::setRowReader(DB_ROBOTS, [&](const std::string& v) { seen[600] = v; });
@@ -311,8 +315,7 @@ TEST_F(SaveDatabaseTest, ManagerRowsGoToTheirRegisteredReaders)
 
 // A process killed in the middle of a burst of writes leaves a sound file in which every row
 // holds its old or its new value.
-TEST_F(SaveDatabaseTest, SigkillDuringWriteBurstLeavesOldOrNewValues)
-{
+TEST_F(SaveDatabaseTest, SigkillDuringWriteBurstLeavesOldOrNewValues) {
     const int kRows = 40;
     auto oldValue = [](int id) { return "old-" + std::to_string(id) + std::string(300, 'o'); };
     auto newValue = [](int id, int round) {
@@ -326,7 +329,8 @@ TEST_F(SaveDatabaseTest, SigkillDuringWriteBurstLeavesOldOrNewValues)
             SaveDatabase db(savePath());
             ASSERT_TRUE(db.isOpen());
             ::testing::internal::CaptureStdout();
-            for (int id = 1000; id < 1000 + kRows; ++id) db.write(id, oldValue(id));
+            for (int id = 1000; id < 1000 + kRows; ++id)
+                db.write(id, oldValue(id));
             ::testing::internal::GetCapturedStdout();
         }
         int ready[2];
@@ -363,7 +367,8 @@ TEST_F(SaveDatabaseTest, SigkillDuringWriteBurstLeavesOldOrNewValues)
         sqlite3_stmt* st = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, "pragma integrity_check", -1, &st, nullptr), SQLITE_OK);
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") << "attempt " << attempt;
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok")
+            << "attempt " << attempt;
         sqlite3_finalize(st);
         sqlite3_close(db);
 
@@ -381,7 +386,8 @@ TEST_F(SaveDatabaseTest, SigkillDuringWriteBurstLeavesOldOrNewValues)
                 isNew = v == newValue(id, round);
                 sawNew = sawNew || isNew;
             }
-            EXPECT_TRUE(isOld || isNew) << "attempt " << attempt << " row " << id << ": " << v.substr(0, 40);
+            EXPECT_TRUE(isOld || isNew)
+                << "attempt " << attempt << " row " << id << ": " << v.substr(0, 40);
         }
         attemptsWithNewValues += sawNew ? 1 : 0;
     }

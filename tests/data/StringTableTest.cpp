@@ -8,8 +8,7 @@ namespace {
 
 class StringTableTest : public DataFixture {
 protected:
-    DataCenter* load(const std::string& xml)
-    {
+    DataCenter* load(const std::string& xml) {
         writeResource("doc/string_cn.xml", xml);
         ::testing::internal::CaptureStdout();
         DataCenter* dc = DataCenter::getInstance();
@@ -19,13 +18,14 @@ protected:
     std::string log;
 };
 
-TEST_F(StringTableTest, ReadsTextsOfDirectStringChildren)
-{
+TEST_F(StringTableTest, ReadsTextsOfDirectStringChildren) {
     DataCenter* dc = load(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
-        "  <string name=\"tip_string_nocoin\">\xE9\x87\x91\xE5\xB8\x81\xE4\xB8\x8D\xE8\xB6\xB3</string>\n"
+        "  <string "
+        "name=\"tip_string_nocoin\">\xE9\x87\x91\xE5\xB8\x81\xE4\xB8\x8D\xE8\xB6\xB3</string>\n"
         "  <string name=\"dup\">first</string>\n  <string name=\"dup\">second</string>\n"
-        "  <string name=\"amp\">A &amp; B</string>\n  <string name=\"spaced\">  two  spaces </string>\n"
+        "  <string name=\"amp\">A &amp; B</string>\n  <string name=\"spaced\">  two  spaces "
+        "</string>\n"
         "  <group><string name=\"nested\">no</string></group>\n"
         "  <string>no name</string>\n  <string name=\"empty\"/>\n"
         "  <other name=\"other\">no</other>\n</resources>\n");
@@ -43,9 +43,9 @@ TEST_F(StringTableTest, ReadsTextsOfDirectStringChildren)
     EXPECT_NE(missing.find("Kite: no UI text for key goodsDesc_999"), std::string::npos) << missing;
 }
 
-TEST_F(StringTableTest, MalformedFileGivesEmptyTableAndLogLine)
-{
-    for (const char* broken : {"<resources><string name=\"a\">x</string>", "", "not xml at all <<<"}) {
+TEST_F(StringTableTest, MalformedFileGivesEmptyTableAndLogLine) {
+    for (const char* broken :
+         {"<resources><string name=\"a\">x</string>", "", "not xml at all <<<"}) {
         resetSingletons();
         DataCenter* dc = load(broken);
         EXPECT_TRUE(dc->getUiTexts().empty()) << broken;
@@ -53,13 +53,13 @@ TEST_F(StringTableTest, MalformedFileGivesEmptyTableAndLogLine)
     }
 }
 
-TEST_F(StringTableTest, MissingFileIsToastedAndLogged)
-{
+TEST_F(StringTableTest, MissingFileIsToastedAndLogged) {
     ::testing::internal::CaptureStdout();
     DataCenter* dc = DataCenter::getInstance();
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(dc->getUiTexts().empty());
-    EXPECT_NE(std::find(hooks.calls.begin(), hooks.calls.end(), "Show_Toast:doc/string_cn.xml is not found!"),
+    EXPECT_NE(std::find(hooks.calls.begin(), hooks.calls.end(),
+                        "Show_Toast:doc/string_cn.xml is not found!"),
               hooks.calls.end());
     EXPECT_NE(out.find("could not be read"), std::string::npos) << out;
 }

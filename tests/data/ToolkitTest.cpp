@@ -12,8 +12,7 @@ namespace {
 
 class ResourceUtilTest : public DataFixture {};
 
-TEST_F(ResourceUtilTest, ImagesAndSoundsFallBackWithoutToast)
-{
+TEST_F(ResourceUtilTest, ImagesAndSoundsFallBackWithoutToast) {
     writeResource("music/eft_coin.mp3", "x");
     writeResource("images/Common/ok.png", "x");
     ResourceUtil* util = ResourceUtil::getInstance();
@@ -27,8 +26,7 @@ TEST_F(ResourceUtilTest, ImagesAndSoundsFallBackWithoutToast)
     EXPECT_NE(log.find("Kite: images/Common/missing.png is not found!"), std::string::npos) << log;
 }
 
-TEST_F(ResourceUtilTest, OtherKindsToastTheMissingPathOnceAndReturnIt)
-{
+TEST_F(ResourceUtilTest, OtherKindsToastTheMissingPathOnceAndReturnIt) {
     writeResource("data/db/taskData.dat", "x");
     ResourceUtil* util = ResourceUtil::getInstance();
     EXPECT_EQ(util->getDataPath("data/db/", "taskData.dat"), "data/db/taskData.dat");
@@ -36,8 +34,10 @@ TEST_F(ResourceUtilTest, OtherKindsToastTheMissingPathOnceAndReturnIt)
 
     using Builder = std::string (ResourceUtil::*)(const std::string&, const std::string&);
     const std::pair<Builder, const char*> builders[] = {
-        {&ResourceUtil::getDataPath, "data/db/"},       {&ResourceUtil::getParticlePath, "particles/"},
-        {&ResourceUtil::getDocPath, "doc/"},            {&ResourceUtil::getPlistPath, "images/Plist/"},
+        {&ResourceUtil::getDataPath, "data/db/"},
+        {&ResourceUtil::getParticlePath, "particles/"},
+        {&ResourceUtil::getDocPath, "doc/"},
+        {&ResourceUtil::getPlistPath, "images/Plist/"},
         {&ResourceUtil::getAnimationPath, "QorvEditor/Animation/CGLayer/"}};
     for (const auto& [builder, folder] : builders) {
         hooks.calls.clear();
@@ -47,19 +47,18 @@ TEST_F(ResourceUtilTest, OtherKindsToastTheMissingPathOnceAndReturnIt)
     }
 }
 
-TEST_F(ResourceUtilTest, EmptyPathCountsAsMissing)
-{
+TEST_F(ResourceUtilTest, EmptyPathCountsAsMissing) {
     EXPECT_EQ(ResourceUtil::getInstance()->getDataPath("", ""), " is not found!");
     // The resource folder itself exists but is not a file.
     EXPECT_EQ(ResourceUtil::getInstance()->getImagePath("", ""), "images/error.png");
 }
 
-TEST(MessageTest, NewMessageReadsDefaults)
-{
+TEST(MessageTest, NewMessageReadsDefaults) {
     Message* m = Message::create();
     EXPECT_EQ(m->getType(), -1);
     EXPECT_EQ(m->getIntParam1() | m->getIntParam2() | m->getIntParam3() | m->getIntParam4() |
-                  m->getIntParam5() | m->getIntParam6(), 0);
+                  m->getIntParam5() | m->getIntParam6(),
+              0);
     EXPECT_EQ(m->getFloatParam1(), 0.0f);
     EXPECT_EQ(m->getFloatParam2(), 0.0f);
     EXPECT_EQ(m->getFloatParam3(), 0.0f);
@@ -74,8 +73,7 @@ TEST(MessageTest, NewMessageReadsDefaults)
     delete m;
 }
 
-TEST(MessageTest, QueueIsFirstInFirstOut)
-{
+TEST(MessageTest, QueueIsFirstInFirstOut) {
     MessageQueue queue;
     EXPECT_EQ(queue.pop(), nullptr);
     EXPECT_EQ(queue.size(), 0);
@@ -94,13 +92,13 @@ TEST(MessageTest, QueueIsFirstInFirstOut)
     EXPECT_EQ(queue.size(), 0);
 }
 
-TEST(MessageTest, EachScreenHasItsOwnLastingQueue)
-{
+TEST(MessageTest, EachScreenHasItsOwnLastingQueue) {
     MessageQueue* queues[] = {MessageQueue::readyLayerQueue(), MessageQueue::skyLayerQueue(),
-                              MessageQueue::packageLotteryLayerQueue(), MessageQueue::topLayerQueue(),
-                              MessageQueue::mapLayerQueue()};
+                              MessageQueue::packageLotteryLayerQueue(),
+                              MessageQueue::topLayerQueue(), MessageQueue::mapLayerQueue()};
     for (int i = 0; i < 5; ++i) {
-        for (int j = i + 1; j < 5; ++j) EXPECT_NE(queues[i], queues[j]);
+        for (int j = i + 1; j < 5; ++j)
+            EXPECT_NE(queues[i], queues[j]);
     }
     EXPECT_EQ(MessageQueue::mapLayerQueue(), queues[4]);
     Message* m = Message::create();
@@ -112,8 +110,7 @@ TEST(MessageTest, EachScreenHasItsOwnLastingQueue)
     delete out;
 }
 
-TEST(GameToolsTest, RandomIntAndStripWhitespace)
-{
+TEST(GameToolsTest, RandomIntAndStripWhitespace) {
     GameTools* tools = GameTools::getInstance();
     EXPECT_EQ(tools->randomInt(5, 5), 5);
     for (int i = 0; i < 200; ++i) {
@@ -121,8 +118,9 @@ TEST(GameToolsTest, RandomIntAndStripWhitespace)
         EXPECT_GE(v, 3);
         EXPECT_LE(v, 9);
     }
-    EXPECT_EQ(tools->stripWhitespace("[\n\t[ null, 1 ],\r\n [\"a b\"]\n]", 0), "[[null,1],[\"ab\"]]");
-    EXPECT_EQ(tools->stripWhitespace("a b", 2), "a b");  // none at or after start
+    EXPECT_EQ(tools->stripWhitespace("[\n\t[ null, 1 ],\r\n [\"a b\"]\n]", 0),
+              "[[null,1],[\"ab\"]]");
+    EXPECT_EQ(tools->stripWhitespace("a b", 2), "a b");   // none at or after start
     EXPECT_EQ(tools->stripWhitespace("a b c", 3), "abc"); // one found: every blank goes
 }
 

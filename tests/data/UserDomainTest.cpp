@@ -9,8 +9,7 @@ namespace {
 
 class UserDomainTest : public DataFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DataFixture::SetUp();
         ::testing::internal::CaptureStdout();
         dc = DataCenter::getInstance();
@@ -20,8 +19,7 @@ protected:
     DataCenter* dc = nullptr;
 };
 
-TEST_F(UserDomainTest, NewPlayerHoldsTheConstructionValues)
-{
+TEST_F(UserDomainTest, NewPlayerHoldsTheConstructionValues) {
     EXPECT_EQ(user().getTicket(), 3);
     EXPECT_EQ(user().getGoldCount(), 0);
     EXPECT_EQ(user().getNowClothType(), ClothType_Default);
@@ -32,26 +30,26 @@ TEST_F(UserDomainTest, NewPlayerHoldsTheConstructionValues)
     EXPECT_EQ(user().getPromoteItems().count(40), 1u);
 }
 
-TEST_F(UserDomainTest, PropEffectTable)
-{
+TEST_F(UserDomainTest, PropEffectTable) {
     struct Case {
         int prop;
         int level;
         float effect;
     };
-    const Case cases[] = {{1, 0, 0},  {1, 7, 5600}, {1, 20, 16000}, {2, 10, 5.0f}, {3, 4, 1},  {3, 5, 2},
-                          {3, 19, 3}, {3, 20, 4},   {4, 8, 2},      {4, 9, 3},     {4, 20, 5}, {5, 3, 1},
+    const Case cases[] = {{1, 0, 0},  {1, 7, 5600}, {1, 20, 16000}, {2, 10, 5.0f},
+                          {3, 4, 1},  {3, 5, 2},    {3, 19, 3},     {3, 20, 4},
+                          {4, 8, 2},  {4, 9, 3},    {4, 20, 5},     {5, 3, 1},
                           {6, 14, 4}, {7, 12, 3},   {8, 20, 10.0f}, {8, 1, 0.5f}};
     for (const Case& c : cases) {
-        dc->setPropsSaveText("[[null," + std::to_string(c.prop) + "," + std::to_string(c.level) + "]]");
+        dc->setPropsSaveText("[[null," + std::to_string(c.prop) + "," + std::to_string(c.level) +
+                             "]]");
         user().restoreProps();
         EXPECT_FLOAT_EQ(user().getPropEffectValue(static_cast<PropType>(c.prop)), c.effect)
             << "prop " << c.prop << " level " << c.level;
     }
 }
 
-TEST_F(UserDomainTest, SavesNewPlayerClothesAsSeventeenCompactRows)
-{
+TEST_F(UserDomainTest, SavesNewPlayerClothesAsSeventeenCompactRows) {
     user().saveClothes();
     std::string expected = "[";
     for (int type = 2; type <= 18; ++type) {
@@ -64,8 +62,7 @@ TEST_F(UserDomainTest, SavesNewPlayerClothesAsSeventeenCompactRows)
     EXPECT_EQ(rowsOnDisk()[307]->rfind("[[null,0,0],[null,1,0],", 0), 0u);
 }
 
-TEST_F(UserDomainTest, RestoreReplacesTheMapAndEmptyTextLeavesIt)
-{
+TEST_F(UserDomainTest, RestoreReplacesTheMapAndEmptyTextLeavesIt) {
     user().getClothesCount(static_cast<ClothType>(3));
     dc->setClothesSaveText("");
     user().restoreClothes();
@@ -78,15 +75,13 @@ TEST_F(UserDomainTest, RestoreReplacesTheMapAndEmptyTextLeavesIt)
     EXPECT_EQ(user().getClothesCount(static_cast<ClothType>(7)), 0);
 }
 
-TEST_F(UserDomainTest, ChangeNowClothTypeWritesItsRow)
-{
+TEST_F(UserDomainTest, ChangeNowClothTypeWritesItsRow) {
     user().changeNowClothType(static_cast<ClothType>(5));
     EXPECT_EQ(user().getNowClothType(), 5);
     EXPECT_EQ(*rowsOnDisk()[309], "5");
 }
 
-TEST_F(UserDomainTest, WalletRefusesNegativeHoldingsAndCapsTheRest)
-{
+TEST_F(UserDomainTest, WalletRefusesNegativeHoldingsAndCapsTheRest) {
     EXPECT_FALSE(user().addGoldCount(-1));
     EXPECT_EQ(rowsOnDisk().count(301), 0u);
     EXPECT_TRUE(user().addGoldCount(10));
@@ -122,8 +117,7 @@ TEST_F(UserDomainTest, WalletRefusesNegativeHoldingsAndCapsTheRest)
     EXPECT_EQ(user().getUserInfoPromoteItemAcqNum(13), INT32_MAX);
 }
 
-TEST_F(UserDomainTest, WalletRefreshesOnlyOpenScreens)
-{
+TEST_F(UserDomainTest, WalletRefreshesOnlyOpenScreens) {
     user().addGoldCount(5);
     user().addGoldCount(-50);
     EXPECT_TRUE(hooks.events.empty());
@@ -138,14 +132,14 @@ TEST_F(UserDomainTest, WalletRefreshesOnlyOpenScreens)
     dc->setCoinTicketShopLayer(shop);
     user().addGoldCount(-50);
     user().addTicket(-10);
-    EXPECT_EQ(hooks.events, (std::vector<std::string>{"gold", "nocoin-ready", "nocoin-shop", "ticket"}));
+    EXPECT_EQ(hooks.events,
+              (std::vector<std::string>{"gold", "nocoin-ready", "nocoin-shop", "ticket"}));
     dc->forget(topNode);
     dc->forget(ready);
     dc->forget(shop);
 }
 
-TEST_F(UserDomainTest, CurrentRunResetsItsItemMaps)
-{
+TEST_F(UserDomainTest, CurrentRunResetsItsItemMaps) {
     CurRankDomain* run = dc->getCurRankDomain();
     EXPECT_EQ(run->getRankId(), 9999);
     run->getItemCounts()[20] = 4;
@@ -173,8 +167,7 @@ TEST_F(UserDomainTest, CurrentRunResetsItsItemMaps)
 
 #include "Classes/data/ItemDomain.h"
 
-TEST(ItemDomainTest, StartsEmptyAndKeepsItsFields)
-{
+TEST(ItemDomainTest, StartsEmptyAndKeepsItsFields) {
     ItemDomain* item = new ItemDomain();
     EXPECT_EQ(item->getType(), -1);
     EXPECT_EQ(item->getValue(), 0);

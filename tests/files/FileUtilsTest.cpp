@@ -20,23 +20,21 @@ namespace {
 class RecordingFileUtils : public KTFileUtilsLinux {
 public:
     std::vector<std::string> tried;
-    std::string getFullPathForDirectoryAndFilename(const std::string& dir, const std::string& file) override
-    {
+    std::string getFullPathForDirectoryAndFilename(const std::string& dir,
+                                                   const std::string& file) override {
         tried.push_back(dir);
         return "";
     }
 };
 
-std::string stringAt(KTDictionary* dict, const char* key)
-{
+std::string stringAt(KTDictionary* dict, const char* key) {
     KTString* value = dynamic_cast<KTString*>(dict->objectForKey(key));
     return value ? value->getCString() : "<missing>";
 }
 
 } // namespace
 
-TEST_F(FilesTest, SearchPathsAndResolutionsAreTriedInOrder)
-{
+TEST_F(FilesTest, SearchPathsAndResolutionsAreTriedInOrder) {
     RecordingFileUtils utils;
     utils.init();
     utils.setSearchPaths({"a", "b"});
@@ -49,7 +47,8 @@ TEST_F(FilesTest, SearchPathsAndResolutionsAreTriedInOrder)
 
     utils.tried.clear();
     utils.fullPathForFilename("ui/x.png");
-    EXPECT_EQ(utils.tried, (std::vector<std::string>{"a/ui/hd/", "a/ui/", "b/ui/hd/", "b/ui/", "ui/hd/", "ui/"}));
+    EXPECT_EQ(utils.tried, (std::vector<std::string>{"a/ui/hd/", "a/ui/", "b/ui/hd/", "b/ui/",
+                                                     "ui/hd/", "ui/"}));
 
     utils.setSearchResolutionsOrder({"hd"});
     EXPECT_EQ(utils.getSearchResolutionsOrder(), (std::vector<std::string>{"hd/", ""}));
@@ -63,8 +62,7 @@ TEST_F(FilesTest, SearchPathsAndResolutionsAreTriedInOrder)
     EXPECT_EQ(utils.getSearchPaths(), (std::vector<std::string>{"b/", "", "c/"}));
 }
 
-TEST_F(FilesTest, ResolvesInTheBundleAndCachesOnlyWhatItFinds)
-{
+TEST_F(FilesTest, ResolvesInTheBundleAndCachesOnlyWhatItFinds) {
     writeFile(bundle() + "images/a.png", "x");
     writeFile(bundle() + "hd/images/a.png", "x");
     EXPECT_EQ(files()->fullPathForFilename("images/a.png"), bundle() + "images/a.png");
@@ -87,8 +85,7 @@ TEST_F(FilesTest, ResolvesInTheBundleAndCachesOnlyWhatItFinds)
     EXPECT_EQ(files()->fullPathForFilename("late.png"), bundle() + "late.png");
 }
 
-TEST_F(FilesTest, LookupDictionaryRenamesRequests)
-{
+TEST_F(FilesTest, LookupDictionaryRenamesRequests) {
     writeFile(bundle() + "b.png", "x");
     KTDictionary* lookup = KTDictionary::create();
     lookup->setObject(KTString::create("b.png"), "a.png");
@@ -114,8 +111,7 @@ TEST_F(FilesTest, LookupDictionaryRenamesRequests)
     EXPECT_EQ(files()->fullPathForFilename("a.png"), bundle() + "b.png");
 }
 
-TEST_F(FilesTest, GetFileDataReadsWholeFiles)
-{
+TEST_F(FilesTest, GetFileDataReadsWholeFiles) {
     writeFile(bundle() + "data/blob.bin", std::string("a\0b\xff", 4));
     writeFile(bundle() + "empty.txt", "");
     fs::create_directories(bundle() + "folder");
@@ -142,14 +138,14 @@ TEST_F(FilesTest, GetFileDataReadsWholeFiles)
 
 namespace {
 
-void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries, int method)
-{
+void writeZip(const std::string& path,
+              const std::vector<std::pair<std::string, std::string>>& entries, int method) {
     zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(zip, nullptr);
     for (const auto& [name, content] : entries) {
         zip_fileinfo info = {};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                      method ? 6 : 0),
+        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                      method, method ? 6 : 0),
                   ZIP_OK);
         zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size()));
         zipCloseFileInZip(zip);
@@ -157,16 +153,14 @@ void writeZip(const std::string& path, const std::vector<std::pair<std::string, 
     zipClose(zip, nullptr);
 }
 
-void patchU32(std::string& bytes, size_t offset, uint32_t value)
-{
+void patchU32(std::string& bytes, size_t offset, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
 } // namespace
 
-TEST_F(FilesTest, ZipEntriesAreReadWholeOrNotAtAll)
-{
+TEST_F(FilesTest, ZipEntriesAreReadWholeOrNotAtAll) {
     std::string zipPath = data() + "pack.zip";
     std::string big(5000, 'k');
     writeZip(zipPath, {{"dir/Level.txt", "level one"}, {"big.txt", big}}, 8);
@@ -182,9 +176,13 @@ TEST_F(FilesTest, ZipEntriesAreReadWholeOrNotAtAll)
     delete[] bytes;
 
     // Case-sensitive names, missing entries and bad arguments give null and size 0.
-    for (auto [zipName, entry] : std::vector<std::pair<const char*, const char*>>{
-             {zipPath.c_str(), "dir/level.txt"}, {zipPath.c_str(), "nope"}, {"", "big.txt"},
-             {nullptr, "big.txt"}, {zipPath.c_str(), nullptr}, {"/no/such.zip", "big.txt"}}) {
+    for (auto [zipName, entry] :
+         std::vector<std::pair<const char*, const char*>>{{zipPath.c_str(), "dir/level.txt"},
+                                                          {zipPath.c_str(), "nope"},
+                                                          {"", "big.txt"},
+                                                          {nullptr, "big.txt"},
+                                                          {zipPath.c_str(), nullptr},
+                                                          {"/no/such.zip", "big.txt"}}) {
         size = 7;
         EXPECT_EQ(files()->getFileDataFromZip(zipName, entry, &size), nullptr);
         EXPECT_EQ(size, 0u);
@@ -199,12 +197,12 @@ TEST_F(FilesTest, ZipEntriesAreReadWholeOrNotAtAll)
         damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
     writeFile(data() + "damaged.zip", damaged);
     size = 7;
-    EXPECT_EQ(files()->getFileDataFromZip((data() + "damaged.zip").c_str(), "big.txt", &size), nullptr);
+    EXPECT_EQ(files()->getFileDataFromZip((data() + "damaged.zip").c_str(), "big.txt", &size),
+              nullptr);
     EXPECT_EQ(size, 0u);
 }
 
-TEST_F(FilesTest, ZipEntryShorterThanItsDeclaredSizeIsAFailure)
-{
+TEST_F(FilesTest, ZipEntryShorterThanItsDeclaredSizeIsAFailure) {
     std::string zipPath = data() + "short.zip";
     writeZip(zipPath, {{"a.txt", "0123456789"}}, 0);
     std::string archive = readFile(zipPath);
@@ -221,8 +219,7 @@ TEST_F(FilesTest, ZipEntryShorterThanItsDeclaredSizeIsAFailure)
     EXPECT_EQ(size, 0u);
 }
 
-TEST_F(FilesTest, PropertyListsBecomeContainersOfStrings)
-{
+TEST_F(FilesTest, PropertyListsBecomeContainersOfStrings) {
     writeFile(bundle() + "p.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0"><dict>
@@ -277,8 +274,7 @@ TEST_F(FilesTest, PropertyListsBecomeContainersOfStrings)
     EXPECT_NE(KTDictionary::createWithContentsOfFile("p.plist"), nullptr);
 }
 
-TEST_F(FilesTest, WriteToFileRoundTripsAndReportsFailure)
-{
+TEST_F(FilesTest, WriteToFileRoundTripsAndReportsFailure) {
     KTDictionary* dict = KTDictionary::create();
     dict->setObject(KTString::create("<1 & 2>"), "text");
     dict->setObject(KTInteger::create(5), "number");
@@ -313,8 +309,7 @@ TEST_F(FilesTest, WriteToFileRoundTripsAndReportsFailure)
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(FilesTest, WritablePathFollowsOverrideThenXDG)
-{
+TEST_F(FilesTest, WritablePathFollowsOverrideThenXDG) {
     EXPECT_EQ(files()->getWritablePath(), data());
 
     KTFileUtilsLinux::setWritableRoot("");
@@ -330,8 +325,7 @@ TEST_F(FilesTest, WritablePathFollowsOverrideThenXDG)
         unsetenv("XDG_DATA_HOME");
 }
 
-TEST_F(FilesTest, DefaultResourceRootIsTheGeneratedBundle)
-{
+TEST_F(FilesTest, DefaultResourceRootIsTheGeneratedBundle) {
     const char* generated = getenv("SKYRUN_BUNDLE_DIR");
     if (!generated || !fs::is_directory(generated))
         GTEST_SKIP() << "no generated bundle";
@@ -339,8 +333,7 @@ TEST_F(FilesTest, DefaultResourceRootIsTheGeneratedBundle)
     EXPECT_EQ(KTFileUtilsLinux::getResourceRoot(), std::string(generated) + "/");
 }
 
-TEST_F(FilesTest, RelativeRootsAreTakenFromTheWorkingDirectoryOnce)
-{
+TEST_F(FilesTest, RelativeRootsAreTakenFromTheWorkingDirectoryOnce) {
     // Given relative, both roots keep meaning the same folders when the working directory changes.
     writeFile(m_root + "/rel-res/images/a.png", "png");
     fs::path before = fs::current_path();

@@ -1,5 +1,4 @@
-#ifndef SKYRUN_TESTS_FILES_FILESTESTSUPPORT_H
-#define SKYRUN_TESTS_FILES_FILESTESTSUPPORT_H
+#pragma once
 
 // A fresh resource folder and writable folder per test, the shared file
 // utilities pointed at them, and an autorelease pool around the test.
@@ -23,8 +22,7 @@ namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/skyrun-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
@@ -37,8 +35,7 @@ protected:
         kite::KTPoolManager::sharedPoolManager()->push();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         kite::KTPoolManager::sharedPoolManager()->pop();
         kite::KTUserDefault::purgeSharedUserDefault();
         kite::KTFileUtils::purgeFileUtils();
@@ -51,14 +48,12 @@ protected:
     std::string bundle() const { return m_root + "/bundle/"; }
     std::string data() const { return m_root + "/data/"; }
 
-    static void writeFile(const std::string& path, const std::string& content)
-    {
+    static void writeFile(const std::string& path, const std::string& content) {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << content;
     }
 
-    static std::string readFile(const std::string& path)
-    {
+    static std::string readFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -69,5 +64,3 @@ protected:
 };
 
 } // namespace filestest
-
-#endif

@@ -25,16 +25,14 @@ struct Image {
     KTImage* operator->() { return image; }
 };
 
-std::string pngSuiteDir()
-{
+std::string pngSuiteDir() {
     const char* root = getenv("SKYRUN_REALWORLD_DIR");
     std::string dir = std::string(root ? root : "") + "/pngsuite";
     return fs::is_directory(dir + "/png") ? dir : "";
 }
 
 // The "[r,g,b,a,...]" arrays of the suite's json folder.
-std::vector<int> readNumbers(const std::string& path)
-{
+std::vector<int> readNumbers(const std::string& path) {
     std::ifstream in(path);
     std::vector<int> values;
     std::string token;
@@ -50,35 +48,33 @@ std::vector<int> readNumbers(const std::string& path)
     return values;
 }
 
-std::string chunk(const char* type, const std::string& body)
-{
+std::string chunk(const char* type, const std::string& body) {
     std::string out;
     uint32_t len = static_cast<uint32_t>(body.size());
     for (int i = 3; i >= 0; --i)
         out += static_cast<char>((len >> (8 * i)) & 0xff);
     std::string typed = std::string(type, 4) + body;
     out += typed;
-    uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    uint32_t crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
     for (int i = 3; i >= 0; --i)
         out += static_cast<char>((crc >> (8 * i)) & 0xff);
     return out;
 }
 
-std::string be32(uint32_t v)
-{
+std::string be32(uint32_t v) {
     return {char(v >> 24), char((v >> 16) & 0xff), char((v >> 8) & 0xff), char(v & 0xff)};
 }
 
 // A valid PNG header for the given size, followed by the given image data.
-std::string pngWithSize(uint32_t width, uint32_t height, const std::string& idat)
-{
+std::string pngWithSize(uint32_t width, uint32_t height, const std::string& idat) {
     std::string ihdr = be32(width) + be32(height) + std::string("\x08\x06\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) +
+           chunk("IEND", "");
 }
 
 // One 2x1 RGBA PNG: an opaque red pixel and a half-transparent white one.
-std::string smallPng()
-{
+std::string smallPng() {
     unsigned char raw[] = {0, 255, 0, 0, 255, 255, 255, 255, 128};
     uLongf size = compressBound(sizeof(raw));
     std::string z(size, '\0');
@@ -88,8 +84,7 @@ std::string smallPng()
 }
 
 // An 8-bit contiguous RGB (3 samples) or RGBA (4) TIFF opened for writing, or null.
-TIFF* openTiff(const std::string& path, uint32_t width, uint32_t height, uint16_t samples)
-{
+TIFF* openTiff(const std::string& path, uint32_t width, uint32_t height, uint16_t samples) {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     if (tiff) {
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
@@ -102,8 +97,7 @@ TIFF* openTiff(const std::string& path, uint32_t width, uint32_t height, uint16_
     return tiff;
 }
 
-std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsigned char b)
-{
+std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -137,8 +131,7 @@ std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsi
 
 } // namespace
 
-TEST_F(FilesTest, PngSuiteDecodesToTheExpectedPixels)
-{
+TEST_F(FilesTest, PngSuiteDecodesToTheExpectedPixels) {
     std::string suite = pngSuiteDir();
     if (suite.empty())
         GTEST_SKIP() << "SKYRUN_REALWORLD_DIR has no pngsuite";
@@ -166,7 +159,8 @@ TEST_F(FilesTest, PngSuiteDecodesToTheExpectedPixels)
         for (size_t cut : {bytes.size() / 3, bytes.size() - 20}) {
             Image truncated;
             testing::internal::CaptureStdout();
-            EXPECT_FALSE(truncated->initWithImageData(bytes.data(), int(cut), KTImage::kFmtPng)) << name << cut;
+            EXPECT_FALSE(truncated->initWithImageData(bytes.data(), int(cut), KTImage::kFmtPng))
+                << name << cut;
             testing::internal::GetCapturedStdout();
         }
         // Names end in the bit depth; 16-bit files may only have 16-bit expectations.
@@ -208,8 +202,7 @@ TEST_F(FilesTest, PngSuiteDecodesToTheExpectedPixels)
     EXPECT_EQ(refused, 14);
 }
 
-TEST_F(FilesTest, PngAlphaIsPremultipliedAndBrokenFilesAreRefused)
-{
+TEST_F(FilesTest, PngAlphaIsPremultipliedAndBrokenFilesAreRefused) {
     std::string png = smallPng();
     Image image;
     ASSERT_TRUE(image->initWithImageData(png.data(), int(png.size()), KTImage::kFmtPng));
@@ -241,11 +234,11 @@ TEST_F(FilesTest, PngAlphaIsPremultipliedAndBrokenFilesAreRefused)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(empty->initWithImageFile("images/empty.png", KTImage::kFmtPng));
     EXPECT_FALSE(empty->initWithImageFile("images/missing.png", KTImage::kFmtPng));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: cannot read image file"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: cannot read image file"),
+              std::string::npos);
 }
 
-TEST_F(FilesTest, RawDataNeedsAFullBitmap)
-{
+TEST_F(FilesTest, RawDataNeedsAFullBitmap) {
     std::vector<unsigned char> bytes(20);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<unsigned char>(i);
@@ -257,16 +250,17 @@ TEST_F(FilesTest, RawDataNeedsAFullBitmap)
     EXPECT_FALSE(image->isPremultipliedAlpha());
 
     testing::internal::CaptureStdout();
-    for (auto [len, w, h] : std::vector<std::tuple<int, int, int>>{{15, 2, 2}, {20, 0, 2}, {20, 65536, 1}}) {
+    for (auto [len, w, h] :
+         std::vector<std::tuple<int, int, int>>{{15, 2, 2}, {20, 0, 2}, {20, 65536, 1}}) {
         Image bad;
-        EXPECT_FALSE(bad->initWithImageData(bytes.data(), len, KTImage::kFmtRawData, w, h, 8)) << len << w << h;
+        EXPECT_FALSE(bad->initWithImageData(bytes.data(), len, KTImage::kFmtRawData, w, h, 8))
+            << len << w << h;
         EXPECT_EQ(bad->getData(), nullptr);
     }
     testing::internal::GetCapturedStdout();
 }
 
-TEST_F(FilesTest, JpegIsOpaqueAndTruncatedJpegIsRefused)
-{
+TEST_F(FilesTest, JpegIsOpaqueAndTruncatedJpegIsRefused) {
     std::string jpeg = jpegOf(16, 8, 200, 40, 90);
     Image image;
     ASSERT_TRUE(image->initWithImageData(jpeg.data(), int(jpeg.size()), KTImage::kFmtJpg));
@@ -287,14 +281,14 @@ TEST_F(FilesTest, JpegIsOpaqueAndTruncatedJpegIsRefused)
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: JPEG"), std::string::npos);
 }
 
-TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode)
-{
+TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode) {
     // A picture big enough that most of the file is scan data.
     std::string jpeg = jpegOf(64, 64, 30, 160, 220);
     std::string jfif2 = jpeg;
     ASSERT_EQ(jfif2.compare(6, 5, std::string("JFIF\0", 5)), 0);
     jfif2[11] = 2; // a JFIF revision this library does not know
-    std::string padded = jpeg.substr(0, jpeg.size() - 2) + std::string("\0\0", 2) + jpeg.substr(jpeg.size() - 2);
+    std::string padded =
+        jpeg.substr(0, jpeg.size() - 2) + std::string("\0\0", 2) + jpeg.substr(jpeg.size() - 2);
     struct Case {
         const char* what;
         std::string bytes;
@@ -307,7 +301,8 @@ TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode)
     for (const Case& c : cases) {
         Image image;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(image->initWithImageData(const_cast<char*>(c.bytes.data()), int(c.bytes.size()), KTImage::kFmtJpg),
+        EXPECT_EQ(image->initWithImageData(const_cast<char*>(c.bytes.data()), int(c.bytes.size()),
+                                           KTImage::kFmtJpg),
                   c.decodes)
             << c.what;
         std::string log = testing::internal::GetCapturedStdout();
@@ -317,14 +312,14 @@ TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode)
     }
 }
 
-TEST_F(FilesTest, TiffWithAlphaIsPremultiplied)
-{
+TEST_F(FilesTest, TiffWithAlphaIsPremultiplied) {
     std::string path = data() + "a.tif";
     TIFF* tiff = openTiff(path, 2, 2, 4);
     ASSERT_NE(tiff, nullptr);
     uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
-    unsigned char rows[2][8] = {{255, 0, 0, 255, 0, 255, 0, 255}, {0, 0, 255, 255, 200, 100, 50, 0}};
+    unsigned char rows[2][8] = {{255, 0, 0, 255, 0, 255, 0, 255},
+                                {0, 0, 255, 255, 200, 100, 50, 0}};
     TIFFWriteScanline(tiff, rows[0], 0, 0);
     TIFFWriteScanline(tiff, rows[1], 1, 0);
     TIFFClose(tiff);
@@ -337,8 +332,7 @@ TEST_F(FilesTest, TiffWithAlphaIsPremultiplied)
               (std::vector<int>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0}));
 }
 
-TEST_F(FilesTest, TiffWithGarbledStripIsRefused)
-{
+TEST_F(FilesTest, TiffWithGarbledStripIsRefused) {
     // A compressed TIFF whose strip (written right after the 8-byte header) no longer inflates.
     std::string path = data() + "z.tif";
     TIFF* tiff = openTiff(path, 16, 16, 3);
@@ -361,8 +355,7 @@ TEST_F(FilesTest, TiffWithGarbledStripIsRefused)
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: TIFF"), std::string::npos);
 }
 
-TEST_F(FilesTest, WebpDecodesStraightAlpha)
-{
+TEST_F(FilesTest, WebpDecodesStraightAlpha) {
     unsigned char rgba[] = {10, 20, 30, 255, 200, 100, 50, 128};
     uint8_t* out = nullptr;
     size_t size = WebPEncodeLosslessRGBA(rgba, 2, 1, 8, &out);

@@ -16,16 +16,14 @@ struct Rendered {
     ~Rendered() { delete[] out.pixels; }
     int alphaAt(int x, int y) const { return out.pixels[(size_t(y) * out.width + x) * 4 + 3]; }
     // Leftmost and topmost columns and rows with any ink.
-    int firstInkColumn() const
-    {
+    int firstInkColumn() const {
         for (unsigned x = 0; x < out.width; ++x)
             for (unsigned y = 0; y < out.height; ++y)
                 if (alphaAt(x, y) > 0)
                     return int(x);
         return -1;
     }
-    int firstInkRow() const
-    {
+    int firstInkRow() const {
         for (unsigned y = 0; y < out.height; ++y)
             for (unsigned x = 0; x < out.width; ++x)
                 if (alphaAt(x, y) > 0)
@@ -34,8 +32,8 @@ struct Rendered {
     }
 };
 
-KTTextDefinition text(const std::string& s, int width = 0, int height = 0, unsigned char align = 0x11)
-{
+KTTextDefinition text(const std::string& s, int width = 0, int height = 0,
+                      unsigned char align = 0x11) {
     KTTextDefinition def;
     def.text = s;
     def.width = width;
@@ -48,8 +46,7 @@ KTTextDefinition text(const std::string& s, int width = 0, int height = 0, unsig
 
 } // namespace
 
-TEST_F(FilesTest, TextBitmapFitsTheLinesAndIsPremultiplied)
-{
+TEST_F(FilesTest, TextBitmapFitsTheLinesAndIsPremultiplied) {
     float w1, h1, w2, h2, wBoth, hBoth;
     ASSERT_TRUE(ktMeasureText("short", "Arial", 20, 0, 0, w1, h1));
     ASSERT_TRUE(ktMeasureText("a longer line", "Arial", 20, 0, 0, w2, h2));
@@ -58,10 +55,9 @@ TEST_F(FilesTest, TextBitmapFitsTheLinesAndIsPremultiplied)
     EXPECT_EQ(wBoth, w2);
     EXPECT_EQ(hBoth, h1 + h2);
 
-
     KTImage* image = new KTImage();
-    ASSERT_TRUE(image->initWithStringShadowStroke("short\na longer line", 0, 0, KTImage::kAlignTopLeft, "Arial", 20,
-                                                  1, 0.5f, 0));
+    ASSERT_TRUE(image->initWithStringShadowStroke("short\na longer line", 0, 0,
+                                                  KTImage::kAlignTopLeft, "Arial", 20, 1, 0.5f, 0));
     EXPECT_EQ(image->getWidth(), int(wBoth));
     EXPECT_EQ(image->getHeight(), int(hBoth));
     EXPECT_TRUE(image->hasAlpha());
@@ -81,8 +77,7 @@ TEST_F(FilesTest, TextBitmapFitsTheLinesAndIsPremultiplied)
     none->release();
 }
 
-TEST_F(FilesTest, TextBoxAlignmentStrokeAndShadowSizeTheBitmap)
-{
+TEST_F(FilesTest, TextBoxAlignmentStrokeAndShadowSizeTheBitmap) {
     float w, h;
     ASSERT_TRUE(ktMeasureText("Hi", "Arial", 20, 200, 50, w, h));
     Rendered centred(text("Hi", 200, 50, 0x33));
@@ -115,7 +110,8 @@ TEST_F(FilesTest, TextBoxAlignmentStrokeAndShadowSizeTheBitmap)
     EXPECT_EQ(withShadow.firstInkRow(), plain.firstInkRow());
 
     // Horizontal alignment inside a wide box; bottom placement.
-    Rendered left(text("Hi", 200, 0, 0x11)), right(text("Hi", 200, 0, 0x12)), centre(text("Hi", 200, 0, 0x13));
+    Rendered left(text("Hi", 200, 0, 0x11)), right(text("Hi", 200, 0, 0x12)),
+        centre(text("Hi", 200, 0, 0x13));
     EXPECT_LT(left.firstInkColumn(), 10);
     EXPECT_GT(right.firstInkColumn(), 150);
     EXPECT_NEAR(centre.firstInkColumn(), (left.firstInkColumn() + right.firstInkColumn()) / 2, 2);
@@ -123,8 +119,7 @@ TEST_F(FilesTest, TextBoxAlignmentStrokeAndShadowSizeTheBitmap)
     EXPECT_EQ(bottom.out.textTop, int(60 - h));
 }
 
-TEST_F(FilesTest, TextWrapsAndFallsBackForUnknownFontsAndChinese)
-{
+TEST_F(FilesTest, TextWrapsAndFallsBackForUnknownFontsAndChinese) {
     float w, h, lineW, lineH;
     ASSERT_TRUE(ktMeasureText("one two three four", "Arial", 20, 0, 0, lineW, lineH));
     ASSERT_TRUE(ktMeasureText("one two three four", "Arial", 20, 70, 0, w, h));
@@ -134,7 +129,8 @@ TEST_F(FilesTest, TextWrapsAndFallsBackForUnknownFontsAndChinese)
     // An unknown font renders with the system font of the same size.
     float unknownW, unknownH, systemW, systemH;
     ASSERT_TRUE(ktMeasureText("Sky Run", "NoSuchFontAnywhere", 20, 0, 0, unknownW, unknownH));
-    ASSERT_TRUE(ktMeasureText("Sky Run", "fonts/NoSuchFontAnywhere.ttf", 20, 0, 0, systemW, systemH));
+    ASSERT_TRUE(
+        ktMeasureText("Sky Run", "fonts/NoSuchFontAnywhere.ttf", 20, 0, 0, systemW, systemH));
     EXPECT_EQ(unknownW, systemW);
     EXPECT_GT(unknownW, 0);
 
@@ -151,7 +147,8 @@ TEST_F(FilesTest, TextWrapsAndFallsBackForUnknownFontsAndChinese)
     EXPECT_GT(ink, 40);
 
     // Wide text wraps between characters.
-    ASSERT_TRUE(ktMeasureText("\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xbd\xa0\xe5\xa5\xbd", "Arial", 20, 45, 0, w, h));
+    ASSERT_TRUE(ktMeasureText("\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xbd\xa0\xe5\xa5\xbd", "Arial", 20, 45,
+                              0, w, h));
     EXPECT_LE(w, 45);
     EXPECT_EQ(h, 2 * cjkH);
 

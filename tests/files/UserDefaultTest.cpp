@@ -6,19 +6,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-KTUserDefault* settings() { return KTUserDefault::sharedUserDefault(); }
+KTUserDefault* settings() {
+    return KTUserDefault::sharedUserDefault();
+}
 
 // What a fresh process sees.
-void restart()
-{
+void restart() {
     KTUserDefault::purgeSharedUserDefault();
     KTFileUtils::purgeFileUtils();
 }
 
 } // namespace
 
-TEST_F(FilesTest, SettingsDefaultStoreAndSurviveARestart)
-{
+TEST_F(FilesTest, SettingsDefaultStoreAndSurviveARestart) {
     EXPECT_EQ(settings()->getIntegerForKey("playCount"), 0);
     EXPECT_EQ(settings()->getIntegerForKey("playCount", 7), 7);
     settings()->setIntegerForKey("playCount", 5);
@@ -39,21 +39,21 @@ TEST_F(FilesTest, SettingsDefaultStoreAndSurviveARestart)
     EXPECT_EQ(names, std::vector<std::string>{"UserSettings.xml"});
 }
 
-TEST_F(FilesTest, DamagedSettingsFileFallsBackToDefaults)
-{
+TEST_F(FilesTest, DamagedSettingsFileFallsBackToDefaults) {
     writeFile(data() + "UserSettings.xml", "<settings><entry key=\"a\" value=");
     testing::internal::CaptureStdout();
     EXPECT_EQ(settings()->getIntegerForKey("a", 3), 3);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: settings file"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: settings file"),
+              std::string::npos);
     settings()->setIntegerForKey("a", 4);
     restart();
     EXPECT_EQ(settings()->getIntegerForKey("a", 3), 4);
 }
 
-TEST_F(FilesTest, LegacyValuesMoveOverOnceAndTheFileGoes)
-{
+TEST_F(FilesTest, LegacyValuesMoveOverOnceAndTheFileGoes) {
     std::string legacy = data() + "UserDefault.xml";
-    writeFile(legacy, "<?xml version=\"1.0\"?><userDefaultRoot><isStart>99</isStart></userDefaultRoot>");
+    writeFile(legacy,
+              "<?xml version=\"1.0\"?><userDefaultRoot><isStart>99</isStart></userDefaultRoot>");
     EXPECT_EQ(KTUserDefault::getXMLFilePath(), legacy);
 
     EXPECT_EQ(settings()->getIntegerForKey("isStart"), 99);
@@ -66,8 +66,7 @@ TEST_F(FilesTest, LegacyValuesMoveOverOnceAndTheFileGoes)
     EXPECT_EQ(settings()->getIntegerForKey("isStart"), 99);
 }
 
-TEST_F(FilesTest, LegacyEmptyElementsAndWritesDropTheOldValue)
-{
+TEST_F(FilesTest, LegacyEmptyElementsAndWritesDropTheOldValue) {
     std::string legacy = data() + "UserDefault.xml";
     writeFile(legacy, "<r><isStart/><playCount>4</playCount><x>abc</x></r>");
     settings()->setIntegerForKey("isStart", 1);
@@ -85,13 +84,13 @@ TEST_F(FilesTest, LegacyEmptyElementsAndWritesDropTheOldValue)
     EXPECT_EQ(settings()->getIntegerForKey("x", 6), 0);
 }
 
-TEST_F(FilesTest, UnreadableLegacyFileIsLoggedAndLeftAlone)
-{
+TEST_F(FilesTest, UnreadableLegacyFileIsLoggedAndLeftAlone) {
     std::string legacy = data() + "UserDefault.xml";
     writeFile(legacy, "not xml at all");
     settings()->setIntegerForKey("k", 2);
     testing::internal::CaptureStdout();
     EXPECT_EQ(settings()->getIntegerForKey("k"), 2);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: read root node error"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: read root node error"),
+              std::string::npos);
     EXPECT_TRUE(fs::exists(legacy));
 }

@@ -20,24 +20,21 @@ namespace {
 // Ten 8 x 16 cells in one row, cell i filled with grey level 20 i + 50 ("0" to "9").
 class LabelAtlasTest : public spritestest::SpritesGLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SpritesGLTest::SetUp();
         ASSERT_TRUE(writePNG(path("digits.png"), 80, 16, [](int x, int) {
             unsigned char v = static_cast<unsigned char>(50 + 20 * (x / 8));
             return RGBA{v, v, v, 255};
         }));
     }
-    static bool near(const ktTex2F& t, float u, float v)
-    {
+    static bool near(const ktTex2F& t, float u, float v) {
         return std::abs(t.u - u) < 1e-6f && std::abs(t.v - v) < 1e-6f;
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(LabelAtlasTest, EachByteTakesItsCell)
-{
+TEST_F(LabelAtlasTest, EachByteTakesItsCell) {
     KTLabelAtlas* label = KTLabelAtlas::create("12", "digits.png", 8, 16, '0');
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getItemsPerRow(), 10u);
@@ -69,7 +66,8 @@ TEST_F(LabelAtlasTest, EachByteTakesItsCell)
 
     // A byte below the start character wraps to 256 + the difference: past the map, unchecked.
     label->setString("/");
-    EXPECT_TRUE(near(label->getTextureAtlas()->getQuads()[0].tl.texCoords, 8 * (255 % 10) / 80.f, 16 * (255 / 10) / 16.f));
+    EXPECT_TRUE(near(label->getTextureAtlas()->getQuads()[0].tl.texCoords, 8 * (255 % 10) / 80.f,
+                     16 * (255 / 10) / 16.f));
 
     KTLabelAtlas* empty = KTLabelAtlas::create("", "digits.png", 8, 16, '0');
     ASSERT_NE(empty, nullptr);
@@ -77,8 +75,7 @@ TEST_F(LabelAtlasTest, EachByteTakesItsCell)
     EXPECT_TRUE(empty->getContentSize().equals(KTSize(0, 16)));
 }
 
-TEST_F(LabelAtlasTest, BadMapsOrCellsGiveNoLabel)
-{
+TEST_F(LabelAtlasTest, BadMapsOrCellsGiveNoLabel) {
     EXPECT_EQ(KTLabelAtlas::create("1", "missing.png", 8, 16, '0'), nullptr);
     EXPECT_EQ(KTLabelAtlas::create("1", "digits.png", 0, 16, '0'), nullptr);
     // Cells wider than the map: no grid, but no crash either.
@@ -88,10 +85,9 @@ TEST_F(LabelAtlasTest, BadMapsOrCellsGiveNoLabel)
     wide->visit();
 }
 
-TEST_F(LabelAtlasTest, ColourGoesThroughOneUniform)
-{
+TEST_F(LabelAtlasTest, ColourGoesThroughOneUniform) {
     KTLabelAtlas* label = KTLabelAtlas::create("09", "digits.png", 8, 16, '0');
-    ASSERT_TRUE(label->isOpacityModifyRGB());  // decoded PNGs are premultiplied
+    ASSERT_TRUE(label->isOpacityModifyRGB()); // decoded PNGs are premultiplied
     EXPECT_EQ(label->getBlendFunc().src, kKTBlendOne);
     label->setOpacity(128);
     EXPECT_TRUE(ktc3BEqual(label->getDisplayedColor(), ktColor3B{128, 128, 128}));
@@ -125,13 +121,12 @@ TEST_F(LabelAtlasTest, ColourGoesThroughOneUniform)
     plain->release();
 }
 
-TEST_F(LabelAtlasTest, IgnoringTheContentScaleMeasuresInTexturePixels)
-{
+TEST_F(LabelAtlasTest, IgnoringTheContentScaleMeasuresInTexturePixels) {
     director->setContentScaleFactor(2.0f);
     KTTexture2D* texture = KTTextureCache::sharedTextureCache()->addImage("digits.png");
     KTLabelAtlas* scaled = new KTLabelAtlas();
     ASSERT_TRUE(scaled->initWithString("1", texture, 4, 8, '0'));
-    EXPECT_EQ(scaled->getItemsPerRow(), 10u);  // 40 points wide
+    EXPECT_EQ(scaled->getItemsPerRow(), 10u); // 40 points wide
     EXPECT_TRUE(near(scaled->getTextureAtlas()->getQuads()[0].tl.texCoords, 8 / 80.f, 0));
 
     KTLabelAtlas* raw = new KTLabelAtlas();
@@ -144,8 +139,7 @@ TEST_F(LabelAtlasTest, IgnoringTheContentScaleMeasuresInTexturePixels)
     director->setContentScaleFactor(1.0f);
 }
 
-TEST(StatsGlyphsTest, StripHoldsTwelveWhiteGlyphs)
-{
+TEST(StatsGlyphsTest, StripHoldsTwelveWhiteGlyphs) {
     KTImage* image = new KTImage();
     ASSERT_TRUE(ktStatsGlyphImage(image));
     EXPECT_EQ(image->getWidth(), 256);
@@ -160,10 +154,10 @@ TEST(StatsGlyphsTest, StripHoldsTwelveWhiteGlyphs)
     };
     for (int g = 0; g < 12; ++g)
         EXPECT_GT(inked(g), 0) << "glyph " << g;
-    EXPECT_LT(inked(0), inked(10));   // "." is smaller than "8"
-    EXPECT_GT(inked(10), inked(3));   // "8" has more segments than "1"
+    EXPECT_LT(inked(0), inked(10)); // "." is smaller than "8"
+    EXPECT_GT(inked(10), inked(3)); // "8" has more segments than "1"
     for (int x = 144; x < 256; ++x)
         EXPECT_EQ(alpha(x, 16), 0);
-    EXPECT_EQ(image->getData()[(28 * 256 + 6) * 4], 255);  // the full stop is white
+    EXPECT_EQ(image->getData()[(28 * 256 + 6) * 4], 255); // the full stop is white
     image->release();
 }

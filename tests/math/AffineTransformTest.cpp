@@ -8,8 +8,7 @@ using namespace kite;
 
 namespace {
 
-void expectNear(const KTAffineTransform& t, const KTAffineTransform& e, float tol = 1e-5f)
-{
+void expectNear(const KTAffineTransform& t, const KTAffineTransform& e, float tol = 1e-5f) {
     EXPECT_NEAR(t.a, e.a, tol);
     EXPECT_NEAR(t.b, e.b, tol);
     EXPECT_NEAR(t.c, e.c, tol);
@@ -20,16 +19,15 @@ void expectNear(const KTAffineTransform& t, const KTAffineTransform& e, float to
 
 const float kQuarter = static_cast<float>(M_PI / 2);
 
-TEST(AffineTransform, IdentityAndApply)
-{
+TEST(AffineTransform, IdentityAndApply) {
     expectNear(KTAffineTransformMakeIdentity(), KTAffineTransformIdentity, 0);
     const KTAffineTransform t = KTAffineTransformMake(2, 0, 0, 3, 10, 20);
     EXPECT_TRUE(KTPointApplyAffineTransform(KTPoint(1, 1), t).equals(KTPoint(12, 23)));
-    EXPECT_TRUE(KTPointApplyAffineTransform(KTPoint(4, 5), KTAffineTransformIdentity).equals(KTPoint(4, 5)));
+    EXPECT_TRUE(KTPointApplyAffineTransform(KTPoint(4, 5), KTAffineTransformIdentity)
+                    .equals(KTPoint(4, 5)));
 }
 
-TEST(AffineTransform, RectBoundsUnderRotation)
-{
+TEST(AffineTransform, RectBoundsUnderRotation) {
     const KTAffineTransform rot = KTAffineTransformRotate(KTAffineTransformIdentity, kQuarter);
     const KTRect r = KTRectApplyAffineTransform(KTRect(1, 2, 4, 2), rot);
     // (x, y) -> (-y, x): corners span x in [-4, -2], y in [1, 5].
@@ -39,8 +37,7 @@ TEST(AffineTransform, RectBoundsUnderRotation)
     EXPECT_NEAR(r.size.height, 4, 1e-5);
 }
 
-TEST(AffineTransform, TranslateRotateConcatAgree)
-{
+TEST(AffineTransform, TranslateRotateConcatAgree) {
     const KTAffineTransform base = KTAffineTransformMake(2, 0.5f, -0.25f, 1.5f, 3, -4);
 
     // Translate then rotate applies the rotation first in the local frame.
@@ -59,22 +56,23 @@ TEST(AffineTransform, TranslateRotateConcatAgree)
     EXPECT_NEAR(p.y, 11, 1e-5);
 }
 
-TEST(AffineTransform, InvertUndoes)
-{
+TEST(AffineTransform, InvertUndoes) {
     const KTAffineTransform t = KTAffineTransformMake(2, 0.5f, -0.25f, 1.5f, 3, -4);
     expectNear(KTAffineTransformConcat(t, KTAffineTransformInvert(t)), KTAffineTransformIdentity);
 
-    const KTAffineTransform singular = KTAffineTransformInvert(KTAffineTransformMake(1, 2, 2, 4, 0, 0));
+    const KTAffineTransform singular =
+        KTAffineTransformInvert(KTAffineTransformMake(1, 2, 2, 4, 0, 0));
     EXPECT_TRUE(std::isinf(singular.a));
 }
 
-TEST(AffineTransform, ToGLColumnMajor)
-{
+TEST(AffineTransform, ToGLColumnMajor) {
     float m[16];
-    for (float& v : m) v = -1;
+    for (float& v : m)
+        v = -1;
     KTAffineTransformToGL(KTAffineTransformMake(1, 2, 3, 4, 5, 6), m);
     const float expected[16] = {1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], expected[i]) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m[i], expected[i]) << i;
 }
 
 } // namespace

@@ -15,13 +15,12 @@ struct PointTextCase {
     float x, y;
 };
 
-TEST(GeometryText, PointFromBracedPair)
-{
+TEST(GeometryText, PointFromBracedPair) {
     const PointTextCase cases[] = {
         {"{3.5,-2}", 3.5f, -2.0f},
         {"{ 1 , 2 }", 1.0f, 2.0f},
         {"abc{4,5}xyz", 4.0f, 5.0f},
-        {"{a,b}", 0.0f, 0.0f},        // well formed, atof reads no number
+        {"{a,b}", 0.0f, 0.0f}, // well formed, atof reads no number
         {"{1e2,0.25}", 100.0f, 0.25f},
         // malformed
         {"{1,2,3}", 0, 0},
@@ -43,8 +42,7 @@ TEST(GeometryText, PointFromBracedPair)
     EXPECT_TRUE(KTPointFromString(nullptr).equals(KTPointZero));
 }
 
-TEST(GeometryText, SizeFromBracedPair)
-{
+TEST(GeometryText, SizeFromBracedPair) {
     EXPECT_TRUE(KTSizeFromString("{32,48}").equals(KTSize(32, 48)));
     EXPECT_TRUE(KTSizeFromString("{32}").equals(KTSizeZero));
     EXPECT_TRUE(KTSizeFromString(nullptr).equals(KTSizeZero));
@@ -55,15 +53,14 @@ struct RectTextCase {
     KTRect expected;
 };
 
-TEST(GeometryText, RectFromNestedPairs)
-{
+TEST(GeometryText, RectFromNestedPairs) {
     const RectTextCase cases[] = {
         {"{{1,2},{3,4}}", KTRect(1, 2, 3, 4)},
         {"{{0,0},{32,48}}", KTRect(0, 0, 32, 48)},
         {"x{{-1.5, 2},{ 3 ,4.25}}y", KTRect(-1.5f, 2, 3, 4.25f)},
         // malformed
-        {"{{1,2},{3,4}", KTRectZero},  // only two closing braces
-        {"{{1,2}{3,4}}", KTRectZero},  // no comma between the pairs
+        {"{{1,2},{3,4}", KTRectZero}, // only two closing braces
+        {"{{1,2}{3,4}}", KTRectZero}, // no comma between the pairs
         {"{{1,2,3},{3,4}}", KTRectZero},
         {"{{1,2},{3}}", KTRectZero},
         {"{1,2},{3,4}}}", KTRectZero},
@@ -72,15 +69,13 @@ TEST(GeometryText, RectFromNestedPairs)
     };
     for (const auto& c : cases) {
         const KTRect r = KTRectFromString(c.text);
-        EXPECT_TRUE(r.equals(c.expected))
-            << c.text << " -> " << r.origin.x << "," << r.origin.y << "," << r.size.width << ","
-            << r.size.height;
+        EXPECT_TRUE(r.equals(c.expected)) << c.text << " -> " << r.origin.x << "," << r.origin.y
+                                          << "," << r.size.width << "," << r.size.height;
     }
     EXPECT_TRUE(KTRectFromString(nullptr).equals(KTRectZero));
 }
 
-TEST(Geometry, FuzzyEqualityUsesFltEpsilon)
-{
+TEST(Geometry, FuzzyEqualityUsesFltEpsilon) {
     EXPECT_TRUE(KTPoint(0, 0).equals(KTPoint(1e-8f, 0)));
     EXPECT_FALSE(KTPoint(0, 0).equals(KTPoint(1e-6f, 0)));
     EXPECT_FALSE(KTPoint(0, 0).equals(KTPoint(0, FLT_EPSILON)));
@@ -91,8 +86,7 @@ TEST(Geometry, FuzzyEqualityUsesFltEpsilon)
     EXPECT_FALSE(KTRect(1, 2, 3, 4).equals(KTRect(1.001f, 2, 3, 4)));
 }
 
-TEST(Geometry, RectEdgesAndContainment)
-{
+TEST(Geometry, RectEdgesAndContainment) {
     const KTRect r(0, 0, 10, 10);
     EXPECT_FLOAT_EQ(r.getMidX(), 5);
     EXPECT_FLOAT_EQ(r.getMaxY(), 10);
@@ -102,7 +96,7 @@ TEST(Geometry, RectEdgesAndContainment)
         KTPoint p;
         bool inside;
     } points[] = {
-        {{10, 10}, true}, {{0, 0}, true},       {{5, 5}, true},      {{10.001f, 5}, false},
+        {{10, 10}, true},      {{0, 0}, true},    {{5, 5}, true},    {{10.001f, 5}, false},
         {{5, -0.001f}, false}, {{nan, 5}, false}, {{5, nan}, false},
     };
     for (const auto& c : points) {
@@ -113,13 +107,11 @@ TEST(Geometry, RectEdgesAndContainment)
         KTRect other;
         bool hits;
     } rects[] = {
-        {KTRect(10, 10, 5, 5), true},   // shared corner
-        {KTRect(10, 0, 5, 5), true},    // shared edge
-        {KTRect(10.5f, 0, 5, 5), false},
-        {KTRect(-6, 0, 5, 5), false},
-        {KTRect(0, 11, 5, 5), false},
-        {KTRect(2, 2, 1, 1), true},     // inside
-        {KTRect(-5, -5, 20, 20), true}, // around
+        {KTRect(10, 10, 5, 5), true}, // shared corner
+        {KTRect(10, 0, 5, 5), true},  // shared edge
+        {KTRect(10.5f, 0, 5, 5), false}, {KTRect(-6, 0, 5, 5), false},
+        {KTRect(0, 11, 5, 5), false},    {KTRect(2, 2, 1, 1), true}, // inside
+        {KTRect(-5, -5, 20, 20), true},                              // around
     };
     for (const auto& c : rects) {
         EXPECT_EQ(r.intersectsRect(c.other), c.hits) << c.other.origin.x << "," << c.other.origin.y;
@@ -127,8 +119,7 @@ TEST(Geometry, RectEdgesAndContainment)
     }
 }
 
-TEST(Geometry, PointArithmetic)
-{
+TEST(Geometry, PointArithmetic) {
     const KTPoint a(3, 4);
     EXPECT_FLOAT_EQ(a.getLength(), 5);
     EXPECT_FLOAT_EQ(a.getDistance(KTPoint(0, 0)), 5);
@@ -155,8 +146,7 @@ TEST(Geometry, PointArithmetic)
     EXPECT_TRUE(ktpLerp(KTPoint(0, 10), KTPoint(10, 20), 0.25f).equals(KTPoint(2.5f, 12.5f)));
 }
 
-TEST(Geometry, AngleBetweenVectors)
-{
+TEST(Geometry, AngleBetweenVectors) {
     // (2, 3) normalised dots with itself to just over 1: the angle is 0, not NaN.
     EXPECT_EQ(ktpAngle(KTPoint(2, 3), KTPoint(2, 3)), 0.0f);
     EXPECT_EQ(ktpAngle(KTPoint(3, 7), KTPoint(6, 14)), 0.0f);
@@ -169,12 +159,12 @@ TEST(Geometry, AngleBetweenVectors)
     EXPECT_NEAR(ktpAngle(KTPoint(1, 0), KTPoint(0, 5)), M_PI / 2, 1e-6);
 }
 
-TEST(Geometry, Clamp)
-{
+TEST(Geometry, Clamp) {
     const struct {
         float v, b1, b2, expected;
     } cases[] = {
-        {5, 10, 0, 5}, {10, 0, 10, 10}, {-1, 0, 10, 0}, {11, 0, 10, 10}, {11, 10, 0, 10}, {0, 0, 10, 0},
+        {5, 10, 0, 5},   {10, 0, 10, 10}, {-1, 0, 10, 0},
+        {11, 0, 10, 10}, {11, 10, 0, 10}, {0, 0, 10, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(clampf(c.v, c.b1, c.b2), c.expected) << c.v << " in " << c.b1 << ".." << c.b2;
@@ -182,15 +172,14 @@ TEST(Geometry, Clamp)
     EXPECT_TRUE(ktpClamp(KTPoint(-5, 50), KTPoint(0, 0), KTPoint(10, 10)).equals(KTPoint(0, 10)));
 }
 
-TEST(Geometry, NextPowerOfTwo)
-{
-    const uint32_t cases[][2] = {{0, 0},       {1, 1},       {2, 2},          {3, 4},
-                                 {1024, 1024}, {1025, 2048}, {0x80000000u, 0x80000000u}};
-    for (const auto& c : cases) EXPECT_EQ(ktNextPOT(c[0]), c[1]) << c[0];
+TEST(Geometry, NextPowerOfTwo) {
+    const uint32_t cases[][2] = {
+        {0, 0}, {1, 1}, {2, 2}, {3, 4}, {1024, 1024}, {1025, 2048}, {0x80000000u, 0x80000000u}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ktNextPOT(c[0]), c[1]) << c[0];
 }
 
-TEST(Geometry, LineIntersect)
-{
+TEST(Geometry, LineIntersect) {
     float s = -7, t = -7;
     EXPECT_TRUE(ktpLineIntersect({0, 0}, {2, 2}, {0, 2}, {2, 0}, &s, &t));
     EXPECT_FLOAT_EQ(s, 0.5f);

@@ -14,23 +14,20 @@ protected:
     void SetUp() override { mxGLFreeAll(); }
     void TearDown() override { mxGLFreeAll(); }
 
-    static mxMat4 top(unsigned int mode)
-    {
+    static mxMat4 top(unsigned int mode) {
         mxMat4 m;
         mxGLGetMatrix(mode, &m);
         return m;
     }
-    static bool isIdentity(const mxMat4& m)
-    {
+    static bool isIdentity(const mxMat4& m) {
         mxMat4 id;
         mxMat4Identity(&id);
         return std::memcmp(&m, &id, sizeof m) == 0;
     }
 };
 
-TEST_F(MatrixStack, FirstCallGivesIdentityOnEveryStackWithModelViewCurrent)
-{
-    mxGLTranslatef(1, 2, 3);  // works before any other call
+TEST_F(MatrixStack, FirstCallGivesIdentityOnEveryStackWithModelViewCurrent) {
+    mxGLTranslatef(1, 2, 3); // works before any other call
     EXPECT_FLOAT_EQ(top(MX_GL_MODELVIEW).mat[12], 1);
     EXPECT_TRUE(isIdentity(top(MX_GL_PROJECTION)));
     EXPECT_TRUE(isIdentity(top(MX_GL_TEXTURE)));
@@ -42,18 +39,17 @@ TEST_F(MatrixStack, FirstCallGivesIdentityOnEveryStackWithModelViewCurrent)
     EXPECT_EQ(0, std::memcmp(&untouched, &before, sizeof untouched));
 
     mxGLFreeAll();
-    EXPECT_TRUE(isIdentity(top(MX_GL_MODELVIEW)));  // starts afresh
+    EXPECT_TRUE(isIdentity(top(MX_GL_MODELVIEW))); // starts afresh
 }
 
-TEST_F(MatrixStack, PushAndPopPerMode)
-{
+TEST_F(MatrixStack, PushAndPopPerMode) {
     mxGLMatrixMode(MX_GL_PROJECTION);
     mxGLTranslatef(0, 0, -7);
     mxGLMatrixMode(MX_GL_MODELVIEW);
     mxGLTranslatef(5, 0, 0);
 
     mxGLPushMatrix();
-    EXPECT_FLOAT_EQ(top(MX_GL_MODELVIEW).mat[12], 5);  // a copy of the top
+    EXPECT_FLOAT_EQ(top(MX_GL_MODELVIEW).mat[12], 5); // a copy of the top
     mxGLTranslatef(1, 0, 0);
     mxGLMatrixMode(MX_GL_TEXTURE);
     mxGLPushMatrix();
@@ -71,8 +67,7 @@ TEST_F(MatrixStack, PushAndPopPerMode)
     EXPECT_FLOAT_EQ(top(MX_GL_PROJECTION).mat[14], -7);
 }
 
-TEST_F(MatrixStack, GrowsPastInitialCapacityKeepingContents)
-{
+TEST_F(MatrixStack, GrowsPastInitialCapacityKeepingContents) {
     mx_mat4_stack stack;
     mx_mat4_stack_initialize(&stack);
     EXPECT_EQ(stack.capacity, 30);
@@ -81,7 +76,7 @@ TEST_F(MatrixStack, GrowsPastInitialCapacityKeepingContents)
 
     mxMat4 m;
     mxMat4Identity(&m);
-    mx_mat4_stack_push(&stack, &m);  // the bottom matrix
+    mx_mat4_stack_push(&stack, &m); // the bottom matrix
     for (int i = 1; i <= 29; ++i) {
         mxMat4Translation(&m, static_cast<float>(i), 0, 0);
         mx_mat4_stack_push(&stack, &m);
@@ -96,7 +91,7 @@ TEST_F(MatrixStack, GrowsPastInitialCapacityKeepingContents)
     EXPECT_EQ(stack.item_count, 1);
     EXPECT_EQ(stack.top->mat[12], 0);
     mx_mat4_stack_pop(&stack);
-    EXPECT_EQ(stack.top, nullptr);  // emptied: no top
+    EXPECT_EQ(stack.top, nullptr); // emptied: no top
     mx_mat4_stack_release(&stack);
     EXPECT_EQ(stack.capacity, 0);
     EXPECT_EQ(stack.stack, nullptr);
@@ -114,8 +109,7 @@ TEST_F(MatrixStack, GrowsPastInitialCapacityKeepingContents)
 }
 
 // The director's two projections: 2D orthographic, and 3D perspective with a look-at.
-TEST_F(MatrixStack, OrthoAndLookAtThroughTheStacks)
-{
+TEST_F(MatrixStack, OrthoAndLookAtThroughTheStacks) {
     mxMat4 projection, mvp;
     mxVec3 clip;
 
@@ -163,8 +157,7 @@ TEST_F(MatrixStack, OrthoAndLookAtThroughTheStacks)
 #ifndef NDEBUG
 using MatrixStackDeathTest = MatrixStack;
 
-TEST_F(MatrixStackDeathTest, MisuseAsserts)
-{
+TEST_F(MatrixStackDeathTest, MisuseAsserts) {
     EXPECT_DEATH(mxGLPopMatrix(), "Cannot Pop empty matrix stack");
     EXPECT_DEATH(mxGLMatrixMode(0x1703), "Invalid matrix mode specified");
     mx_mat4_stack stack;

@@ -12,11 +12,11 @@ using namespace kite;
 
 namespace {
 
-mxMat4 make(std::initializer_list<float> values)
-{
+mxMat4 make(std::initializer_list<float> values) {
     mxMat4 m;
     int i = 0;
-    for (float v : values) m.mat[i++] = v;
+    for (float v : values)
+        m.mat[i++] = v;
     return m;
 }
 
@@ -24,24 +24,24 @@ mxMat4 make(std::initializer_list<float> values)
 const mxMat4 kGeneral = make({0, 2, -1, 0.5f, 3, 1, 0, 0, 1, 4, 2, 0, 7, -3, 5, 1});
 const mxMat4 kOther = make({1.5f, -2, 0.25f, 0, 4, 3, -1, 0, 0.5f, 0, 2, 1, -6, 8, 9, 1});
 
-void expectMatNear(const mxMat4& m, const mxMat4& e, float tol)
-{
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(m.mat[i], e.mat[i], tol) << "element " << i;
+void expectMatNear(const mxMat4& m, const mxMat4& e, float tol) {
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(m.mat[i], e.mat[i], tol) << "element " << i;
 }
 
-TEST(Mat4, MultiplyIsColumnMajorAndMayAlias)
-{
+TEST(Mat4, MultiplyIsColumnMajorAndMayAlias) {
     mxMat4 reference;
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             float sum = 0;
-            for (int k = 0; k < 4; ++k) sum = sum + kGeneral.mat[k * 4 + r] * kOther.mat[c * 4 + k];
+            for (int k = 0; k < 4; ++k)
+                sum = sum + kGeneral.mat[k * 4 + r] * kOther.mat[c * 4 + k];
             reference.mat[c * 4 + r] = sum;
         }
 
     mxMat4 out;
     mxMat4Multiply(&out, &kGeneral, &kOther);
-    EXPECT_EQ(0, std::memcmp(&out, &reference, sizeof out));  // equals the plain product exactly
+    EXPECT_EQ(0, std::memcmp(&out, &reference, sizeof out)); // equals the plain product exactly
 
     mxMat4 left = kGeneral;
     mxMat4Multiply(&left, &left, &kOther);
@@ -61,8 +61,7 @@ TEST(Mat4, MultiplyIsColumnMajorAndMayAlias)
     EXPECT_FLOAT_EQ(q.z, 5);
 }
 
-TEST(Mat4, InverseOfOrthographicProjection)
-{
+TEST(Mat4, InverseOfOrthographicProjection) {
     mxMat4 ortho, inverse;
     mxMat4OrthographicProjection(&ortho, 0, 480, 0, 320, -1024, 1024);
     ASSERT_EQ(mxMat4Inverse(&inverse, &ortho), &inverse);
@@ -70,8 +69,7 @@ TEST(Mat4, InverseOfOrthographicProjection)
     expectMatNear(inverse, expected, 1e-3f);
 }
 
-TEST(Mat4, InverseNeedingPivotsAndSingular)
-{
+TEST(Mat4, InverseNeedingPivotsAndSingular) {
     mxMat4 inverse, product, identity;
     mxMat4Identity(&identity);
     ASSERT_NE(mxMat4Inverse(&inverse, &kGeneral), nullptr);
@@ -84,18 +82,18 @@ TEST(Mat4, InverseNeedingPivotsAndSingular)
     expectMatNear(inverse, swap, 0);
 
     mxMat4 singular = kGeneral;
-    for (int r = 0; r < 4; ++r) singular.mat[4 + r] = 2 * singular.mat[r];  // column 1 = 2 x column 0
+    for (int r = 0; r < 4; ++r)
+        singular.mat[4 + r] = 2 * singular.mat[r]; // column 1 = 2 x column 0
     mxMat4 untouched = kOther;
     EXPECT_EQ(mxMat4Inverse(&untouched, &singular), nullptr);
     EXPECT_EQ(0, std::memcmp(&untouched, &kOther, sizeof untouched));
 }
 
-TEST(Mat4, Projections)
-{
+TEST(Mat4, Projections) {
     mxMat4 out = kOther;
-    EXPECT_EQ(mxMat4PerspectiveProjection(&out, 60, 1.5f, 10, 10), nullptr);  // zNear == zFar
-    EXPECT_EQ(mxMat4PerspectiveProjection(&out, 0, 1.5f, 1, 10), nullptr);    // no field of view
-    EXPECT_EQ(mxMat4PerspectiveProjection(&out, 60, 0, 1, 10), nullptr);      // no aspect
+    EXPECT_EQ(mxMat4PerspectiveProjection(&out, 60, 1.5f, 10, 10), nullptr); // zNear == zFar
+    EXPECT_EQ(mxMat4PerspectiveProjection(&out, 0, 1.5f, 1, 10), nullptr);   // no field of view
+    EXPECT_EQ(mxMat4PerspectiveProjection(&out, 60, 0, 1, 10), nullptr);     // no aspect
     EXPECT_EQ(0, std::memcmp(&out, &kOther, sizeof out));
 
     ASSERT_EQ(mxMat4PerspectiveProjection(&out, 90, 2, 1, 3), &out);
@@ -114,8 +112,7 @@ TEST(Mat4, Projections)
     expectMatNear(out, expected, 1e-7f);
 }
 
-TEST(Mat4, LookAt)
-{
+TEST(Mat4, LookAt) {
     mxMat4 view;
     const mxVec3 eye{1, 2, 5}, center{1, 2, 0}, up{0, 3, 0};
     mxMat4LookAt(&view, &eye, &center, &up);
@@ -133,11 +130,10 @@ TEST(Mat4, LookAt)
     EXPECT_NEAR(q.z, -4, 1e-6);
     const mxVec3 above{0, 0, 1};
     mxVec3TransformCoord(&q, &above, &view);
-    EXPECT_NEAR(q.y, 1, 1e-6);  // up stays up
+    EXPECT_NEAR(q.y, 1, 1e-6); // up stays up
 }
 
-TEST(MathVectors, VectorFunctions)
-{
+TEST(MathVectors, VectorFunctions) {
     EXPECT_FLOAT_EQ(mxDegreesToRadians(180), 3.1415400505f);
     EXPECT_FLOAT_EQ(mxSQR(-3), 9);
 
@@ -169,8 +165,7 @@ TEST(MathVectors, VectorFunctions)
 }
 
 #ifndef NDEBUG
-TEST(Mat4DeathTest, SelfAssignAsserts)
-{
+TEST(Mat4DeathTest, SelfAssignAsserts) {
     mxMat4 m = kGeneral;
     EXPECT_DEATH(mxMat4Assign(&m, &m), "You have tried to self-assign!!");
 }

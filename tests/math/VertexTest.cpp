@@ -8,19 +8,17 @@ using namespace kite;
 
 namespace {
 
-TEST(VertexLine, Intersect)
-{
+TEST(VertexLine, Intersect) {
     float t = -7;
     EXPECT_TRUE(ktVertexLineIntersect(0, 0, 10, 0, 5, -5, 5, 5, &t));
     EXPECT_FLOAT_EQ(t, 0.5f);
     EXPECT_TRUE(ktVertexLineIntersect(2, 2, 2, 6, -1, 5, 3, 5, &t));
     EXPECT_FLOAT_EQ(t, 0.75f);
-    EXPECT_FALSE(ktVertexLineIntersect(0, 0, 10, 0, 0, 1, 10, 1, &t));  // parallel
-    EXPECT_FALSE(ktVertexLineIntersect(1, 1, 1, 1, 0, 1, 10, 1, &t));   // degenerate
+    EXPECT_FALSE(ktVertexLineIntersect(0, 0, 10, 0, 0, 1, 10, 1, &t)); // parallel
+    EXPECT_FALSE(ktVertexLineIntersect(1, 1, 1, 1, 0, 1, 10, 1, &t));  // degenerate
 }
 
-TEST(VertexLine, SinglePointWritesNothing)
-{
+TEST(VertexLine, SinglePointWritesNothing) {
     const KTPoint points[] = {{3, 4}};
     ktVertex2F vertices[2] = {{-7, -7}, {-7, -7}};
     ktVertexLineToPolygon(points, 2, vertices, 0, 1);
@@ -29,8 +27,7 @@ TEST(VertexLine, SinglePointWritesNothing)
 }
 
 // A straight line gives a strip whose sides never swap over.
-TEST(VertexLine, StraightStripAndIncrementalBuildAgree)
-{
+TEST(VertexLine, StraightStripAndIncrementalBuildAgree) {
     const KTPoint points[] = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
     ktVertex2F full[8];
     ktVertexLineToPolygon(points, 2, full, 0, 4);
@@ -52,8 +49,7 @@ TEST(VertexLine, StraightStripAndIncrementalBuildAgree)
     }
 }
 
-TEST(VertexLine, CornersKeepTheStrokeWidth)
-{
+TEST(VertexLine, CornersKeepTheStrokeWidth) {
     // A right angle (90 degrees) and a hairpin (below 70 degrees) in one line.
     const KTPoint points[] = {{0, 0}, {10, 0}, {10, 10}, {11, 0}};
     ktVertex2F v[8];

@@ -34,8 +34,7 @@ std::string* g_log = nullptr;
 // An item that writes what happens to it into the log.
 class Probe : public KTMenuItem {
 public:
-    static Probe* make(const char* name, float x, float y, float w = 50, float h = 50)
-    {
+    static Probe* make(const char* name, float x, float y, float w = 50, float h = 50) {
         Probe* p = new Probe();
         p->initWithTarget(nullptr, nullptr);
         p->name = name;
@@ -44,18 +43,15 @@ public:
         p->autorelease();
         return p;
     }
-    void selected() override
-    {
+    void selected() override {
         KTMenuItem::selected();
         *g_log += name + ".sel ";
     }
-    void unselected() override
-    {
+    void unselected() override {
         KTMenuItem::unselected();
         *g_log += name + ".unsel ";
     }
-    void activate() override
-    {
+    void activate() override {
         if (isEnabled())
             *g_log += name + ".act ";
         KTMenuItem::activate();
@@ -66,8 +62,7 @@ public:
 // A layer behind the menu that claims every touch it is offered.
 class Behind : public KTLayer {
 public:
-    bool ktTouchBegan(KTTouch*, KTEvent*) override
-    {
+    bool ktTouchBegan(KTTouch*, KTEvent*) override {
         *g_log += "behind ";
         return true;
     }
@@ -77,8 +72,7 @@ public:
 // The receiver of menu callbacks.
 class Target : public KTObject {
 public:
-    void clicked(KTObject* sender)
-    {
+    void clicked(KTObject* sender) {
         ++clicks;
         last = sender;
         if (removeSender)
@@ -91,8 +85,7 @@ public:
 
 class MenuTest : public kitetest::GLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         kitetest::GLTest::SetUp();
         g_log = &log;
         KTPoolManager::sharedPoolManager()->push();
@@ -108,8 +101,7 @@ protected:
             sets[i]->addObject(touches[i]);
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (scene->isRunning())
             scene->onExit();
         scene->release();
@@ -126,8 +118,7 @@ protected:
     }
     void run() { scene->onEnter(); }
     // Menus sit at the window centre; placed at the origin their items use window coordinates.
-    static KTMenu* atOrigin(KTMenu* menu)
-    {
+    static KTMenu* atOrigin(KTMenu* menu) {
         menu->setPosition(KTPointZero);
         return menu;
     }
@@ -137,15 +128,22 @@ protected:
     void moved(float x, float y, int id = 0) { send(1, x, y, id); }
     void ended(float x, float y, int id = 0) { send(2, x, y, id); }
     void cancelled(float x, float y, int id = 0) { send(3, x, y, id); }
-    void send(int phase, float x, float y, int id)
-    {
+    void send(int phase, float x, float y, int id) {
         touches[id]->setTouchInfo(id, x, kitetest::kGLTestHeight - y);
         KTTouchDispatcher* d = director->getTouchDispatcher();
         switch (phase) {
-        case 0: d->touchesBegan(sets[id], nullptr); break;
-        case 1: d->touchesMoved(sets[id], nullptr); break;
-        case 2: d->touchesEnded(sets[id], nullptr); break;
-        default: d->touchesCancelled(sets[id], nullptr); break;
+            case 0:
+                d->touchesBegan(sets[id], nullptr);
+                break;
+            case 1:
+                d->touchesMoved(sets[id], nullptr);
+                break;
+            case 2:
+                d->touchesEnded(sets[id], nullptr);
+                break;
+            default:
+                d->touchesCancelled(sets[id], nullptr);
+                break;
         }
     }
 
@@ -156,10 +154,9 @@ protected:
     KTSet* sets[3] = {};
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(MenuTest, NewMenuCoversTheWindowAtMenuPriority)
-{
+TEST_F(MenuTest, NewMenuCoversTheWindowAtMenuPriority) {
     KTMenu* menu = KTMenu::create();
     EXPECT_EQ(menu->getTouchPriority(), -128);
     EXPECT_EQ(menu->getTouchMode(), kKTTouchesOneByOne);
@@ -183,9 +180,8 @@ TEST_F(MenuTest, NewMenuCoversTheWindowAtMenuPriority)
     EXPECT_EQ(KTMenu::create(nullptr)->getChildrenCount(), 0u);
 }
 
-TEST_F(MenuTest, ActivatesTheItemUnderTheFingerWhenItLifts)
-{
-    Probe* a = Probe::make("a", 100, 100);  // anchor centre: 75..125
+TEST_F(MenuTest, ActivatesTheItemUnderTheFingerWhenItLifts) {
+    Probe* a = Probe::make("a", 100, 100); // anchor centre: 75..125
     Probe* b = Probe::make("b", 300, 100);
     scene->addChild(atOrigin(KTMenu::create(a, b, nullptr)));
     Behind* behind = new Behind();
@@ -224,8 +220,7 @@ TEST_F(MenuTest, ActivatesTheItemUnderTheFingerWhenItLifts)
     EXPECT_EQ(log, "a.sel a.unsel ");
 }
 
-TEST_F(MenuTest, OneFingerAtATime)
-{
+TEST_F(MenuTest, OneFingerAtATime) {
     Probe* a = Probe::make("a", 100, 100);
     Probe* b = Probe::make("b", 300, 100);
     KTMenu* menu = atOrigin(KTMenu::create(a, b, nullptr));
@@ -239,8 +234,7 @@ TEST_F(MenuTest, OneFingerAtATime)
     EXPECT_EQ(menu->getState(), kKTMenuStateWaiting);
 }
 
-TEST_F(MenuTest, HandlerPriorityPutsTheMenuBehindALayer)
-{
+TEST_F(MenuTest, HandlerPriorityPutsTheMenuBehindALayer) {
     Probe* a = Probe::make("a", 100, 100);
     KTMenu* menu = atOrigin(KTMenu::create(a, nullptr));
     scene->addChild(menu);
@@ -263,8 +257,7 @@ TEST_F(MenuTest, HandlerPriorityPutsTheMenuBehindALayer)
     EXPECT_EQ(log, "a.sel ");
 }
 
-TEST_F(MenuTest, HiddenDisabledOrUnreachableItemsAreNotHit)
-{
+TEST_F(MenuTest, HiddenDisabledOrUnreachableItemsAreNotHit) {
     Probe* hidden = Probe::make("hidden", 100, 100);
     hidden->setVisible(false);
     Probe* off = Probe::make("off", 300, 100);
@@ -299,8 +292,7 @@ TEST_F(MenuTest, HiddenDisabledOrUnreachableItemsAreNotHit)
     EXPECT_EQ(log, "off.sel ");
 }
 
-TEST_F(MenuTest, HitsFollowTheMenusPlaceInTheScene)
-{
+TEST_F(MenuTest, HitsFollowTheMenusPlaceInTheScene) {
     // Item box 10..30 in the menu; the menu's parent is moved by 200 and scaled by 2.
     Probe* a = Probe::make("a", 20, 20, 20, 20);
     KTNode* holder = KTNode::create();
@@ -317,8 +309,7 @@ TEST_F(MenuTest, HitsFollowTheMenusPlaceInTheScene)
     EXPECT_TRUE(a->rect().equals(KTRect(10, 10, 20, 20)));
 }
 
-TEST_F(MenuTest, CallsTheTargetAndSurvivesItemsRemovedOnTheWay)
-{
+TEST_F(MenuTest, CallsTheTargetAndSurvivesItemsRemovedOnTheWay) {
     Target target;
     KTMenuItem* item = KTMenuItem::create(&target, menu_selector(Target::clicked));
     item->setContentSize(KTSize(40, 40));
@@ -355,8 +346,7 @@ TEST_F(MenuTest, CallsTheTargetAndSurvivesItemsRemovedOnTheWay)
     EXPECT_EQ(menu->getState(), kKTMenuStateWaiting);
 }
 
-TEST_F(MenuTest, LabelItemGreysOutWhileDisabled)
-{
+TEST_F(MenuTest, LabelItemGreysOutWhileDisabled) {
     KTSprite* label = KTSprite::create();
     label->setTextureRect(KTRect(0, 0, 60, 20));
     label->setColor(ktColor3B{10, 200, 30});
@@ -377,8 +367,7 @@ TEST_F(MenuTest, LabelItemGreysOutWhileDisabled)
     EXPECT_EQ(other->getParent(), item);
 }
 
-TEST_F(MenuTest, LabelItemZoomsFromItsSavedScale)
-{
+TEST_F(MenuTest, LabelItemZoomsFromItsSavedScale) {
     KTSprite* label = KTSprite::create();
     label->setTextureRect(KTRect(0, 0, 60, 20));
     Target target;
@@ -389,8 +378,8 @@ TEST_F(MenuTest, LabelItemZoomsFromItsSavedScale)
     KTActionManager* actions = director->getActionManager();
     item->selected();
     actions->update(0.05f);
-    item->selected();  // again, mid-zoom: the zoom restarts from the saved scale
-    actions->update(0.2f);  // a restarted action's first step applies progress 0
+    item->selected();      // again, mid-zoom: the zoom restarts from the saved scale
+    actions->update(0.2f); // a restarted action's first step applies progress 0
     actions->update(0.2f);
     EXPECT_FLOAT_EQ(item->getScale(), 2.4f);
     item->activate();
@@ -404,8 +393,7 @@ TEST_F(MenuTest, LabelItemZoomsFromItsSavedScale)
     EXPECT_FLOAT_EQ(item->getScale(), 2.0f);
 }
 
-TEST_F(MenuTest, SpriteItemSwapsItsImages)
-{
+TEST_F(MenuTest, SpriteItemSwapsItsImages) {
     KTSprite* normal = KTSprite::create();
     normal->setTextureRect(KTRect(0, 0, 30, 10));
     KTSprite* pressed = KTSprite::create();
@@ -442,8 +430,7 @@ TEST_F(MenuTest, SpriteItemSwapsItsImages)
     EXPECT_EQ(same->getNormalImage(), both);
 }
 
-TEST_F(MenuTest, ImageItemLoadsItsImagesFromFiles)
-{
+TEST_F(MenuTest, ImageItemLoadsItsImagesFromFiles) {
     // The white texture is cached under a key that the image item can load like a file.
     KTSprite::create();
     KTMenuItemImage* item = KTMenuItemImage::create(kKTSpriteWhiteTextureKey, "missing.png");

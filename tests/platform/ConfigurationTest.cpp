@@ -18,15 +18,13 @@ namespace {
 
 class ConfigurationTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         KTConfiguration::purgeConfiguration();
         KTPoolManager::purgePoolManager();
     }
 };
 
-TEST_F(ConfigurationTest, BuildValuesAndDefaults)
-{
+TEST_F(ConfigurationTest, BuildValuesAndDefaults) {
     KTConfiguration* conf = KTConfiguration::sharedConfiguration();
     EXPECT_STREQ(conf->getCString("kite.version"), "2.2.3");
     EXPECT_TRUE(conf->getBool("kite.compiled_with_gl_state_cache"));
@@ -39,8 +37,7 @@ TEST_F(ConfigurationTest, BuildValuesAndDefaults)
     EXPECT_EQ(conf->getMaxTextureSize(), 0);
 }
 
-TEST_F(ConfigurationTest, TypedLookupsAcceptTheirTypesInOrder)
-{
+TEST_F(ConfigurationTest, TypedLookupsAcceptTheirTypesInOrder) {
     KTConfiguration* conf = KTConfiguration::sharedConfiguration();
     struct NumberCase {
         KTObject* value;
@@ -73,15 +70,13 @@ TEST_F(ConfigurationTest, TypedLookupsAcceptTheirTypesInOrder)
 
 class ConfigurationGPUTest : public kitetest::GLTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         KTConfiguration::purgeConfiguration();
         KTPoolManager::purgePoolManager();
     }
 };
 
-TEST_F(ConfigurationGPUTest, ProbeFillsValuesAndLeavesNoGLError)
-{
+TEST_F(ConfigurationGPUTest, ProbeFillsValuesAndLeavesNoGLError) {
     while (glGetError() != GL_NO_ERROR) {
     }
     KTConfiguration* conf = KTConfiguration::sharedConfiguration();
@@ -108,8 +103,7 @@ TEST_F(ConfigurationGPUTest, ProbeFillsValuesAndLeavesNoGLError)
     }
 }
 
-TEST(CameraTest, LocateRebuildsTheLookAtOnlyAfterTheEyeMoves)
-{
+TEST(CameraTest, LocateRebuildsTheLookAtOnlyAfterTheEyeMoves) {
     KTCamera* camera = new KTCamera();
     float x, y, z;
     camera->getEye(&x, &y, &z);

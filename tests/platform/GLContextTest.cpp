@@ -8,8 +8,7 @@ namespace {
 
 class GLContextTest : public kitetest::GLTest {};
 
-TEST_F(GLContextTest, ContextHasRequestedBuffers)
-{
+TEST_F(GLContextTest, ContextHasRequestedBuffers) {
     GLint depth = 0, stencil = 0, red = 0, alpha = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depth);
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
@@ -24,12 +23,12 @@ TEST_F(GLContextTest, ContextHasRequestedBuffers)
     EXPECT_EQ(std::strncmp(version, "OpenGL ES", 9), 0) << version;
 }
 
-TEST_F(GLContextTest, ClearReadsBackAtBothCorners)
-{
+TEST_F(GLContextTest, ClearReadsBackAtBothCorners) {
     kitetest::clearColor(0.f, 1.f, 0.f, 1.f);
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(0, 0), kite::ktColor4B{0, 255, 0, 255}, 0));
-    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(kitetest::kGLTestWidth - 1, kitetest::kGLTestHeight - 1),
-                                    kite::ktColor4B{0, 255, 0, 255}, 0));
+    EXPECT_TRUE(kitetest::colorNear(
+        kitetest::readPixel(kitetest::kGLTestWidth - 1, kitetest::kGLTestHeight - 1),
+        kite::ktColor4B{0, 255, 0, 255}, 0));
 
     // A scissored clear shows where the origin is: bottom left.
     glEnable(GL_SCISSOR_TEST);
@@ -41,8 +40,7 @@ TEST_F(GLContextTest, ClearReadsBackAtBothCorners)
                                     kite::ktColor4B{0, 255, 0, 255}, 0));
 }
 
-TEST_F(GLContextTest, ExtensionFunctionsAreLoadedFromTheDriver)
-{
+TEST_F(GLContextTest, ExtensionFunctionsAreLoadedFromTheDriver) {
     // Mesa has both extensions; the real functions hand out names.
     ASSERT_TRUE(kite::ktGLHasVertexArrayObjects());
     ASSERT_TRUE(kite::ktGLHasMapBuffer());
@@ -68,8 +66,7 @@ TEST_F(GLContextTest, ExtensionFunctionsAreLoadedFromTheDriver)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(GLContextTest, FallbacksStandInWhenExtensionsAreMissing)
-{
+TEST_F(GLContextTest, FallbacksStandInWhenExtensionsAreMissing) {
     kite::ktGLResetExtensions();
     EXPECT_FALSE(kite::ktGLHasVertexArrayObjects());
     GLuint vaos[2] = {7, 7};

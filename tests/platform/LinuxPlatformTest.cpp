@@ -31,8 +31,7 @@ using namespace kite;
 
 namespace {
 
-void purgeDirector()
-{
+void purgeDirector() {
     if (KTDirector::hasSharedDirector()) {
         KTDirector::sharedDirector()->end();
         KTDirector::sharedDirector()->mainLoop();
@@ -43,8 +42,7 @@ void purgeDirector()
     KTPoolManager::purgePoolManager();
 }
 
-KTEGLView* makeView(int w = 640, int h = 360)
-{
+KTEGLView* makeView(int w = 640, int h = 360) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     KTEGLViewOptions options;
     options.width = w;
@@ -54,14 +52,12 @@ KTEGLView* makeView(int w = 640, int h = 360)
     return KTEGLView::createWithOptions(options);
 }
 
-std::string tempPath(const char* name)
-{
+std::string tempPath(const char* name) {
     return std::string(::testing::TempDir()) + "/" + std::to_string(getpid()) + "-" + name;
 }
 
 // Reads a PNG; empty on failure.
-std::vector<unsigned char> readPNG(const std::string& path, unsigned& w, unsigned& h)
-{
+std::vector<unsigned char> readPNG(const std::string& path, unsigned& w, unsigned& h) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str()))
@@ -75,8 +71,7 @@ std::vector<unsigned char> readPNG(const std::string& path, unsigned& w, unsigne
     return pixels;
 }
 
-TEST(FrameTimerTest, IntervalIsWholeRefreshesOfSixtyHertz)
-{
+TEST(FrameTimerTest, IntervalIsWholeRefreshesOfSixtyHertz) {
     KTDirectorCaller* caller = KTDirectorCaller::sharedDirectorCaller();
     const struct {
         double seconds;
@@ -90,8 +85,7 @@ TEST(FrameTimerTest, IntervalIsWholeRefreshesOfSixtyHertz)
     KTDirectorCaller::destroy();
 }
 
-TEST(FrameTimerTest, TicksOncePerPeriodAndNeverBursts)
-{
+TEST(FrameTimerTest, TicksOncePerPeriodAndNeverBursts) {
     KTDirectorCaller* caller = KTDirectorCaller::sharedDirectorCaller();
     EXPECT_FALSE(caller->tickDue(0)); // not started
     caller->setAnimationInterval(0.25);
@@ -106,8 +100,7 @@ TEST(FrameTimerTest, TicksOncePerPeriodAndNeverBursts)
     KTDirectorCaller::destroy();
 }
 
-TEST(ClockTest, SteppedClockMovesOnlyWhenAdvanced)
-{
+TEST(ClockTest, SteppedClockMovesOnlyWhenAdvanced) {
     KTTime::setStepped(true);
     timeval a{}, b{};
     KTTime::getTimeOfDay(&a, nullptr);
@@ -121,19 +114,21 @@ TEST(ClockTest, SteppedClockMovesOnlyWhenAdvanced)
     EXPECT_EQ(KTTime::getTimeOfDay(nullptr, nullptr), 0);
 }
 
-TEST(LanguageTest, LanguageCodeOfALocale)
-{
+TEST(LanguageTest, LanguageCodeOfALocale) {
     const struct {
         const char* locale;
         ktLanguageType language;
     } cases[] = {
-        {"zh_CN.UTF-8", kLanguageChinese}, {"zh-Hans", kLanguageChinese}, {"pt-BR", kLanguagePortuguese},
-        {"de_DE@euro", kLanguageGerman},   {"ja", kLanguageJapanese},     {"sv_SE.UTF-8", kLanguageEnglish},
-        {"C", kLanguageEnglish},           {"", kLanguageEnglish},        {nullptr, kLanguageEnglish},
-        {"ar:en", kLanguageArabic},        {"EN_us", kLanguageEnglish},   {"ko_KR", kLanguageKorean},
+        {"zh_CN.UTF-8", kLanguageChinese}, {"zh-Hans", kLanguageChinese},
+        {"pt-BR", kLanguagePortuguese},    {"de_DE@euro", kLanguageGerman},
+        {"ja", kLanguageJapanese},         {"sv_SE.UTF-8", kLanguageEnglish},
+        {"C", kLanguageEnglish},           {"", kLanguageEnglish},
+        {nullptr, kLanguageEnglish},       {"ar:en", kLanguageArabic},
+        {"EN_us", kLanguageEnglish},       {"ko_KR", kLanguageKorean},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(KTApplication::languageFromLocale(c.locale), c.language) << (c.locale ? c.locale : "null");
+        EXPECT_EQ(KTApplication::languageFromLocale(c.locale), c.language)
+            << (c.locale ? c.locale : "null");
 }
 
 class RecordingTouches : public EGLTouchDelegate {
@@ -146,8 +141,7 @@ public:
     std::vector<KTPoint> points;
 
 private:
-    void add(char phase, KTSet* touches)
-    {
+    void add(char phase, KTSet* touches) {
         phases += phase;
         for (KTSetIterator it = touches->begin(); it != touches->end(); ++it)
             points.push_back(static_cast<KTTouch*>(*it)->getLocationInView());
@@ -159,8 +153,7 @@ protected:
     void TearDown() override { purgeDirector(); }
 };
 
-TEST_F(GLViewTest, WindowGivesAGLES2ContextOfItsSize)
-{
+TEST_F(GLViewTest, WindowGivesAGLES2ContextOfItsSize) {
     KTEGLView* view = makeView(640, 360);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(KTEGLView::sharedOpenGLView(), view);
@@ -178,8 +171,7 @@ TEST_F(GLViewTest, WindowGivesAGLES2ContextOfItsSize)
     EXPECT_EQ(makeView(), nullptr); // only one view
 }
 
-TEST_F(GLViewTest, MouseAndFingersBecomeTouchesInPixelsFromTheTopLeft)
-{
+TEST_F(GLViewTest, MouseAndFingersBecomeTouchesInPixelsFromTheTopLeft) {
     KTEGLView* view = makeView(640, 360);
     ASSERT_NE(view, nullptr);
     RecordingTouches touches;
@@ -256,8 +248,7 @@ public:
     int backs = 0;
 };
 
-TEST_F(GLViewTest, EscapeIsTheBackKey)
-{
+TEST_F(GLViewTest, EscapeIsTheBackKey) {
     KTEGLView* view = makeView();
     ASSERT_NE(view, nullptr);
     // Outlives the keypad handler, which the pool frees after the test.
@@ -281,8 +272,7 @@ TEST_F(GLViewTest, EscapeIsTheBackKey)
     keypad->forceRemoveDelegate(&keys);
 }
 
-TEST_F(GLViewTest, ScreenshotWritesTheFrameTopRowFirst)
-{
+TEST_F(GLViewTest, ScreenshotWritesTheFrameTopRowFirst) {
     KTEGLView* view = makeView(64, 32);
     ASSERT_NE(view, nullptr);
     glClearColor(0, 0, 1, 1);
@@ -303,7 +293,7 @@ TEST_F(GLViewTest, ScreenshotWritesTheFrameTopRowFirst)
     EXPECT_EQ(w, 64u);
     EXPECT_EQ(h, 32u);
     auto at = [&](unsigned x, unsigned y) { return px.data() + (y * w + x) * 4; };
-    EXPECT_EQ(at(5, 0)[2], 255); // top: blue
+    EXPECT_EQ(at(5, 0)[2], 255);  // top: blue
     EXPECT_EQ(at(5, 31)[0], 255); // bottom: red
     EXPECT_EQ(at(5, 31)[3], 255); // alpha is opaque, as on screen
     std::remove(path.c_str());
@@ -316,15 +306,13 @@ TEST_F(GLViewTest, ScreenshotWritesTheFrameTopRowFirst)
 // Records the frame times the scheduler hands out.
 class DeltaRecorder : public KTLayer {
 public:
-    static DeltaRecorder* create()
-    {
+    static DeltaRecorder* create() {
         auto* layer = new DeltaRecorder();
         layer->init();
         layer->autorelease();
         return layer;
     }
-    void onEnter() override
-    {
+    void onEnter() override {
         KTLayer::onEnter();
         scheduleUpdate();
     }
@@ -335,8 +323,7 @@ public:
 // An application whose launch shows one red colour layer and records what happens.
 class TestApp : public KTApplication {
 public:
-    bool applicationDidFinishLaunching() override
-    {
+    bool applicationDidFinishLaunching() override {
         KTDirector* director = KTDirector::sharedDirector();
         director->setOpenGLView(KTEGLView::sharedOpenGLView());
         director->setProjection(kKTDirectorProjection2D);
@@ -355,13 +342,11 @@ public:
         }
         return launch;
     }
-    void applicationDidEnterBackground() override
-    {
+    void applicationDidEnterBackground() override {
         log += "background ";
         KTDirector::sharedDirector()->pause();
     }
-    void applicationWillEnterForeground() override
-    {
+    void applicationWillEnterForeground() override {
         log += "foreground ";
         KTDirector::sharedDirector()->resume();
     }
@@ -376,8 +361,7 @@ protected:
     void TearDown() override { purgeDirector(); }
 };
 
-TEST_F(ApplicationTest, HeadlessRunDrawsTheFramesAndWritesTheLast)
-{
+TEST_F(ApplicationTest, HeadlessRunDrawsTheFramesAndWritesTheLast) {
     ASSERT_NE(makeView(320, 200), nullptr);
     TestApp app;
     KTRunOptions options;
@@ -407,8 +391,7 @@ TEST_F(ApplicationTest, HeadlessRunDrawsTheFramesAndWritesTheLast)
         EXPECT_NEAR(DeltaRecorder::deltas[i], 1.0 / 60, 1e-5);
 }
 
-TEST_F(ApplicationTest, APausedDirectorTicksFourTimesASecondAndStepsNothing)
-{
+TEST_F(ApplicationTest, APausedDirectorTicksFourTimesASecondAndStepsNothing) {
     ASSERT_NE(makeView(), nullptr);
     TestApp app;
     app.pauseAtLaunch = true;
@@ -417,15 +400,15 @@ TEST_F(ApplicationTest, APausedDirectorTicksFourTimesASecondAndStepsNothing)
     app.setRunOptions(options);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(app.run(), 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(app.getFramesRun(), 3u);
     EXPECT_GE(seconds, 0.45);
     EXPECT_LT(seconds, 3.0);
     EXPECT_TRUE(DeltaRecorder::deltas.empty());
 }
 
-TEST_F(ApplicationTest, RealTimeFramesFollowTheSixtyHertzTimer)
-{
+TEST_F(ApplicationTest, RealTimeFramesFollowTheSixtyHertzTimer) {
     ASSERT_NE(makeView(), nullptr);
     TestApp app;
     KTRunOptions options;
@@ -433,13 +416,13 @@ TEST_F(ApplicationTest, RealTimeFramesFollowTheSixtyHertzTimer)
     app.setRunOptions(options);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(app.run(), 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 6.0 / 60 - 0.01);
     EXPECT_LT(seconds, 3.0);
 }
 
-TEST_F(ApplicationTest, ClosingTheWindowEndsTheLoopCleanly)
-{
+TEST_F(ApplicationTest, ClosingTheWindowEndsTheLoopCleanly) {
     ASSERT_NE(makeView(), nullptr);
     TestApp app;
     app.quitAtLaunch = true;
@@ -449,8 +432,7 @@ TEST_F(ApplicationTest, ClosingTheWindowEndsTheLoopCleanly)
     EXPECT_FALSE(KTEGLView::hasSharedOpenGLView());
 }
 
-TEST_F(ApplicationTest, FailedLaunchRunsNoFrames)
-{
+TEST_F(ApplicationTest, FailedLaunchRunsNoFrames) {
     ASSERT_NE(makeView(), nullptr);
     TestApp app;
     app.launch = false;
@@ -462,8 +444,7 @@ TEST_F(ApplicationTest, FailedLaunchRunsNoFrames)
     EXPECT_FALSE(KTDirector::hasSharedDirector());
 }
 
-TEST_F(ApplicationTest, WindowEventsAreTheLifecycle)
-{
+TEST_F(ApplicationTest, WindowEventsAreTheLifecycle) {
     TestApp app;
     KTDirector* director = KTDirector::sharedDirector();
     auto window = [&](Uint8 kind) {
@@ -494,8 +475,7 @@ TEST_F(ApplicationTest, WindowEventsAreTheLifecycle)
 
 namespace {
 
-TEST(DeviceTest, DensityIsComputedOnceAndPlausible)
-{
+TEST(DeviceTest, DensityIsComputedOnceAndPlausible) {
     const int dpi = kite::KTDevice::getDPI();
     EXPECT_GE(dpi, 50);
     EXPECT_LE(dpi, 1000);

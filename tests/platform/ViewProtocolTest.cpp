@@ -29,8 +29,7 @@ public:
     std::vector<Call> calls;
 
 private:
-    void record(char phase, KTSet* touches)
-    {
+    void record(char phase, KTSet* touches) {
         Call call{phase, {}, {}};
         for (KTSetIterator it = touches->begin(); it != touches->end(); ++it) {
             auto* touch = static_cast<KTTouch*>(*it);
@@ -51,13 +50,11 @@ public:
 
 class ViewProtocolTest : public kitetest::GLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         kitetest::GLTest::SetUp();
         view.setTouchDelegate(&delegate);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         KTEGLViewProtocol::resetTouchPool();
         if (KTDirector::hasSharedDirector()) {
             KTDirector::sharedDirector()->end();
@@ -66,21 +63,19 @@ protected:
         KTPoolManager::purgePoolManager();
     }
 
-    void begin(std::vector<int> ids, float x = 10, float y = 20)
-    {
+    void begin(std::vector<int> ids, float x = 10, float y = 20) {
         std::vector<float> xs(ids.size(), x), ys(ids.size(), y);
         view.handleTouchesBegin(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data());
     }
-    void move(std::vector<int> ids, float x, float y)
-    {
+    void move(std::vector<int> ids, float x, float y) {
         std::vector<float> xs(ids.size(), x), ys(ids.size(), y);
         view.handleTouchesMove(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data());
     }
-    void finish(std::vector<int> ids, bool cancel = false)
-    {
+    void finish(std::vector<int> ids, bool cancel = false) {
         std::vector<float> xs(ids.size(), 0.f), ys(ids.size(), 0.f);
         if (cancel)
-            view.handleTouchesCancel(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data());
+            view.handleTouchesCancel(static_cast<int>(ids.size()), ids.data(), xs.data(),
+                                     ys.data());
         else
             view.handleTouchesEnd(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data());
     }
@@ -99,20 +94,19 @@ struct PolicyCase {
     KTPoint visibleOrigin;
 };
 
-TEST_F(ViewProtocolTest, DesignResolutionPolicies)
-{
+TEST_F(ViewProtocolTest, DesignResolutionPolicies) {
     const PolicyCase cases[] = {
-        {1136, 640, 960, 640, kResolutionFixedHeight, 1, 1, KTRect(0, 0, 1136, 640), KTSize(1136, 640),
-         KTSize(1136, 640), KTPoint(0, 0)},
-        {1136, 640, 960, 640, kResolutionShowAll, 1, 1, KTRect(88, 0, 960, 640), KTSize(960, 640), KTSize(960, 640),
-         KTPoint(0, 0)},
-        {1024, 768, 960, 640, kResolutionNoBorder, 1.2f, 1.2f, KTRect(-64, 0, 1152, 768), KTSize(960, 640),
-         KTSize(1024 / 1.2f, 640), KTPoint((960 - 1024 / 1.2f) / 2, 0)},
-        {2048, 1536, 1024, 768, kResolutionExactFit, 2, 2, KTRect(0, 0, 2048, 1536), KTSize(1024, 768),
-         KTSize(1024, 768), KTPoint(0, 0)},
+        {1136, 640, 960, 640, kResolutionFixedHeight, 1, 1, KTRect(0, 0, 1136, 640),
+         KTSize(1136, 640), KTSize(1136, 640), KTPoint(0, 0)},
+        {1136, 640, 960, 640, kResolutionShowAll, 1, 1, KTRect(88, 0, 960, 640), KTSize(960, 640),
+         KTSize(960, 640), KTPoint(0, 0)},
+        {1024, 768, 960, 640, kResolutionNoBorder, 1.2f, 1.2f, KTRect(-64, 0, 1152, 768),
+         KTSize(960, 640), KTSize(1024 / 1.2f, 640), KTPoint((960 - 1024 / 1.2f) / 2, 0)},
+        {2048, 1536, 1024, 768, kResolutionExactFit, 2, 2, KTRect(0, 0, 2048, 1536),
+         KTSize(1024, 768), KTSize(1024, 768), KTPoint(0, 0)},
         // 640 / 1.42 = 450.7, rounded up to 451 design points high.
-        {1136, 640, 800, 480, kResolutionFixedWidth, 1.42f, 1.42f, KTRect(0, -0.21f, 1136, 640.42f), KTSize(800, 451),
-         KTSize(800, 451), KTPoint(0, 0)},
+        {1136, 640, 800, 480, kResolutionFixedWidth, 1.42f, 1.42f, KTRect(0, -0.21f, 1136, 640.42f),
+         KTSize(800, 451), KTSize(800, 451), KTPoint(0, 0)},
     };
     for (const PolicyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "policy " << c.policy);
@@ -137,8 +131,7 @@ TEST_F(ViewProtocolTest, DesignResolutionPolicies)
     EXPECT_EQ(view.getResolutionPolicy(), kResolutionFixedWidth);
 }
 
-TEST_F(ViewProtocolTest, ViewportAndScissorInPoints)
-{
+TEST_F(ViewProtocolTest, ViewportAndScissorInPoints) {
     view.setFrameSize(980, 640);
     view.setDesignResolutionSize(480, 320, kResolutionShowAll); // scale 2, viewport origin (10, 0)
     view.setViewPortInPoints(0, 0, 480, 320);
@@ -162,8 +155,7 @@ TEST_F(ViewProtocolTest, ViewportAndScissorInPoints)
     glViewport(0, 0, kitetest::kGLTestWidth, kitetest::kGLTestHeight);
 }
 
-TEST_F(ViewProtocolTest, TouchPositionsBecomeDesignPoints)
-{
+TEST_F(ViewProtocolTest, TouchPositionsBecomeDesignPoints) {
     view.setFrameSize(2048, 1536);
     view.setDesignResolutionSize(1024, 768, kResolutionExactFit);
     begin({7}, 100, 200);
@@ -172,8 +164,7 @@ TEST_F(ViewProtocolTest, TouchPositionsBecomeDesignPoints)
     finish({7});
 }
 
-TEST_F(ViewProtocolTest, FiveSlotsAtMostAndTheSixthFingerIsNeverSeen)
-{
+TEST_F(ViewProtocolTest, FiveSlotsAtMostAndTheSixthFingerIsNeverSeen) {
     begin({101, 102, 103, 104, 105, 106});
     ASSERT_EQ(delegate.calls.size(), 1u);
     EXPECT_EQ(delegate.calls[0].ids.size(), 5u);
@@ -203,8 +194,7 @@ TEST_F(ViewProtocolTest, FiveSlotsAtMostAndTheSixthFingerIsNeverSeen)
     EXPECT_EQ(KTEGLViewProtocol::getLiveTouchCount(), 0);
 }
 
-TEST_F(ViewProtocolTest, OneFingerKeepsItsTouchThroughItsPhases)
-{
+TEST_F(ViewProtocolTest, OneFingerKeepsItsTouchThroughItsPhases) {
     begin({42}, 10, 20);
     move({42}, 15, 25);
     move({42}, 18, 30);
@@ -217,8 +207,7 @@ TEST_F(ViewProtocolTest, OneFingerKeepsItsTouchThroughItsPhases)
     EXPECT_EQ(KTEGLViewProtocol::getLiveTouchCount(), 0);
 }
 
-TEST_F(ViewProtocolTest, ViewNameIsCutAndEmptyNamesIgnored)
-{
+TEST_F(ViewProtocolTest, ViewNameIsCutAndEmptyNamesIgnored) {
     view.setViewName("Sky Run");
     EXPECT_STREQ(view.getViewName(), "Sky Run");
     view.setViewName("");
@@ -229,8 +218,7 @@ TEST_F(ViewProtocolTest, ViewNameIsCutAndEmptyNamesIgnored)
     EXPECT_EQ(std::string(view.getViewName()), std::string(50, 'n'));
 }
 
-TEST(TouchTest, FirstUpdateCapturesTheStartAndLeavesPreviousAtZero)
-{
+TEST(TouchTest, FirstUpdateCapturesTheStartAndLeavesPreviousAtZero) {
     KTTouch* touch = new KTTouch();
     touch->setTouchInfo(3, 10, 20);
     EXPECT_EQ(touch->getID(), 3);

@@ -13,22 +13,23 @@ using namespace bundletest;
 
 namespace {
 
-std::string bundle(const std::string& rel)
-{
+std::string bundle(const std::string& rel) {
     const char* dir = std::getenv("SKYRUN_BUNDLE_DIR");
     return std::string(dir ? dir : "") + "/" + rel;
 }
 
-TEST(BundleContents, DigitStripsHoldTenCellsOfTheirSize)
-{
+TEST(BundleContents, DigitStripsHoldTenCellsOfTheirSize) {
     struct Strip {
         const char* path;
         int cellW, cellH;
     };
     const Strip strips[] = {
-        {"images/Scene/MainGame/top/coinNum.png", 25, 32},  {"images/Scene/MainGame/top/metreNum.png", 25, 32},
-        {"images/Scene/MainGame/top/zero_coin.png", 25, 32}, {"images/Scene/MainGame/top/zero_metre.png", 25, 32},
-        {"images/Number/num_getcoin.png", 32, 42},          {"images/Number/num_dailylog.png", 14, 16},
+        {"images/Scene/MainGame/top/coinNum.png", 25, 32},
+        {"images/Scene/MainGame/top/metreNum.png", 25, 32},
+        {"images/Scene/MainGame/top/zero_coin.png", 25, 32},
+        {"images/Scene/MainGame/top/zero_metre.png", 25, 32},
+        {"images/Number/num_getcoin.png", 32, 42},
+        {"images/Number/num_dailylog.png", 14, 16},
         {"images/Scene/Tip/SeckillBuy/seckill_num_prop.png", 11, 20},
     };
     for (const Strip& s : strips) {
@@ -49,11 +50,10 @@ TEST(BundleContents, DigitStripsHoldTenCellsOfTheirSize)
     }
 }
 
-TEST(BundleContents, NineSliceFramesLeaveRoomForTheirCapInsets)
-{
+TEST(BundleContents, NineSliceFramesLeaveRoomForTheirCapInsets) {
     struct Nine {
         const char* path;
-        int x, y, w, h;  // cap insets as the screens give them
+        int x, y, w, h; // cap insets as the screens give them
     };
     const Nine frames[] = {
         {"images/Common/leafBoard_nineSprite.png", 43, 38, 5, 1},
@@ -69,8 +69,7 @@ TEST(BundleContents, NineSliceFramesLeaveRoomForTheirCapInsets)
     }
 }
 
-std::set<std::string> allFrameNames()
-{
+std::set<std::string> allFrameNames() {
     std::set<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(bundle("images/Plist"))) {
         if (e.path().extension() != ".plist")
@@ -85,64 +84,96 @@ std::set<std::string> allFrameNames()
     return names;
 }
 
-std::string numbered(const std::string& prefix, int n)
-{
+std::string numbered(const std::string& prefix, int n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%03d", n);
     return prefix + buf + ".png";
 }
 
-TEST(BundleContents, SheetsHoldEveryFrameSeriesTheGamePlays)
-{
+TEST(BundleContents, SheetsHoldEveryFrameSeriesTheGamePlays) {
     const std::set<std::string> names = allFrameNames();
     struct Series {
         const char* prefix;
         int last;
     };
     const Series series[] = {
-        {"kuca_boom_", 8}, {"baozha_", 6},   {"pingBreak_", 4},  {"role_down_", 5},   {"xiaoyan_", 21},
-        {"sandian_", 4},   {"xiaoshandian_", 5}, {"sheyingshi_", 8}, {"hit_", 5},     {"xiaobaozhatongyong_", 12},
-        {"JZE_left_", 3},  {"JZE_right_", 3}, {"lvjuren_yan_", 16}, {"littleKZ_blink_", 3}, {"littleKZ_speak_", 4},
-        {"02_", 3},        {"03_", 3},        {"04_", 5},         {"06_", 3},          {"08_", 3},
-        {"09_", 3},        {"010_", 3},       {"11_", 2},         {"12_", 3},          {"dama_", 4},
-        {"daye_", 2},      {"taiyang_", 5},   {"xiaohai_", 2},    {"monkey_", 11},     {"mogu1_", 7},
-        {"mogu2_", 7},     {"girl_jnstyle_", 4}, {"boy_jnstyle_", 10}, {"appledance_", 4}, {"plane_", 4},
-        {"xitieshi_", 2},  {"yifu_", 2},      {"dunpai_", 2},     {"pingzi_", 2},      {"boompig_", 2},
+        {"kuca_boom_", 8},
+        {"baozha_", 6},
+        {"pingBreak_", 4},
+        {"role_down_", 5},
+        {"xiaoyan_", 21},
+        {"sandian_", 4},
+        {"xiaoshandian_", 5},
+        {"sheyingshi_", 8},
+        {"hit_", 5},
+        {"xiaobaozhatongyong_", 12},
+        {"JZE_left_", 3},
+        {"JZE_right_", 3},
+        {"lvjuren_yan_", 16},
+        {"littleKZ_blink_", 3},
+        {"littleKZ_speak_", 4},
+        {"02_", 3},
+        {"03_", 3},
+        {"04_", 5},
+        {"06_", 3},
+        {"08_", 3},
+        {"09_", 3},
+        {"010_", 3},
+        {"11_", 2},
+        {"12_", 3},
+        {"dama_", 4},
+        {"daye_", 2},
+        {"taiyang_", 5},
+        {"xiaohai_", 2},
+        {"monkey_", 11},
+        {"mogu1_", 7},
+        {"mogu2_", 7},
+        {"girl_jnstyle_", 4},
+        {"boy_jnstyle_", 10},
+        {"appledance_", 4},
+        {"plane_", 4},
+        {"xitieshi_", 2},
+        {"yifu_", 2},
+        {"dunpai_", 2},
+        {"pingzi_", 2},
+        {"boompig_", 2},
     };
     for (const Series& s : series)
         for (int n = 1; n <= s.last; ++n)
-            EXPECT_TRUE(names.count(numbered(s.prefix, n))) << numbered(s.prefix, n) << " is in no sheet";
+            EXPECT_TRUE(names.count(numbered(s.prefix, n)))
+                << numbered(s.prefix, n) << " is in no sheet";
     for (int n = 1; n <= 6; ++n)
         EXPECT_TRUE(names.count("bossbglight" + std::to_string(n) + ".png")) << n;
     EXPECT_TRUE(names.count("boompig_die.png"));
 }
 
-TEST(BundleContents, EveryCostumeHasEveryPart)
-{
+TEST(BundleContents, EveryCostumeHasEveryPart) {
     const std::set<std::string> names = allFrameNames();
-    const char* const prefixes[] = {"fei/", "2",  "XC_", "XJC_", "MW_", "SBD_", "LG_",  "GLQ_", "8", "9",
-                                    "XY_",  "YT_", "12", "HD_",  "WJ_", "WCW_", "16",   "DZ_"};
-    const char* const parts[] = {"hair.png",     "hair1.png",      "zuojian.png",    "youjian.png",  "zuosou.png",
-                                 "yousou.png",   "zuojiao.png",    "youjiao.png",    "cloth.png",    "body.png",
-                                 "kuzi0.png",    "kuzi1.png",      "kuzi2.png",      "zuobi.png",    "youbi.png",
-                                 "zuosouwan.png", "yousouwan.png", "zuojiaowan.png", "youjiaowan.png", "zuodatui.png",
-                                 "youdatui.png", "xiongjiaA.png"};
+    const char* const prefixes[] = {"fei/", "2",    "XC_", "XJC_", "MW_", "SBD_",
+                                    "LG_",  "GLQ_", "8",   "9",    "XY_", "YT_",
+                                    "12",   "HD_",  "WJ_", "WCW_", "16",  "DZ_"};
+    const char* const parts[] = {
+        "hair.png",      "hair1.png",     "zuojian.png",    "youjian.png",    "zuosou.png",
+        "yousou.png",    "zuojiao.png",   "youjiao.png",    "cloth.png",      "body.png",
+        "kuzi0.png",     "kuzi1.png",     "kuzi2.png",      "zuobi.png",      "youbi.png",
+        "zuosouwan.png", "yousouwan.png", "zuojiaowan.png", "youjiaowan.png", "zuodatui.png",
+        "youdatui.png",  "xiongjiaA.png"};
     for (const char* p : prefixes)
         for (const char* part : parts)
             EXPECT_TRUE(names.count(std::string(p) + part)) << p << part << " is in no sheet";
 }
 
-TEST(BundleContents, StringTableHasEveryKeyWithItsNumberFormats)
-{
+TEST(BundleContents, StringTableHasEveryKeyWithItsNumberFormats) {
     std::map<std::string, std::string> t;
     std::string err;
     ASSERT_TRUE(readStringTable(bundle("doc/string_cn.xml"), t, err)) << err;
 
     std::vector<std::string> keys = {
-        "tip_string_buysucceed", "tip_string_proptoplevel", "tip_string_acqedclothes", "tip_string_noticket",
-        "tip_string_nocoin", "promote_result_charge", "promote_result_morecoin", "promote_result_getclothes",
-        "promote_result_getshield", "promote_result_getpower", "promote_result_getmagnet", "promote_result_addlimit",
-        "package_desc_000", "package_desc_001", "robotNameList"};
+        "tip_string_buysucceed",   "tip_string_proptoplevel",   "tip_string_acqedclothes",
+        "tip_string_noticket",     "tip_string_nocoin",         "promote_result_charge",
+        "promote_result_morecoin", "promote_result_getclothes", "promote_result_getshield",
+        "promote_result_getpower", "promote_result_getmagnet",  "promote_result_addlimit",
+        "package_desc_000",        "package_desc_001",          "robotNameList"};
     char buf[64];
     for (int i = 1; i <= 4; ++i) {
         std::snprintf(buf, sizeof buf, "nonsense_KZ_%03d", i);
@@ -193,7 +224,8 @@ TEST(BundleContents, StringTableHasEveryKeyWithItsNumberFormats)
     size_t start = 0;
     while (start <= names.size()) {
         size_t comma = names.find(',', start);
-        std::string one = names.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string one =
+            names.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         EXPECT_FALSE(one.empty()) << "empty robot name";
         robots.insert(one);
         if (comma == std::string::npos)
@@ -203,13 +235,12 @@ TEST(BundleContents, StringTableHasEveryKeyWithItsNumberFormats)
     EXPECT_GE(robots.size(), 50u);
 }
 
-TEST(BundleContents, TracksLoopWithoutSilenceAtTheirEnds)
-{
+TEST(BundleContents, TracksLoopWithoutSilenceAtTheirEnds) {
     // Encoder delay and padding are declared in the files, so the decoded
     // track is exactly the loop: sound right from its first and up to its
     // last few milliseconds.
-    for (const char* track : {"music/bg_ready.mp3", "music/bg_gaming_city.mp3", "music/bg_gaming_hill.mp3",
-                              "music/bg_gaming_sea.mp3"}) {
+    for (const char* track : {"music/bg_ready.mp3", "music/bg_gaming_city.mp3",
+                              "music/bg_gaming_hill.mp3", "music/bg_gaming_sea.mp3"}) {
         std::vector<short> s;
         long frames = 0;
         std::string err;
@@ -221,10 +252,10 @@ TEST(BundleContents, TracksLoopWithoutSilenceAtTheirEnds)
                     return true;
             return false;
         };
-        const size_t edge = 22050 / 50;  // 20 ms
+        const size_t edge = 22050 / 50; // 20 ms
         EXPECT_TRUE(loud(0, edge)) << track << " starts with silence";
         EXPECT_TRUE(loud(s.size() - edge, s.size())) << track << " ends with silence";
     }
 }
 
-}  // namespace
+} // namespace

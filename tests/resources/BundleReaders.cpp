@@ -18,15 +18,13 @@
 
 namespace bundletest {
 
-const PlistValue* PlistValue::find(const std::string& key) const
-{
+const PlistValue* PlistValue::find(const std::string& key) const {
     auto it = dict.find(key);
     return it == dict.end() ? nullptr : &it->second;
 }
 
 // Images go through the engine's image loader.
-bool readImage(const std::string& path, Image& out, std::string& error)
-{
+bool readImage(const std::string& path, Image& out, std::string& error) {
     kite::KTImage* img = new kite::KTImage();
     bool ok = img->initWithImageFile(path.c_str(), kite::KTImage::kFmtPng);
     if (ok) {
@@ -42,8 +40,7 @@ bool readImage(const std::string& path, Image& out, std::string& error)
 
 namespace {
 
-void convert(kite::KTObject* obj, PlistValue& v)
-{
+void convert(kite::KTObject* obj, PlistValue& v) {
     if (auto* dict = dynamic_cast<kite::KTDictionary*>(obj)) {
         v.kind = PlistValue::Dict;
         kite::KTArray* keys = dict->allKeys();
@@ -68,14 +65,14 @@ void convert(kite::KTObject* obj, PlistValue& v)
     }
 }
 
-}  // namespace
+} // namespace
 
 // Property lists go through the engine's dictionary reader (the one the
 // sprite-frame cache and the particle system use).
-bool readPlist(const std::string& path, PlistValue& root, std::string& error)
-{
+bool readPlist(const std::string& path, PlistValue& root, std::string& error) {
     kite::KTPoolManager::sharedPoolManager()->push();
-    kite::KTDictionary* dict = kite::KTDictionary::createWithContentsOfFileNoAutorelease(path.c_str());
+    kite::KTDictionary* dict =
+        kite::KTDictionary::createWithContentsOfFileNoAutorelease(path.c_str());
     if (dict) {
         convert(dict, root);
         dict->release();
@@ -86,8 +83,8 @@ bool readPlist(const std::string& path, PlistValue& root, std::string& error)
     return dict != nullptr;
 }
 
-bool readStringTable(const std::string& path, std::map<std::string, std::string>& out, std::string& error)
-{
+bool readStringTable(const std::string& path, std::map<std::string, std::string>& out,
+                     std::string& error) {
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
         error = doc.ErrorStr() ? doc.ErrorStr() : "parse error";
@@ -98,7 +95,8 @@ bool readStringTable(const std::string& path, std::map<std::string, std::string>
         error = "root is not resources";
         return false;
     }
-    for (const tinyxml2::XMLElement* s = root->FirstChildElement("string"); s; s = s->NextSiblingElement("string")) {
+    for (const tinyxml2::XMLElement* s = root->FirstChildElement("string"); s;
+         s = s->NextSiblingElement("string")) {
         const char* name = s->Attribute("name");
         if (name)
             out.emplace(name, s->GetText() ? s->GetText() : "");
@@ -106,8 +104,8 @@ bool readStringTable(const std::string& path, std::map<std::string, std::string>
     return true;
 }
 
-bool readSound(const std::string& path, long& frames, std::string& error, std::vector<short>* samples)
-{
+bool readSound(const std::string& path, long& frames, std::string& error,
+               std::vector<short>* samples) {
     frames = 0;
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0) {
         mpg123_init();
@@ -171,8 +169,7 @@ bool readSound(const std::string& path, long& frames, std::string& error, std::v
     return frames > 0;
 }
 
-std::vector<std::string> generatorList()
-{
+std::vector<std::string> generatorList() {
     std::vector<std::string> out;
     const char* resgen = std::getenv("SKYRUN_RESGEN");
     if (!resgen) {
@@ -195,4 +192,4 @@ std::vector<std::string> generatorList()
     return out;
 }
 
-}  // namespace bundletest
+} // namespace bundletest

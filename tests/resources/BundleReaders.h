@@ -33,14 +33,16 @@ struct PlistValue {
 bool readPlist(const std::string& path, PlistValue& root, std::string& error);
 
 // key -> text of the UI string table; the first entry of a key wins.
-bool readStringTable(const std::string& path, std::map<std::string, std::string>& out, std::string& error);
+bool readStringTable(const std::string& path, std::map<std::string, std::string>& out,
+                     std::string& error);
 
 // Decodes a sound file completely; the number of sample frames and, when
 // asked, the samples of the first channel.
-bool readSound(const std::string& path, long& frames, std::string& error, std::vector<short>* samples = nullptr);
+bool readSound(const std::string& path, long& frames, std::string& error,
+               std::vector<short>* samples = nullptr);
 
 // Every path `skyrun_resgen --list` prints (the generator is in $SKYRUN_RESGEN); a failed
 // run is a test failure.
 std::vector<std::string> generatorList();
 
-}  // namespace bundletest
+} // namespace bundletest

@@ -16,29 +16,25 @@ using namespace bundletest;
 
 namespace {
 
-std::string env(const char* name)
-{
+std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
 }
 
-std::string resgen()
-{
+std::string resgen() {
     return env("SKYRUN_RESGEN");
 }
 
-std::string bundleDir()
-{
+std::string bundleDir() {
     return env("SKYRUN_BUNDLE_DIR");
 }
 
-bool endsWith(const std::string& s, const std::string& suffix)
-{
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::string slurp(const fs::path& p)
-{
+std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -47,21 +43,18 @@ std::string slurp(const fs::path& p)
 
 class Bundle : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         ASSERT_FALSE(resgen().empty()) << "SKYRUN_RESGEN not set";
         ASSERT_FALSE(bundleDir().empty()) << "SKYRUN_BUNDLE_DIR not set";
         paths_ = new std::vector<std::string>(generatorList());
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete paths_;
         paths_ = nullptr;
     }
     static const std::vector<std::string>& paths() { return *paths_; }
     static std::string full(const std::string& rel) { return bundleDir() + "/" + rel; }
-    static bool listed(const std::string& rel)
-    {
+    static bool listed(const std::string& rel) {
         for (const std::string& p : *paths_)
             if (p == rel)
                 return true;
@@ -73,8 +66,7 @@ protected:
 
 std::vector<std::string>* Bundle::paths_ = nullptr;
 
-TEST_F(Bundle, ListsTheFallbacksAndEveryKind)
-{
+TEST_F(Bundle, ListsTheFallbacksAndEveryKind) {
     ASSERT_FALSE(paths().empty());
     EXPECT_TRUE(listed("images/error.png"));
     EXPECT_TRUE(listed("music/error.caf"));
@@ -86,14 +78,13 @@ TEST_F(Bundle, ListsTheFallbacksAndEveryKind)
         EXPECT_TRUE(folders.count(f)) << f;
 }
 
-TEST_F(Bundle, EveryListedFileExists)
-{
+TEST_F(Bundle, EveryListedFileExists) {
     for (const std::string& p : paths())
-        EXPECT_TRUE(fs::is_regular_file(full(p))) << p << " is listed but missing from " << bundleDir();
+        EXPECT_TRUE(fs::is_regular_file(full(p)))
+            << p << " is listed but missing from " << bundleDir();
 }
 
-TEST_F(Bundle, EveryImageDecodes)
-{
+TEST_F(Bundle, EveryImageDecodes) {
     int count = 0;
     for (const std::string& p : paths()) {
         if (!endsWith(p, ".png"))
@@ -113,8 +104,7 @@ TEST_F(Bundle, EveryImageDecodes)
 }
 
 // Parses "{{x,y},{w,h}}" and "{w,h}" the way the frame reader does.
-std::vector<double> numbers(const std::string& s)
-{
+std::vector<double> numbers(const std::string& s) {
     std::vector<double> out;
     std::string cur;
     for (char c : s + ",") {
@@ -128,8 +118,7 @@ std::vector<double> numbers(const std::string& s)
     return out;
 }
 
-TEST_F(Bundle, SheetsAreFormatTwoWithTheirPageBeside)
-{
+TEST_F(Bundle, SheetsAreFormatTwoWithTheirPageBeside) {
     int sheets = 0;
     for (const std::string& p : paths()) {
         if (!endsWith(p, ".plist") || p.rfind("images/", 0) != 0)
@@ -168,13 +157,18 @@ TEST_F(Bundle, SheetsAreFormatTwoWithTheirPageBeside)
     EXPECT_GT(sheets, 0);
 }
 
-TEST_F(Bundle, ParticlesHaveTheReadersKeysAndEnd)
-{
-    static const char* const keys[] = {
-        "maxParticles", "angle", "angleVariance", "duration", "blendFuncSource", "blendFuncDestination",
-        "startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha", "finishColorRed",
-        "finishColorGreen", "finishColorBlue", "finishColorAlpha", "startParticleSize", "finishParticleSize",
-        "emitterType", "gravityx", "gravityy", "speed", "particleLifespan", "textureFileName"};
+TEST_F(Bundle, ParticlesHaveTheReadersKeysAndEnd) {
+    static const char* const keys[] = {"maxParticles",      "angle",
+                                       "angleVariance",     "duration",
+                                       "blendFuncSource",   "blendFuncDestination",
+                                       "startColorRed",     "startColorGreen",
+                                       "startColorBlue",    "startColorAlpha",
+                                       "finishColorRed",    "finishColorGreen",
+                                       "finishColorBlue",   "finishColorAlpha",
+                                       "startParticleSize", "finishParticleSize",
+                                       "emitterType",       "gravityx",
+                                       "gravityy",          "speed",
+                                       "particleLifespan",  "textureFileName"};
     int count = 0;
     for (const std::string& p : paths()) {
         if (!endsWith(p, ".plist") || p.rfind("particles/", 0) != 0)
@@ -192,15 +186,15 @@ TEST_F(Bundle, ParticlesHaveTheReadersKeysAndEnd)
         EXPECT_GT(std::atof(root.find("particleLifespan")->text.c_str()), 0) << p;
         std::string mode = root.find("emitterType")->text;
         EXPECT_TRUE(mode == "0" || mode == "1") << p;
-        std::string tex = fs::path(p).parent_path().string() + "/" + root.find("textureFileName")->text;
+        std::string tex =
+            fs::path(p).parent_path().string() + "/" + root.find("textureFileName")->text;
         EXPECT_TRUE(listed(tex)) << p << " names an unlisted texture " << tex;
         ++count;
     }
     EXPECT_GT(count, 0);
 }
 
-TEST_F(Bundle, EverySoundDecodes)
-{
+TEST_F(Bundle, EverySoundDecodes) {
     int count = 0;
     for (const std::string& p : paths()) {
         if (!endsWith(p, ".mp3") && !endsWith(p, ".caf") && !endsWith(p, ".wav"))
@@ -213,8 +207,7 @@ TEST_F(Bundle, EverySoundDecodes)
     EXPECT_GT(count, 0);
 }
 
-TEST(BundleGenerator, TwoRunsWriteTheSameBytes)
-{
+TEST(BundleGenerator, TwoRunsWriteTheSameBytes) {
     ASSERT_FALSE(resgen().empty());
     fs::path base = fs::temp_directory_path() / ("resgen_" + std::to_string(::getpid()));
     fs::remove_all(base);
@@ -234,24 +227,25 @@ TEST(BundleGenerator, TwoRunsWriteTheSameBytes)
     EXPECT_EQ(std::set<std::string>(listedSorted.begin(), listedSorted.end()), a)
         << "--list and the files written differ";
     for (const std::string& rel : a)
-        EXPECT_TRUE(slurp(base / "a" / rel) == slurp(base / "b" / rel)) << rel << " differs between runs";
+        EXPECT_TRUE(slurp(base / "a" / rel) == slurp(base / "b" / rel))
+            << rel << " differs between runs";
     fs::remove_all(base);
 }
 
-TEST(BundleGenerator, RejectsABrokenManifest)
-{
+TEST(BundleGenerator, RejectsABrokenManifest) {
     ASSERT_FALSE(resgen().empty());
     fs::path dir = fs::temp_directory_path() / ("resgen_bad_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "bad.txt") << "folder images/\nthing.png button 0x0 #ffffff\n";
-    std::string cmd = "'" + resgen() + "' --manifests '" + dir.string() + "' --list > /dev/null 2>&1";
+    std::string cmd =
+        "'" + resgen() + "' --manifests '" + dir.string() + "' --list > /dev/null 2>&1";
     // --list does not draw, so size errors show when writing.
-    std::string write = "'" + resgen() + "' --manifests '" + dir.string() + "' --out '" + (dir / "out").string() +
-                        "' > /dev/null 2>&1";
+    std::string write = "'" + resgen() + "' --manifests '" + dir.string() + "' --out '" +
+                        (dir / "out").string() + "' > /dev/null 2>&1";
     EXPECT_NE(std::system(write.c_str()), 0);
     std::ofstream(dir / "bad.txt") << "sheet images/Plist/x.plist\nframe a.png prop 8x8 #ffffff\n";
     EXPECT_NE(std::system(cmd.c_str()), 0) << "a sheet without end must be refused";
     fs::remove_all(dir);
 }
 
-}  // namespace
+} // namespace

@@ -15,8 +15,7 @@ namespace {
 
 class GeneratedTables : public datatest::DataFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DataFixture::SetUp();
         const char* bundle = std::getenv("SKYRUN_BUNDLE_DIR");
         ASSERT_TRUE(bundle) << "SKYRUN_BUNDLE_DIR not set";
@@ -27,14 +26,14 @@ protected:
     std::string bundleDir;
 };
 
-TEST_F(GeneratedTables, LoadThroughTheDataCentreWithTheirTuning)
-{
+TEST_F(GeneratedTables, LoadThroughTheDataCentreWithTheirTuning) {
     ::testing::internal::CaptureStdout();
     DataCenter* dc = DataCenter::getInstance();
     std::string log = ::testing::internal::GetCapturedStdout();
     std::string toasts;
     for (const std::string& c : hooks.calls)
-        if (c.rfind("Show_Toast:", 0) == 0) toasts += c + "\n";
+        if (c.rfind("Show_Toast:", 0) == 0)
+            toasts += c + "\n";
     EXPECT_EQ(toasts, "") << "the data centre asked for files the bundle lacks";
     EXPECT_EQ(log.find("not loaded"), std::string::npos) << log;
 
@@ -42,7 +41,8 @@ TEST_F(GeneratedTables, LoadThroughTheDataCentreWithTheirTuning)
     EXPECT_EQ(boss->getFirstBossDistance(), 30000);
     EXPECT_EQ(boss->getNpcGapMax(), 2400);
     EXPECT_EQ(boss->getNpcGapMin(), 1000);
-    // From the fourth fight on the upper gap bound is cut by 1000; it must stay above the lower one.
+    // From the fourth fight on the upper gap bound is cut by 1000; it must stay above the lower
+    // one.
     EXPECT_GT(boss->getNpcGapMax() - 1000, boss->getNpcGapMin());
 
     SkyWarDomain* sky = dc->getSkyWarDomain();
@@ -58,8 +58,7 @@ TEST_F(GeneratedTables, LoadThroughTheDataCentreWithTheirTuning)
     EXPECT_FLOAT_EQ(sky->getEnemyMoveTimeStep(), 0.1f);
 }
 
-TEST_F(GeneratedTables, HoldExactlyTheRecordsTheLoadersRead)
-{
+TEST_F(GeneratedTables, HoldExactlyTheRecordsTheLoadersRead) {
     // The loaders never look at the size, so a stray or missing column would go unnoticed there:
     // a 16-bit count, then records of 41 and 36 bytes.
     namespace fs = std::filesystem;

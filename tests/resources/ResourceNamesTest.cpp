@@ -37,11 +37,10 @@ struct Literal {
 
 // The string literals of a C++ source, outside comments and #include lines;
 // literals written next to each other are joined as the compiler joins them.
-std::vector<Literal> stringLiterals(const std::string& src)
-{
+std::vector<Literal> stringLiterals(const std::string& src) {
     std::vector<Literal> out;
     int line = 1;
-    bool joinable = false;  // only blanks and comments since the last literal
+    bool joinable = false; // only blanks and comments since the last literal
     bool lineStart = true;
     size_t i = 0;
     auto skipLine = [&] {
@@ -130,8 +129,7 @@ std::vector<Literal> stringLiterals(const std::string& src)
 
 // A literal that names a resource file: no blanks, a known extension and
 // something before it (a lone ".png" is an extension being appended).
-bool namesResource(const std::string& s)
-{
+bool namesResource(const std::string& s) {
     static const std::regex name(R"([^\s]+\.(png|plist|mp3|caf|wav|xml|fnt|dat|ExportJson|json))");
     return std::regex_match(s, name);
 }
@@ -139,8 +137,7 @@ bool namesResource(const std::string& s)
 // The names a literal may stand for, as a pattern: printf numbers become
 // digits ("%03d" three of them), "%s" any text. A literal that begins with a
 // number or an extension is the end of a name the code builds.
-std::regex namePattern(const std::string& literal)
-{
+std::regex namePattern(const std::string& literal) {
     std::string re;
     bool tail = literal[0] == '%' || literal[0] == '.';
     for (size_t i = 0; i < literal.size(); ++i) {
@@ -153,11 +150,13 @@ std::regex namePattern(const std::string& literal)
                 continue;
             }
             std::string width;
-            while (j < literal.size() && (std::isdigit(static_cast<unsigned char>(literal[j])) || literal[j] == '-'))
+            while (j < literal.size() &&
+                   (std::isdigit(static_cast<unsigned char>(literal[j])) || literal[j] == '-'))
                 width += literal[j++];
             char conv = j < literal.size() ? literal[j] : 's';
             if (conv == 'd' || conv == 'i' || conv == 'u')
-                re += width.size() > 1 && width[0] == '0' ? "[0-9]{" + width.substr(1) + "}" : "-?[0-9]+";
+                re += width.size() > 1 && width[0] == '0' ? "[0-9]{" + width.substr(1) + "}"
+                                                          : "-?[0-9]+";
             else
                 re += ".+";
             i = j;
@@ -175,16 +174,15 @@ std::regex namePattern(const std::string& literal)
 // "a.png"), and every frame name of its sprite sheets.
 class BundleNames {
 public:
-    void addPath(const std::string& path)
-    {
+    void addPath(const std::string& path) {
         names_.insert(path);
-        for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+        for (size_t slash = path.find('/'); slash != std::string::npos;
+             slash = path.find('/', slash + 1))
             names_.insert(path.substr(slash + 1));
     }
     void addFrame(const std::string& frame) { names_.insert(frame); }
 
-    bool has(const std::string& literal) const
-    {
+    bool has(const std::string& literal) const {
         if (literal.find('%') == std::string::npos && literal[0] != '.')
             return names_.count(literal) > 0;
         std::regex pattern = namePattern(literal);
@@ -199,8 +197,7 @@ private:
     std::set<std::string> names_;
 };
 
-TEST(ResourceNames, SourceScannerSeesOnlyCode)
-{
+TEST(ResourceNames, SourceScannerSeesOnlyCode) {
     const std::string src = "#include \"kite/a.png\"\n"
                             "// \"comment.png\"\n"
                             "/* \"block.png\"\n */ const char* a = \"images/\" \"joined.png\";\n"
@@ -212,7 +209,8 @@ TEST(ResourceNames, SourceScannerSeesOnlyCode)
         texts.push_back(l.text);
         lines.push_back(l.line);
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"images/joined.png", "x.plist", "raw \"y\".png", "esc\"aped.mp3"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"images/joined.png", "x.plist", "raw \"y\".png",
+                                               "esc\"aped.mp3"}));
     EXPECT_EQ(lines, (std::vector<int>{4, 5, 6, 6}));
     EXPECT_TRUE(namesResource("images/joined.png"));
     EXPECT_FALSE(namesResource(".png"));
@@ -220,8 +218,7 @@ TEST(ResourceNames, SourceScannerSeesOnlyCode)
     EXPECT_FALSE(namesResource("saveDB.sqlite3"));
 }
 
-TEST(ResourceNames, NamesResolveAllowingForFoldersAndNumbers)
-{
+TEST(ResourceNames, NamesResolveAllowingForFoldersAndNumbers) {
     BundleNames names;
     names.addPath("images/Common/rank_head_001.png");
     names.addPath("images/Plist/hit.plist");
@@ -232,21 +229,27 @@ TEST(ResourceNames, NamesResolveAllowingForFoldersAndNumbers)
         bool found;
     };
     const Case cases[] = {
-        {"images/Common/rank_head_001.png", true}, {"Common/rank_head_001.png", true},
-        {"rank_head_001.png", true},               {"rank_head_002.png", false},
-        {"ages/Common/rank_head_001.png", false},  {"images/hit.plist", false},
-        {"hit.plist", true},                       {"sheyingshi_%03d.png", true},
-        {"sheyingshi_%02d.png", false},            {"%s%03d.png", true},
-        {"rank_head_%03d.png", true},              {"bossbglight%d.png", true},
-        {"%03d.png", true},                        {"missing_%03d.png", false},
+        {"images/Common/rank_head_001.png", true},
+        {"Common/rank_head_001.png", true},
+        {"rank_head_001.png", true},
+        {"rank_head_002.png", false},
+        {"ages/Common/rank_head_001.png", false},
+        {"images/hit.plist", false},
+        {"hit.plist", true},
+        {"sheyingshi_%03d.png", true},
+        {"sheyingshi_%02d.png", false},
+        {"%s%03d.png", true},
+        {"rank_head_%03d.png", true},
+        {"bossbglight%d.png", true},
+        {"%03d.png", true},
+        {"missing_%03d.png", false},
         {"a+b(1).png", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(names.has(c.literal), c.found) << c.literal;
 }
 
-TEST(ResourceNames, EveryNameTheCodeSpellsIsInTheBundle)
-{
+TEST(ResourceNames, EveryNameTheCodeSpellsIsInTheBundle) {
     const char* sourceDir = std::getenv("SKYRUN_SOURCE_DIR");
     const char* bundleDir = std::getenv("SKYRUN_BUNDLE_DIR");
     ASSERT_TRUE(sourceDir && bundleDir) << "SKYRUN_SOURCE_DIR and SKYRUN_BUNDLE_DIR must be set";
@@ -279,7 +282,8 @@ TEST(ResourceNames, EveryNameTheCodeSpellsIsInTheBundle)
         std::vector<fs::path> files;
         for (const auto& e : fs::recursive_directory_iterator(root)) {
             std::string ext = e.path().extension().string();
-            if (e.is_regular_file() && (ext == ".cpp" || ext == ".h" || ext == ".hpp" || ext == ".cc" || ext == ".inl"))
+            if (e.is_regular_file() &&
+                (ext == ".cpp" || ext == ".h" || ext == ".hpp" || ext == ".cc" || ext == ".inl"))
                 files.push_back(e.path());
         }
         std::sort(files.begin(), files.end());
@@ -296,18 +300,21 @@ TEST(ResourceNames, EveryNameTheCodeSpellsIsInTheBundle)
                     continue;
                 }
                 if (!names.has(l.text))
-                    missing += fs::relative(file, sourceDir).string() + ":" + std::to_string(l.line) + ": \"" +
-                               l.text + "\"\n";
+                    missing += fs::relative(file, sourceDir).string() + ":" +
+                               std::to_string(l.line) + ": \"" + l.text + "\"\n";
             }
         }
     }
     // The scan must see the code: the fallback image is spelled out in the resource paths.
-    EXPECT_TRUE(seen.count("images/error.png")) << "the scan found no resource names in " << sourceDir;
-    EXPECT_EQ(missing, "") << "names the code loads that the bundle lacks (add them to tools/manifests):\n"
-                           << missing;
+    EXPECT_TRUE(seen.count("images/error.png"))
+        << "the scan found no resource names in " << sourceDir;
+    EXPECT_EQ(missing, "")
+        << "names the code loads that the bundle lacks (add them to tools/manifests):\n"
+        << missing;
     // An allow-list entry no code spells any more is stale.
     for (const auto& [literal, why] : kNotResources)
-        EXPECT_TRUE(allowedSeen.count(literal)) << "\"" << literal << "\" is allowed but no longer in the code";
+        EXPECT_TRUE(allowedSeen.count(literal))
+            << "\"" << literal << "\" is allowed but no longer in the code";
 }
 
-}  // namespace
+} // namespace

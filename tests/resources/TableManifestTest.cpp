@@ -16,28 +16,26 @@ namespace {
 
 class TableManifest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* r = std::getenv("SKYRUN_RESGEN");
         ASSERT_TRUE(r) << "SKYRUN_RESGEN not set";
         resgen = r;
-        dir = fs::temp_directory_path() / ("resgen_table_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("resgen_table_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "manifests");
     }
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the generator on one manifest; its exit code.
-    int generate(const std::string& manifest)
-    {
+    int generate(const std::string& manifest) {
         std::ofstream(dir / "manifests" / "t.txt") << manifest;
-        std::string cmd = "'" + resgen + "' --manifests '" + (dir / "manifests").string() + "' --out '" +
-                          (dir / "out").string() + "' > /dev/null 2>&1";
+        std::string cmd = "'" + resgen + "' --manifests '" + (dir / "manifests").string() +
+                          "' --out '" + (dir / "out").string() + "' > /dev/null 2>&1";
         return std::system(cmd.c_str());
     }
-    std::vector<unsigned char> bytes(const std::string& rel)
-    {
+    std::vector<unsigned char> bytes(const std::string& rel) {
         std::ifstream in(dir / "out" / rel, std::ios::binary);
         return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
     }
@@ -46,8 +44,7 @@ protected:
     fs::path dir;
 };
 
-TEST_F(TableManifest, WritesEachColumnTypeBigEndian)
-{
+TEST_F(TableManifest, WritesEachColumnTypeBigEndian) {
     ASSERT_EQ(generate("table data/db/t.dat   # two rows\n"
                        "fields id:short b:byte n:int f:float s:string\n"
                        "# a comment inside the block\n"
@@ -63,39 +60,42 @@ TEST_F(TableManifest, WritesEachColumnTypeBigEndian)
                        "row \"\"\n"
                        "end\n"),
               0);
-    const std::vector<unsigned char> t = {
-        0x00, 0x02,                                                  // count
-        0x01, 0x02, 0xff, 0xff, 0xff, 0xff, 0xfe, 0x00, 0x00, 0x04, 0xe2, 0x00, 0x03, 'a', ' ', 'b',
-        0x80, 0x00, 0x7f, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfb, 0x00, 0x03, 'x', '#', 'y'};
+    const std::vector<unsigned char> t = {0x00, 0x02, // count
+                                          0x01, 0x02, 0xff, 0xff, 0xff, 0xff, 0xfe, 0x00,
+                                          0x00, 0x04, 0xe2, 0x00, 0x03, 'a',  ' ',  'b',
+                                          0x80, 0x00, 0x7f, 0x7f, 0xff, 0xff, 0xff, 0xff,
+                                          0xff, 0xff, 0xfb, 0x00, 0x03, 'x',  '#',  'y'};
     EXPECT_EQ(bytes("data/db/t.dat"), t);
-    EXPECT_EQ(bytes("data/one.dat"), (std::vector<unsigned char>{0x7f, 0xff, 0xff, 0xfe, 0x7f, 0xff, 0xff, 0xff}));
+    EXPECT_EQ(bytes("data/one.dat"),
+              (std::vector<unsigned char>{0x7f, 0xff, 0xff, 0xfe, 0x7f, 0xff, 0xff, 0xff}));
     EXPECT_EQ(bytes("data/big.dat"), (std::vector<unsigned char>{0, 0, 0, 1, 0, 0}));
 }
 
-TEST_F(TableManifest, RefusesValuesThatDoNotFitTheirColumn)
-{
+TEST_F(TableManifest, RefusesValuesThatDoNotFitTheirColumn) {
     const char* head = "table data/t.dat\nfields byte int float\n";
     const char* bad[] = {
-        "row 1 2\nend\n",                // too few values
-        "row 1 2 3 4\nend\n",            // too many
-        "row 128 0 0\nend\n",            // byte out of range
-        "row 0 2147483648 0\nend\n",     // int out of range
-        "row 0 2147483647 0\nend\n",     // the no-value marker spelled as a number
-        "row none 0 0\nend\n",           // no marker in a byte
-        "row 0 0 1.234\nend\n",          // finer than hundredths
-        "row 0 0 -21474836.49\nend\n",   // hundredths beyond an int
-        "row 0 0x10 0\nend\n",           // not decimal
-        "row 0 \"5\" 0\nend\n",          // quoted number
-        "row 0 0 0\n",                   // no end
+        "row 1 2\nend\n",                 // too few values
+        "row 1 2 3 4\nend\n",             // too many
+        "row 128 0 0\nend\n",             // byte out of range
+        "row 0 2147483648 0\nend\n",      // int out of range
+        "row 0 2147483647 0\nend\n",      // the no-value marker spelled as a number
+        "row none 0 0\nend\n",            // no marker in a byte
+        "row 0 0 1.234\nend\n",           // finer than hundredths
+        "row 0 0 -21474836.49\nend\n",    // hundredths beyond an int
+        "row 0 0x10 0\nend\n",            // not decimal
+        "row 0 \"5\" 0\nend\n",           // quoted number
+        "row 0 0 0\n",                    // no end
         "fields short\nrow 0 0 0\nend\n", // fields twice
-        "row 0 0 0\nlater 1\nend\n",     // unknown line
+        "row 0 0 0\nlater 1\nend\n",      // unknown line
     };
     for (const char* rows : bad)
         EXPECT_NE(generate(std::string(head) + rows), 0) << rows;
     EXPECT_NE(generate("table data/t.dat\nrow 1\nend\n"), 0) << "row before fields";
     EXPECT_NE(generate("table data/t.dat\nfields word\nrow 1\nend\n"), 0) << "unknown type";
-    EXPECT_NE(generate("table data/t.dat count=long\nfields int\nrow 1\nend\n"), 0) << "unknown count";
-    EXPECT_EQ(generate(std::string(head) + "row -128 -2147483648 -21474836.47\nend\n"), 0) << "the smallest values";
+    EXPECT_NE(generate("table data/t.dat count=long\nfields int\nrow 1\nend\n"), 0)
+        << "unknown count";
+    EXPECT_EQ(generate(std::string(head) + "row -128 -2147483648 -21474836.47\nend\n"), 0)
+        << "the smallest values";
 }
 
-}  // namespace
+} // namespace

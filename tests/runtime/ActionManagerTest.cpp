@@ -16,25 +16,21 @@ namespace {
 // An interval action that records the progress it is given.
 class Recorder : public KTActionInterval {
 public:
-    static Recorder* make(float d)
-    {
+    static Recorder* make(float d) {
         Recorder* r = new Recorder();
         r->initWithDuration(d);
         return r;
     }
-    void update(float t) override
-    {
+    void update(float t) override {
         progress.push_back(t);
         if (onUpdate)
             onUpdate(this);
     }
-    void stop() override
-    {
+    void stop() override {
         stops++;
         KTActionInterval::stop();
     }
-    bool isDone() override
-    {
+    bool isDone() override {
         doneAsked++;
         return KTActionInterval::isDone();
     }
@@ -46,14 +42,12 @@ public:
 
 class ActionManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         mgr = new KTActionManager();
         node = new KTNode();
         other = new KTNode();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         mgr->release();
         node->release();
         other->release();
@@ -61,8 +55,7 @@ protected:
             r->release();
         KTPoolManager::sharedPoolManager()->pop();
     }
-    Recorder* action(float d)
-    {
+    Recorder* action(float d) {
         actions.push_back(Recorder::make(d));
         return actions.back();
     }
@@ -73,10 +66,9 @@ protected:
     std::vector<Recorder*> actions;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(ActionManagerTest, IntervalStepsFirstProgressZeroThenByElapsed)
-{
+TEST_F(ActionManagerTest, IntervalStepsFirstProgressZeroThenByElapsed) {
     Recorder* a = action(1.0f);
     mgr->addAction(a, node, false);
     EXPECT_EQ(a->getTarget(), node);
@@ -102,8 +94,7 @@ struct DurationCase {
 class ActionDurationTest : public ActionManagerTest,
                            public ::testing::WithParamInterface<DurationCase> {};
 
-TEST_P(ActionDurationTest, Progress)
-{
+TEST_P(ActionDurationTest, Progress) {
     const DurationCase& c = GetParam();
     Recorder* a = action(c.duration);
     a->startWithTarget(node);
@@ -115,13 +106,12 @@ TEST_P(ActionDurationTest, Progress)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActionDurationTest,
-    ::testing::Values(DurationCase{0.0f, {0.1f}, {0.0f}, false},           // epsilon: two frames
+    ::testing::Values(DurationCase{0.0f, {0.1f}, {0.0f}, false}, // epsilon: two frames
                       DurationCase{0.0f, {0.1f, 0.1f}, {0.0f, 1.0f}, true},
-                      DurationCase{1.0f, {0.5f, 3.0f}, {0.0f, 1.0f}, true},  // clamped
-                      DurationCase{-1.0f, {0.1f}, {0.0f}, true}));          // negative: done at once
+                      DurationCase{1.0f, {0.5f, 3.0f}, {0.0f, 1.0f}, true}, // clamped
+                      DurationCase{-1.0f, {0.1f}, {0.0f}, true})); // negative: done at once
 
-TEST_F(ActionManagerTest, ZeroDurationStoresEpsilon)
-{
+TEST_F(ActionManagerTest, ZeroDurationStoresEpsilon) {
     Recorder* a = action(0.0f);
     EXPECT_EQ(a->getDuration(), FLT_EPSILON);
     KTActionInterval* copy = static_cast<KTActionInterval*>(a->copy());
@@ -129,8 +119,7 @@ TEST_F(ActionManagerTest, ZeroDurationStoresEpsilon)
     copy->release();
 }
 
-TEST_F(ActionManagerTest, CopyKeepsTagAndDurationNotTargets)
-{
+TEST_F(ActionManagerTest, CopyKeepsTagAndDurationNotTargets) {
     KTActionInterval* a = new KTActionInterval();
     a->initWithDuration(2.0f);
     a->setTag(7);
@@ -145,25 +134,23 @@ TEST_F(ActionManagerTest, CopyKeepsTagAndDurationNotTargets)
     a->release();
 }
 
-TEST_F(ActionManagerTest, ActionRemovingItselfIsNotStoppedAndLivesThroughItsStep)
-{
+TEST_F(ActionManagerTest, ActionRemovingItselfIsNotStoppedAndLivesThroughItsStep) {
     Recorder* a = action(1.0f);
     Recorder* b = action(1.0f);
     mgr->addAction(a, node, false);
     mgr->addAction(b, node, false);
     a->onUpdate = [this](Recorder* r) {
         mgr->removeAction(r);
-        EXPECT_EQ(r->retainCount(), 1u);  // only the salvage reference is left
+        EXPECT_EQ(r->retainCount(), 1u); // only the salvage reference is left
     };
-    a->release();  // the manager's reference and the salvage one keep it during the step
+    a->release(); // the manager's reference and the salvage one keep it during the step
     actions.erase(actions.begin());
     mgr->update(0.1f);
-    EXPECT_EQ(b->progress.size(), 1u);  // the sibling was still stepped
+    EXPECT_EQ(b->progress.size(), 1u); // the sibling was still stepped
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(node), 1u);
 }
 
-TEST_F(ActionManagerTest, SelfRemovalSkipsIsDoneAndStop)
-{
+TEST_F(ActionManagerTest, SelfRemovalSkipsIsDoneAndStop) {
     Recorder* a = action(1.0f);
     mgr->addAction(a, node, false);
     a->onUpdate = [this](Recorder* r) { mgr->removeAction(r); };
@@ -174,8 +161,7 @@ TEST_F(ActionManagerTest, SelfRemovalSkipsIsDoneAndStop)
     EXPECT_EQ(node->retainCount(), 1u);
 }
 
-TEST_F(ActionManagerTest, ActionRemovingAllActionsOfItsTargetDuringStep)
-{
+TEST_F(ActionManagerTest, ActionRemovingAllActionsOfItsTargetDuringStep) {
     Recorder* a = action(1.0f);
     Recorder* b = action(1.0f);
     Recorder* c = action(1.0f);
@@ -191,8 +177,7 @@ TEST_F(ActionManagerTest, ActionRemovingAllActionsOfItsTargetDuringStep)
     EXPECT_EQ(b->retainCount(), 1u);
 }
 
-TEST_F(ActionManagerTest, ActionRemovingItselfAndSiblingInOneStep)
-{
+TEST_F(ActionManagerTest, ActionRemovingItselfAndSiblingInOneStep) {
     Recorder* a = action(1.0f);
     Recorder* b = action(1.0f);
     Recorder* c = action(1.0f);
@@ -209,20 +194,18 @@ TEST_F(ActionManagerTest, ActionRemovingItselfAndSiblingInOneStep)
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(node), 1u);
 }
 
-TEST_F(ActionManagerTest, TargetDestroyedOnlyAfterItsLastActionGoes)
-{
+TEST_F(ActionManagerTest, TargetDestroyedOnlyAfterItsLastActionGoes) {
     KTNode* n = new KTNode();
     Recorder* a = action(0.5f);
     mgr->addAction(a, n, false);
-    n->release();  // the manager keeps it alive
+    n->release(); // the manager keeps it alive
     EXPECT_EQ(n->retainCount(), 1u);
     a->onUpdate = [this](Recorder* r) { mgr->removeAllActionsFromTarget(r->getTarget()); };
-    mgr->update(0.1f);  // entry deleted at the end of its turn, the node with it
+    mgr->update(0.1f); // entry deleted at the end of its turn, the node with it
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(n), 0u);
 }
 
-TEST_F(ActionManagerTest, NewActionFromLastStepKeepsEntry)
-{
+TEST_F(ActionManagerTest, NewActionFromLastStepKeepsEntry) {
     Recorder* a = action(0.0f);
     Recorder* b = action(1.0f);
     mgr->addAction(a, node, false);
@@ -234,15 +217,14 @@ TEST_F(ActionManagerTest, NewActionFromLastStepKeepsEntry)
         }
     };
     mgr->update(0.1f);
-    mgr->update(0.1f);  // a finishes, b added during its step and stepped in the same pass
+    mgr->update(0.1f); // a finishes, b added during its step and stepped in the same pass
     EXPECT_EQ(b->progress.size(), 1u);
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(node), 1u);
     mgr->update(0.5f);
     EXPECT_EQ(b->progress.size(), 2u);
 }
 
-TEST_F(ActionManagerTest, ActionsAddedToPassedEntryWaitForNextFrame)
-{
+TEST_F(ActionManagerTest, ActionsAddedToPassedEntryWaitForNextFrame) {
     Recorder* a = action(1.0f);
     Recorder* b = action(1.0f);
     Recorder* late = action(1.0f);
@@ -258,8 +240,7 @@ TEST_F(ActionManagerTest, ActionsAddedToPassedEntryWaitForNextFrame)
     EXPECT_EQ(late->progress.size(), 1u);
 }
 
-TEST_F(ActionManagerTest, TagsAndCounts)
-{
+TEST_F(ActionManagerTest, TagsAndCounts) {
     Recorder* a = action(1.0f);
     Recorder* b = action(1.0f);
     Recorder* c = action(1.0f);
@@ -280,10 +261,9 @@ TEST_F(ActionManagerTest, TagsAndCounts)
     EXPECT_EQ(mgr->numberOfRunningActionsInTarget(other), 0u);
 }
 
-TEST_F(ActionManagerTest, PauseAndResume)
-{
+TEST_F(ActionManagerTest, PauseAndResume) {
     Recorder* a = action(1.0f);
-    mgr->pauseTarget(node);  // no entry: nothing remembered
+    mgr->pauseTarget(node); // no entry: nothing remembered
     mgr->addAction(a, node, false);
     mgr->update(0.1f);
     EXPECT_EQ(a->progress.size(), 1u);
@@ -304,8 +284,7 @@ TEST_F(ActionManagerTest, PauseAndResume)
     EXPECT_EQ(c->progress.size(), 1u);
 }
 
-TEST_F(ActionManagerTest, EntriesSteppedInInsertionOrder)
-{
+TEST_F(ActionManagerTest, EntriesSteppedInInsertionOrder) {
     std::vector<int> order;
     KTNode* nodes[4];
     for (int i = 0; i < 4; ++i) {
@@ -324,8 +303,7 @@ TEST_F(ActionManagerTest, EntriesSteppedInInsertionOrder)
         n->release();
 }
 
-TEST_F(ActionManagerTest, DestructionReleasesEverything)
-{
+TEST_F(ActionManagerTest, DestructionReleasesEverything) {
     KTActionManager* m = new KTActionManager();
     Recorder* a = action(1.0f);
     m->addAction(a, node, false);

@@ -20,8 +20,7 @@ namespace {
 
 class AccProbe : public KTAccelerometerDelegate {
 public:
-    void didAccelerate(KTAcceleration* a) override
-    {
+    void didAccelerate(KTAcceleration* a) override {
         last = *a;
         count++;
     }
@@ -31,8 +30,7 @@ public:
 
 class KeyProbe : public KTObject, public KTKeypadDelegate {
 public:
-    void keyBackClicked() override
-    {
+    void keyBackClicked() override {
         backs++;
         if (onBack)
             onBack();
@@ -45,8 +43,7 @@ std::vector<std::string>* g_log = nullptr;
 
 class LogComponent : public KTComponent {
 public:
-    static LogComponent* make(const char* name)
-    {
+    static LogComponent* make(const char* name) {
         auto* c = new LogComponent();
         c->setName(name);
         c->autorelease();
@@ -57,8 +54,7 @@ public:
     void update(float) override { g_log->push_back(std::string("update:") + getName()); }
 };
 
-std::string join(std::vector<std::string>& v)
-{
+std::string join(std::vector<std::string>& v) {
     std::string s;
     for (auto& e : v)
         s += (s.empty() ? "" : " ") + e;
@@ -66,7 +62,7 @@ std::string join(std::vector<std::string>& v)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 struct OrientationCase {
     int orientation;
@@ -75,8 +71,7 @@ struct OrientationCase {
 
 class AccelerometerOrientationTest : public ::testing::TestWithParam<OrientationCase> {};
 
-TEST_P(AccelerometerOrientationTest, SampleTurnedToInterfaceOrientation)
-{
+TEST_P(AccelerometerOrientationTest, SampleTurnedToInterfaceOrientation) {
     AccelerometerDispatcher* d = AccelerometerDispatcher::sharedAccelerometerDispather();
     AccProbe probe;
     d->addDelegate(&probe);
@@ -94,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccelerometerOrientationTest,
                          ::testing::Values(OrientationCase{kKTOrientationLandscapeRight, -0.9, 0.1},
                                            OrientationCase{kKTOrientationLandscapeLeft, 0.9, -0.1},
                                            OrientationCase{kKTOrientationPortrait, 0.1, 0.9},
-                                           OrientationCase{kKTOrientationPortraitUpsideDown, -0.9, -0.1}));
+                                           OrientationCase{kKTOrientationPortraitUpsideDown, -0.9,
+                                                           -0.1}));
 
-TEST(AccelerometerTest, SecondDelegateReplacesFirstAndNullStops)
-{
+TEST(AccelerometerTest, SecondDelegateReplacesFirstAndNullStops) {
     KTAccelerometer front;
     AccProbe a, b;
     front.setDelegate(&a);
@@ -112,8 +107,7 @@ TEST(AccelerometerTest, SecondDelegateReplacesFirstAndNullStops)
     EXPECT_EQ(b.count, 1);
 }
 
-TEST(KeypadTest, HandlersRetainDelegatesAndRemoveOneAtATime)
-{
+TEST(KeypadTest, HandlersRetainDelegatesAndRemoveOneAtATime) {
     KTKeypadDispatcher* d = new KTKeypadDispatcher();
     KeyProbe* k = new KeyProbe();
     d->addDelegate(k);
@@ -139,14 +133,13 @@ TEST(KeypadTest, HandlersRetainDelegatesAndRemoveOneAtATime)
     k->release();
 }
 
-TEST(ComponentTest, ContainerAddRemoveAndUpdateOrder)
-{
+TEST(ComponentTest, ContainerAddRemoveAndUpdateOrder) {
     std::vector<std::string> log;
     g_log = &log;
     KTScheduler* sched = KTDirector::sharedDirector()->getScheduler();
     KTNode* node = KTNode::create();
     node->onEnter();
-    node->removeAllComponents();  // never had one: schedule untouched
+    node->removeAllComponents(); // never had one: schedule untouched
     EXPECT_FALSE(sched->hasUpdateForTarget(node));
 
     LogComponent* a = LogComponent::make("a");
@@ -163,10 +156,10 @@ TEST(ComponentTest, ContainerAddRemoveAndUpdateOrder)
     EXPECT_EQ(join(log), "enter:a enter:b update:a update:b");
 
     EXPECT_FALSE(node->removeComponent("zzz"));
-    EXPECT_TRUE(node->removeComponent(dup));  // not in the container: true, nothing changes
+    EXPECT_TRUE(node->removeComponent(dup)); // not in the container: true, nothing changes
     EXPECT_TRUE(node->removeComponent("a"));
     EXPECT_EQ(a->getOwner(), nullptr);
-    EXPECT_TRUE(sched->hasUpdateForTarget(node));  // removal one by one keeps the update
+    EXPECT_TRUE(sched->hasUpdateForTarget(node)); // removal one by one keeps the update
     node->removeAllComponents();
     EXPECT_EQ(join(log), "exit:a exit:b");
     EXPECT_FALSE(sched->hasUpdateForTarget(node));
@@ -180,22 +173,20 @@ namespace {
 // Removes itself from its owner while being updated, then still reads its own name.
 class SelfRemovingComponent : public LogComponent {
 public:
-    void update(float) override
-    {
+    void update(float) override {
         getOwner()->removeComponent(this);
         g_log->push_back(std::string("update:") + getName());
     }
 };
-}  // namespace
+} // namespace
 
-TEST(ComponentTest, ComponentRemovingItselfDuringUpdate)
-{
+TEST(ComponentTest, ComponentRemovingItselfDuringUpdate) {
     std::vector<std::string> log;
     g_log = &log;
     KTScheduler* sched = KTDirector::sharedDirector()->getScheduler();
     KTNode* node = KTNode::create();
     node->onEnter();
-    auto* self = new SelfRemovingComponent();  // the container holds the only reference
+    auto* self = new SelfRemovingComponent(); // the container holds the only reference
     self->setName("self");
     node->addComponent(self);
     self->release();

@@ -22,8 +22,7 @@ namespace {
 
 class LayerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         director = KTDirector::sharedDirector();
         director->setWinSize(KTSize(800, 480));
         touch = director->getTouchDispatcher();
@@ -33,18 +32,16 @@ protected:
     KTTouchDispatcher* touch = nullptr;
 };
 
-void expectColor(const ktColor4F& c, float r, float g, float b, float a)
-{
+void expectColor(const ktColor4F& c, float r, float g, float b, float a) {
     EXPECT_NEAR(c.r, r, 1e-5f);
     EXPECT_NEAR(c.g, g, 1e-5f);
     EXPECT_NEAR(c.b, b, 1e-5f);
     EXPECT_NEAR(c.a, a, 1e-5f);
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(LayerTest, NewLayerAndSceneHaveWindowSizeAndIgnoreAnchor)
-{
+TEST_F(LayerTest, NewLayerAndSceneHaveWindowSizeAndIgnoreAnchor) {
     KTLayer* layer = KTLayer::create();
     KTScene* scene = KTScene::create();
     for (KTNode* n : {static_cast<KTNode*>(layer), static_cast<KTNode*>(scene)}) {
@@ -60,8 +57,7 @@ TEST_F(LayerTest, NewLayerAndSceneHaveWindowSizeAndIgnoreAnchor)
     EXPECT_FALSE(layer->isKeypadEnabled());
 }
 
-TEST_F(LayerTest, TouchRegistrationFollowsRunningState)
-{
+TEST_F(LayerTest, TouchRegistrationFollowsRunningState) {
     KTLayer* layer = KTLayer::create();
     layer->setTouchMode(kKTTouchesOneByOne);
     layer->setTouchPriority(-10);
@@ -73,7 +69,7 @@ TEST_F(LayerTest, TouchRegistrationFollowsRunningState)
     EXPECT_EQ(h->getPriority(), -10);
     EXPECT_TRUE(h->isSwallowsTouches());
 
-    layer->setTouchPriority(-20);  // re-registers at once
+    layer->setTouchPriority(-20); // re-registers at once
     EXPECT_EQ(touch->findHandler(layer)->getPriority(), -20);
 
     layer->setTouchMode(kKTTouchesAllAtOnce);
@@ -86,8 +82,7 @@ TEST_F(LayerTest, TouchRegistrationFollowsRunningState)
     EXPECT_EQ(touch->findHandler(layer), nullptr);
 }
 
-TEST_F(LayerTest, ChildLayerOfEqualPriorityIsAskedFirst)
-{
+TEST_F(LayerTest, ChildLayerOfEqualPriorityIsAskedFirst) {
     KTLayer* parent = KTLayer::create();
     KTLayer* child = KTLayer::create();
     parent->addChild(child);
@@ -106,15 +101,14 @@ TEST_F(LayerTest, ChildLayerOfEqualPriorityIsAskedFirst)
     auto* childHandler = static_cast<KTTargetedTouchHandler*>(touch->findHandler(child));
     auto* parentHandler = static_cast<KTTargetedTouchHandler*>(touch->findHandler(parent));
     EXPECT_EQ(childHandler->getClaimedTouches()->count(), 1);
-    EXPECT_EQ(parentHandler->getClaimedTouches()->count(), 0);  // swallowed by the child
+    EXPECT_EQ(parentHandler->getClaimedTouches()->count(), 0); // swallowed by the child
     touch->touchesCancelled(set, nullptr);
     parent->onExit();
     set->release();
     t->release();
 }
 
-TEST_F(LayerTest, KeypadAndAccelerometerFollowRunningState)
-{
+TEST_F(LayerTest, KeypadAndAccelerometerFollowRunningState) {
     KTLayer* layer = KTLayer::create();
     KTKeypadDispatcher* keypad = director->getKeypadDispatcher();
     AccelerometerDispatcher* acc = AccelerometerDispatcher::sharedAccelerometerDispather();
@@ -131,8 +125,7 @@ TEST_F(LayerTest, KeypadAndAccelerometerFollowRunningState)
     EXPECT_EQ(acc->delegate(), nullptr);
 }
 
-TEST_F(LayerTest, ColorLayerGeometryAndColours)
-{
+TEST_F(LayerTest, ColorLayerGeometryAndColours) {
     KTLayerColor* layer = KTLayerColor::create(ktColor4B{255, 0, 0, 128}, 100, 50);
     EXPECT_FLOAT_EQ(layer->getContentSize().width, 100);
     const ktVertex2F* v = layer->getSquareVertices();
@@ -152,13 +145,13 @@ TEST_F(LayerTest, ColorLayerGeometryAndColours)
     expectColor(layer->getSquareColors()[2], 0, 1, 0, 1);
 }
 
-TEST_F(LayerTest, GradientCorners)
-{
-    KTLayerGradient* g = KTLayerGradient::create(ktColor4B{255, 255, 255, 255}, ktColor4B{0, 0, 0, 0});
+TEST_F(LayerTest, GradientCorners) {
+    KTLayerGradient* g =
+        KTLayerGradient::create(ktColor4B{255, 255, 255, 255}, ktColor4B{0, 0, 0, 0});
     const ktColor4F* c = g->getSquareColors();
-    expectColor(c[2], 1, 1, 1, 1);  // upper corners: start
+    expectColor(c[2], 1, 1, 1, 1); // upper corners: start
     expectColor(c[3], 1, 1, 1, 1);
-    expectColor(c[0], 0, 0, 0, 0);  // lower corners: end
+    expectColor(c[0], 0, 0, 0, 0); // lower corners: end
     expectColor(c[1], 0, 0, 0, 0);
 
     g->setVector(KTPoint(1, 1));
@@ -176,8 +169,7 @@ TEST_F(LayerTest, GradientCorners)
     EXPECT_EQ(plain->getStartOpacity(), 255);
 }
 
-TEST_F(LayerTest, LayerColourCascadesIntoChildren)
-{
+TEST_F(LayerTest, LayerColourCascadesIntoChildren) {
     KTLayerColor* parent = KTLayerColor::create(ktColor4B{255, 255, 255, 255}, 10, 10);
     KTLayerColor* child = KTLayerColor::create(ktColor4B{255, 255, 255, 255}, 10, 10);
     parent->addChild(child);

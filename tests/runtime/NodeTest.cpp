@@ -25,8 +25,7 @@ std::vector<std::string>* g_events = nullptr;
 // A node that logs its lifecycle and draw calls under its name.
 class LogNode : public KTNode {
 public:
-    static LogNode* make(const char* name)
-    {
+    static LogNode* make(const char* name) {
         LogNode* n = new LogNode();
         n->name = name;
         n->init();
@@ -34,28 +33,23 @@ public:
         return n;
     }
     void draw() override { g_events->push_back(name); }
-    void onEnter() override
-    {
+    void onEnter() override {
         g_events->push_back("enter:" + name);
         KTNode::onEnter();
     }
-    void onExit() override
-    {
+    void onExit() override {
         g_events->push_back("exit:" + name);
         KTNode::onExit();
     }
-    void onEnterTransitionDidFinish() override
-    {
+    void onEnterTransitionDidFinish() override {
         g_events->push_back("didFinish:" + name);
         KTNode::onEnterTransitionDidFinish();
     }
-    void onExitTransitionDidStart() override
-    {
+    void onExitTransitionDidStart() override {
         g_events->push_back("willStart:" + name);
         KTNode::onExitTransitionDidStart();
     }
-    void cleanup() override
-    {
+    void cleanup() override {
         g_events->push_back("cleanup:" + name);
         KTNode::cleanup();
     }
@@ -69,13 +63,11 @@ public:
 class NodeTest : public ::testing::Test {
 protected:
     void SetUp() override { g_events = &events; }
-    void TearDown() override
-    {
+    void TearDown() override {
         KTPoolManager::sharedPoolManager()->pop();
         g_events = nullptr;
     }
-    std::string take()
-    {
+    std::string take() {
         std::string s;
         for (auto& e : events)
             s += (s.empty() ? "" : " ") + e;
@@ -85,16 +77,14 @@ protected:
     std::vector<std::string> events;
 };
 
-void expectPoint(const KTPoint& p, float x, float y)
-{
+void expectPoint(const KTPoint& p, float x, float y) {
     EXPECT_NEAR(p.x, x, 1e-4f);
     EXPECT_NEAR(p.y, y, 1e-4f);
 }
 
 class TinyAction : public KTActionInterval {
 public:
-    static TinyAction* create(float d)
-    {
+    static TinyAction* create(float d) {
         auto* a = new TinyAction();
         a->initWithDuration(d);
         a->autorelease();
@@ -104,10 +94,9 @@ public:
     int steps = 0;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(NodeTest, NewNodeDefaults)
-{
+TEST_F(NodeTest, NewNodeDefaults) {
     KTNode* n = KTNode::create();
     EXPECT_EQ(n->getScaleX(), 1.0f);
     EXPECT_EQ(n->getScaleY(), 1.0f);
@@ -125,8 +114,7 @@ TEST_F(NodeTest, NewNodeDefaults)
     EXPECT_EQ(n->getActionManager(), KTDirector::sharedDirector()->getActionManager());
 }
 
-TEST_F(NodeTest, VisitOrderNegativeZFirstThenSelfThenRestInArrival)
-{
+TEST_F(NodeTest, VisitOrderNegativeZFirstThenSelfThenRestInArrival) {
     LogNode* parent = LogNode::make("p");
     parent->addChild(LogNode::make("a"), 1);
     parent->addChild(LogNode::make("b"), -1);
@@ -135,8 +123,7 @@ TEST_F(NodeTest, VisitOrderNegativeZFirstThenSelfThenRestInArrival)
     EXPECT_EQ(take(), "b p a c");
 }
 
-TEST_F(NodeTest, ReorderWithSameZDrawsLastAmongEquals)
-{
+TEST_F(NodeTest, ReorderWithSameZDrawsLastAmongEquals) {
     LogNode* parent = LogNode::make("p");
     LogNode* a = LogNode::make("a");
     parent->addChild(a, 0);
@@ -149,8 +136,7 @@ TEST_F(NodeTest, ReorderWithSameZDrawsLastAmongEquals)
     EXPECT_EQ(take(), "p b c a");
 }
 
-TEST_F(NodeTest, InvisibleNodeSkipsSubtreeAndKeepsArrival)
-{
+TEST_F(NodeTest, InvisibleNodeSkipsSubtreeAndKeepsArrival) {
     LogNode* parent = LogNode::make("p");
     LogNode* hidden = LogNode::make("h");
     LogNode* child = LogNode::make("hc");
@@ -163,8 +149,7 @@ TEST_F(NodeTest, InvisibleNodeSkipsSubtreeAndKeepsArrival)
     EXPECT_NE(hidden->getOrderOfArrival(), 0u);
 }
 
-TEST_F(NodeTest, ChildrenByTagAndRemoval)
-{
+TEST_F(NodeTest, ChildrenByTagAndRemoval) {
     KTNode* parent = KTNode::create();
     KTNode* a = KTNode::create();
     KTNode* b = KTNode::create();
@@ -173,19 +158,18 @@ TEST_F(NodeTest, ChildrenByTagAndRemoval)
     EXPECT_EQ(parent->getChildByTag(5), a);
     EXPECT_EQ(parent->getChildByTag(6), nullptr);
     EXPECT_EQ(a->getParent(), parent);
-    EXPECT_EQ(a->retainCount(), 2u);  // pool + parent
+    EXPECT_EQ(a->retainCount(), 2u); // pool + parent
     parent->removeChildByTag(5);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     EXPECT_EQ(a->getParent(), nullptr);
     parent->removeChildByTag(42);
-    parent->removeChild(a);  // not a child any more
+    parent->removeChild(a); // not a child any more
     b->removeFromParent();
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     EXPECT_NE(parent->getChildren(), nullptr);
 }
 
-TEST_F(NodeTest, EnterExitOrderAndChildAddedToRunningParent)
-{
+TEST_F(NodeTest, EnterExitOrderAndChildAddedToRunningParent) {
     LogNode* parent = LogNode::make("p");
     parent->addChild(LogNode::make("a"));
     parent->onEnter();
@@ -206,8 +190,7 @@ TEST_F(NodeTest, EnterExitOrderAndChildAddedToRunningParent)
     EXPECT_EQ(take(), "willStart:p willStart:a exit:p exit:a");
 }
 
-TEST_F(NodeTest, SchedulesAndActionsFollowRunningState)
-{
+TEST_F(NodeTest, SchedulesAndActionsFollowRunningState) {
     KTScheduler* sched = KTDirector::sharedDirector()->getScheduler();
     KTActionManager* mgr = KTDirector::sharedDirector()->getActionManager();
     LogNode* parent = LogNode::make("p");
@@ -221,7 +204,7 @@ TEST_F(NodeTest, SchedulesAndActionsFollowRunningState)
 
     sched->update(0.1f);
     sched->update(0.1f);
-    EXPECT_EQ(child->ticks, 0);  // paused until the parent enters
+    EXPECT_EQ(child->ticks, 0); // paused until the parent enters
     EXPECT_EQ(act->steps, 0);
 
     parent->onEnter();
@@ -245,7 +228,7 @@ TEST_F(NodeTest, SchedulesAndActionsFollowRunningState)
     EXPECT_EQ(child->numberOfRunningActions(), 0u);
     EXPECT_FALSE(sched->isScheduled(schedule_selector(LogNode::tick), child));
     EXPECT_FALSE(sched->hasUpdateForTarget(child));
-    EXPECT_EQ(child->retainCount(), 2u);  // ours and the pool's
+    EXPECT_EQ(child->retainCount(), 2u); // ours and the pool's
     child->release();
     parent->onExit();
     parent->cleanup();
@@ -253,22 +236,20 @@ TEST_F(NodeTest, SchedulesAndActionsFollowRunningState)
     take();
 }
 
-TEST_F(NodeTest, AnchorAndContentSizeSetters)
-{
+TEST_F(NodeTest, AnchorAndContentSizeSetters) {
     KTNode* n = KTNode::create();
     n->setContentSize(KTSize(100, 50));
     n->setAnchorPoint(KTPoint(0.5f, 0.5f));
     expectPoint(n->getAnchorPointInPoints(), 50, 25);
     n->nodeToParentTransform();
-    n->setAnchorPoint(KTPoint(0.5f + 1e-8f, 0.5f));  // within FLT_EPSILON: nothing
+    n->setAnchorPoint(KTPoint(0.5f + 1e-8f, 0.5f)); // within FLT_EPSILON: nothing
     KTAffineTransform t = n->nodeToParentTransform();
     EXPECT_FLOAT_EQ(t.tx, -50);
     n->setContentSize(KTSize(200, 50));
     expectPoint(n->getAnchorPointInPoints(), 100, 25);
 }
 
-TEST_F(NodeTest, IgnoreAnchorPointPlacesLowerLeftAtPosition)
-{
+TEST_F(NodeTest, IgnoreAnchorPointPlacesLowerLeftAtPosition) {
     KTNode* n = KTNode::create();
     n->setContentSize(KTSize(100, 50));
     n->setAnchorPoint(KTPoint(0.5f, 0.5f));
@@ -278,8 +259,7 @@ TEST_F(NodeTest, IgnoreAnchorPointPlacesLowerLeftAtPosition)
     expectPoint(n->boundingBox().origin, 10, 10);
 }
 
-TEST_F(NodeTest, RotationIsClockwise)
-{
+TEST_F(NodeTest, RotationIsClockwise) {
     KTNode* n = KTNode::create();
     n->setPosition(5, 7);
     n->setRotation(90);
@@ -287,8 +267,7 @@ TEST_F(NodeTest, RotationIsClockwise)
     expectPoint(p, 5, 6);
 }
 
-TEST_F(NodeTest, ScaleSkewAndParentChain)
-{
+TEST_F(NodeTest, ScaleSkewAndParentChain) {
     KTNode* parent = KTNode::create();
     KTNode* child = KTNode::create();
     parent->addChild(child);
@@ -300,7 +279,8 @@ TEST_F(NodeTest, ScaleSkewAndParentChain)
 
     child->setSkewX(45);
     // x' = x + tan(45) * y in the child's space
-    expectPoint(KTPointApplyAffineTransform(KTPoint(0, 1), child->nodeToParentTransform()), 10 + 3, 1);
+    expectPoint(KTPointApplyAffineTransform(KTPoint(0, 1), child->nodeToParentTransform()), 10 + 3,
+                1);
 
     KTPoint p(3.5f, -2.0f);
     child->setRotation(33);
@@ -310,8 +290,7 @@ TEST_F(NodeTest, ScaleSkewAndParentChain)
     expectPoint(back, p.x, p.y);
 }
 
-TEST_F(NodeTest, AdditionalTransformOnlyInTheRebuildThatFindsItPending)
-{
+TEST_F(NodeTest, AdditionalTransformOnlyInTheRebuildThatFindsItPending) {
     KTNode* n = KTNode::create();
     n->setAdditionalTransform(KTAffineTransform{1, 0, 0, 1, 5, 6});
     KTAffineTransform t = n->nodeToParentTransform();
@@ -322,8 +301,7 @@ TEST_F(NodeTest, AdditionalTransformOnlyInTheRebuildThatFindsItPending)
     EXPECT_FLOAT_EQ(t.tx, 1);
 }
 
-TEST_F(NodeTest, RetainedPropertiesSurviveResetting)
-{
+TEST_F(NodeTest, RetainedPropertiesSurviveResetting) {
     KTNode* n = KTNode::create();
     KTObject* obj = new KTObject();
     n->setUserObject(obj);
@@ -334,8 +312,7 @@ TEST_F(NodeTest, RetainedPropertiesSurviveResetting)
     obj->release();
 }
 
-TEST_F(NodeTest, OpacityAndColorCascade)
-{
+TEST_F(NodeTest, OpacityAndColorCascade) {
     KTNodeRGBA* parent = KTNodeRGBA::create();
     KTNodeRGBA* child = KTNodeRGBA::create();
     KTNodeRGBA* grandChild = KTNodeRGBA::create();
@@ -344,7 +321,7 @@ TEST_F(NodeTest, OpacityAndColorCascade)
     parent->setCascadeOpacityEnabled(true);
     parent->setOpacity(128);
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
-    EXPECT_EQ(grandChild->getDisplayedOpacity(), 255);  // child does not cascade
+    EXPECT_EQ(grandChild->getDisplayedOpacity(), 255); // child does not cascade
     child->setCascadeOpacityEnabled(true);
     child->setOpacity(128);
     EXPECT_EQ(child->getOpacity(), 128);
@@ -363,8 +340,7 @@ TEST_F(NodeTest, OpacityAndColorCascade)
     EXPECT_EQ(late->getDisplayedOpacity(), 255);
 }
 
-TEST_F(NodeTest, SetSchedulerAndActionManagerMoveRegistrations)
-{
+TEST_F(NodeTest, SetSchedulerAndActionManagerMoveRegistrations) {
     KTNode* n = KTNode::create();
     KTScheduler* own = new KTScheduler();
     n->schedule(schedule_selector(LogNode::update), 1.0f);
@@ -377,8 +353,7 @@ TEST_F(NodeTest, SetSchedulerAndActionManagerMoveRegistrations)
     own->release();
 }
 
-TEST_F(NodeTest, RemoveAllChildrenExitsCleansAndUnparents)
-{
+TEST_F(NodeTest, RemoveAllChildrenExitsCleansAndUnparents) {
     LogNode* parent = LogNode::make("p");
     LogNode* a = LogNode::make("a");
     LogNode* b = LogNode::make("b");
@@ -397,8 +372,7 @@ TEST_F(NodeTest, RemoveAllChildrenExitsCleansAndUnparents)
     take();
 }
 
-TEST_F(NodeTest, DestroyedParentForgetsItsChildrenWithoutNotifying)
-{
+TEST_F(NodeTest, DestroyedParentForgetsItsChildrenWithoutNotifying) {
     KTNode* parent = new KTNode();
     LogNode* child = LogNode::make("c");
     child->retain();
@@ -406,12 +380,11 @@ TEST_F(NodeTest, DestroyedParentForgetsItsChildrenWithoutNotifying)
     parent->release();
     EXPECT_EQ(child->getParent(), nullptr);
     EXPECT_EQ(take(), "");
-    EXPECT_EQ(child->retainCount(), 2u);  // ours and the pool's
+    EXPECT_EQ(child->retainCount(), 2u); // ours and the pool's
     child->release();
 }
 
-TEST_F(NodeTest, CameraTurnsAroundTheAnchor)
-{
+TEST_F(NodeTest, CameraTurnsAroundTheAnchor) {
     KTNode* n = KTNode::create();
     n->setContentSize(KTSize(10, 10));
     n->setAnchorPoint(KTPoint(0.5f, 0.5f));

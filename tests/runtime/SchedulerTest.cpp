@@ -17,22 +17,19 @@ class Probe : public KTObject {
 public:
     explicit Probe(std::string name) : name(std::move(name)) {}
 
-    void update(float dt) override
-    {
+    void update(float dt) override {
         g_log->push_back(name + ".update");
         lastDt = dt;
         if (onUpdate)
             onUpdate(this);
     }
-    void tickA(float elapsed)
-    {
+    void tickA(float elapsed) {
         g_log->push_back(name + ".a");
         elapsedA.push_back(elapsed);
         if (onA)
             onA(this);
     }
-    void tickB(float elapsed)
-    {
+    void tickB(float elapsed) {
         g_log->push_back(name + ".b");
         if (onB)
             onB(this);
@@ -47,25 +44,21 @@ public:
 
 class SchedulerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         g_log = &log;
         sched = new KTScheduler();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         sched->release();
         for (Probe* p : probes)
             p->release();
         g_log = nullptr;
     }
-    Probe* probe(const char* name)
-    {
+    Probe* probe(const char* name) {
         probes.push_back(new Probe(name));
         return probes.back();
     }
-    std::string joined()
-    {
+    std::string joined() {
         std::string s;
         for (auto& e : log)
             s += (s.empty() ? "" : " ") + e;
@@ -78,10 +71,9 @@ protected:
     KTScheduler* sched = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(SchedulerTest, PerFrameUpdatesRunByPriorityThenRegistrationOrder)
-{
+TEST_F(SchedulerTest, PerFrameUpdatesRunByPriorityThenRegistrationOrder) {
     Probe* a = probe("a");
     Probe* b = probe("b");
     Probe* c = probe("c");
@@ -99,8 +91,7 @@ TEST_F(SchedulerTest, PerFrameUpdatesRunByPriorityThenRegistrationOrder)
     EXPECT_FLOAT_EQ(a->lastDt, 0.5f);
 }
 
-TEST_F(SchedulerTest, TargetsAreRetainedWhileRegistered)
-{
+TEST_F(SchedulerTest, TargetsAreRetainedWhileRegistered) {
     Probe* a = probe("a");
     sched->scheduleUpdateForTarget(a, 0, false);
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 0, false);
@@ -109,8 +100,7 @@ TEST_F(SchedulerTest, TargetsAreRetainedWhileRegistered)
     EXPECT_EQ(a->retainCount(), 1u);
 }
 
-TEST_F(SchedulerTest, SecondRegistrationKeepsFirstPriorityAndPause)
-{
+TEST_F(SchedulerTest, SecondRegistrationKeepsFirstPriorityAndPause) {
     Probe* a = probe("a");
     Probe* b = probe("b");
     sched->scheduleUpdateForTarget(a, 5, true);
@@ -120,8 +110,7 @@ TEST_F(SchedulerTest, SecondRegistrationKeepsFirstPriorityAndPause)
     EXPECT_EQ(joined(), "b.update");
 }
 
-TEST_F(SchedulerTest, ZeroIntervalTimerFirstTickOnlyResetsElapsed)
-{
+TEST_F(SchedulerTest, ZeroIntervalTimerFirstTickOnlyResetsElapsed) {
     Probe* a = probe("a");
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 0, false);
     sched->update(0.25f);
@@ -133,11 +122,10 @@ TEST_F(SchedulerTest, ZeroIntervalTimerFirstTickOnlyResetsElapsed)
     EXPECT_FLOAT_EQ(a->elapsedA[1], 0.5f);
 }
 
-TEST_F(SchedulerTest, IntervalTimerPassesElapsedAndDropsExcess)
-{
+TEST_F(SchedulerTest, IntervalTimerPassesElapsedAndDropsExcess) {
     Probe* a = probe("a");
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 1.0f, false);
-    sched->update(0.0f);  // creation tick
+    sched->update(0.0f); // creation tick
     for (float dt : {0.6f, 0.6f, 0.6f, 0.6f})
         sched->update(dt);
     ASSERT_EQ(a->elapsedA.size(), 2u);
@@ -153,13 +141,14 @@ struct RepeatCase {
     size_t calls;
 };
 
-class SchedulerRepeatTest : public SchedulerTest, public ::testing::WithParamInterface<RepeatCase> {};
+class SchedulerRepeatTest : public SchedulerTest,
+                            public ::testing::WithParamInterface<RepeatCase> {};
 
-TEST_P(SchedulerRepeatTest, CallsRepeatPlusOneTimesThenGoes)
-{
+TEST_P(SchedulerRepeatTest, CallsRepeatPlusOneTimesThenGoes) {
     const RepeatCase& rc = GetParam();
     Probe* a = probe("a");
-    sched->scheduleSelector(schedule_selector(Probe::tickA), a, rc.interval, rc.repeat, rc.delay, false);
+    sched->scheduleSelector(schedule_selector(Probe::tickA), a, rc.interval, rc.repeat, rc.delay,
+                            false);
     sched->update(0.0f);
     for (float dt : rc.dts)
         sched->update(dt);
@@ -174,20 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{0, 1.5f, 0.0f, {1.0f, 0.4f, 0.2f, 0.1f, 0.1f}, 1},
                       RepeatCase{1, 0.5f, 1.0f, {0.5f, 0.5f, 0.5f, 0.5f}, 2}));
 
-TEST_F(SchedulerTest, DelayedTimerKeepsExcessAfterDelay)
-{
+TEST_F(SchedulerTest, DelayedTimerKeepsExcessAfterDelay) {
     Probe* a = probe("a");
-    sched->scheduleSelector(schedule_selector(Probe::tickA), a, 1.0f, kKTRepeatForever, 0.5f, false);
+    sched->scheduleSelector(schedule_selector(Probe::tickA), a, 1.0f, kKTRepeatForever, 0.5f,
+                            false);
     sched->update(0.0f);
-    sched->update(0.75f);  // delay served, 0.25 carried
-    sched->update(0.75f);  // 1.0 reached
+    sched->update(0.75f); // delay served, 0.25 carried
+    sched->update(0.75f); // 1.0 reached
     ASSERT_EQ(a->elapsedA.size(), 2u);
     EXPECT_FLOAT_EQ(a->elapsedA[0], 0.75f);
     EXPECT_FLOAT_EQ(a->elapsedA[1], 1.0f);
 }
 
-TEST_F(SchedulerTest, RescheduleOnlyChangesInterval)
-{
+TEST_F(SchedulerTest, RescheduleOnlyChangesInterval) {
     Probe* a = probe("a");
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 1.0f, false);
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 0.0f, 0, 5.0f, false);
@@ -199,8 +187,7 @@ TEST_F(SchedulerTest, RescheduleOnlyChangesInterval)
     EXPECT_EQ(a->elapsedA.size(), 4u);
 }
 
-TEST_F(SchedulerTest, TimerUnschedulingItselfFinishesItsCallAndReleasesTarget)
-{
+TEST_F(SchedulerTest, TimerUnschedulingItselfFinishesItsCallAndReleasesTarget) {
     Probe* a = probe("a");
     a->onA = [this](Probe* p) {
         sched->unscheduleSelector(schedule_selector(Probe::tickA), p);
@@ -216,8 +203,7 @@ TEST_F(SchedulerTest, TimerUnschedulingItselfFinishesItsCallAndReleasesTarget)
     EXPECT_EQ(a->elapsedA.size(), 1u);
 }
 
-TEST_F(SchedulerTest, RemovingEarlierTimerKeepsWalkOnNext)
-{
+TEST_F(SchedulerTest, RemovingEarlierTimerKeepsWalkOnNext) {
     Probe* a = probe("a");
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 0, false);
     sched->scheduleSelector(schedule_selector(Probe::tickB), a, 0, false);
@@ -230,8 +216,7 @@ TEST_F(SchedulerTest, RemovingEarlierTimerKeepsWalkOnNext)
     EXPECT_EQ(joined(), "a.b a.c");
 }
 
-TEST_F(SchedulerTest, TimerRemovingItselfAndNextTimerInOneCall)
-{
+TEST_F(SchedulerTest, TimerRemovingItselfAndNextTimerInOneCall) {
     Probe* a = probe("a");
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 0, false);
     sched->scheduleSelector(schedule_selector(Probe::tickB), a, 0, false);
@@ -245,8 +230,7 @@ TEST_F(SchedulerTest, TimerRemovingItselfAndNextTimerInOneCall)
     EXPECT_EQ(joined(), "a.a a.c");
 }
 
-TEST_F(SchedulerTest, TimerAddedToTargetBeingWalkedIsReachedSameTick)
-{
+TEST_F(SchedulerTest, TimerAddedToTargetBeingWalkedIsReachedSameTick) {
     Probe* a = probe("a");
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 0, false);
     sched->update(0.0f);
@@ -257,14 +241,13 @@ TEST_F(SchedulerTest, TimerAddedToTargetBeingWalkedIsReachedSameTick)
             sched->scheduleSelector(schedule_selector(Probe::tickB), p, 0, false);
         }
     };
-    sched->update(0.1f);  // b's first tick only resets elapsed
+    sched->update(0.1f); // b's first tick only resets elapsed
     EXPECT_EQ(joined(), "a.a");
     sched->update(0.1f);
     EXPECT_EQ(joined(), "a.a a.b");
 }
 
-TEST_F(SchedulerTest, UnscheduleAllForTargetInsideItsTimer)
-{
+TEST_F(SchedulerTest, UnscheduleAllForTargetInsideItsTimer) {
     Probe* a = probe("a");
     Probe* b = probe("b");
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 0, false);
@@ -281,8 +264,7 @@ TEST_F(SchedulerTest, UnscheduleAllForTargetInsideItsTimer)
     EXPECT_EQ(joined(), "b.a");
 }
 
-TEST_F(SchedulerTest, UnscheduleThenRescheduleUpdateInOneTickKeepsEntry)
-{
+TEST_F(SchedulerTest, UnscheduleThenRescheduleUpdateInOneTickKeepsEntry) {
     Probe* a = probe("a");
     Probe* b = probe("b");
     sched->scheduleUpdateForTarget(a, 3, false);
@@ -300,8 +282,7 @@ TEST_F(SchedulerTest, UnscheduleThenRescheduleUpdateInOneTickKeepsEntry)
     EXPECT_EQ(a->retainCount(), 2u);
 }
 
-TEST_F(SchedulerTest, UpdateRemovedDuringTickIsSkippedAndRemovedAtEnd)
-{
+TEST_F(SchedulerTest, UpdateRemovedDuringTickIsSkippedAndRemovedAtEnd) {
     Probe* a = probe("a");
     Probe* b = probe("b");
     sched->scheduleUpdateForTarget(a, 0, false);
@@ -313,8 +294,7 @@ TEST_F(SchedulerTest, UpdateRemovedDuringTickIsSkippedAndRemovedAtEnd)
     EXPECT_FALSE(sched->hasUpdateForTarget(b));
 }
 
-TEST_F(SchedulerTest, UpdateAddedDuringTickRunsWhenItLandsLater)
-{
+TEST_F(SchedulerTest, UpdateAddedDuringTickRunsWhenItLandsLater) {
     Probe* a = probe("a");
     Probe* b = probe("b");
     Probe* c = probe("c");
@@ -325,7 +305,7 @@ TEST_F(SchedulerTest, UpdateAddedDuringTickRunsWhenItLandsLater)
     sched->scheduleUpdateForTarget(c, 5, false);
     a->onUpdate = [&](Probe*) {
         sched->scheduleUpdateForTarget(late, 9, false);   // after c: reached in this tick
-        sched->scheduleUpdateForTarget(early, -1, false);  // list already walked
+        sched->scheduleUpdateForTarget(early, -1, false); // list already walked
     };
     sched->update(0.1f);
     EXPECT_EQ(joined(), "a.update b.update c.update late.update");
@@ -334,8 +314,7 @@ TEST_F(SchedulerTest, UpdateAddedDuringTickRunsWhenItLandsLater)
     EXPECT_EQ(joined(), "early.update a.update b.update c.update late.update");
 }
 
-TEST_F(SchedulerTest, PauseFromOwnTimerDoesNotStopRemainingTimersThisTick)
-{
+TEST_F(SchedulerTest, PauseFromOwnTimerDoesNotStopRemainingTimersThisTick) {
     Probe* a = probe("a");
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 0, false);
     sched->scheduleSelector(schedule_selector(Probe::tickB), a, 0, false);
@@ -354,8 +333,7 @@ TEST_F(SchedulerTest, PauseFromOwnTimerDoesNotStopRemainingTimersThisTick)
     EXPECT_EQ(joined(), "a.update a.a a.b");
 }
 
-TEST_F(SchedulerTest, PausedArgumentOnlyCountsForNewTimerEntry)
-{
+TEST_F(SchedulerTest, PausedArgumentOnlyCountsForNewTimerEntry) {
     Probe* a = probe("a");
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 0, true);
     sched->scheduleSelector(schedule_selector(Probe::tickB), a, 0, false);
@@ -364,8 +342,7 @@ TEST_F(SchedulerTest, PausedArgumentOnlyCountsForNewTimerEntry)
     EXPECT_EQ(joined(), "");
 }
 
-TEST_F(SchedulerTest, UnscheduleAllWithMinPriorityZeroKeepsNegativeUpdates)
-{
+TEST_F(SchedulerTest, UnscheduleAllWithMinPriorityZeroKeepsNegativeUpdates) {
     Probe* neg = probe("neg");
     Probe* zero = probe("zero");
     Probe* pos = probe("pos");
@@ -387,8 +364,7 @@ TEST_F(SchedulerTest, UnscheduleAllWithMinPriorityZeroKeepsNegativeUpdates)
     EXPECT_EQ(neg->retainCount(), 1u);
 }
 
-TEST_F(SchedulerTest, UnscheduleAllDuringTickIsSafe)
-{
+TEST_F(SchedulerTest, UnscheduleAllDuringTickIsSafe) {
     Probe* a = probe("a");
     Probe* b = probe("b");
     sched->scheduleUpdateForTarget(a, 0, false);
@@ -404,8 +380,7 @@ TEST_F(SchedulerTest, UnscheduleAllDuringTickIsSafe)
     EXPECT_EQ(b->retainCount(), 1u);
 }
 
-TEST_F(SchedulerTest, TimerOfOwnSchedulerRemovesItselfThere)
-{
+TEST_F(SchedulerTest, TimerOfOwnSchedulerRemovesItselfThere) {
     // A scheduler other than the director's: an expired timer still leaves it.
     Probe* a = probe("a");
     sched->scheduleSelector(schedule_selector(Probe::tickA), a, 0, 0, 0, false);
@@ -416,8 +391,7 @@ TEST_F(SchedulerTest, TimerOfOwnSchedulerRemovesItselfThere)
     EXPECT_EQ(sched->timerCountForTarget(a), 0u);
 }
 
-TEST_F(SchedulerTest, NullArgumentsAreIgnored)
-{
+TEST_F(SchedulerTest, NullArgumentsAreIgnored) {
     Probe* a = probe("a");
     sched->unscheduleSelector(nullptr, a);
     sched->unscheduleSelector(schedule_selector(Probe::tickA), nullptr);

@@ -20,25 +20,35 @@ std::vector<std::string>* g_calls = nullptr;
 class Recorder : public KTObject, public KTTouchDelegate {
 public:
     explicit Recorder(std::string n) : name(std::move(n)) {}
-    bool ktTouchBegan(KTTouch* t, KTEvent*) override
-    {
+    bool ktTouchBegan(KTTouch* t, KTEvent*) override {
         g_calls->push_back(name + ".began" + std::to_string(t->getID()));
         if (onBegan)
             onBegan(this);
         return claims(t);
     }
-    void ktTouchMoved(KTTouch* t, KTEvent*) override { g_calls->push_back(name + ".moved" + std::to_string(t->getID())); }
-    void ktTouchEnded(KTTouch* t, KTEvent*) override
-    {
+    void ktTouchMoved(KTTouch* t, KTEvent*) override {
+        g_calls->push_back(name + ".moved" + std::to_string(t->getID()));
+    }
+    void ktTouchEnded(KTTouch* t, KTEvent*) override {
         g_calls->push_back(name + ".ended" + std::to_string(t->getID()));
         if (onEnded)
             onEnded(this);
     }
-    void ktTouchCancelled(KTTouch* t, KTEvent*) override { g_calls->push_back(name + ".cancelled" + std::to_string(t->getID())); }
-    void ktTouchesBegan(KTSet* s, KTEvent*) override { g_calls->push_back(name + ".setBegan" + std::to_string(s->count())); }
-    void ktTouchesMoved(KTSet* s, KTEvent*) override { g_calls->push_back(name + ".setMoved" + std::to_string(s->count())); }
-    void ktTouchesEnded(KTSet* s, KTEvent*) override { g_calls->push_back(name + ".setEnded" + std::to_string(s->count())); }
-    void ktTouchesCancelled(KTSet* s, KTEvent*) override { g_calls->push_back(name + ".setCancelled" + std::to_string(s->count())); }
+    void ktTouchCancelled(KTTouch* t, KTEvent*) override {
+        g_calls->push_back(name + ".cancelled" + std::to_string(t->getID()));
+    }
+    void ktTouchesBegan(KTSet* s, KTEvent*) override {
+        g_calls->push_back(name + ".setBegan" + std::to_string(s->count()));
+    }
+    void ktTouchesMoved(KTSet* s, KTEvent*) override {
+        g_calls->push_back(name + ".setMoved" + std::to_string(s->count()));
+    }
+    void ktTouchesEnded(KTSet* s, KTEvent*) override {
+        g_calls->push_back(name + ".setEnded" + std::to_string(s->count()));
+    }
+    void ktTouchesCancelled(KTSet* s, KTEvent*) override {
+        g_calls->push_back(name + ".setCancelled" + std::to_string(s->count()));
+    }
 
     std::string name;
     std::function<bool(KTTouch*)> claims = [](KTTouch*) { return true; };
@@ -47,8 +57,7 @@ public:
 
 class TouchDispatcherTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         g_calls = &calls;
         disp = new KTTouchDispatcher();
         disp->init();
@@ -57,8 +66,7 @@ protected:
         set = new KTSet();
         set->addObject(touch);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         disp->release();
         set->release();
         touch->release();
@@ -67,28 +75,33 @@ protected:
         KTPoolManager::sharedPoolManager()->pop();
         g_calls = nullptr;
     }
-    Recorder* rec(const char* name)
-    {
+    Recorder* rec(const char* name) {
         recorders.push_back(new Recorder(name));
         return recorders.back();
     }
     // Handlers are autoreleased: the pool holds the ones that were dropped.
     void drain() { KTPoolManager::sharedPoolManager()->pop(); }
-    std::string take()
-    {
+    std::string take() {
         std::string s;
         for (auto& e : calls)
             s += (s.empty() ? "" : " ") + e;
         calls.clear();
         return s;
     }
-    void phase(int p)
-    {
+    void phase(int p) {
         switch (p) {
-        case 0: disp->touchesBegan(set, nullptr); break;
-        case 1: disp->touchesMoved(set, nullptr); break;
-        case 2: disp->touchesEnded(set, nullptr); break;
-        case 3: disp->touchesCancelled(set, nullptr); break;
+            case 0:
+                disp->touchesBegan(set, nullptr);
+                break;
+            case 1:
+                disp->touchesMoved(set, nullptr);
+                break;
+            case 2:
+                disp->touchesEnded(set, nullptr);
+                break;
+            case 3:
+                disp->touchesCancelled(set, nullptr);
+                break;
         }
     }
 
@@ -99,10 +112,9 @@ protected:
     KTSet* set = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(TouchDispatcherTest, MenuBeforeLayerAndSwallowing)
-{
+TEST_F(TouchDispatcherTest, MenuBeforeLayerAndSwallowing) {
     Recorder* layer = rec("layer");
     Recorder* menu = rec("menu");
     disp->addTargetedDelegate(layer, 0, true);
@@ -118,8 +130,7 @@ TEST_F(TouchDispatcherTest, MenuBeforeLayerAndSwallowing)
     EXPECT_EQ(take(), "menu.began0 layer.began0 layer.ended0");
 }
 
-TEST_F(TouchDispatcherTest, NewestFirstAmongEqualPriorities)
-{
+TEST_F(TouchDispatcherTest, NewestFirstAmongEqualPriorities) {
     Recorder* a = rec("A");
     Recorder* b = rec("B");
     a->claims = b->claims = [](KTTouch*) { return false; };
@@ -129,8 +140,7 @@ TEST_F(TouchDispatcherTest, NewestFirstAmongEqualPriorities)
     EXPECT_EQ(take(), "B.began0 A.began0");
 }
 
-TEST_F(TouchDispatcherTest, ClaimWithoutSwallowReachesStandardHandlers)
-{
+TEST_F(TouchDispatcherTest, ClaimWithoutSwallowReachesStandardHandlers) {
     Recorder* t = rec("t");
     Recorder* s = rec("s");
     disp->addTargetedDelegate(t, 0, false);
@@ -139,8 +149,7 @@ TEST_F(TouchDispatcherTest, ClaimWithoutSwallowReachesStandardHandlers)
     EXPECT_EQ(take(), "t.began0 s.setBegan1");
 }
 
-TEST_F(TouchDispatcherTest, SwallowedTouchLeavesStandardHandlerUncalledWhenSetEmpty)
-{
+TEST_F(TouchDispatcherTest, SwallowedTouchLeavesStandardHandlerUncalledWhenSetEmpty) {
     Recorder* t = rec("t");
     Recorder* s = rec("s");
     disp->addTargetedDelegate(t, 0, true);
@@ -159,8 +168,7 @@ TEST_F(TouchDispatcherTest, SwallowedTouchLeavesStandardHandlerUncalledWhenSetEm
     EXPECT_EQ(take(), "t.began0");
 }
 
-TEST_F(TouchDispatcherTest, RefusedTouchGetsNoMovesOrEnd)
-{
+TEST_F(TouchDispatcherTest, RefusedTouchGetsNoMovesOrEnd) {
     Recorder* t = rec("t");
     t->claims = [](KTTouch*) { return false; };
     disp->addTargetedDelegate(t, 0, true);
@@ -170,8 +178,7 @@ TEST_F(TouchDispatcherTest, RefusedTouchGetsNoMovesOrEnd)
     EXPECT_EQ(take(), "t.began0");
 }
 
-TEST_F(TouchDispatcherTest, SelfRemovalDuringDispatchAppliesAfterIt)
-{
+TEST_F(TouchDispatcherTest, SelfRemovalDuringDispatchAppliesAfterIt) {
     Recorder* a = rec("a");
     Recorder* b = rec("b");
     disp->addTargetedDelegate(a, 0, false);
@@ -189,8 +196,7 @@ TEST_F(TouchDispatcherTest, SelfRemovalDuringDispatchAppliesAfterIt)
     EXPECT_EQ(a->retainCount(), 1u);
 }
 
-TEST_F(TouchDispatcherTest, RemoveThenAddDuringDispatchKeepsOldRegistration)
-{
+TEST_F(TouchDispatcherTest, RemoveThenAddDuringDispatchKeepsOldRegistration) {
     Recorder* a = rec("a");
     Recorder* b = rec("b");
     disp->addTargetedDelegate(a, 5, false);
@@ -208,8 +214,7 @@ TEST_F(TouchDispatcherTest, RemoveThenAddDuringDispatchKeepsOldRegistration)
     EXPECT_EQ(disp->targetedHandlerCount(), 2u);
 }
 
-TEST_F(TouchDispatcherTest, AddedDuringDispatchReceivesNothingOfIt)
-{
+TEST_F(TouchDispatcherTest, AddedDuringDispatchReceivesNothingOfIt) {
     Recorder* a = rec("a");
     Recorder* late = rec("late");
     disp->addTargetedDelegate(a, 0, false);
@@ -221,8 +226,7 @@ TEST_F(TouchDispatcherTest, AddedDuringDispatchReceivesNothingOfIt)
     EXPECT_EQ(take(), "late.began0 a.began0");
 }
 
-TEST_F(TouchDispatcherTest, AddThenRemoveDuringDispatchCancelsBoth)
-{
+TEST_F(TouchDispatcherTest, AddThenRemoveDuringDispatchCancelsBoth) {
     Recorder* a = rec("a");
     Recorder* late = rec("late");
     disp->addStandardDelegate(a, 0);
@@ -240,8 +244,7 @@ TEST_F(TouchDispatcherTest, AddThenRemoveDuringDispatchCancelsBoth)
     EXPECT_EQ(late->retainCount(), 1u);
 }
 
-TEST_F(TouchDispatcherTest, RemoveAllDuringDispatchEmptiesAfterIt)
-{
+TEST_F(TouchDispatcherTest, RemoveAllDuringDispatchEmptiesAfterIt) {
     Recorder* a = rec("a");
     Recorder* b = rec("b");
     Recorder* late = rec("late");
@@ -258,8 +261,7 @@ TEST_F(TouchDispatcherTest, RemoveAllDuringDispatchEmptiesAfterIt)
     EXPECT_EQ(a->retainCount(), 1u);
 }
 
-TEST_F(TouchDispatcherTest, DispatchEventsOffIgnoresEverything)
-{
+TEST_F(TouchDispatcherTest, DispatchEventsOffIgnoresEverything) {
     Recorder* a = rec("a");
     disp->addTargetedDelegate(a, 0, false);
     phase(0);
@@ -269,11 +271,10 @@ TEST_F(TouchDispatcherTest, DispatchEventsOffIgnoresEverything)
     EXPECT_EQ(take(), "");
     disp->setDispatchEvents(true);
     phase(2);
-    EXPECT_EQ(take(), "a.ended0");  // the claim survived
+    EXPECT_EQ(take(), "a.ended0"); // the claim survived
 }
 
-TEST_F(TouchDispatcherTest, DuplicateAddKeepsFirstRegistration)
-{
+TEST_F(TouchDispatcherTest, DuplicateAddKeepsFirstRegistration) {
     Recorder* a = rec("a");
     disp->addTargetedDelegate(a, 0, false);
     disp->addTargetedDelegate(a, -5, true);
@@ -281,11 +282,10 @@ TEST_F(TouchDispatcherTest, DuplicateAddKeepsFirstRegistration)
     EXPECT_EQ(disp->targetedHandlerCount(), 1u);
     EXPECT_EQ(disp->standardHandlerCount(), 0u);
     drain();
-    EXPECT_EQ(a->retainCount(), 2u);  // ours and the one handler's
+    EXPECT_EQ(a->retainCount(), 2u); // ours and the one handler's
 }
 
-TEST_F(TouchDispatcherTest, SetPriorityResorts)
-{
+TEST_F(TouchDispatcherTest, SetPriorityResorts) {
     Recorder* a = rec("a");
     Recorder* b = rec("b");
     a->claims = b->claims = [](KTTouch*) { return false; };
@@ -294,12 +294,11 @@ TEST_F(TouchDispatcherTest, SetPriorityResorts)
     disp->setPriority(2, a);
     phase(0);
     EXPECT_EQ(take(), "b.began0 a.began0");
-    disp->setPriority(2, a);  // same: nothing
+    disp->setPriority(2, a); // same: nothing
     disp->setPriority(0, rec("unregistered"));
 }
 
-TEST_F(TouchDispatcherTest, RemovedHandlerTakesItsClaimsAlong)
-{
+TEST_F(TouchDispatcherTest, RemovedHandlerTakesItsClaimsAlong) {
     Recorder* a = rec("a");
     Recorder* b = rec("b");
     disp->addTargetedDelegate(a, 0, true);
@@ -311,8 +310,7 @@ TEST_F(TouchDispatcherTest, RemovedHandlerTakesItsClaimsAlong)
     EXPECT_EQ(take(), "");
 }
 
-TEST(TouchTest, TouchInfoKeepsStartAndPrevious)
-{
+TEST(TouchTest, TouchInfoKeepsStartAndPrevious) {
     KTTouch* t = new KTTouch();
     t->setTouchInfo(3, 10, 20);
     EXPECT_EQ(t->getID(), 3);

@@ -12,9 +12,9 @@
 #include "support/AllocationCounter.h"
 #include "support/FixedStepClock.h"
 
+using kitetest::fixedStepClock;
 using kitetest::g_allocations;
 using kitetest::g_counting;
-using kitetest::fixedStepClock;
 
 using namespace kite;
 
@@ -23,16 +23,14 @@ namespace {
 // A node with a per-frame update and a timer, like the game's screens.
 class Busy : public KTLayerColor {
 public:
-    static Busy* make(float x)
-    {
+    static Busy* make(float x) {
         auto* b = new Busy();
         b->initWithColor(ktColor4B{200, 100, 50, 255}, 40, 40);
         b->setPosition(x, 10);
         b->autorelease();
         return b;
     }
-    void update(float dt) override
-    {
+    void update(float dt) override {
         setPositionX(getPositionX() + dt);
         setOpacity(static_cast<unsigned char>(100 + (frames++ % 100)));
     }
@@ -43,8 +41,7 @@ public:
 // A long interval action that moves its node a little every step.
 class Drift : public KTActionInterval {
 public:
-    static Drift* make(float d)
-    {
+    static Drift* make(float d) {
         auto* a = new Drift();
         a->initWithDuration(d);
         a->autorelease();
@@ -53,10 +50,9 @@ public:
     void update(float t) override { reinterpret_cast<KTNode*>(getTarget())->setScale(1 + t); }
 };
 
-}  // namespace
+} // namespace
 
-TEST(FrameAllocationTest, SteadyFramesAllocateNothing)
-{
+TEST(FrameAllocationTest, SteadyFramesAllocateNothing) {
     ASSERT_TRUE(kitetest::ensureGL()) << kitetest::GLTestContext::instance().error();
     KTDirector::setClock(fixedStepClock);
     KTDirector* director = KTDirector::sharedDirector();
@@ -65,7 +61,8 @@ TEST(FrameAllocationTest, SteadyFramesAllocateNothing)
     director->setProjection(kKTDirectorProjection2D);
 
     KTScene* scene = KTScene::create();
-    scene->addChild(KTLayerGradient::create(ktColor4B{0, 0, 80, 255}, ktColor4B{0, 80, 0, 255}), -1);
+    scene->addChild(KTLayerGradient::create(ktColor4B{0, 0, 80, 255}, ktColor4B{0, 80, 0, 255}),
+                    -1);
     for (int i = 0; i < 20; ++i) {
         Busy* b = Busy::make(10.0f + 30 * i);
         scene->addChild(b, i % 3);
@@ -75,7 +72,7 @@ TEST(FrameAllocationTest, SteadyFramesAllocateNothing)
     }
     director->runWithScene(scene);
 
-    for (int i = 0; i < 30; ++i)  // warm-up: scene switch, shader and stack growth
+    for (int i = 0; i < 30; ++i) // warm-up: scene switch, shader and stack growth
         director->mainLoop();
 
     g_allocations = 0;

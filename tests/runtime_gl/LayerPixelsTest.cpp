@@ -16,8 +16,7 @@ namespace {
 
 class LayerPixelsTest : public kitetest::GLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         kitetest::GLTest::SetUp();
         director = KTDirector::sharedDirector();
         director->setWinSize(KTSize(kitetest::kGLTestWidth, kitetest::kGLTestHeight));
@@ -34,10 +33,9 @@ const ktColor4B kGreen{0, 255, 0, 255};
 const ktColor4B kBlue{0, 0, 255, 255};
 const ktColor4B kBlack{0, 0, 0, 255};
 
-}  // namespace
+} // namespace
 
-TEST_F(LayerPixelsTest, ColourLayersDrawWhereTheyArePlaced)
-{
+TEST_F(LayerPixelsTest, ColourLayersDrawWhereTheyArePlaced) {
     KTScene* scene = KTScene::create();
     KTLayerColor* red = KTLayerColor::create(kRed, 100, 50);
     red->setPosition(10, 20);
@@ -49,14 +47,13 @@ TEST_F(LayerPixelsTest, ColourLayersDrawWhereTheyArePlaced)
 
     EXPECT_TRUE(colorNear(readPixel(11, 21), kRed));
     EXPECT_TRUE(colorNear(readPixel(108, 68), kRed));
-    EXPECT_TRUE(colorNear(readPixel(111, 21), kBlack));   // right of it
-    EXPECT_TRUE(colorNear(readPixel(11, 71), kBlack));    // above it
+    EXPECT_TRUE(colorNear(readPixel(111, 21), kBlack)); // right of it
+    EXPECT_TRUE(colorNear(readPixel(11, 71), kBlack));  // above it
     EXPECT_TRUE(colorNear(readPixel(500, 350), kBlue));
     EXPECT_TRUE(colorNear(readPixel(399, 350), kBlack));
 }
 
-TEST_F(LayerPixelsTest, TranslucentLayerBlendsOverWhatIsBelow)
-{
+TEST_F(LayerPixelsTest, TranslucentLayerBlendsOverWhatIsBelow) {
     KTScene* scene = KTScene::create();
     scene->addChild(KTLayerColor::create(kBlue, 100, 100));
     scene->addChild(KTLayerColor::create(ktColor4B{255, 0, 0, 128}, 100, 100));
@@ -65,8 +62,7 @@ TEST_F(LayerPixelsTest, TranslucentLayerBlendsOverWhatIsBelow)
     EXPECT_TRUE(colorNear(readPixel(50, 50), ktColor4B{128, 0, 127, 191}, 3));
 }
 
-TEST_F(LayerPixelsTest, GradientShadesFromStartAtTopToEndAtBottom)
-{
+TEST_F(LayerPixelsTest, GradientShadesFromStartAtTopToEndAtBottom) {
     KTLayerGradient* g = KTLayerGradient::create(ktColor4B{255, 255, 255, 255}, kBlack);
     g->setContentSize(KTSize(200, 256));
     g->visit();
@@ -88,8 +84,7 @@ TEST_F(LayerPixelsTest, GradientShadesFromStartAtTopToEndAtBottom)
     EXPECT_LE(readPixel(555, 25).r, 5);
 }
 
-TEST_F(LayerPixelsTest, TreeVisitsNegativeZUnderParentAndPositiveOver)
-{
+TEST_F(LayerPixelsTest, TreeVisitsNegativeZUnderParentAndPositiveOver) {
     KTLayerColor* parent = KTLayerColor::create(kRed, 100, 100);
     KTLayerColor* below = KTLayerColor::create(kGreen, 200, 50);
     KTLayerColor* over = KTLayerColor::create(kBlue, 50, 200);
@@ -108,8 +103,7 @@ TEST_F(LayerPixelsTest, TreeVisitsNegativeZUnderParentAndPositiveOver)
     EXPECT_TRUE(colorNear(readPixel(50, 50), kBlack));
 }
 
-TEST_F(LayerPixelsTest, DirectorFrameDrawsTheRunningScene)
-{
+TEST_F(LayerPixelsTest, DirectorFrameDrawsTheRunningScene) {
     KTScene* scene = KTScene::create();
     KTLayerColor* layer = KTLayerColor::create(kGreen, 300, 200);
     layer->setPosition(50, 60);

@@ -12,33 +12,28 @@ namespace {
 
 class GLStateCacheTest : public kitetest::GLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         kitetest::GLTest::SetUp();
         ktGLInvalidateStateCache();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         KTShaderCache::purgeSharedShaderCache();
         ktGLInvalidateStateCache();
         glUseProgram(0);
     }
-    static GLint integer(GLenum name)
-    {
+    static GLint integer(GLenum name) {
         GLint v = -1;
         glGetIntegerv(name, &v);
         return v;
     }
-    static GLint attribEnabled(GLuint index)
-    {
+    static GLint attribEnabled(GLuint index) {
         GLint v = -1;
         glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &v);
         return v;
     }
 };
 
-TEST_F(GLStateCacheTest, UseProgramSkipsTheSameProgramAndForgetsADeletedOne)
-{
+TEST_F(GLStateCacheTest, UseProgramSkipsTheSameProgramAndForgetsADeletedOne) {
     KTShaderCache* cache = KTShaderCache::sharedShaderCache();
     const GLuint a = cache->programForKey(kKTShader_PositionColor)->getProgram();
     const GLuint b = cache->programForKey(kKTShader_PositionTexture)->getProgram();
@@ -55,8 +50,9 @@ TEST_F(GLStateCacheTest, UseProgramSkipsTheSameProgramAndForgetsADeletedOne)
 
     // Deleting the current program makes the next use reach GL.
     KTGLProgram* temp = new KTGLProgram();
-    ASSERT_TRUE(temp->initWithVertexShaderByteArray("attribute vec4 p; void main() { gl_Position = p; }",
-                                                    "void main() { gl_FragColor = vec4(1.0); }"));
+    ASSERT_TRUE(
+        temp->initWithVertexShaderByteArray("attribute vec4 p; void main() { gl_Position = p; }",
+                                            "void main() { gl_FragColor = vec4(1.0); }"));
     ASSERT_TRUE(temp->link());
     temp->use();
     temp->release(); // ktGLDeleteProgram
@@ -65,8 +61,7 @@ TEST_F(GLStateCacheTest, UseProgramSkipsTheSameProgramAndForgetsADeletedOne)
     EXPECT_EQ(integer(GL_CURRENT_PROGRAM), static_cast<GLint>(a));
 }
 
-TEST_F(GLStateCacheTest, BlendOneZeroDisablesBlendingOnce)
-{
+TEST_F(GLStateCacheTest, BlendOneZeroDisablesBlendingOnce) {
     glEnable(GL_BLEND);
     ktGLBlendFunc(GL_ONE, GL_ZERO);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -84,8 +79,7 @@ TEST_F(GLStateCacheTest, BlendOneZeroDisablesBlendingOnce)
     EXPECT_EQ(integer(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);
 }
 
-TEST_F(GLStateCacheTest, TextureBindingsPerUnitAndAfterInvalidateOrDelete)
-{
+TEST_F(GLStateCacheTest, TextureBindingsPerUnitAndAfterInvalidateOrDelete) {
     GLuint textures[2];
     glGenTextures(2, textures);
     ktGLBindTexture2D(textures[0]);
@@ -116,8 +110,7 @@ TEST_F(GLStateCacheTest, TextureBindingsPerUnitAndAfterInvalidateOrDelete)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(GLStateCacheTest, EnableVertexAttribsTogglesOnlyWhatChanges)
-{
+TEST_F(GLStateCacheTest, EnableVertexAttribsTogglesOnlyWhatChanges) {
     ktGLEnableVertexAttribs(kKTVertexAttribFlag_PosColorTex);
     EXPECT_EQ(attribEnabled(0), GL_TRUE);
     EXPECT_EQ(attribEnabled(1), GL_TRUE);
@@ -133,8 +126,7 @@ TEST_F(GLStateCacheTest, EnableVertexAttribsTogglesOnlyWhatChanges)
     EXPECT_EQ(attribEnabled(0), GL_FALSE);
 }
 
-TEST_F(GLStateCacheTest, EnableVertexAttribsUnbindsAVertexArrayObject)
-{
+TEST_F(GLStateCacheTest, EnableVertexAttribsUnbindsAVertexArrayObject) {
     ASSERT_TRUE(ktGLHasVertexArrayObjects());
     GLuint vao = 0;
     glGenVertexArraysOES(1, &vao);

@@ -14,13 +14,11 @@ namespace {
 
 class ShaderTest : public kitetest::GLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         kitetest::GLTest::SetUp();
         ktGLInvalidateStateCache();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         KTShaderCache::purgeSharedShaderCache();
         ktGLInvalidateStateCache();
         glUseProgram(0);
@@ -28,8 +26,7 @@ protected:
 
     static void setOrtho() { kitetest::setOrtho(); }
 
-    static GLint currentProgram()
-    {
+    static GLint currentProgram() {
         GLint p = -1;
         glGetIntegerv(GL_CURRENT_PROGRAM, &p);
         return p;
@@ -42,11 +39,12 @@ struct BuiltinCase {
     GLint indices[3];
 };
 
-TEST_F(ShaderTest, NineBuiltinProgramsLinkWithTheirAttributeIndices)
-{
+TEST_F(ShaderTest, NineBuiltinProgramsLinkWithTheirAttributeIndices) {
     const BuiltinCase cases[] = {
         {kKTShader_PositionTextureColor, {"a_position", "a_color", "a_texCoord"}, {0, 1, 2}},
-        {kKTShader_PositionTextureColorAlphaTest, {"a_position", "a_color", "a_texCoord"}, {0, 1, 2}},
+        {kKTShader_PositionTextureColorAlphaTest,
+         {"a_position", "a_color", "a_texCoord"},
+         {0, 1, 2}},
         {kKTShader_PositionColor, {"a_position", "a_color", nullptr}, {0, 1, -1}},
         {kKTShader_PositionTexture, {"a_position", "a_texCoord", nullptr}, {0, 2, -1}},
         {kKTShader_PositionTexture_uColor, {"a_position", "a_texCoord", nullptr}, {0, 2, -1}},
@@ -64,7 +62,8 @@ TEST_F(ShaderTest, NineBuiltinProgramsLinkWithTheirAttributeIndices)
         glGetProgramiv(program->getProgram(), GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE);
         for (int i = 0; i < 3 && c.attributes[i]; ++i)
-            EXPECT_EQ(glGetAttribLocation(program->getProgram(), c.attributes[i]), c.indices[i]) << c.attributes[i];
+            EXPECT_EQ(glGetAttribLocation(program->getProgram(), c.attributes[i]), c.indices[i])
+                << c.attributes[i];
         EXPECT_NE(program->getUniformLocation(kKTUniformMVPMatrix), -1);
         EXPECT_FALSE(program->usesTime());
     }
@@ -73,18 +72,19 @@ TEST_F(ShaderTest, NineBuiltinProgramsLinkWithTheirAttributeIndices)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(ShaderTest, PositionColorDrawsThroughTheMatrixStack)
-{
+TEST_F(ShaderTest, PositionColorDrawsThroughTheMatrixStack) {
     setOrtho();
     kitetest::clearColor(0, 0, 0, 1);
-    KTGLProgram* program = KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionColor);
+    KTGLProgram* program =
+        KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionColor);
     ASSERT_NE(program, nullptr);
 
     // A square from (100, 50) to (300, 150) in window points, moved by the model-view stack.
     mxGLPushMatrix();
     mxGLTranslatef(100, 50, 0);
     const ktVertex2F square[4] = {{0, 0}, {200, 0}, {0, 100}, {200, 100}};
-    const ktColor4B colors[4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    const ktColor4B colors[4] = {
+        {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
     program->use();
     program->setUniformsForBuiltins();
     ktGLBlendFunc(GL_ONE, GL_ZERO);
@@ -103,11 +103,11 @@ TEST_F(ShaderTest, PositionColorDrawsThroughTheMatrixStack)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(ShaderTest, LengthTextureColorDrawsADiscOfPremultipliedColour)
-{
+TEST_F(ShaderTest, LengthTextureColorDrawsADiscOfPremultipliedColour) {
     setOrtho();
     kitetest::clearColor(0, 0, 0, 0);
-    KTGLProgram* program = KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionLengthTextureColor);
+    KTGLProgram* program =
+        KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionLengthTextureColor);
     ASSERT_NE(program, nullptr);
     // A quad of 200 x 200 centred at (400, 240); texture coordinates -1..1 across it.
     const ktVertex2F quad[4] = {{300, 140}, {500, 140}, {300, 340}, {500, 340}};
@@ -129,19 +129,18 @@ TEST_F(ShaderTest, LengthTextureColorDrawsADiscOfPremultipliedColour)
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(305, 145), {0, 0, 0, 0}, 0));
 }
 
-TEST_F(ShaderTest, BrokenShaderIsRefusedWithItsLog)
-{
+TEST_F(ShaderTest, BrokenShaderIsRefusedWithItsLog) {
     KTGLProgram* program = new KTGLProgram();
-    EXPECT_FALSE(program->initWithVertexShaderByteArray("void main() { gl_Position = undefinedThing; }",
-                                                        "void main() { gl_FragColor = vec4(1.0); }"));
+    EXPECT_FALSE(
+        program->initWithVertexShaderByteArray("void main() { gl_Position = undefinedThing; }",
+                                               "void main() { gl_FragColor = vec4(1.0); }"));
     EXPECT_GT(std::strlen(program->getLastLog()), 0u);
     EXPECT_FALSE(program->initWithVertexShaderByteArray(nullptr, "this is not GLSL"));
     program->release();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(ShaderTest, MismatchedStagesFailToLink)
-{
+TEST_F(ShaderTest, MismatchedStagesFailToLink) {
     KTGLProgram* program = new KTGLProgram();
     ASSERT_TRUE(program->initWithVertexShaderByteArray(
         "varying vec4 v_a; void main() { v_a = vec4(1.0); gl_Position = vec4(0.0); }",
@@ -150,8 +149,7 @@ TEST_F(ShaderTest, MismatchedStagesFailToLink)
     program->release();
 }
 
-TEST_F(ShaderTest, UniformCacheUploadsOnlyChangedBytes)
-{
+TEST_F(ShaderTest, UniformCacheUploadsOnlyChangedBytes) {
     KTGLProgram* program = new KTGLProgram();
     ASSERT_TRUE(program->initWithVertexShaderByteArray(
         "attribute vec4 a_position; void main() { gl_Position = KT_MVPMatrix * a_position; }",
@@ -193,11 +191,11 @@ TEST_F(ShaderTest, UniformCacheUploadsOnlyChangedBytes)
     program->release();
 }
 
-TEST_F(ShaderTest, RandomUniformIsFreshEachDrawAndTimeIsDetected)
-{
+TEST_F(ShaderTest, RandomUniformIsFreshEachDrawAndTimeIsDetected) {
     KTGLProgram* random = new KTGLProgram();
     ASSERT_TRUE(random->initWithVertexShaderByteArray(
-        "attribute vec4 a_position; void main() { gl_Position = KT_MVPMatrix * a_position + KT_Random01; }",
+        "attribute vec4 a_position; void main() { gl_Position = KT_MVPMatrix * a_position + "
+        "KT_Random01; }",
         "void main() { gl_FragColor = vec4(1.0); }"));
     random->addAttribute("a_position", 0);
     ASSERT_TRUE(random->link());

@@ -8,8 +8,7 @@
 using namespace kite;
 
 // GL reads these records through byte offsets and strides; the layout is the contract.
-TEST(VertexFormat, RecordLayoutsMatchTheStridesGLIsGiven)
-{
+TEST(VertexFormat, RecordLayoutsMatchTheStridesGLIsGiven) {
     EXPECT_EQ(offsetof(ktV3F_C4B_T2F, vertices), 0u);
     EXPECT_EQ(offsetof(ktV3F_C4B_T2F, colors), 12u);
     EXPECT_EQ(offsetof(ktV3F_C4B_T2F, texCoords), 16u);
@@ -22,8 +21,7 @@ TEST(VertexFormat, RecordLayoutsMatchTheStridesGLIsGiven)
     EXPECT_EQ(sizeof(ktBlendFunc), 8u);
 }
 
-TEST(VertexFormat, ColourConversions)
-{
+TEST(VertexFormat, ColourConversions) {
     const ktColor4F f = ktc4FFromc4B(ktc4(255, 0, 51, 255));
     EXPECT_FLOAT_EQ(f.r, 1.f);
     EXPECT_FLOAT_EQ(f.b, 0.2f);

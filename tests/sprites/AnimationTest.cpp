@@ -15,13 +15,14 @@ namespace {
 
 class AnimationTest : public spritestest::SpritesGLTest {
 protected:
-    KTSpriteFrame* frame(float x) { return KTSpriteFrame::createWithTexture(nullptr, KTRect(x, 0, 4, 4)); }
+    KTSpriteFrame* frame(float x) {
+        return KTSpriteFrame::createWithTexture(nullptr, KTRect(x, 0, 4, 4));
+    }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(AnimationTest, SpriteFramesLastOneUnitEach)
-{
+TEST_F(AnimationTest, SpriteFramesLastOneUnitEach) {
     KTArray* frames = KTArray::create();
     for (int i = 0; i < 8; ++i)
         frames->addObject(frame(float(i)));
@@ -48,8 +49,7 @@ TEST_F(AnimationTest, SpriteFramesLastOneUnitEach)
     EXPECT_EQ(built->getFrames()->count(), 2u);
 }
 
-TEST_F(AnimationTest, AnimationFramesAreCopiedWithTheirDelays)
-{
+TEST_F(AnimationTest, AnimationFramesAreCopiedWithTheirDelays) {
     KTArray* source = KTArray::create();
     for (int i = 1; i <= 3; ++i) {
         KTAnimationFrame* f = new KTAnimationFrame();
@@ -88,8 +88,7 @@ TEST_F(AnimationTest, AnimationFramesAreCopiedWithTheirDelays)
     bare->release();
 }
 
-TEST_F(AnimationTest, CacheKeepsTheLastAnimationOfAName)
-{
+TEST_F(AnimationTest, CacheKeepsTheLastAnimationOfAName) {
     KTAnimationCache* cache = KTAnimationCache::sharedAnimationCache();
     KTAnimation* first = KTAnimation::create();
     unsigned int before = first->retainCount();
@@ -102,12 +101,12 @@ TEST_F(AnimationTest, CacheKeepsTheLastAnimationOfAName)
     EXPECT_EQ(cache->animationByName("walk"), nullptr);
 }
 
-TEST_F(AnimationTest, SpriteShowsAFrameOfACachedAnimation)
-{
+TEST_F(AnimationTest, SpriteShowsAFrameOfACachedAnimation) {
     KTArray* frames = KTArray::create();
     frames->addObject(frame(0));
     frames->addObject(frame(8));
-    KTAnimationCache::sharedAnimationCache()->addAnimation(KTAnimation::createWithSpriteFrames(frames, 0.1f), "blink");
+    KTAnimationCache::sharedAnimationCache()->addAnimation(
+        KTAnimation::createWithSpriteFrames(frames, 0.1f), "blink");
     KTSprite* sprite = KTSprite::create();
     sprite->setDisplayFrameWithAnimationName("blink", 1);
     EXPECT_TRUE(sprite->getTextureRect().equals(KTRect(8, 0, 4, 4)));

@@ -26,8 +26,7 @@ const ktColor4B kBlack{0, 0, 0, 255};
 
 class Batch : public KTSpriteBatchNode {
 public:
-    static Batch* make(KTTexture2D* texture, unsigned int capacity = 0)
-    {
+    static Batch* make(KTTexture2D* texture, unsigned int capacity = 0) {
         Batch* b = new Batch();
         b->initWithTexture(texture, capacity);
         b->autorelease();
@@ -38,8 +37,7 @@ public:
 
 class SpriteBatchNodeTest : public spritestest::SpritesGLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SpritesGLTest::SetUp();
         // 64 x 32: left half red, right half green.
         ASSERT_TRUE(writePNG(path("sheet.png"), 64, 32, [](int x, int) {
@@ -52,25 +50,24 @@ protected:
     KTSprite* green() { return KTSprite::createWithTexture(texture, KTRect(32, 0, 32, 32)); }
 
     // Descendant i has atlas index i and atlas quad i is its quad.
-    static ::testing::AssertionResult inStep(KTSpriteBatchNode* batch)
-    {
+    static ::testing::AssertionResult inStep(KTSpriteBatchNode* batch) {
         KTArray* d = batch->getDescendants();
         KTTextureAtlas* atlas = batch->getTextureAtlas();
         if (d->count() != atlas->getTotalQuads())
-            return ::testing::AssertionFailure() << d->count() << " descendants, " << atlas->getTotalQuads()
-                                                 << " quads";
+            return ::testing::AssertionFailure()
+                   << d->count() << " descendants, " << atlas->getTotalQuads() << " quads";
         for (unsigned int i = 0; i < d->count(); ++i) {
             auto* s = static_cast<KTSprite*>(d->objectAtIndex(i));
             if (s->getAtlasIndex() != i)
-                return ::testing::AssertionFailure() << "descendant " << i << " has index " << s->getAtlasIndex();
+                return ::testing::AssertionFailure()
+                       << "descendant " << i << " has index " << s->getAtlasIndex();
             if (memcmp(&atlas->getQuads()[i], &s->getQuad(), sizeof(ktV3F_C4B_T2F_Quad)) != 0)
                 return ::testing::AssertionFailure() << "quad " << i << " is not its sprite's";
         }
         return ::testing::AssertionSuccess();
     }
     // Atlas order of the given sprites.
-    static std::vector<unsigned int> order(std::initializer_list<KTSprite*> sprites)
-    {
+    static std::vector<unsigned int> order(std::initializer_list<KTSprite*> sprites) {
         std::vector<unsigned int> out;
         for (KTSprite* s : sprites)
             out.push_back(s->getAtlasIndex());
@@ -80,10 +77,9 @@ protected:
     KTTexture2D* texture = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(SpriteBatchNodeTest, GrowsByAThirdWhenFull)
-{
+TEST_F(SpriteBatchNodeTest, GrowsByAThirdWhenFull) {
     KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture);
     EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29u);
     for (int i = 0; i < 29; ++i)
@@ -100,8 +96,7 @@ TEST_F(SpriteBatchNodeTest, GrowsByAThirdWhenFull)
     EXPECT_TRUE(inStep(batch));
 }
 
-TEST_F(SpriteBatchNodeTest, SubtreesAppendInOrderAndSortByZAtTheNextVisit)
-{
+TEST_F(SpriteBatchNodeTest, SubtreesAppendInOrderAndSortByZAtTheNextVisit) {
     Batch* batch = Batch::make(texture);
     KTSprite* parent = red();
     KTSprite* above = green();
@@ -136,8 +131,7 @@ TEST_F(SpriteBatchNodeTest, SubtreesAppendInOrderAndSortByZAtTheNextVisit)
     EXPECT_TRUE(inStep(batch));
 }
 
-TEST_F(SpriteBatchNodeTest, RemovingShiftsLaterIndicesAndFreesTheSprite)
-{
+TEST_F(SpriteBatchNodeTest, RemovingShiftsLaterIndicesAndFreesTheSprite) {
     KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture);
     std::vector<KTSprite*> s;
     for (int i = 0; i < 6; ++i) {
@@ -168,8 +162,7 @@ TEST_F(SpriteBatchNodeTest, RemovingShiftsLaterIndicesAndFreesTheSprite)
     }
 }
 
-TEST_F(SpriteBatchNodeTest, StaysInStepThroughRandomChanges)
-{
+TEST_F(SpriteBatchNodeTest, StaysInStepThroughRandomChanges) {
     Batch* batch = Batch::make(texture, 4);
     std::mt19937 rng(7);
     std::vector<KTSprite*> all;
@@ -217,8 +210,7 @@ TEST_F(SpriteBatchNodeTest, StaysInStepThroughRandomChanges)
     EXPECT_EQ(batch->getDescendants()->count(), all.size());
 }
 
-TEST_F(SpriteBatchNodeTest, DrawsEverySpriteInOneCall)
-{
+TEST_F(SpriteBatchNodeTest, DrawsEverySpriteInOneCall) {
     KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture, 8);
     for (int i = 0; i < 20; ++i) {
         KTSprite* s = (i % 2) ? green() : red();
@@ -268,8 +260,7 @@ TEST_F(SpriteBatchNodeTest, DrawsEverySpriteInOneCall)
     EXPECT_TRUE(colorNear(readPixel(345, 210), kBlack));
 }
 
-TEST_F(SpriteBatchNodeTest, SpritesOutliveTheirBatch)
-{
+TEST_F(SpriteBatchNodeTest, SpritesOutliveTheirBatch) {
     KTSpriteBatchNode* batch = new KTSpriteBatchNode();
     batch->initWithTexture(texture, 4);
     KTSprite* parent = red();
@@ -289,8 +280,7 @@ TEST_F(SpriteBatchNodeTest, SpritesOutliveTheirBatch)
     parent->release();
 }
 
-TEST_F(SpriteBatchNodeTest, QuadsPlacedByIndexAreDrawnWithoutBeingChildren)
-{
+TEST_F(SpriteBatchNodeTest, QuadsPlacedByIndexAreDrawnWithoutBeingChildren) {
     KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture, 2);
     KTSprite* tiles[3] = {red(), green(), red()};
     for (int i = 0; i < 3; ++i) {
@@ -308,12 +298,11 @@ TEST_F(SpriteBatchNodeTest, QuadsPlacedByIndexAreDrawnWithoutBeingChildren)
     EXPECT_TRUE(colorNear(readPixel(70, 10), kRed));
 }
 
-TEST_F(SpriteBatchNodeTest, RefusesWhatItCannotDraw)
-{
+TEST_F(SpriteBatchNodeTest, RefusesWhatItCannotDraw) {
     KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture);
-    EXPECT_EQ(batch->getBlendFunc().src, kKTBlendOne);  // PNGs are premultiplied
+    EXPECT_EQ(batch->getBlendFunc().src, kKTBlendOne); // PNGs are premultiplied
     batch->addChild(KTNode::create());
-    batch->addChild(KTSprite::create());  // white texture
+    batch->addChild(KTSprite::create()); // white texture
     EXPECT_EQ(batch->getChildrenCount(), 0u);
     KTSprite* s = red();
     batch->addChild(s);
@@ -333,8 +322,7 @@ TEST_F(SpriteBatchNodeTest, RefusesWhatItCannotDraw)
     EXPECT_EQ(plainBatch->getBlendFunc().dst, kKTBlendOneMinusSrcAlpha);
 }
 
-TEST_F(SpriteBatchNodeTest, BatchedSpritesRefuseUndrawableSubtreesAndKeepOtherSpritesQuads)
-{
+TEST_F(SpriteBatchNodeTest, BatchedSpritesRefuseUndrawableSubtreesAndKeepOtherSpritesQuads) {
     KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture);
     KTSprite* a = red();
     KTSprite* b = green();

@@ -16,29 +16,27 @@ namespace {
 
 class SpriteFrameCacheTest : public spritestest::SpritesGLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SpritesGLTest::SetUp();
         cache = KTSpriteFrameCache::sharedSpriteFrameCache();
     }
-    void image(const std::string& name, int w = 64, int h = 64)
-    {
+    void image(const std::string& name, int w = 64, int h = 64) {
         std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
         ASSERT_TRUE(writePNG(path(name), w, h, [](int, int) { return RGBA{255, 0, 0, 255}; }));
     }
     KTSpriteFrameCache* cache = nullptr;
 };
 
-std::string frames(const std::string& body, int format)
-{
-    std::string meta = format < 0 ? "" : "<key>metadata</key><dict><key>format</key><integer>" +
-                                             std::to_string(format) + "</integer></dict>";
+std::string frames(const std::string& body, int format) {
+    std::string meta = format < 0 ? ""
+                                  : "<key>metadata</key><dict><key>format</key><integer>" +
+                                        std::to_string(format) + "</integer></dict>";
     return plist("<key>frames</key><dict>" + body + "</dict>" + meta);
 }
 
 struct FormatCase {
     const char* name;
-    int format;  // -1: no metadata at all
+    int format; // -1: no metadata at all
     std::string frame;
     KTRect rect;
     bool rotated;
@@ -46,15 +44,16 @@ struct FormatCase {
     KTSize original;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(SpriteFrameCacheTest, EachFormatBuildsItsFrame)
-{
+TEST_F(SpriteFrameCacheTest, EachFormatBuildsItsFrame) {
     const FormatCase cases[] = {
         {"format 0, negative original width", 0,
          "<key>x</key><real>3</real><key>y</key><real>4</real><key>width</key><real>10</real>"
-         "<key>height</key><real>12</real><key>offsetX</key><real>1.5</real><key>offsetY</key><real>-2</real>"
-         "<key>originalWidth</key><integer>-40</integer><key>originalHeight</key><integer>20</integer>",
+         "<key>height</key><real>12</real><key>offsetX</key><real>1.5</real><key>offsetY</"
+         "key><real>-2</real>"
+         "<key>originalWidth</key><integer>-40</integer><key>originalHeight</key><integer>20</"
+         "integer>",
          KTRect(3, 4, 10, 12), false, KTPoint(1.5f, -2), KTSize(40, 20)},
         {"no metadata reads as format 0", -1,
          "<key>x</key><real>1</real><key>y</key><real>2</real><key>width</key><real>5</real>"
@@ -69,7 +68,8 @@ TEST_F(SpriteFrameCacheTest, EachFormatBuildsItsFrame)
          "<key>rotated</key><true/><key>sourceSize</key><string>{16,8}</string>",
          KTRect(0, 0, 16, 8), true, KTPoint(0, 0), KTSize(16, 8)},
         {"format 3 takes the size from spriteSize", 3,
-         "<key>spriteSize</key><string>{10,20}</string><key>spriteOffset</key><string>{2,1}</string>"
+         "<key>spriteSize</key><string>{10,20}</string><key>spriteOffset</key><string>{2,1}</"
+         "string>"
          "<key>spriteSourceSize</key><string>{12,24}</string><key>textureRect</key>"
          "<string>{{2,4},{99,99}}</string><key>textureRotated</key><false/>"
          "<key>aliases</key><array><string>alias_a</string><string>alias_b</string></array>",
@@ -79,8 +79,9 @@ TEST_F(SpriteFrameCacheTest, EachFormatBuildsItsFrame)
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string name = "sheet" + std::to_string(n++) + ".plist";
-        writeText(path(name), frames("<key>f" + std::to_string(n) + ".png</key><dict>" + c.frame + "</dict>",
-                                     c.format));
+        writeText(path(name),
+                  frames("<key>f" + std::to_string(n) + ".png</key><dict>" + c.frame + "</dict>",
+                         c.format));
         cache->addSpriteFramesWithFile(name.c_str(), static_cast<KTTexture2D*>(nullptr));
         KTSpriteFrame* frame = cache->spriteFrameByName(("f" + std::to_string(n) + ".png").c_str());
         ASSERT_NE(frame, nullptr);
@@ -96,10 +97,10 @@ TEST_F(SpriteFrameCacheTest, EachFormatBuildsItsFrame)
     EXPECT_EQ(cache->spriteFrameByName("nothing"), nullptr);
 }
 
-TEST_F(SpriteFrameCacheTest, UnknownFormatAndBrokenFilesAddNothing)
-{
-    writeText(path("future.plist"),
-              frames("<key>a.png</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict>", 7));
+TEST_F(SpriteFrameCacheTest, UnknownFormatAndBrokenFilesAddNothing) {
+    writeText(
+        path("future.plist"),
+        frames("<key>a.png</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict>", 7));
     cache->addSpriteFramesWithFile("future.plist", static_cast<KTTexture2D*>(nullptr));
     EXPECT_EQ(cache->frameCount(), 0u);
 
@@ -117,8 +118,7 @@ TEST_F(SpriteFrameCacheTest, UnknownFormatAndBrokenFilesAddNothing)
     EXPECT_FALSE(cache->isFileLoaded("broken.plist"));
 }
 
-TEST_F(SpriteFrameCacheTest, OneArgumentLoadFindsTheTextureAndReadsASheetOnce)
-{
+TEST_F(SpriteFrameCacheTest, OneArgumentLoadFindsTheTextureAndReadsASheetOnce) {
     const std::string frame = "<dict><key>frame</key><string>{{0,0},{8,8}}</string>"
                               "<key>offset</key><string>{0,0}</string><key>sourceSize</key>"
                               "<string>{8,8}</string></dict>";
@@ -148,10 +148,11 @@ TEST_F(SpriteFrameCacheTest, OneArgumentLoadFindsTheTextureAndReadsASheetOnce)
     EXPECT_EQ(cache->spriteFrameByName("button.png")->getTexture()->getPixelsWide(), 16u);
 }
 
-TEST_F(SpriteFrameCacheTest, MissingTextureAddsNothingAndALaterLoadRetries)
-{
-    writeText(path("late.plist"),
-              frames("<key>late.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>", 1));
+TEST_F(SpriteFrameCacheTest, MissingTextureAddsNothingAndALaterLoadRetries) {
+    writeText(
+        path("late.plist"),
+        frames("<key>late.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>",
+               1));
     cache->addSpriteFramesWithFile("late.plist");
     EXPECT_EQ(cache->spriteFrameByName("late.png"), nullptr);
     EXPECT_FALSE(cache->isFileLoaded("late.plist"));
@@ -163,17 +164,17 @@ TEST_F(SpriteFrameCacheTest, MissingTextureAddsNothingAndALaterLoadRetries)
     EXPECT_NE(cache->spriteFrameByName("late.png"), nullptr);
 }
 
-TEST_F(SpriteFrameCacheTest, FirstSheetKeepsAFrameNameAndRemovalLeavesAliasesDangling)
-{
+TEST_F(SpriteFrameCacheTest, FirstSheetKeepsAFrameNameAndRemovalLeavesAliasesDangling) {
     writeText(path("a.plist"),
               frames("<key>coin.png</key><dict><key>spriteSize</key><string>{4,4}</string>"
                      "<key>textureRect</key><string>{{1,1},{4,4}}</string>"
                      "<key>aliases</key><array><string>money</string></array></dict>",
                      3));
-    writeText(path("b.plist"),
-              frames("<key>coin.png</key><dict><key>frame</key><string>{{9,9},{2,2}}</string></dict>"
-                     "<key>gem.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string></dict>",
-                     1));
+    writeText(
+        path("b.plist"),
+        frames("<key>coin.png</key><dict><key>frame</key><string>{{9,9},{2,2}}</string></dict>"
+               "<key>gem.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string></dict>",
+               1));
     image("a.png");
     image("b.png");
     cache->addSpriteFramesWithFile("a.plist");
@@ -198,11 +199,10 @@ TEST_F(SpriteFrameCacheTest, FirstSheetKeepsAFrameNameAndRemovalLeavesAliasesDan
     EXPECT_NE(cache->spriteFrameByName("money"), nullptr);
 }
 
-TEST_F(SpriteFrameCacheTest, FramesKeepPointsAndPixelsApartByTheContentScale)
-{
+TEST_F(SpriteFrameCacheTest, FramesKeepPointsAndPixelsApartByTheContentScale) {
     director->setContentScaleFactor(2.0f);
-    KTSpriteFrame* frame =
-        KTSpriteFrame::createWithTexture(nullptr, KTRect(0, 0, 100, 50), true, KTPoint(4, -2), KTSize(120, 60));
+    KTSpriteFrame* frame = KTSpriteFrame::createWithTexture(nullptr, KTRect(0, 0, 100, 50), true,
+                                                            KTPoint(4, -2), KTSize(120, 60));
     EXPECT_TRUE(frame->getRect().equals(KTRect(0, 0, 50, 25)));
     EXPECT_TRUE(frame->getOffset().equals(KTPoint(2, -1)));
     EXPECT_TRUE(frame->getOriginalSize().equals(KTSize(60, 30)));
@@ -218,27 +218,28 @@ TEST_F(SpriteFrameCacheTest, FramesKeepPointsAndPixelsApartByTheContentScale)
     director->setContentScaleFactor(1.0f);
 }
 
-TEST_F(SpriteFrameCacheTest, FrameFromAFileNameLoadsItsTextureThroughTheCache)
-{
+TEST_F(SpriteFrameCacheTest, FrameFromAFileNameLoadsItsTextureThroughTheCache) {
     image("lazy.png", 8, 8);
-    KTSpriteFrame* frame = KTSpriteFrame::create("lazy.png", KTRect(0, 0, 8, 8), false, KTPointZero, KTSize(8, 8));
+    KTSpriteFrame* frame =
+        KTSpriteFrame::create("lazy.png", KTRect(0, 0, 8, 8), false, KTPointZero, KTSize(8, 8));
     unsigned int before = KTTextureCache::sharedTextureCache()->count();
     KTTexture2D* first = frame->getTexture();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(KTTextureCache::sharedTextureCache()->count(), before + 1);
     EXPECT_EQ(frame->getTexture(), first);
-    EXPECT_EQ(KTSpriteFrame::create("", KTRectZero, false, KTPointZero, KTSizeZero)->getTexture(), nullptr);
+    EXPECT_EQ(KTSpriteFrame::create("", KTRectZero, false, KTPointZero, KTSizeZero)->getTexture(),
+              nullptr);
 }
 
 // Every sheet of the generated bundle loads with its texture, and its frames sit inside it.
-TEST_F(SpriteFrameCacheTest, BundleSheetsLoadWithTheirPages)
-{
+TEST_F(SpriteFrameCacheTest, BundleSheetsLoadWithTheirPages) {
     const char* bundle = std::getenv("SKYRUN_BUNDLE_DIR");
     if (!bundle || !std::filesystem::is_directory(std::string(bundle) + "/images/Plist"))
         GTEST_SKIP() << "no generated bundle";
     KTFileUtilsLinux::setResourceRoot(std::string(bundle) + "/");
     int sheets = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(bundle) + "/images/Plist")) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(bundle) + "/images/Plist")) {
         if (entry.path().extension() != ".plist")
             continue;
         std::string name = std::filesystem::relative(entry.path(), bundle).string();

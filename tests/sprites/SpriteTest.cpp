@@ -28,26 +28,25 @@ const ktColor4B kBlack{0, 0, 0, 255};
 class SpriteTest : public spritestest::SpritesGLTest {
 protected:
     // 64 x 32: left half red, right half green (top row first).
-    KTTexture2D* halves()
-    {
-        EXPECT_TRUE(writePNG(path("halves.png"), 64, 32, [](int x, int) { return x < 32 ? kRedPx : kGreenPx; }));
+    KTTexture2D* halves() {
+        EXPECT_TRUE(writePNG(path("halves.png"), 64, 32,
+                             [](int x, int) { return x < 32 ? kRedPx : kGreenPx; }));
         return KTTextureCache::sharedTextureCache()->addImage("halves.png");
     }
-    static bool near(const ktTex2F& t, float u, float v)
-    {
+    static bool near(const ktTex2F& t, float u, float v) {
         return std::abs(t.u - u) < 1e-6f && std::abs(t.v - v) < 1e-6f;
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(SpriteTest, EmptySpriteShowsTheSharedWhiteTexture)
-{
+TEST_F(SpriteTest, EmptySpriteShowsTheSharedWhiteTexture) {
     KTSprite* a = KTSprite::create();
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->getContentSize().equals(KTSizeZero));
     ASSERT_NE(a->getTexture(), nullptr);
-    EXPECT_EQ(a->getTexture(), KTTextureCache::sharedTextureCache()->textureForKey(kKTSpriteWhiteTextureKey));
+    EXPECT_EQ(a->getTexture(),
+              KTTextureCache::sharedTextureCache()->textureForKey(kKTSpriteWhiteTextureKey));
     EXPECT_EQ(a->getTexture()->getPixelsWide(), 2u);
     unsigned int textures = KTTextureCache::sharedTextureCache()->count();
     KTSprite* b = KTSprite::create();
@@ -60,8 +59,7 @@ TEST_F(SpriteTest, EmptySpriteShowsTheSharedWhiteTexture)
     EXPECT_EQ(KTSprite::createWithSpriteFrame(nullptr), nullptr);
 }
 
-TEST_F(SpriteTest, FlipsSwapTextureCoordinatesAndMirrorTheOffset)
-{
+TEST_F(SpriteTest, FlipsSwapTextureCoordinatesAndMirrorTheOffset) {
     KTTexture2D* tex = halves();
     ASSERT_NE(tex, nullptr);
     KTSprite* s = KTSprite::createWithTexture(tex, KTRect(16, 8, 32, 16));
@@ -71,7 +69,7 @@ TEST_F(SpriteTest, FlipsSwapTextureCoordinatesAndMirrorTheOffset)
     s->setFlipX(true);
     EXPECT_TRUE(near(s->getQuad().bl.texCoords, r, b));
     EXPECT_TRUE(near(s->getQuad().tr.texCoords, l, t));
-    s->setFlipX(true);  // unchanged
+    s->setFlipX(true); // unchanged
     EXPECT_TRUE(near(s->getQuad().bl.texCoords, r, b));
     s->setFlipY(true);
     EXPECT_TRUE(near(s->getQuad().bl.texCoords, r, t));
@@ -90,8 +88,8 @@ TEST_F(SpriteTest, FlipsSwapTextureCoordinatesAndMirrorTheOffset)
     EXPECT_TRUE(near(rot->getQuad().br.texCoords, rl, rt));
 
     // A trimmed frame: its offset sets where the quad sits in the untrimmed box; flips mirror it.
-    KTSpriteFrame* frame = KTSpriteFrame::createWithTexture(tex, KTRect(0, 0, 60, 40), false, KTPoint(5, -3),
-                                                            KTSize(100, 100));
+    KTSpriteFrame* frame = KTSpriteFrame::createWithTexture(tex, KTRect(0, 0, 60, 40), false,
+                                                            KTPoint(5, -3), KTSize(100, 100));
     KTSprite* trimmed = KTSprite::createWithSpriteFrame(frame);
     EXPECT_TRUE(trimmed->getContentSize().equals(KTSize(100, 100)));
     EXPECT_TRUE(trimmed->getOffsetPosition().equals(KTPoint(25, 27)));
@@ -108,10 +106,9 @@ TEST_F(SpriteTest, FlipsSwapTextureCoordinatesAndMirrorTheOffset)
     EXPECT_TRUE(shown->getOriginalSize().equals(KTSize(100, 100)));
 }
 
-TEST_F(SpriteTest, OpacityPremultipliesOnlyWhenAsked)
-{
+TEST_F(SpriteTest, OpacityPremultipliesOnlyWhenAsked) {
     KTSprite* s = KTSprite::createWithTexture(halves());
-    ASSERT_TRUE(s->isOpacityModifyRGB());  // the PNG decoder premultiplies
+    ASSERT_TRUE(s->isOpacityModifyRGB()); // the PNG decoder premultiplies
     EXPECT_EQ(s->getBlendFunc().src, kKTBlendOne);
     s->setOpacity(128);
     ktColor4B c = s->getQuad().tl.colors;
@@ -139,12 +136,11 @@ TEST_F(SpriteTest, OpacityPremultipliesOnlyWhenAsked)
     EXPECT_FALSE(p->isOpacityModifyRGB());
 }
 
-TEST_F(SpriteTest, SelfRenderedSpritesDrawTheirRectangleOnePerCall)
-{
+TEST_F(SpriteTest, SelfRenderedSpritesDrawTheirRectangleOnePerCall) {
     KTTexture2D* tex = halves();
     KTNode* root = KTNode::create();
     KTSprite* whole = KTSprite::createWithTexture(tex);
-    whole->setPosition(KTPoint(100, 100));  // centre: covers (68..132, 84..116)
+    whole->setPosition(KTPoint(100, 100)); // centre: covers (68..132, 84..116)
     KTSprite* flipped = KTSprite::createWithTexture(tex);
     flipped->setPosition(KTPoint(300, 100));
     flipped->setFlipX(true);
@@ -169,8 +165,7 @@ TEST_F(SpriteTest, SelfRenderedSpritesDrawTheirRectangleOnePerCall)
     EXPECT_TRUE(colorNear(readPixel(566, 266), kBlack));
 }
 
-TEST_F(SpriteTest, RotatedFrameOfASheetShowsUpright)
-{
+TEST_F(SpriteTest, RotatedFrameOfASheetShowsUpright) {
     // Sheet 32 x 64: a 32 x 16 image stored turned by 90 degrees at (0, 0) as 16 x 32, whose
     // left half (blue) became the top of the stored strip, and its right half (red) the bottom.
     ASSERT_TRUE(writePNG(path("rot.png"), 32, 64, [](int x, int y) {
@@ -178,14 +173,15 @@ TEST_F(SpriteTest, RotatedFrameOfASheetShowsUpright)
             return y < 16 ? kBluePx : kRedPx;
         return RGBA{0, 0, 0, 0};
     }));
-    spritestest::writeText(path("rot.plist"),
-                           spritestest::plist("<key>frames</key><dict><key>turned.png</key><dict>"
-                                              "<key>frame</key><string>{{0,0},{32,16}}</string>"
-                                              "<key>offset</key><string>{0,0}</string>"
-                                              "<key>rotated</key><true/>"
-                                              "<key>sourceSize</key><string>{32,16}</string></dict></dict>"
-                                              "<key>metadata</key><dict><key>format</key><integer>2</integer>"
-                                              "</dict>"));
+    spritestest::writeText(
+        path("rot.plist"),
+        spritestest::plist("<key>frames</key><dict><key>turned.png</key><dict>"
+                           "<key>frame</key><string>{{0,0},{32,16}}</string>"
+                           "<key>offset</key><string>{0,0}</string>"
+                           "<key>rotated</key><true/>"
+                           "<key>sourceSize</key><string>{32,16}</string></dict></dict>"
+                           "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                           "</dict>"));
     KTSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("rot.plist");
     KTSprite* s = KTSprite::createWithSpriteFrameName("turned.png");
     ASSERT_NE(s, nullptr);
@@ -198,8 +194,7 @@ TEST_F(SpriteTest, RotatedFrameOfASheetShowsUpright)
     EXPECT_TRUE(colorNear(readPixel(44, 58), kBlack));
 }
 
-TEST_F(SpriteTest, DisplayFrameOfAnotherTextureSwitchesTheTexture)
-{
+TEST_F(SpriteTest, DisplayFrameOfAnotherTextureSwitchesTheTexture) {
     KTTexture2D* tex = halves();
     ASSERT_TRUE(writePNG(path("blue.png"), 8, 8, [](int, int) { return kBluePx; }));
     KTTexture2D* blue = KTTextureCache::sharedTextureCache()->addImage("blue.png");

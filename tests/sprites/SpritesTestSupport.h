@@ -1,5 +1,4 @@
-#ifndef SKYRUN_TESTS_SPRITES_SPRITESTESTSUPPORT_H
-#define SKYRUN_TESTS_SPRITES_SPRITESTESTSUPPORT_H
+#pragma once
 
 // GL tests of sprites, sheets and batches: the shared offscreen context, a 2D director over the
 // whole test window, a resource folder in /tmp and clean caches around every test.
@@ -36,8 +35,7 @@ struct RGBA {
 };
 
 // Writes an 8-bit RGBA PNG; pixels row by row from the top.
-inline bool writePNG(const std::string& path, int w, int h, const std::vector<RGBA>& pixels)
-{
+inline bool writePNG(const std::string& path, int w, int h, const std::vector<RGBA>& pixels) {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f)
         return false;
@@ -49,8 +47,8 @@ inline bool writePNG(const std::string& path, int w, int h, const std::vector<RG
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y)
         png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels[static_cast<size_t>(y) * w]));
@@ -62,8 +60,7 @@ inline bool writePNG(const std::string& path, int w, int h, const std::vector<RG
 
 // An image of w x h filled by a function of (x, y), y from the top.
 template <typename Fill>
-inline bool writePNG(const std::string& path, int w, int h, Fill fill)
-{
+inline bool writePNG(const std::string& path, int w, int h, Fill fill) {
     std::vector<RGBA> pixels(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -71,16 +68,14 @@ inline bool writePNG(const std::string& path, int w, int h, Fill fill)
     return writePNG(path, w, h, pixels);
 }
 
-inline void writeText(const std::string& path, const std::string& text)
-{
+inline void writeText(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream out(path, std::ios::binary);
     out << text;
 }
 
 // A property list around the given body of a root dictionary.
-inline std::string plist(const std::string& body)
-{
+inline std::string plist(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
@@ -90,8 +85,7 @@ inline std::string plist(const std::string& body)
 
 class SpritesGLTest : public kitetest::ResourceGLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         kitetest::ResourceGLTest::SetUp();
         director = kite::KTDirector::sharedDirector();
         director->setContentScaleFactor(1.0f);
@@ -101,8 +95,7 @@ protected:
         kitetest::clearColor(0, 0, 0, 1);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         kite::KTAnimationCache::purgeSharedAnimationCache();
         kite::KTSpriteFrameCache::purgeSharedSpriteFrameCache();
         kitetest::ResourceGLTest::TearDown();
@@ -113,6 +106,4 @@ protected:
     kite::KTDirector* director = nullptr;
 };
 
-}  // namespace spritestest
-
-#endif
+} // namespace spritestest

@@ -23,9 +23,9 @@
 #include "support/AllocationCounter.h"
 #include "support/FixedStepClock.h"
 
+using kitetest::fixedStepClock;
 using kitetest::g_allocations;
 using kitetest::g_counting;
-using kitetest::fixedStepClock;
 
 using namespace kite;
 
@@ -35,19 +35,18 @@ namespace {
 // every frame.
 class Busy : public KTLayer {
 public:
-    static Busy* make()
-    {
+    static Busy* make() {
         Busy* b = new Busy();
         b->build();
         b->autorelease();
         return b;
     }
-    void update(float) override
-    {
+    void update(float) override {
         ++frame;
         for (int i = 0; i < 50; ++i) {
             KTSprite* s = batched[i];
-            s->setPosition(KTPoint(float((frame * 3 + i * 17) % 800), float((frame + i * 29) % 480)));
+            s->setPosition(
+                KTPoint(float((frame * 3 + i * 17) % 800), float((frame + i * 29) % 480)));
             s->setRotation(float(frame + i));
             s->setOpacity(static_cast<unsigned char>(100 + (frame + i) % 150));
             s->setDisplayFrame(frames[(frame + i) % 4]);
@@ -59,8 +58,7 @@ public:
         label->setString(text);
     }
 
-    ~Busy() override
-    {
+    ~Busy() override {
         for (KTSpriteFrame* f : frames)
             f->release();
     }
@@ -68,16 +66,15 @@ public:
     int frame = 0;
 
 private:
-    void build()
-    {
+    void build() {
         init();
         KTImage* image = new KTImage();
         ktStatsGlyphImage(image);
         KTTexture2D* sheet = KTTextureCache::sharedTextureCache()->addUIImage(image, "alloc_sheet");
         image->release();
-        for (int i = 0; i < 4; ++i)
-        {
-            frames[i] = KTSpriteFrame::createWithTexture(sheet, KTRect(float((i + 2) * 12), 0, 12, 32));
+        for (int i = 0; i < 4; ++i) {
+            frames[i] =
+                KTSpriteFrame::createWithTexture(sheet, KTRect(float((i + 2) * 12), 0, 12, 32));
             frames[i]->retain();
         }
         KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(sheet, 64);
@@ -94,9 +91,10 @@ private:
         label = KTLabelAtlas::create("0", "alloc_sheet", 12, 32, '.');
         label->setPosition(KTPoint(400, 400));
         addChild(label);
-        KTMenu* menu = KTMenu::create(KTMenuItemSprite::create(KTSprite::createWithSpriteFrame(frames[1]),
-                                                               KTSprite::createWithSpriteFrame(frames[2])),
-                                      nullptr);
+        KTMenu* menu =
+            KTMenu::create(KTMenuItemSprite::create(KTSprite::createWithSpriteFrame(frames[1]),
+                                                    KTSprite::createWithSpriteFrame(frames[2])),
+                           nullptr);
         addChild(menu);
         scheduleUpdate();
     }
@@ -108,10 +106,9 @@ private:
     char text[16] = {};
 };
 
-}  // namespace
+} // namespace
 
-TEST(SpriteFrameAllocationTest, SteadyFramesOfSpritesLabelsAndStatsAllocateNothing)
-{
+TEST(SpriteFrameAllocationTest, SteadyFramesOfSpritesLabelsAndStatsAllocateNothing) {
     ASSERT_TRUE(kitetest::ensureGL()) << kitetest::GLTestContext::instance().error();
     KTDirector::setClock(fixedStepClock);
     KTDirector* director = KTDirector::sharedDirector();
@@ -124,7 +121,7 @@ TEST(SpriteFrameAllocationTest, SteadyFramesOfSpritesLabelsAndStatsAllocateNothi
     scene->addChild(busy);
     director->runWithScene(scene);
 
-    for (int i = 0; i < 30; ++i)  // warm-up: scene switch, shaders, atlas uploads
+    for (int i = 0; i < 30; ++i) // warm-up: scene switch, shaders, atlas uploads
         director->mainLoop();
 
     g_allocations = 0;
@@ -141,8 +138,7 @@ TEST(SpriteFrameAllocationTest, SteadyFramesOfSpritesLabelsAndStatsAllocateNothi
     KTPoolManager::purgePoolManager();
 }
 
-TEST(SpriteFrameAllocationTest, TexturelessFramesKeepTheWhiteTextureWithoutLookingItUpAgain)
-{
+TEST(SpriteFrameAllocationTest, TexturelessFramesKeepTheWhiteTextureWithoutLookingItUpAgain) {
     ASSERT_TRUE(kitetest::ensureGL()) << kitetest::GLTestContext::instance().error();
     KTSpriteFrame* frame = KTSpriteFrame::createWithTexture(nullptr, KTRect(0, 0, 8, 8));
     KTSprite* sprite = KTSprite::create();

@@ -6,4 +6,4 @@
 namespace kitetest {
 extern std::atomic<bool> g_counting;
 extern std::atomic<long> g_allocations;
-}  // namespace kitetest
+} // namespace kitetest

@@ -4,8 +4,7 @@
 
 namespace kitetest {
 // A director clock that moves exactly 1/60 s per reading, so measured frames are alike.
-inline void fixedStepClock(kite::ktTimeval* t)
-{
+inline void fixedStepClock(kite::ktTimeval* t) {
     static kite::ktTimeval now{100, 0};
     now.tv_usec += 16667;
     if (now.tv_usec >= 1000000) {
@@ -14,4 +13,4 @@ inline void fixedStepClock(kite::ktTimeval* t)
     }
     *t = now;
 }
-}  // namespace kitetest
+} // namespace kitetest

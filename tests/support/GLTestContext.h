@@ -1,5 +1,4 @@
-#ifndef SKYRUN_TESTS_SUPPORT_GLTESTCONTEXT_H
-#define SKYRUN_TESTS_SUPPORT_GLTESTCONTEXT_H
+#pragma once
 
 // One offscreen GL ES 2.0 context per test binary: an 800x480 SDL window on
 // the offscreen driver (Mesa llvmpipe draws real pixels), RGBA8, depth 24,
@@ -26,8 +25,7 @@ inline constexpr int kGLTestHeight = 480;
 
 class GLTestContext {
 public:
-    static GLTestContext& instance()
-    {
+    static GLTestContext& instance() {
         static GLTestContext context;
         return context;
     }
@@ -41,8 +39,7 @@ public:
     GLTestContext& operator=(const GLTestContext&) = delete;
 
 private:
-    GLTestContext()
-    {
+    GLTestContext() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             fail();
@@ -81,8 +78,7 @@ private:
     // suppressions (their frames lose their library names).
     ~GLTestContext() = default;
 
-    void fail()
-    {
+    void fail() {
         std::snprintf(m_error, sizeof m_error, "%s", SDL_GetError());
         std::fprintf(stderr, "GL test context: %s\n", m_error);
     }
@@ -93,8 +89,7 @@ private:
 };
 
 // Creates the context on first call and makes sure it is current.
-inline bool ensureGL()
-{
+inline bool ensureGL() {
     GLTestContext& ctx = GLTestContext::instance();
     if (!ctx.ok())
         return false;
@@ -112,7 +107,9 @@ inline bool ensureGL()
 // the director owns it from then on (its purge calls end, which deletes it).
 class TestGLView : public kite::KTEGLViewProtocol {
 public:
-    TestGLView() { setFrameSize(static_cast<float>(kGLTestWidth), static_cast<float>(kGLTestHeight)); }
+    TestGLView() {
+        setFrameSize(static_cast<float>(kGLTestWidth), static_cast<float>(kGLTestHeight));
+    }
     void end() override { delete this; }
     bool isOpenGLReady() override { return true; }
     void swapBuffers() override { ++swaps; }
@@ -121,8 +118,7 @@ public:
 };
 
 // The colour at (x, y), origin bottom left.
-inline kite::ktColor4B readPixel(int x, int y)
-{
+inline kite::ktColor4B readPixel(int x, int y) {
     kite::ktColor4B c{0, 0, 0, 0};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
@@ -130,31 +126,28 @@ inline kite::ktColor4B readPixel(int x, int y)
 }
 
 // w x h colours row by row from the bottom row up.
-inline std::vector<kite::ktColor4B> readPixels(int x, int y, int w, int h)
-{
+inline std::vector<kite::ktColor4B> readPixels(int x, int y, int w, int h) {
     std::vector<kite::ktColor4B> out(static_cast<size_t>(w) * static_cast<size_t>(h));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     return out;
 }
 
-inline void clearColor(float r, float g, float b, float a)
-{
+inline void clearColor(float r, float g, float b, float a) {
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 // Channel-wise comparison with a tolerance (blending and rasterisation round).
-inline ::testing::AssertionResult colorNear(const kite::ktColor4B& actual, const kite::ktColor4B& expected,
-                                            int tolerance = 2)
-{
+inline ::testing::AssertionResult colorNear(const kite::ktColor4B& actual,
+                                            const kite::ktColor4B& expected, int tolerance = 2) {
     auto off = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
         off(actual.a, expected.a)) {
         return ::testing::AssertionFailure()
                << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
-               << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
-               << int(expected.b) << ", " << int(expected.a) << ") +-" << tolerance;
+               << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g)
+               << ", " << int(expected.b) << ", " << int(expected.a) << ") +-" << tolerance;
     }
     return ::testing::AssertionSuccess();
 }
@@ -162,13 +155,10 @@ inline ::testing::AssertionResult colorNear(const kite::ktColor4B& actual, const
 // Base for GL tests: skips nothing, fails loudly when no context can be made.
 class GLTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(ensureGL()) << GLTestContext::instance().error();
         glViewport(0, 0, kGLTestWidth, kGLTestHeight);
     }
 };
 
 } // namespace kitetest
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SKYRUN_TESTS_SUPPORT_RESOURCEGLTEST_H
-#define SKYRUN_TESTS_SUPPORT_RESOURCEGLTEST_H
+#pragma once
 
 // A GL test whose resource folder is a fresh temporary folder, with the GPU limits probed
 // (textures refuse every image until they are) and an autorelease pool of its own.
@@ -22,8 +21,7 @@
 namespace kitetest {
 
 // 2D projection over the whole test window, identity model-view.
-inline void setOrtho()
-{
+inline void setOrtho() {
     using namespace kite;
     mxMat4 ortho;
     mxGLMatrixMode(MX_GL_PROJECTION);
@@ -36,8 +34,7 @@ inline void setOrtho()
 
 class ResourceGLTest : public GLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GLTest::SetUp();
         char pattern[] = "/tmp/skyrun-gltest-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -50,8 +47,7 @@ protected:
     }
 
     // Subclasses purge their own caches first, then call this.
-    void TearDown() override
-    {
+    void TearDown() override {
         kite::KTPoolManager::sharedPoolManager()->pop();
         kite::KTTextureCache::purgeSharedTextureCache();
         kite::KTShaderCache::purgeSharedShaderCache();
@@ -66,6 +62,4 @@ protected:
     std::string m_root;
 };
 
-}  // namespace kitetest
-
-#endif
+} // namespace kitetest

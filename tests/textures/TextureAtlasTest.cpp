@@ -13,8 +13,7 @@ namespace {
 
 // A quad covering (x, y)-(x + size, y + size) in window pixels, sampling the
 // texture at (u, v) over its whole area, tinted white.
-ktV3F_C4B_T2F_Quad quadAt(float x, float y, float size, float u, float v)
-{
+ktV3F_C4B_T2F_Quad quadAt(float x, float y, float size, float u, float v) {
     ktV3F_C4B_T2F_Quad q;
     memset(&q, 0, sizeof(q));
     ktColor4B white = {255, 255, 255, 255};
@@ -25,38 +24,38 @@ ktV3F_C4B_T2F_Quad quadAt(float x, float y, float size, float u, float v)
     return q;
 }
 
-bool isZero(const ktV3F_C4B_T2F_Quad& q)
-{
+bool isZero(const ktV3F_C4B_T2F_Quad& q) {
     static const ktV3F_C4B_T2F_Quad zero = {};
     return memcmp(&q, &zero, sizeof(q)) == 0;
 }
 
-float tag(const ktV3F_C4B_T2F_Quad& q) { return q.bl.vertices.x; }
+float tag(const ktV3F_C4B_T2F_Quad& q) {
+    return q.bl.vertices.x;
+}
 
 class AtlasTest : public TextureGLTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TextureGLTest::SetUp();
         // 4 x 1 texture: red, green, blue, white; sampled at texel centres.
-        std::vector<unsigned char> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+        std::vector<unsigned char> rgba = {255, 0, 0,   255, 0,   255, 0,   255,
+                                           0,   0, 255, 255, 255, 255, 255, 255};
         KTImage* image = rawImage(4, 1, rgba);
         m_texture = new KTTexture2D();
         ASSERT_TRUE(m_texture->initWithImage(image));
         m_texture->setAliasTexParameters();
         image->release();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_texture->release();
         TextureGLTest::TearDown();
     }
 
-    void prepareDraw()
-    {
+    void prepareDraw() {
         setOrtho();
         kitetest::clearColor(0, 0, 0, 1);
-        KTGLProgram* program = KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTextureColor);
+        KTGLProgram* program =
+            KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTextureColor);
         program->use();
         program->setUniformsForBuiltins();
         ktGLBlendFunc(GL_ONE, GL_ZERO);
@@ -69,8 +68,7 @@ protected:
 
 } // namespace
 
-TEST_F(AtlasTest, StoresShiftsAndResizesQuads)
-{
+TEST_F(AtlasTest, StoresShiftsAndResizesQuads) {
     KTTextureAtlas* atlas = KTTextureAtlas::createWithTexture(m_texture, 3);
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->getTotalQuads(), 0u);
@@ -85,7 +83,8 @@ TEST_F(AtlasTest, StoresShiftsAndResizesQuads)
     EXPECT_TRUE(isZero(quads[1]));
 
     atlas->removeAllQuads();
-    ktV3F_C4B_T2F_Quad a = quadAt(10, 0, 1, 0, 0), b = quadAt(11, 0, 1, 0, 0), c = quadAt(12, 0, 1, 0, 0);
+    ktV3F_C4B_T2F_Quad a = quadAt(10, 0, 1, 0, 0), b = quadAt(11, 0, 1, 0, 0),
+                       c = quadAt(12, 0, 1, 0, 0);
     atlas->updateQuad(&a, 0);
     atlas->updateQuad(&b, 1);
     atlas->insertQuad(&c, 0);
@@ -113,18 +112,19 @@ TEST_F(AtlasTest, StoresShiftsAndResizesQuads)
     // Indices are 16-bit: capacities they cannot address are refused.
     testing::internal::CaptureStdout();
     EXPECT_FALSE(atlas->resizeCapacity(KTTextureAtlas::kMaxCapacity + 1));
-    EXPECT_EQ(KTTextureAtlas::createWithTexture(m_texture, KTTextureAtlas::kMaxCapacity + 1), nullptr);
+    EXPECT_EQ(KTTextureAtlas::createWithTexture(m_texture, KTTextureAtlas::kMaxCapacity + 1),
+              nullptr);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(atlas->getCapacity(), 6u);
     EXPECT_EQ(atlas->getTexture(), m_texture);
 }
 
-TEST_F(AtlasTest, DrawsEveryQuadInOneCallAndGrows)
-{
+TEST_F(AtlasTest, DrawsEveryQuadInOneCallAndGrows) {
     prepareDraw();
     KTTextureAtlas* atlas = KTTextureAtlas::createWithTexture(m_texture, 2);
     ASSERT_NE(atlas, nullptr);
-    const ktColor4B expected[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    const ktColor4B expected[] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
 
     // Nothing to draw: no draw call, the pending upload stays pending.
     unsigned int draws = g_uNumberOfDraws;
@@ -145,7 +145,8 @@ TEST_F(AtlasTest, DrawsEveryQuadInOneCallAndGrows)
     // Growing re-specifies the whole buffer; all quads still go in one draw.
     ASSERT_TRUE(atlas->resizeCapacity(40));
     for (int i = 2; i < 40; ++i) {
-        ktV3F_C4B_T2F_Quad q = quadAt(40.0f + 100 * (i % 7), 40.0f + 70 * (i / 7), 60, texel(i % 4), 0.5f);
+        ktV3F_C4B_T2F_Quad q =
+            quadAt(40.0f + 100 * (i % 7), 40.0f + 70 * (i / 7), 60, texel(i % 4), 0.5f);
         atlas->insertQuad(&q, i);
     }
     kitetest::clearColor(0, 0, 0, 1);
@@ -154,13 +155,13 @@ TEST_F(AtlasTest, DrawsEveryQuadInOneCallAndGrows)
     EXPECT_EQ(g_uNumberOfDraws, draws + 1);
     for (int i = 0; i < 40; ++i) {
         int x = 70 + 100 * (i % 7), y = 70 + 70 * (i / 7);
-        ASSERT_TRUE(kitetest::colorNear(kitetest::readPixel(x, y), expected[i % 4], 0)) << "quad " << i;
+        ASSERT_TRUE(kitetest::colorNear(kitetest::readPixel(x, y), expected[i % 4], 0))
+            << "quad " << i;
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(AtlasTest, PartialDrawOfADirtyAtlasKeepsTheRestUploaded)
-{
+TEST_F(AtlasTest, PartialDrawOfADirtyAtlasKeepsTheRestUploaded) {
     prepareDraw();
     KTTextureAtlas* atlas = KTTextureAtlas::createWithTexture(m_texture, 3);
     for (int i = 0; i < 3; ++i) {
@@ -183,6 +184,7 @@ TEST_F(AtlasTest, PartialDrawOfADirtyAtlasKeepsTheRestUploaded)
     atlas->drawNumberOfQuads(2, 1);
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(70, 70), ktColor4B{0, 0, 0, 255}, 0));
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(170, 70), ktColor4B{0, 255, 0, 255}, 0));
-    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(270, 70), ktColor4B{255, 255, 255, 255}, 0));
+    EXPECT_TRUE(
+        kitetest::colorNear(kitetest::readPixel(270, 70), ktColor4B{255, 255, 255, 255}, 0));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

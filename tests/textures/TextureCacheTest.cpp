@@ -10,40 +10,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string be32(uint32_t v)
-{
+std::string be32(uint32_t v) {
     return {char(v >> 24), char((v >> 16) & 0xff), char((v >> 8) & 0xff), char(v & 0xff)};
 }
 
-std::string chunk(const char* type, const std::string& body)
-{
+std::string chunk(const char* type, const std::string& body) {
     std::string typed = std::string(type, 4) + body;
-    uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    uint32_t crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
     return be32(static_cast<uint32_t>(body.size())) + typed + be32(crc);
 }
 
 // A 1 x 1 opaque PNG of one colour.
-std::string onePixelPng(unsigned char r, unsigned char g, unsigned char b)
-{
+std::string onePixelPng(unsigned char r, unsigned char g, unsigned char b) {
     unsigned char raw[] = {0, r, g, b};
     uLongf size = compressBound(sizeof(raw));
     std::string z(size, '\0');
     compress(reinterpret_cast<Bytef*>(z.data()), &size, raw, sizeof(raw));
     z.resize(size);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", be32(1) + be32(1) + std::string("\x08\x02\0\0\0", 5)) +
-           chunk("IDAT", z) + chunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR", be32(1) + be32(1) + std::string("\x08\x02\0\0\0", 5)) + chunk("IDAT", z) +
+           chunk("IEND", "");
 }
 
-void writeFile(const std::string& path, const std::string& content)
-{
+void writeFile(const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
 }
 
 } // namespace
 
-TEST_F(TextureGLTest, CacheSharesOneTexturePerFullPath)
-{
+TEST_F(TextureGLTest, CacheSharesOneTexturePerFullPath) {
     KTTextureCache* cache = KTTextureCache::sharedTextureCache();
     writeFile(m_root + "images/coin.png", onePixelPng(255, 200, 0));
     KTTexture2D* first = cache->addImage("images/coin.png");
@@ -97,8 +94,7 @@ TEST_F(TextureGLTest, CacheSharesOneTexturePerFullPath)
     EXPECT_EQ(KTTextureCache::sharedTextureCache()->count(), 0u);
 }
 
-TEST_F(TextureGLTest, CacheTakesDecodedImagesWithOrWithoutKey)
-{
+TEST_F(TextureGLTest, CacheTakesDecodedImagesWithOrWithoutKey) {
     KTTextureCache* cache = KTTextureCache::sharedTextureCache();
     KTImage* image = rawImage(2, 2, std::vector<unsigned char>(16, 200));
     KTTexture2D* a = cache->addUIImage(image, nullptr);
@@ -118,8 +114,7 @@ TEST_F(TextureGLTest, CacheTakesDecodedImagesWithOrWithoutKey)
     image->release();
 }
 
-TEST_F(TextureGLTest, CacheSharesTexturesOfPathsLongerThanTheKeyLimit)
-{
+TEST_F(TextureGLTest, CacheSharesTexturesOfPathsLongerThanTheKeyLimit) {
     // A full path above the dictionary's 256-character key limit still maps to one texture.
     std::string name = std::string(120, 'd') + "/" + std::string(120, 'e') + "/coin.png";
     writeFile(m_root + name, onePixelPng(10, 20, 30));

@@ -12,16 +12,14 @@ using texturestest::TextureGLTest;
 
 namespace {
 
-uint16_t packed(const unsigned char* bytes)
-{
+uint16_t packed(const unsigned char* bytes) {
     uint16_t value;
     memcpy(&value, bytes, 2);
     return value;
 }
 
 // Draws the texture over the whole window with the texture-only program.
-void drawFullWindow(KTTexture2D* texture)
-{
+void drawFullWindow(KTTexture2D* texture) {
     KTGLProgram* program = texture->getShaderProgram();
     ASSERT_NE(program, nullptr);
     program->use();
@@ -39,8 +37,7 @@ void drawFullWindow(KTTexture2D* texture)
 
 } // namespace
 
-TEST(TextureFormats, ConversionsPackTheDocumentedBits)
-{
+TEST(TextureFormats, ConversionsPackTheDocumentedBits) {
     const unsigned char pixel[] = {255, 128, 64, 255, 255, 128, 64, 127};
     struct Case {
         KTTexture2DPixelFormat format;
@@ -66,17 +63,19 @@ TEST(TextureFormats, ConversionsPackTheDocumentedBits)
     delete[] rgb;
     // Three-byte pixels for an image without alpha.
     const unsigned char rgbPixels[] = {255, 128, 64, 0, 0, 255};
-    unsigned char* from3 = KTTexture2D::convertPixels(rgbPixels, 2, false, kKTTexture2DPixelFormat_RGB565);
+    unsigned char* from3 =
+        KTTexture2D::convertPixels(rgbPixels, 2, false, kKTTexture2DPixelFormat_RGB565);
     EXPECT_EQ(packed(from3), 0xFC08);
     EXPECT_EQ(packed(from3 + 2), 0x001F);
     delete[] from3;
     // Uploaded as they are.
-    EXPECT_EQ(KTTexture2D::convertPixels(pixel, 2, true, kKTTexture2DPixelFormat_RGBA8888), nullptr);
-    EXPECT_EQ(KTTexture2D::convertPixels(rgbPixels, 2, false, kKTTexture2DPixelFormat_RGB888), nullptr);
+    EXPECT_EQ(KTTexture2D::convertPixels(pixel, 2, true, kKTTexture2DPixelFormat_RGBA8888),
+              nullptr);
+    EXPECT_EQ(KTTexture2D::convertPixels(rgbPixels, 2, false, kKTTexture2DPixelFormat_RGB888),
+              nullptr);
 }
 
-TEST(TextureFormats, RowAlignmentAndFormatTable)
-{
+TEST(TextureFormats, RowAlignmentAndFormatTable) {
     struct Case {
         KTTexture2DPixelFormat format;
         unsigned width;
@@ -88,22 +87,24 @@ TEST(TextureFormats, RowAlignmentAndFormatTable)
         {kKTTexture2DPixelFormat_AI88, 2, 4},     {kKTTexture2DPixelFormat_I8, 6, 2},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KTTexture2D::unpackAlignmentFor(c.format, c.width), c.alignment) << c.format << " " << c.width;
+        EXPECT_EQ(KTTexture2D::unpackAlignmentFor(c.format, c.width), c.alignment)
+            << c.format << " " << c.width;
     EXPECT_EQ(KTTexture2D::bitsPerPixelForFormat(kKTTexture2DPixelFormat_RGB888), 32u);
     EXPECT_EQ(KTTexture2D::bitsPerPixelForFormat(kKTTexture2DPixelFormat_PVRTC2), 2u);
     EXPECT_EQ(KTTexture2D::bitsPerPixelForFormat(KTTexture2DPixelFormat(42)), 0xFFFFFFFFu);
 }
 
-TEST_F(TextureGLTest, DataTextureKnowsItsSizeAndFreesItsName)
-{
+TEST_F(TextureGLTest, DataTextureKnowsItsSizeAndFreesItsName) {
     KTTexture2D* texture = new KTTexture2D();
-    ASSERT_TRUE(texture->initWithData(nullptr, kKTTexture2DPixelFormat_RGBA8888, 100, 60, KTSize(100, 60)));
+    ASSERT_TRUE(
+        texture->initWithData(nullptr, kKTTexture2DPixelFormat_RGBA8888, 100, 60, KTSize(100, 60)));
     EXPECT_NE(texture->getName(), 0u);
     EXPECT_FLOAT_EQ(texture->getMaxS(), 1.0f);
     EXPECT_FLOAT_EQ(texture->getMaxT(), 1.0f);
     EXPECT_FALSE(texture->hasPremultipliedAlpha());
     EXPECT_STREQ(texture->stringForFormat(), "RGBA8888");
-    EXPECT_EQ(texture->getShaderProgram(), KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture));
+    EXPECT_EQ(texture->getShaderProgram(),
+              KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture));
 
     KTDirector::sharedDirector()->setContentScaleFactor(2);
     EXPECT_EQ(texture->getContentSize().width, 50);
@@ -123,8 +124,7 @@ TEST_F(TextureGLTest, DataTextureKnowsItsSizeAndFreesItsName)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(TextureGLTest, ImagesUploadInTheDefaultFormatAndDrawTheirColours)
-{
+TEST_F(TextureGLTest, ImagesUploadInTheDefaultFormatAndDrawTheirColours) {
     setOrtho();
     // 2 x 1: opaque orange, then opaque blue.
     std::vector<unsigned char> rgba = {255, 128, 64, 255, 0, 0, 255, 255};
@@ -147,8 +147,11 @@ TEST_F(TextureGLTest, ImagesUploadInTheDefaultFormatAndDrawTheirColours)
         EXPECT_EQ(texture->getPixelFormat(), c.format);
         kitetest::clearColor(0, 0, 0, 1);
         drawFullWindow(texture);
-        EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(100, 240), c.left, c.tolerance)) << c.format;
-        EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(700, 240), ktColor4B{0, 0, 255, 255}, 3)) << c.format;
+        EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(100, 240), c.left, c.tolerance))
+            << c.format;
+        EXPECT_TRUE(
+            kitetest::colorNear(kitetest::readPixel(700, 240), ktColor4B{0, 0, 255, 255}, 3))
+            << c.format;
         texture->release();
     }
 
@@ -173,14 +176,14 @@ public:
 };
 } // namespace
 
-TEST_F(TextureGLTest, ImagesAboveTheMaximumSizeAndNullImagesAreRefused)
-{
+TEST_F(TextureGLTest, ImagesAboveTheMaximumSizeAndNullImagesAreRefused) {
     GLint max = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
     ASSERT_GT(max, 0);
     ASSERT_LT(max, 65535);
     for (auto [w, h] : std::vector<std::pair<int, int>>{{max + 1, 1}, {1, max + 1}}) {
-        ClaimedSizeImage* image = new ClaimedSizeImage(static_cast<unsigned short>(w), static_cast<unsigned short>(h));
+        ClaimedSizeImage* image =
+            new ClaimedSizeImage(static_cast<unsigned short>(w), static_cast<unsigned short>(h));
         KTTexture2D* texture = new KTTexture2D();
         testing::internal::CaptureStdout();
         EXPECT_FALSE(texture->initWithImage(image));
@@ -196,8 +199,7 @@ TEST_F(TextureGLTest, ImagesAboveTheMaximumSizeAndNullImagesAreRefused)
     texture->release();
 }
 
-TEST_F(TextureGLTest, PremultipliedFlagFollowsTheImageAndTextMakesATexture)
-{
+TEST_F(TextureGLTest, PremultipliedFlagFollowsTheImageAndTextMakesATexture) {
     std::vector<unsigned char> rgba = {128, 0, 0, 128};
     KTImage* image = rawImage(1, 1, rgba);
     image->m_bPreMulti = true;

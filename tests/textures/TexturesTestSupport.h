@@ -1,5 +1,4 @@
-#ifndef SKYRUN_TESTS_TEXTURES_TEXTURESTESTSUPPORT_H
-#define SKYRUN_TESTS_TEXTURES_TEXTURESTESTSUPPORT_H
+#pragma once
 
 // GL tests of textures: the shared offscreen context, a clean GL state cache,
 // shader cache and texture cache, a pool, and a resource folder in /tmp.
@@ -29,8 +28,7 @@ namespace fs = std::filesystem;
 
 class TextureGLTest : public kitetest::ResourceGLTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         kite::KTTexture2D::setDefaultAlphaPixelFormat(kite::kKTTexture2DPixelFormat_Default);
         kitetest::ResourceGLTest::TearDown();
     }
@@ -38,8 +36,7 @@ protected:
     static void setOrtho() { kitetest::setOrtho(); }
 
     // A w x h image of RGBA bytes, owned by the caller.
-    static kite::KTImage* rawImage(int w, int h, const std::vector<unsigned char>& rgba)
-    {
+    static kite::KTImage* rawImage(int w, int h, const std::vector<unsigned char>& rgba) {
         kite::KTImage* image = new kite::KTImage();
         image->initWithImageData(const_cast<unsigned char*>(rgba.data()), int(rgba.size()),
                                  kite::KTImage::kFmtRawData, w, h, 8);
@@ -48,5 +45,3 @@ protected:
 };
 
 } // namespace texturestest
-
-#endif

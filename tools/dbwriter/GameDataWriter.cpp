@@ -4,22 +4,19 @@
 #include <cstdio>
 #include <filesystem>
 
-GameDataWriter& GameDataWriter::writeByte(int8_t value)
-{
+GameDataWriter& GameDataWriter::writeByte(int8_t value) {
     m_bytes.push_back(static_cast<uint8_t>(value));
     return *this;
 }
 
-GameDataWriter& GameDataWriter::writeShort(int16_t value)
-{
+GameDataWriter& GameDataWriter::writeShort(int16_t value) {
     uint16_t v = static_cast<uint16_t>(value);
     m_bytes.push_back(static_cast<uint8_t>(v >> 8));
     m_bytes.push_back(static_cast<uint8_t>(v & 0xff));
     return *this;
 }
 
-GameDataWriter& GameDataWriter::writeInt(int32_t value)
-{
+GameDataWriter& GameDataWriter::writeInt(int32_t value) {
     uint32_t v = static_cast<uint32_t>(value);
     m_bytes.push_back(static_cast<uint8_t>(v >> 24));
     m_bytes.push_back(static_cast<uint8_t>((v >> 16) & 0xff));
@@ -28,32 +25,28 @@ GameDataWriter& GameDataWriter::writeInt(int32_t value)
     return *this;
 }
 
-GameDataWriter& GameDataWriter::writeFloat(float value)
-{
+GameDataWriter& GameDataWriter::writeFloat(float value) {
     return writeInt(static_cast<int32_t>(std::lround(static_cast<double>(value) * 100.0)));
 }
 
-GameDataWriter& GameDataWriter::writeString(const std::string& value)
-{
+GameDataWriter& GameDataWriter::writeString(const std::string& value) {
     size_t length = value.size() > 32767 ? 32767 : value.size();
     writeShort(static_cast<int16_t>(length));
-    m_bytes.insert(m_bytes.end(), value.begin(), value.begin() + static_cast<std::ptrdiff_t>(length));
+    m_bytes.insert(m_bytes.end(), value.begin(),
+                   value.begin() + static_cast<std::ptrdiff_t>(length));
     return *this;
 }
 
-GameDataWriter& GameDataWriter::writeNone()
-{
+GameDataWriter& GameDataWriter::writeNone() {
     return writeInt(kNoValue);
 }
 
-GameDataWriter& GameDataWriter::writeRaw(const std::vector<uint8_t>& bytes)
-{
+GameDataWriter& GameDataWriter::writeRaw(const std::vector<uint8_t>& bytes) {
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
     return *this;
 }
 
-bool GameDataWriter::saveTo(const std::string& path) const
-{
+bool GameDataWriter::saveTo(const std::string& path) const {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) {

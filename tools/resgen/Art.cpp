@@ -13,26 +13,22 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Rgb shade(const Rgb& c, double f)
-{
+Rgb shade(const Rgb& c, double f) {
     if (f <= 1)
         return {c.r * f, c.g * f, c.b * f, c.a};
     double t = std::min(1.0, f - 1);
     return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
 }
 
-void setRgb(cairo_t* cr, const Rgb& c, double alpha = 1)
-{
+void setRgb(cairo_t* cr, const Rgb& c, double alpha = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
 }
 
-void addStop(cairo_pattern_t* p, double at, const Rgb& c, double alpha = 1)
-{
+void addStop(cairo_pattern_t* p, double at, const Rgb& c, double alpha = 1) {
     cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a * alpha);
 }
 
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::max(0.0, std::min(r, std::min(w, h) / 2));
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
@@ -45,15 +41,13 @@ void roundRect(cairo_t* cr, double x, double y, double w, double h, double r)
 // Small deterministic generator seeded from a name.
 struct Rng {
     uint32_t s;
-    explicit Rng(const std::string& seed) : s(2166136261u)
-    {
+    explicit Rng(const std::string& seed) : s(2166136261u) {
         for (unsigned char ch : seed)
             s = (s ^ ch) * 16777619u;
         if (s == 0)
             s = 1;
     }
-    double next()
-    {
+    double next() {
         s ^= s << 13;
         s ^= s >> 17;
         s ^= s << 5;
@@ -63,13 +57,13 @@ struct Rng {
 };
 
 // Centres text in a box, shrinking it to fit; outlined for contrast.
-void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH, const Rgb& fill,
-              const Rgb& outline, double outlineWidth = -1)
-{
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH,
+              const Rgb& fill, const Rgb& outline, double outlineWidth = -1) {
     if (text.empty() || maxW < 2 || maxH < 2)
         return;
     PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("WenQuanYi Micro Hei, DejaVu Sans Bold");
+    PangoFontDescription* font =
+        pango_font_description_from_string("WenQuanYi Micro Hei, DejaVu Sans Bold");
     pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
     double px = maxH * 0.72;
     int tw = 0, th = 0;
@@ -104,8 +98,8 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
     g_object_unref(layout);
 }
 
-void star(cairo_t* cr, double cx, double cy, double r1, double r2, int points, double rot = -kPi / 2)
-{
+void star(cairo_t* cr, double cx, double cy, double r1, double r2, int points,
+          double rot = -kPi / 2) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
         double r = (i % 2) ? r2 : r1;
@@ -118,8 +112,7 @@ void star(cairo_t* cr, double cx, double cy, double r1, double r2, int points, d
     cairo_close_path(cr);
 }
 
-void cloud(cairo_t* cr, double x, double y, double w, double h)
-{
+void cloud(cairo_t* cr, double x, double y, double w, double h) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w * 0.25, y + h * 0.62, h * 0.36, 0, 2 * kPi);
     cairo_new_sub_path(cr);
@@ -129,16 +122,14 @@ void cloud(cairo_t* cr, double x, double y, double w, double h)
     roundRect(cr, x + w * 0.12, y + h * 0.55, w * 0.76, h * 0.43, h * 0.2);
 }
 
-void heart(cairo_t* cr, double cx, double cy, double s)
-{
+void heart(cairo_t* cr, double cx, double cy, double s) {
     cairo_move_to(cr, cx, cy + s * 0.45);
     cairo_curve_to(cr, cx - s * 0.9, cy - s * 0.1, cx - s * 0.45, cy - s * 0.75, cx, cy - s * 0.3);
     cairo_curve_to(cr, cx + s * 0.45, cy - s * 0.75, cx + s * 0.9, cy - s * 0.1, cx, cy + s * 0.45);
     cairo_close_path(cr);
 }
 
-void fillStroke(cairo_t* cr, const Rgb& fill, const Rgb& line, double width)
-{
+void fillStroke(cairo_t* cr, const Rgb& fill, const Rgb& line, double width) {
     setRgb(cr, fill);
     cairo_fill_preserve(cr);
     setRgb(cr, line);
@@ -147,16 +138,14 @@ void fillStroke(cairo_t* cr, const Rgb& fill, const Rgb& line, double width)
 }
 
 // A vertical gradient from a lighter to a darker tone of c over [y0, y1].
-cairo_pattern_t* vgrad(const Rgb& top, const Rgb& bottom, double y0, double y1)
-{
+cairo_pattern_t* vgrad(const Rgb& top, const Rgb& bottom, double y0, double y1) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     addStop(p, 0, top);
     addStop(p, 1, bottom);
     return p;
 }
 
-void fillPattern(cairo_t* cr, cairo_pattern_t* p, bool preserve)
-{
+void fillPattern(cairo_t* cr, cairo_pattern_t* p, bool preserve) {
     cairo_set_source(cr, p);
     if (preserve)
         cairo_fill_preserve(cr);
@@ -165,8 +154,7 @@ void fillPattern(cairo_t* cr, cairo_pattern_t* p, bool preserve)
     cairo_pattern_destroy(p);
 }
 
-bool pressedName(const Entry& e)
-{
+bool pressedName(const Entry& e) {
     return e.key("state") == "down" || e.path.find("_down") != std::string::npos ||
            e.path.find("_unchoose") != std::string::npos;
 }
@@ -174,8 +162,7 @@ bool pressedName(const Entry& e)
 const Rgb kInk{0.12, 0.1, 0.16, 1};
 const Rgb kWhite{1, 1, 1, 1};
 
-void drawButton(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label, bool down)
-{
+void drawButton(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label, bool down) {
     const double r = std::min(h * 0.32, 18.0);
     const double lip = std::max(3.0, h * 0.08);
     const double x = 2, bw = w - 4;
@@ -192,7 +179,8 @@ void drawButton(cairo_t* cr, int w, int h, const Rgb& c, const std::string& labe
         roundRect(cr, x + 5, 5, bw - 10, (h - lip) * 0.38, r * 0.7);
         setRgb(cr, kWhite, 0.35);
         cairo_fill(cr);
-        drawText(cr, label, w / 2.0, (h - lip) / 2.0 + 1, bw - 2 * r - 4, (h - lip) * 0.62, kWhite, shade(c, 0.3));
+        drawText(cr, label, w / 2.0, (h - lip) / 2.0 + 1, bw - 2 * r - 4, (h - lip) * 0.62, kWhite,
+                 shade(c, 0.3));
     } else {
         // Pressed: pushed down onto its lip, darker, with an inner shadow.
         roundRect(cr, x, 2 + lip, bw, h - 4 - lip, r);
@@ -203,13 +191,12 @@ void drawButton(cairo_t* cr, int w, int h, const Rgb& c, const std::string& labe
         roundRect(cr, x + 3, 4 + lip, bw - 6, (h - lip) * 0.25, r * 0.6);
         setRgb(cr, kInk, 0.25);
         cairo_fill(cr);
-        drawText(cr, label, w / 2.0, lip + (h - lip) / 2.0, bw - 2 * r - 4, (h - lip) * 0.58, Rgb{1, 0.93, 0.6, 1},
-                 shade(c, 0.2));
+        drawText(cr, label, w / 2.0, lip + (h - lip) / 2.0, bw - 2 * r - 4, (h - lip) * 0.58,
+                 Rgb{1, 0.93, 0.6, 1}, shade(c, 0.2));
     }
 }
 
-void drawBadge(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label, bool down)
-{
+void drawBadge(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label, bool down) {
     double cx = w / 2.0, cy = h / 2.0, rad = std::min(w, h) / 2.0 - 2;
     Rgb base = down ? shade(c, 0.65) : c;
     cairo_arc(cr, cx, cy + 2, rad - 1, 0, 2 * kPi);
@@ -217,7 +204,8 @@ void drawBadge(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, rad - 1, 0, 2 * kPi);
     fillPattern(cr, vgrad(Rgb{1, 0.9, 0.45, 1}, Rgb{0.8, 0.5, 0.1, 1}, cy - rad, cy + rad), false);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - rad * 0.3, cy - rad * 0.3, rad * 0.1, cx, cy, rad * 0.8);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - rad * 0.3, cy - rad * 0.3, rad * 0.1, cx, cy, rad * 0.8);
     addStop(p, 0, shade(base, 1.5));
     addStop(p, 1, base);
     cairo_arc(cr, cx, cy, rad * 0.8, 0, 2 * kPi);
@@ -233,8 +221,7 @@ void drawBadge(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label
     }
 }
 
-void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style, Rng& rng)
-{
+void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style, Rng& rng) {
     Rgb skyTop{0.35, 0.62, 0.95, 1}, skyLow{0.75, 0.9, 1, 1};
     if (style == "night") {
         skyTop = {0.05, 0.08, 0.25, 1};
@@ -261,7 +248,8 @@ void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style
             double x0 = side == 0 ? 0 : w, dir = side == 0 ? 1 : -1;
             cairo_move_to(cr, x0, 0);
             cairo_line_to(cr, x0 + dir * w * 0.16, 0);
-            cairo_curve_to(cr, x0 + dir * w * 0.1, h * 0.4, x0 + dir * w * 0.14, h * 0.7, x0 + dir * w * 0.06, h);
+            cairo_curve_to(cr, x0 + dir * w * 0.1, h * 0.4, x0 + dir * w * 0.14, h * 0.7,
+                           x0 + dir * w * 0.06, h);
             cairo_line_to(cr, x0, h);
             cairo_close_path(cr);
             fillPattern(cr, vgrad(Rgb{0.85, 0.15, 0.2, 1}, Rgb{0.5, 0.05, 0.1, 1}, 0, h), false);
@@ -326,14 +314,15 @@ void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style
     cairo_fill(cr);
 }
 
-void drawBoard(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label, double radius, double border)
-{
+void drawBoard(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label, double radius,
+               double border) {
     roundRect(cr, border / 2 + 1, border / 2 + 1, w - border - 2, h - border - 2, radius);
     fillPattern(cr, vgrad(shade(c, 1.35), shade(c, 1.1), 0, h), true);
     setRgb(cr, shade(c, 0.45));
     cairo_set_line_width(cr, border);
     cairo_stroke(cr);
-    roundRect(cr, border + 3, border + 3, w - 2 * border - 6, h - 2 * border - 6, std::max(2.0, radius - border));
+    roundRect(cr, border + 3, border + 3, w - 2 * border - 6, h - 2 * border - 6,
+              std::max(2.0, radius - border));
     setRgb(cr, kWhite, 0.25);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -342,13 +331,13 @@ void drawBoard(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label
         roundRect(cr, w * 0.2, border + 4, w * 0.6, bh, bh / 2);
         setRgb(cr, shade(c, 0.6));
         cairo_fill(cr);
-        drawText(cr, label, w / 2.0, border + 4 + bh / 2, w * 0.55, bh * 0.8, kWhite, shade(c, 0.3));
+        drawText(cr, label, w / 2.0, border + 4 + bh / 2, w * 0.55, bh * 0.8, kWhite,
+                 shade(c, 0.3));
     }
 }
 
-void drawPerson(cairo_t* cr, int w, int h, const Rgb& c, double phase, const std::string& pose)
-{
-    double s = std::min(w / 0.6, double(h)) ;
+void drawPerson(cairo_t* cr, int w, int h, const Rgb& c, double phase, const std::string& pose) {
+    double s = std::min(w / 0.6, double(h));
     double cx = w / 2.0, top = (h - s) / 2.0 + s * 0.04;
     double swing = std::sin(phase * 2 * kPi) * 0.5;
     if (pose == "fall")
@@ -383,9 +372,8 @@ void drawPerson(cairo_t* cr, int w, int h, const Rgb& c, double phase, const std
 }
 
 // Props: small pictures in one of a few shapes, optionally labelled.
-void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape, const std::string& label, Rng& rng,
-              double phase)
-{
+void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
+              const std::string& label, Rng& rng, double phase) {
     const double cx = w / 2.0, cy = h / 2.0, m = std::min(w, h) / 2.0 - 2;
     const Rgb line = shade(c, 0.4);
     if (shape == "ellipse" || shape == "ball") {
@@ -521,7 +509,8 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         const int dashes = std::max(1, int(std::lround(w / 60.0)));
         const double period = w / double(dashes);
         for (int i = 0; i < dashes; ++i) {
-            cairo_rectangle(cr, i * period + period / 4, h * 0.5, period / 2, std::max(2.0, h * 0.05));
+            cairo_rectangle(cr, i * period + period / 4, h * 0.5, period / 2,
+                            std::max(2.0, h * 0.05));
             setRgb(cr, kWhite, 0.7);
             cairo_fill(cr);
         }
@@ -570,7 +559,8 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         cairo_move_to(cr, 0, h);
         cairo_line_to(cr, 0, h * 0.4);
         for (double x = 0; x < w; x += 40)
-            cairo_curve_to(cr, x + 10, h * (0.25 + 0.1 * std::sin(phase * 6.28)), x + 30, h * 0.55, x + 40, h * 0.4);
+            cairo_curve_to(cr, x + 10, h * (0.25 + 0.1 * std::sin(phase * 6.28)), x + 30, h * 0.55,
+                           x + 40, h * 0.4);
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
         fillPattern(cr, vgrad(shade(c, 1.3), shade(c, 0.7), 0, h), false);
@@ -697,8 +687,7 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         drawText(cr, label, cx, cy, w * 0.85, h * 0.45, kWhite, line);
 }
 
-void drawDigits(cairo_t* cr, int cw, int ch, const Rgb& c, const std::string& chars)
-{
+void drawDigits(cairo_t* cr, int cw, int ch, const Rgb& c, const std::string& chars) {
     for (size_t i = 0; i < chars.size(); ++i) {
         std::string one(1, chars[i]);
         drawText(cr, one, cw * (i + 0.5), ch / 2.0, cw * 0.92, ch * 1.35, c, shade(c, 0.3),
@@ -706,27 +695,25 @@ void drawDigits(cairo_t* cr, int cw, int ch, const Rgb& c, const std::string& ch
     }
 }
 
-}  // namespace
+} // namespace
 
-Rgb parseColour(const std::string& text, const Rgb& fallback)
-{
+Rgb parseColour(const std::string& text, const Rgb& fallback) {
     unsigned v = 0;
     if (text.size() == 7 && text[0] == '#' && std::sscanf(text.c_str() + 1, "%6x", &v) == 1)
         return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, 1};
     if (text.size() == 9 && text[0] == '#' && std::sscanf(text.c_str() + 1, "%8x", &v) == 1)
-        return {((v >> 24) & 255) / 255.0, ((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
+        return {((v >> 24) & 255) / 255.0, ((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0,
+                (v & 255) / 255.0};
     return fallback;
 }
 
-std::string labelOf(const Entry& e)
-{
+std::string labelOf(const Entry& e) {
     if (e.hasLabel)
         return e.label;
     return "";
 }
 
-cairo_surface_t* drawEntry(const Entry& e, int index, int count)
-{
+cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
     int w = 0, h = 0;
     std::string chars = e.key("chars", "0123456789");
     try {
@@ -755,14 +742,17 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count)
         else if (e.kind == "scene")
             drawScene(cr, w, h, c, e.word(2, "hill"), rng);
         else if (e.kind == "board")
-            drawBoard(cr, w, h, c, label, std::min(24.0, std::min(w, h) * 0.15), std::max(3.0, std::min(w, h) * 0.03));
+            drawBoard(cr, w, h, c, label, std::min(24.0, std::min(w, h) * 0.15),
+                      std::max(3.0, std::min(w, h) * 0.03));
         else if (e.kind == "nine") {
             // Corners and edges live in the cap insets; the middle is flat so it stretches cleanly.
             double cap = e.num("cap", std::min(w, h) / 3.0);
-            drawBoard(cr, w, h, c, "", std::max(2.0, cap * 0.6), std::max(2.0, std::min(6.0, cap * 0.3)));
+            drawBoard(cr, w, h, c, "", std::max(2.0, cap * 0.6),
+                      std::max(2.0, std::min(6.0, cap * 0.3)));
         } else if (e.kind == "title" || e.kind == "text") {
             Rgb outline = parseColour(e.key("outline"), shade(c, 0.3));
-            drawText(cr, label, w / 2.0, h / 2.0, w - 4, h - 2, c, outline, e.kind == "text" ? 0 : -1);
+            drawText(cr, label, w / 2.0, h / 2.0, w - 4, h - 2, c, outline,
+                     e.kind == "text" ? 0 : -1);
         } else if (e.kind == "digits")
             drawDigits(cr, cellW, h, c, chars);
         else if (e.kind == "bar") {
@@ -800,4 +790,4 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count)
     return s;
 }
 
-}  // namespace resgen
+} // namespace resgen

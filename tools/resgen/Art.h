@@ -23,4 +23,4 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count);
 // The label of an entry: its quoted label, else a word made from its file name.
 std::string labelOf(const Entry& e);
 
-}  // namespace resgen
+} // namespace resgen

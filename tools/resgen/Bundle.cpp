@@ -8,8 +8,7 @@ namespace resgen {
 
 Bundle::Bundle(std::string root) : root_(std::move(root)) {}
 
-void Bundle::write(const std::string& path, const std::vector<uint8_t>& bytes)
-{
+void Bundle::write(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos)
         throw std::runtime_error("refusing bundle path '" + path + "'");
     for (const std::string& p : paths_)
@@ -32,9 +31,8 @@ void Bundle::write(const std::string& path, const std::vector<uint8_t>& bytes)
     std::filesystem::rename(tmp, full);
 }
 
-void Bundle::write(const std::string& path, const std::string& text)
-{
+void Bundle::write(const std::string& path, const std::string& text) {
     write(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-}  // namespace resgen
+} // namespace resgen

@@ -23,4 +23,4 @@ private:
     std::vector<std::string> paths_;
 };
 
-}  // namespace resgen
+} // namespace resgen

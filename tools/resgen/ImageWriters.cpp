@@ -18,52 +18,55 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-std::string plistHeader()
-{
+std::string plistHeader() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n";
 }
 
-std::string fileName(const std::string& path)
-{
+std::string fileName(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string withPng(const std::string& path)
-{
+std::string withPng(const std::string& path) {
     size_t dot = path.rfind('.');
     return (dot == std::string::npos ? path : path.substr(0, dot)) + ".png";
 }
 
-std::string num(double v)
-{
+std::string num(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6g", v);
     return buf;
 }
 
-}  // namespace
+} // namespace
 
-std::string xmlEscape(const std::string& text)
-{
+std::string xmlEscape(const std::string& text) {
     std::string out;
     for (char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += ch;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += ch;
         }
     }
     return out;
 }
 
-void writeImage(const Entry& e, Bundle& out)
-{
+void writeImage(const Entry& e, Bundle& out) {
     if (out.recordOnly()) {
         out.write(e.path, std::string());
         return;
@@ -72,8 +75,7 @@ void writeImage(const Entry& e, Bundle& out)
     out.write(e.path, encodePng(s.get()));
 }
 
-void writeSheet(const Sheet& sheet, Bundle& out)
-{
+void writeSheet(const Sheet& sheet, Bundle& out) {
     const std::string plistPath = sheet.entry.path;
     const std::string pagePath = withPng(plistPath);
     if (out.recordOnly()) {
@@ -100,7 +102,8 @@ void writeSheet(const Sheet& sheet, Bundle& out)
     for (size_t i = 0; i < cells.size(); ++i)
         for (size_t j = i + 1; j < cells.size(); ++j)
             if (cells[i].name == cells[j].name)
-                throw std::runtime_error(sheet.entry.where() + ": frame " + cells[i].name + " twice in " + plistPath);
+                throw std::runtime_error(sheet.entry.where() + ": frame " + cells[i].name +
+                                         " twice in " + plistPath);
 
     // Shelf packing in manifest order, 2 pixels apart so filtering never bleeds.
     const int pad = 2;
@@ -138,27 +141,29 @@ void writeSheet(const Sheet& sheet, Bundle& out)
     p << plistHeader() << "<dict>\n    <key>frames</key>\n    <dict>\n";
     for (const Cell& c : cells) {
         p << "        <key>" << xmlEscape(c.name) << "</key>\n        <dict>\n"
-          << "            <key>frame</key>\n            <string>{{" << c.x << "," << c.y << "},{" << c.w << ","
-          << c.h << "}}</string>\n"
+          << "            <key>frame</key>\n            <string>{{" << c.x << "," << c.y << "},{"
+          << c.w << "," << c.h << "}}</string>\n"
           << "            <key>offset</key>\n            <string>{0,0}</string>\n"
           << "            <key>rotated</key>\n            <false/>\n"
-          << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << c.w << "," << c.h
-          << "}}</string>\n"
-          << "            <key>sourceSize</key>\n            <string>{" << c.w << "," << c.h << "}</string>\n"
+          << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << c.w << ","
+          << c.h << "}}</string>\n"
+          << "            <key>sourceSize</key>\n            <string>{" << c.w << "," << c.h
+          << "}</string>\n"
           << "        </dict>\n";
     }
     p << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
       << "        <key>format</key>\n        <integer>2</integer>\n"
-      << "        <key>realTextureFileName</key>\n        <string>" << xmlEscape(fileName(pagePath)) << "</string>\n"
+      << "        <key>realTextureFileName</key>\n        <string>" << xmlEscape(fileName(pagePath))
+      << "</string>\n"
       << "        <key>size</key>\n        <string>{" << pageW << "," << pageH << "}</string>\n"
-      << "        <key>textureFileName</key>\n        <string>" << xmlEscape(fileName(pagePath)) << "</string>\n"
+      << "        <key>textureFileName</key>\n        <string>" << xmlEscape(fileName(pagePath))
+      << "</string>\n"
       << "    </dict>\n</dict>\n</plist>\n";
     out.write(plistPath, p.str());
     out.write(pagePath, encodePng(page.get()));
 }
 
-void writeParticle(const Entry& e, Bundle& out)
-{
+void writeParticle(const Entry& e, Bundle& out) {
     const std::string texPath = withPng(e.path);
     if (out.recordOnly()) {
         out.write(e.path, std::string());
@@ -175,8 +180,10 @@ void writeParticle(const Entry& e, Bundle& out)
     const int mode = e.key("mode", "gravity") == "radius" ? 1 : 0;
     const bool additive = e.key("blend", "add") == "add";
 
-    std::vector<std::pair<std::string, std::string>> kv;  // key, typed XML value
-    auto real = [&](const std::string& k, double v) { kv.emplace_back(k, "<real>" + num(v) + "</real>"); };
+    std::vector<std::pair<std::string, std::string>> kv; // key, typed XML value
+    auto real = [&](const std::string& k, double v) {
+        kv.emplace_back(k, "<real>" + num(v) + "</real>");
+    };
     auto integer = [&](const std::string& k, long v) {
         kv.emplace_back(k, "<integer>" + std::to_string(v) + "</integer>");
     };
@@ -249,8 +256,7 @@ void writeParticle(const Entry& e, Bundle& out)
     out.write(texPath, encodePng(s.get()));
 }
 
-void writeStringTable(const Manifest& m, Bundle& out)
-{
+void writeStringTable(const Manifest& m, Bundle& out) {
     if (m.stringTablePath.empty())
         return;
     std::ostringstream x;
@@ -261,4 +267,4 @@ void writeStringTable(const Manifest& m, Bundle& out)
     out.write(m.stringTablePath, out.recordOnly() ? std::string() : x.str());
 }
 
-}  // namespace resgen
+} // namespace resgen

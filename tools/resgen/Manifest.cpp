@@ -9,19 +9,16 @@
 
 namespace resgen {
 
-std::string Entry::word(size_t i, const std::string& fallback) const
-{
+std::string Entry::word(size_t i, const std::string& fallback) const {
     return i < words.size() ? words[i] : fallback;
 }
 
-std::string Entry::key(const std::string& k, const std::string& fallback) const
-{
+std::string Entry::key(const std::string& k, const std::string& fallback) const {
     auto it = keys.find(k);
     return it == keys.end() ? fallback : it->second;
 }
 
-double Entry::num(const std::string& k, double fallback) const
-{
+double Entry::num(const std::string& k, double fallback) const {
     auto it = keys.find(k);
     if (it == keys.end())
         return fallback;
@@ -32,24 +29,21 @@ double Entry::num(const std::string& k, double fallback) const
     }
 }
 
-std::string Entry::where() const
-{
+std::string Entry::where() const {
     return file + ":" + std::to_string(line);
 }
 
-void parseSize(const std::string& text, int& w, int& h)
-{
+void parseSize(const std::string& text, int& w, int& h) {
     char x = 0;
     char rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w <= 0 || h <= 0 ||
-        w > 4096 || h > 4096)
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w <= 0 ||
+        h <= 0 || w > 4096 || h > 4096)
         throw std::runtime_error("bad size '" + text + "'");
 }
 
 namespace {
 
-std::string trim(const std::string& s)
-{
+std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
     if (a == std::string::npos)
         return "";
@@ -60,8 +54,7 @@ std::string trim(const std::string& s)
 // Splits a line into words; a double-quoted run is one word and is marked as
 // the label. "#" starts a comment only at the start of a word that is not a
 // colour (colours are #rrggbb).
-void tokenize(const std::string& line, Entry& e, std::vector<std::string>& out)
-{
+void tokenize(const std::string& line, Entry& e, std::vector<std::string>& out) {
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
@@ -90,20 +83,23 @@ void tokenize(const std::string& line, Entry& e, std::vector<std::string>& out)
 
 // Names: "a.png,b.png" lists several; "run%03d.png" with a first word "1-8"
 // is a numbered series.
-std::vector<std::string> expandNames(const std::string& folder, const std::string& namesText, Entry& e)
-{
+std::vector<std::string> expandNames(const std::string& folder, const std::string& namesText,
+                                     Entry& e) {
     std::vector<std::string> names;
     size_t start = 0;
     while (start <= namesText.size()) {
         size_t comma = namesText.find(',', start);
-        std::string one = namesText.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string one =
+            namesText.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!one.empty()) {
             if (one.find('%') != std::string::npos) {
                 int a = 0, b = 0;
                 char dash = 0;
-                if (e.words.empty() || std::sscanf(e.words[0].c_str(), "%d%c%d", &a, &dash, &b) != 3 || dash != '-' ||
+                if (e.words.empty() ||
+                    std::sscanf(e.words[0].c_str(), "%d%c%d", &a, &dash, &b) != 3 || dash != '-' ||
                     a < 0 || b < a || b - a > 999)
-                    throw std::runtime_error(e.where() + ": series " + one + " needs a range like 1-8");
+                    throw std::runtime_error(e.where() + ": series " + one +
+                                             " needs a range like 1-8");
                 for (int n = a; n <= b; ++n) {
                     char buf[512];
                     std::snprintf(buf, sizeof buf, one.c_str(), n);
@@ -129,8 +125,7 @@ struct TableWord {
     bool quoted = false;
 };
 
-std::vector<TableWord> tableWords(const std::string& line, const std::string& where)
-{
+std::vector<TableWord> tableWords(const std::string& line, const std::string& where) {
     std::vector<TableWord> out;
     size_t i = 0;
     while (i < line.size()) {
@@ -157,11 +152,12 @@ std::vector<TableWord> tableWords(const std::string& line, const std::string& wh
     return out;
 }
 
-bool tableType(const std::string& name, Cell::Type& type)
-{
-    static const std::pair<const char*, Cell::Type> kTypes[] = {
-        {"byte", Cell::Byte}, {"short", Cell::Short}, {"int", Cell::Int}, {"float", Cell::Float},
-        {"string", Cell::String}};
+bool tableType(const std::string& name, Cell::Type& type) {
+    static const std::pair<const char*, Cell::Type> kTypes[] = {{"byte", Cell::Byte},
+                                                                {"short", Cell::Short},
+                                                                {"int", Cell::Int},
+                                                                {"float", Cell::Float},
+                                                                {"string", Cell::String}};
     for (const auto& [n, t] : kTypes) {
         if (name == n) {
             type = t;
@@ -174,8 +170,7 @@ bool tableType(const std::string& name, Cell::Type& type)
 // Checks a value against its column: integers in the range of their width,
 // floats to exactly two decimals (the table stores hundredths), "none" only
 // where the four-byte no-value marker fits.
-Cell tableCell(const TableWord& word, Cell::Type type, const std::string& where)
-{
+Cell tableCell(const TableWord& word, Cell::Type type, const std::string& where) {
     Cell cell;
     cell.type = type;
     if (type == Cell::String) {
@@ -192,8 +187,10 @@ Cell tableCell(const TableWord& word, Cell::Type type, const std::string& where)
     }
     std::smatch m;
     if (type == Cell::Float) {
-        if (word.quoted || !std::regex_match(word.text, m, std::regex("([-+]?)([0-9]{1,8})(?:\\.([0-9]{1,2}))?")))
-            throw std::runtime_error(where + ": '" + word.text + "' is not a number with at most two decimals");
+        if (word.quoted ||
+            !std::regex_match(word.text, m, std::regex("([-+]?)([0-9]{1,8})(?:\\.([0-9]{1,2}))?")))
+            throw std::runtime_error(where + ": '" + word.text +
+                                     "' is not a number with at most two decimals");
         std::string frac = m[3].str();
         while (frac.size() < 2)
             frac += '0';
@@ -209,13 +206,13 @@ Cell tableCell(const TableWord& word, Cell::Type type, const std::string& where)
     long long lo = type == Cell::Byte ? -128 : type == Cell::Short ? -32768 : -2147483648LL;
     long long hi = type == Cell::Byte ? 127 : type == Cell::Short ? 32767 : 2147483647LL;
     if (cell.number < lo || cell.number > hi || (type == Cell::Int && cell.number == 0x7fffffffLL))
-        throw std::runtime_error(where + ": " + word.text + " does not fit its column (or is the no-value marker)");
+        throw std::runtime_error(where + ": " + word.text +
+                                 " does not fit its column (or is the no-value marker)");
     return cell;
 }
 
 // One line inside a table block; false at its "end".
-bool tableLine(const std::string& line, const std::string& where, Table& table)
-{
+bool tableLine(const std::string& line, const std::string& where, Table& table) {
     std::vector<TableWord> w = tableWords(line, where);
     if (w.empty())
         return true;
@@ -225,7 +222,8 @@ bool tableLine(const std::string& line, const std::string& where, Table& table)
             throw std::runtime_error(where + ": table " + table.entry.path + " has no fields");
         size_t most = table.entry.key("count", "short") == "short" ? 32767 : 2147483647;
         if (table.rows.size() > most)
-            throw std::runtime_error(where + ": too many rows for the count of " + table.entry.path);
+            throw std::runtime_error(where + ": too many rows for the count of " +
+                                     table.entry.path);
         return false;
     }
     if (head == "fields") {
@@ -252,12 +250,15 @@ bool tableLine(const std::string& line, const std::string& where, Table& table)
         if (table.columns.empty())
             throw std::runtime_error(where + ": row before fields");
         if (w.size() - 1 != table.columns.size())
-            throw std::runtime_error(where + ": row has " + std::to_string(w.size() - 1) + " values for " +
-                                     std::to_string(table.columns.size()) + " fields");
+            throw std::runtime_error(where + ": row has " + std::to_string(w.size() - 1) +
+                                     " values for " + std::to_string(table.columns.size()) +
+                                     " fields");
         std::vector<Cell> row;
         for (size_t i = 1; i < w.size(); ++i) {
             const TableColumn& c = table.columns[i - 1];
-            row.push_back(tableCell(w[i], c.type, where + " (" + (c.name.empty() ? "column " + std::to_string(i) : c.name) + ")"));
+            row.push_back(tableCell(
+                w[i], c.type,
+                where + " (" + (c.name.empty() ? "column " + std::to_string(i) : c.name) + ")"));
         }
         table.rows.push_back(std::move(row));
         return true;
@@ -265,8 +266,7 @@ bool tableLine(const std::string& line, const std::string& where, Table& table)
     throw std::runtime_error(where + ": expected fields, row or end in table " + table.entry.path);
 }
 
-void parseFile(const std::string& path, const std::string& shortName, Manifest& m)
-{
+void parseFile(const std::string& path, const std::string& shortName, Manifest& m) {
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error("cannot read " + path);
@@ -293,7 +293,8 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
             }
             size_t eq = t.find('=');
             if (eq == std::string::npos)
-                throw std::runtime_error(shortName + ":" + std::to_string(lineNo) + ": expected key = text");
+                throw std::runtime_error(shortName + ":" + std::to_string(lineNo) +
+                                         ": expected key = text");
             m.strings.emplace_back(trim(t.substr(0, eq)), trim(t.substr(eq + 1)));
             continue;
         }
@@ -320,13 +321,15 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
         }
         if (head == "table") {
             if (w.size() < 2 || sheet)
-                throw std::runtime_error(e.where() + ": table needs a path and cannot sit in a sheet");
+                throw std::runtime_error(e.where() +
+                                         ": table needs a path and cannot sit in a sheet");
             e.path = w[1];
             e.kind = "table";
             for (size_t i = 2; i < w.size(); ++i) {
                 size_t eq = w[i].find('=');
                 if (eq == std::string::npos || eq == 0)
-                    throw std::runtime_error(e.where() + ": unexpected '" + w[i] + "' after the table path");
+                    throw std::runtime_error(e.where() + ": unexpected '" + w[i] +
+                                             "' after the table path");
                 e.keys[w[i].substr(0, eq)] = w[i].substr(eq + 1);
             }
             std::string count = e.key("count", "short");
@@ -413,10 +416,9 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
         throw std::runtime_error(shortName + ": table " + table->entry.path + " has no end");
 }
 
-}  // namespace
+} // namespace
 
-Manifest loadManifests(const std::string& folder)
-{
+Manifest loadManifests(const std::string& folder) {
     std::vector<std::string> files;
     DIR* d = opendir(folder.c_str());
     if (!d)
@@ -434,4 +436,4 @@ Manifest loadManifests(const std::string& folder)
     return m;
 }
 
-}  // namespace resgen
+} // namespace resgen

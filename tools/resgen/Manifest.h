@@ -20,11 +20,11 @@
 namespace resgen {
 
 struct Entry {
-    std::string file;     // manifest file name, for messages
+    std::string file; // manifest file name, for messages
     int line = 0;
-    std::string path;     // bundle-relative path (folder + name)
+    std::string path; // bundle-relative path (folder + name)
     std::string kind;
-    std::vector<std::string> words;  // positional words after the kind
+    std::vector<std::string> words; // positional words after the kind
     std::map<std::string, std::string> keys;
     std::string label;
     bool hasLabel = false;
@@ -36,43 +36,43 @@ struct Entry {
 };
 
 struct Frame {
-    Entry entry;          // path holds the frame name
-    std::vector<std::string> names;  // expanded names of a numbered series
+    Entry entry;                    // path holds the frame name
+    std::vector<std::string> names; // expanded names of a numbered series
 };
 
 struct Sheet {
-    Entry entry;          // path of the plist
+    Entry entry; // path of the plist
     std::vector<Frame> frames;
 };
 
 // One value of a data table, already checked against its column type.
 struct Cell {
     enum Type { Byte, Short, Int, Float, String } type = Int;
-    bool none = false;      // the no-value marker (int and float columns)
-    long long number = 0;   // the stored integer (a float column holds hundredths)
+    bool none = false;    // the no-value marker (int and float columns)
+    long long number = 0; // the stored integer (a float column holds hundredths)
     std::string text;
 };
 
 struct TableColumn {
-    std::string name;       // documents the column; not written
+    std::string name; // documents the column; not written
     Cell::Type type = Cell::Int;
 };
 
 // A binary data table: a row count (16-bit; count= may say int, or none for
 // no count), then every row's cells in column order.
 struct Table {
-    Entry entry;          // path of the .dat file; key "count"
+    Entry entry; // path of the .dat file; key "count"
     std::vector<TableColumn> columns;
     std::vector<std::vector<Cell>> rows;
 };
 
 struct Manifest {
-    std::vector<Entry> images;     // kinds drawn into one PNG each
+    std::vector<Entry> images; // kinds drawn into one PNG each
     std::vector<Sheet> sheets;
     std::vector<Entry> particles;
     std::vector<Entry> sounds;
     std::vector<Table> tables;
-    std::vector<std::pair<std::string, std::string>> strings;  // key, text
+    std::vector<std::pair<std::string, std::string>> strings; // key, text
     std::string stringTablePath;
 };
 
@@ -83,4 +83,4 @@ Manifest loadManifests(const std::string& folder);
 // "120x52" -> 120, 52. Throws on anything else.
 void parseSize(const std::string& text, int& w, int& h);
 
-}  // namespace resgen
+} // namespace resgen

@@ -7,18 +7,16 @@ namespace resgen {
 
 namespace {
 
-void writeBytes(png_structp png, png_bytep data, png_size_t length)
-{
+void writeBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
 void flushNothing(png_structp) {}
 
-}  // namespace
+} // namespace
 
-std::vector<uint8_t> encodePng(cairo_surface_t* surface)
-{
+std::vector<uint8_t> encodePng(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface);
     const int h = cairo_image_surface_get_height(surface);
@@ -27,7 +25,8 @@ std::vector<uint8_t> encodePng(cairo_surface_t* surface)
 
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y) * stride);
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y) * stride);
         uint8_t* dst = rgba.data() + static_cast<size_t>(y) * w * 4;
         for (int x = 0; x < w; ++x) {
             uint32_t p = row[x];
@@ -36,9 +35,12 @@ std::vector<uint8_t> encodePng(cairo_surface_t* surface)
                 r = (r * 255 + a / 2) / a;
                 g = (g * 255 + a / 2) / a;
                 b = (b * 255 + a / 2) / a;
-                if (r > 255) r = 255;
-                if (g > 255) g = 255;
-                if (b > 255) b = 255;
+                if (r > 255)
+                    r = 255;
+                if (g > 255)
+                    g = 255;
+                if (b > 255)
+                    b = 255;
             } else if (a == 0) {
                 r = g = b = 0;
             }
@@ -62,8 +64,8 @@ std::vector<uint8_t> encodePng(cairo_surface_t* surface)
     }
     png_set_write_fn(png, &out, writeBytes, flushNothing);
     png_set_compression_level(png, 6);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y)
         png_write_row(png, rgba.data() + static_cast<size_t>(y) * w * 4);
@@ -72,4 +74,4 @@ std::vector<uint8_t> encodePng(cairo_surface_t* surface)
     return out;
 }
 
-}  // namespace resgen
+} // namespace resgen

@@ -10,4 +10,4 @@ namespace resgen {
 // Encodes an ARGB32 surface as 8-bit RGBA PNG (alpha un-premultiplied).
 std::vector<uint8_t> encodePng(cairo_surface_t* surface);
 
-}  // namespace resgen
+} // namespace resgen

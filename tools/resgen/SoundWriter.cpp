@@ -20,14 +20,13 @@ constexpr double kPi = 3.14159265358979323846;
 
 struct Noise {
     uint32_t s;
-    explicit Noise(const std::string& seed) : s(2166136261u)
-    {
+    explicit Noise(const std::string& seed) : s(2166136261u) {
         for (unsigned char c : seed)
             s = (s ^ c) * 16777619u;
         if (!s)
             s = 7;
     }
-    double next()  // -1 .. 1
+    double next() // -1 .. 1
     {
         s ^= s << 13;
         s ^= s >> 17;
@@ -36,16 +35,14 @@ struct Noise {
     }
 };
 
-double noteHz(int semitonesFromA4)
-{
+double noteHz(int semitonesFromA4) {
     return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
 }
 
 // Adds a decaying note to the buffer. With wrap, what runs past the end
 // continues at the start, so a track loops without a seam.
-void addNote(std::vector<float>& buf, double start, double len, double hz, double amp, bool square = false,
-             bool wrap = false)
-{
+void addNote(std::vector<float>& buf, double start, double len, double hz, double amp,
+             bool square = false, bool wrap = false) {
     size_t a = size_t(start * kRate), n = size_t(len * kRate);
     if (wrap)
         n = std::min(n, buf.size());
@@ -59,9 +56,8 @@ void addNote(std::vector<float>& buf, double start, double len, double hz, doubl
     }
 }
 
-void addNoise(std::vector<float>& buf, double start, double len, double amp, double smooth, Noise& rng,
-              bool wrap = false)
-{
+void addNoise(std::vector<float>& buf, double start, double len, double amp, double smooth,
+              Noise& rng, bool wrap = false) {
     size_t a = size_t(start * kRate), n = size_t(len * kRate);
     if (wrap)
         n = std::min(n, buf.size());
@@ -73,8 +69,7 @@ void addNoise(std::vector<float>& buf, double start, double len, double amp, dou
     }
 }
 
-std::vector<float> makeEffect(const Entry& e)
-{
+std::vector<float> makeEffect(const Entry& e) {
     const double len = std::clamp(std::stod(e.word(0, "0.3")), 0.05, 5.0);
     const std::string shape = e.word(1, "tone");
     const double f = e.num("f", 660), f2 = e.num("f2", f * 2);
@@ -89,7 +84,8 @@ std::vector<float> makeEffect(const Entry& e)
             double hz = f * std::pow(f2 / f, t);
             ph += 2 * kPi * hz / kRate;
             double env = std::min(1.0, i / 200.0) * (1 - t);
-            buf[i] = float(0.5 * env * (std::sin(ph) > 0 ? 1 : -1) * 0.7 + 0.2 * env * std::sin(ph));
+            buf[i] =
+                float(0.5 * env * (std::sin(ph) > 0 ? 1 : -1) * 0.7 + 0.2 * env * std::sin(ph));
         }
     } else if (shape == "coin") {
         addNote(buf, 0, len * 0.35, f, 0.5, true);
@@ -97,7 +93,8 @@ std::vector<float> makeEffect(const Entry& e)
     } else if (shape == "chord") {
         const int steps[] = {0, 4, 7, 12};
         for (int i = 0; i < 4; ++i)
-            addNote(buf, len * 0.18 * i, len * (1 - 0.18 * i), f * std::pow(2.0, steps[i] / 12.0), 0.35);
+            addNote(buf, len * 0.18 * i, len * (1 - 0.18 * i), f * std::pow(2.0, steps[i] / 12.0),
+                    0.35);
     } else if (shape == "sad") {
         const int steps[] = {0, -3, -7};
         for (int i = 0; i < 3; ++i)
@@ -126,11 +123,10 @@ std::vector<float> makeEffect(const Entry& e)
 }
 
 // A few bars of melody, bass and drums; a whole number of bars so it loops.
-std::vector<float> makeTrack(const Entry& e)
-{
+std::vector<float> makeTrack(const Entry& e) {
     const int bars = int(e.num("bars", 4));
     const double bpm = e.num("tempo", 120);
-    const int root = int(e.num("root", -9));  // semitones from A4
+    const int root = int(e.num("root", -9)); // semitones from A4
     const double beat = 60.0 / bpm;
     const double len = bars * 4 * beat;
     std::vector<float> buf(size_t(len * kRate));
@@ -151,15 +147,14 @@ std::vector<float> makeTrack(const Entry& e)
                 continue;
             int move = int(std::lround(rng.next() * 2));
             prev = std::clamp(prev + move, 0, 7);
-            addNote(buf, t + half * beat / 2, beat * 0.6, noteHz(root + scale[prev]), 0.22, e.key("lead") == "square",
-                    true);
+            addNote(buf, t + half * beat / 2, beat * 0.6, noteHz(root + scale[prev]), 0.22,
+                    e.key("lead") == "square", true);
         }
     }
     return buf;
 }
 
-std::vector<int16_t> toPcm(const std::vector<float>& buf)
-{
+std::vector<int16_t> toPcm(const std::vector<float>& buf) {
     float peak = 0.01f;
     for (float v : buf)
         peak = std::max(peak, std::fabs(v));
@@ -170,8 +165,7 @@ std::vector<int16_t> toPcm(const std::vector<float>& buf)
     return pcm;
 }
 
-std::vector<uint8_t> encodeMp3(const std::vector<int16_t>& pcm, int kbps)
-{
+std::vector<uint8_t> encodeMp3(const std::vector<int16_t>& pcm, int kbps) {
     lame_global_flags* gf = lame_init();
     if (!gf)
         throw std::runtime_error("lame_init failed");
@@ -189,8 +183,9 @@ std::vector<uint8_t> encodeMp3(const std::vector<int16_t>& pcm, int kbps)
         throw std::runtime_error("lame_init_params failed");
     }
     std::vector<uint8_t> out(pcm.size() * 5 / 4 + 7200 + 16384);
-    std::vector<int16_t> copy = pcm;  // lame takes non-const buffers
-    int n = lame_encode_buffer(gf, copy.data(), copy.data(), int(copy.size()), out.data(), int(out.size()));
+    std::vector<int16_t> copy = pcm; // lame takes non-const buffers
+    int n = lame_encode_buffer(gf, copy.data(), copy.data(), int(copy.size()), out.data(),
+                               int(out.size()));
     if (n < 0) {
         lame_close(gf);
         throw std::runtime_error("lame_encode_buffer failed");
@@ -210,21 +205,18 @@ std::vector<uint8_t> encodeMp3(const std::vector<int16_t>& pcm, int kbps)
     return out;
 }
 
-void putBE(std::vector<uint8_t>& v, uint64_t x, int bytes)
-{
+void putBE(std::vector<uint8_t>& v, uint64_t x, int bytes) {
     for (int i = bytes - 1; i >= 0; --i)
         v.push_back(uint8_t(x >> (8 * i)));
 }
 
-void putLE(std::vector<uint8_t>& v, uint64_t x, int bytes)
-{
+void putLE(std::vector<uint8_t>& v, uint64_t x, int bytes) {
     for (int i = 0; i < bytes; ++i)
         v.push_back(uint8_t(x >> (8 * i)));
 }
 
 // Core Audio Format: 'caff' header, 'desc' (16-bit little-endian LPCM), 'data'.
-std::vector<uint8_t> encodeCaf(const std::vector<int16_t>& pcm)
-{
+std::vector<uint8_t> encodeCaf(const std::vector<int16_t>& pcm) {
     std::vector<uint8_t> v;
     v.insert(v.end(), {'c', 'a', 'f', 'f'});
     putBE(v, 1, 2);
@@ -236,21 +228,20 @@ std::vector<uint8_t> encodeCaf(const std::vector<int16_t>& pcm)
     std::memcpy(&bits, &rate, 8);
     putBE(v, bits, 8);
     v.insert(v.end(), {'l', 'p', 'c', 'm'});
-    putBE(v, 2, 4);  // little-endian integer samples
-    putBE(v, 2, 4);  // bytes per packet
-    putBE(v, 1, 4);  // frames per packet
-    putBE(v, 1, 4);  // channels
+    putBE(v, 2, 4); // little-endian integer samples
+    putBE(v, 2, 4); // bytes per packet
+    putBE(v, 1, 4); // frames per packet
+    putBE(v, 1, 4); // channels
     putBE(v, 16, 4);
     v.insert(v.end(), {'d', 'a', 't', 'a'});
     putBE(v, 4 + pcm.size() * 2, 8);
-    putBE(v, 0, 4);  // edit count
+    putBE(v, 0, 4); // edit count
     for (int16_t s : pcm)
         putLE(v, uint16_t(s), 2);
     return v;
 }
 
-std::vector<uint8_t> encodeWav(const std::vector<int16_t>& pcm)
-{
+std::vector<uint8_t> encodeWav(const std::vector<int16_t>& pcm) {
     std::vector<uint8_t> v;
     const uint32_t dataBytes = uint32_t(pcm.size() * 2);
     v.insert(v.end(), {'R', 'I', 'F', 'F'});
@@ -270,15 +261,14 @@ std::vector<uint8_t> encodeWav(const std::vector<int16_t>& pcm)
     return v;
 }
 
-bool endsWith(const std::string& s, const std::string& suffix)
-{
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-}  // namespace
+} // namespace
 
-void writeSound(const Entry& e, Bundle& out)
-{
+void writeSound(const Entry& e, Bundle& out) {
     if (out.recordOnly()) {
         out.write(e.path, std::string());
         return;
@@ -296,4 +286,4 @@ void writeSound(const Entry& e, Bundle& out)
         throw std::runtime_error(e.where() + ": unknown sound format for " + e.path);
 }
 
-}  // namespace resgen
+} // namespace resgen

@@ -3,8 +3,7 @@
 
 namespace resgen {
 
-void writeTable(const Table& table, Bundle& out)
-{
+void writeTable(const Table& table, Bundle& out) {
     GameDataWriter data;
     std::string count = table.entry.key("count", "short");
     if (count == "short")
@@ -18,25 +17,25 @@ void writeTable(const Table& table, Bundle& out)
                 continue;
             }
             switch (cell.type) {
-            case Cell::Byte:
-                data.writeByte(static_cast<int8_t>(cell.number));
-                break;
-            case Cell::Short:
-                data.writeShort(static_cast<int16_t>(cell.number));
-                break;
-            // Hundredths were counted exactly when the manifest was read, so
-            // they go out as the int the reader divides by 100.
-            case Cell::Int:
-            case Cell::Float:
-                data.writeInt(static_cast<int32_t>(cell.number));
-                break;
-            case Cell::String:
-                data.writeString(cell.text);
-                break;
+                case Cell::Byte:
+                    data.writeByte(static_cast<int8_t>(cell.number));
+                    break;
+                case Cell::Short:
+                    data.writeShort(static_cast<int16_t>(cell.number));
+                    break;
+                // Hundredths were counted exactly when the manifest was read, so
+                // they go out as the int the reader divides by 100.
+                case Cell::Int:
+                case Cell::Float:
+                    data.writeInt(static_cast<int32_t>(cell.number));
+                    break;
+                case Cell::String:
+                    data.writeString(cell.text);
+                    break;
             }
         }
     }
     out.write(table.entry.path, data.bytes());
 }
 
-}  // namespace resgen
+} // namespace resgen

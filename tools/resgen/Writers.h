@@ -19,4 +19,4 @@ void writeTable(const Table& table, Bundle& out);
 
 std::string xmlEscape(const std::string& text);
 
-}  // namespace resgen
+} // namespace resgen

@@ -18,8 +18,7 @@
 
 namespace {
 
-void usage(const char* argv0)
-{
+void usage(const char* argv0) {
     std::fprintf(stderr,
                  "Usage: %s [--manifests DIR] (--out DIR | --list)\n"
                  "  --manifests DIR  manifest folder (default %s)\n"
@@ -28,8 +27,7 @@ void usage(const char* argv0)
                  argv0, SKYRUN_RESGEN_DEFAULT_MANIFESTS);
 }
 
-void generate(const resgen::Manifest& m, resgen::Bundle& out)
-{
+void generate(const resgen::Manifest& m, resgen::Bundle& out) {
     for (const resgen::Entry& e : m.images)
         resgen::writeImage(e, out);
     for (const resgen::Sheet& s : m.sheets)
@@ -43,10 +41,9 @@ void generate(const resgen::Manifest& m, resgen::Bundle& out)
         resgen::writeTable(t, out);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string manifests = SKYRUN_RESGEN_DEFAULT_MANIFESTS;
     std::string outDir;
     bool list = false;

@@ -11,25 +11,23 @@ namespace {
 constexpr int kInitialCapacity = 30;
 constexpr int kIncrement = 50;
 
-mxMat4* allocateMatrices(int count)
-{
+mxMat4* allocateMatrices(int count) {
     auto* block = static_cast<mxMat4*>(std::malloc(sizeof(mxMat4) * count));
-    if (!block) std::abort();
+    if (!block)
+        std::abort();
     return block;
 }
 
 } // namespace
 
-void mx_mat4_stack_initialize(mx_mat4_stack* stack)
-{
+void mx_mat4_stack_initialize(mx_mat4_stack* stack) {
     stack->stack = allocateMatrices(kInitialCapacity);
     stack->capacity = kInitialCapacity;
     stack->top = nullptr;
     stack->item_count = 0;
 }
 
-void mx_mat4_stack_push(mx_mat4_stack* stack, const mxMat4* item)
-{
+void mx_mat4_stack_push(mx_mat4_stack* stack, const mxMat4* item) {
     stack->top = &stack->stack[stack->item_count];
     std::memcpy(stack->top, item, sizeof(mxMat4));
     stack->item_count++;
@@ -45,17 +43,16 @@ void mx_mat4_stack_push(mx_mat4_stack* stack, const mxMat4* item)
     }
 }
 
-void mx_mat4_stack_pop(mx_mat4_stack* stack)
-{
+void mx_mat4_stack_pop(mx_mat4_stack* stack) {
     assert(stack->item_count && "Cannot pop an empty stack");
-    if (stack->item_count == 0) return;
+    if (stack->item_count == 0)
+        return;
     stack->item_count--;
     // An emptied stack has no top; never point before the block.
     stack->top = stack->item_count > 0 ? &stack->stack[stack->item_count - 1] : nullptr;
 }
 
-void mx_mat4_stack_release(mx_mat4_stack* stack)
-{
+void mx_mat4_stack_release(mx_mat4_stack* stack) {
     std::free(stack->stack);
     stack->stack = nullptr;
     stack->top = nullptr;

@@ -5,9 +5,9 @@
 namespace kite {
 
 struct mx_mat4_stack {
-    int capacity;    // matrices allocated
-    int item_count;  // matrices in use
-    mxMat4* top;     // null when empty
+    int capacity;   // matrices allocated
+    int item_count; // matrices in use
+    mxMat4* top;    // null when empty
     mxMat4* stack;
 };
 

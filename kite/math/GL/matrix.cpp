@@ -12,9 +12,9 @@ mx_mat4_stack textureMatrixStack;
 mx_mat4_stack* currentStack = nullptr;
 bool initialized = false;
 
-void lazyInitialize()
-{
-    if (initialized) return;
+void lazyInitialize() {
+    if (initialized)
+        return;
 
     mxMat4 identity;
     mxMat4Identity(&identity);
@@ -32,46 +32,49 @@ void lazyInitialize()
 
 } // namespace
 
-void mxGLMatrixMode(unsigned int mode)
-{
+void mxGLMatrixMode(unsigned int mode) {
     lazyInitialize();
     switch (mode) {
-    case MX_GL_MODELVIEW: currentStack = &modelviewMatrixStack; break;
-    case MX_GL_PROJECTION: currentStack = &projectionMatrixStack; break;
-    case MX_GL_TEXTURE: currentStack = &textureMatrixStack; break;
-    default: assert(false && "Invalid matrix mode specified"); break;
+        case MX_GL_MODELVIEW:
+            currentStack = &modelviewMatrixStack;
+            break;
+        case MX_GL_PROJECTION:
+            currentStack = &projectionMatrixStack;
+            break;
+        case MX_GL_TEXTURE:
+            currentStack = &textureMatrixStack;
+            break;
+        default:
+            assert(false && "Invalid matrix mode specified");
+            break;
     }
 }
 
-void mxGLPushMatrix()
-{
+void mxGLPushMatrix() {
     lazyInitialize();
     // Copy first: the push may move the block the top lives in.
     const mxMat4 top = *currentStack->top;
     mx_mat4_stack_push(currentStack, &top);
 }
 
-void mxGLPopMatrix()
-{
+void mxGLPopMatrix() {
     assert(initialized && "Cannot Pop empty matrix stack");
-    if (!initialized) return;
+    if (!initialized)
+        return;
     mx_mat4_stack_pop(currentStack);
 }
 
-void mxGLLoadIdentity()
-{
+void mxGLLoadIdentity() {
     lazyInitialize();
     mxMat4Identity(currentStack->top);
 }
 
-void mxGLMultMatrix(const mxMat4* pIn)
-{
+void mxGLMultMatrix(const mxMat4* pIn) {
     lazyInitialize();
     mxMat4Multiply(currentStack->top, currentStack->top, pIn);
 }
 
-void mxGLTranslatef(float x, float y, float z)
-{
+void mxGLTranslatef(float x, float y, float z) {
     // Set up the stacks here too, so a translate before any other call has a top to work on.
     lazyInitialize();
     mxMat4 translation;
@@ -79,19 +82,24 @@ void mxGLTranslatef(float x, float y, float z)
     mxMat4Multiply(currentStack->top, currentStack->top, &translation);
 }
 
-void mxGLGetMatrix(unsigned int mode, mxMat4* pOut)
-{
+void mxGLGetMatrix(unsigned int mode, mxMat4* pOut) {
     lazyInitialize();
     switch (mode) {
-    case MX_GL_MODELVIEW: *pOut = *modelviewMatrixStack.top; break;
-    case MX_GL_PROJECTION: *pOut = *projectionMatrixStack.top; break;
-    case MX_GL_TEXTURE: *pOut = *textureMatrixStack.top; break;
-    default: break;
+        case MX_GL_MODELVIEW:
+            *pOut = *modelviewMatrixStack.top;
+            break;
+        case MX_GL_PROJECTION:
+            *pOut = *projectionMatrixStack.top;
+            break;
+        case MX_GL_TEXTURE:
+            *pOut = *textureMatrixStack.top;
+            break;
+        default:
+            break;
     }
 }
 
-void mxGLFreeAll()
-{
+void mxGLFreeAll() {
     mx_mat4_stack_release(&modelviewMatrixStack);
     mx_mat4_stack_release(&projectionMatrixStack);
     mx_mat4_stack_release(&textureMatrixStack);

@@ -19,58 +19,52 @@ KTApplication* KTApplication::sm_pSharedApplication = nullptr;
 
 namespace {
 
-void engineClock(ktTimeval* now)
-{
+void engineClock(ktTimeval* now) {
     struct timeval tv;
     KTTime::getTimeOfDay(&tv, nullptr);
     now->tv_sec = tv.tv_sec;
     now->tv_usec = tv.tv_usec;
 }
 
-void animationIntervalChanged(double interval)
-{
+void animationIntervalChanged(double interval) {
     if (KTApplication* app = KTApplication::sharedApplication())
         app->setAnimationInterval(interval);
 }
 
-double monotonicSeconds()
-{
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+double monotonicSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 } // namespace
 
-KTApplication::KTApplication()
-{
+KTApplication::KTApplication() {
     KTAssert(!sm_pSharedApplication, "! sm_pSharedApplication");
     sm_pSharedApplication = this;
 }
 
-KTApplication::~KTApplication()
-{
+KTApplication::~KTApplication() {
     KTAssert(this == sm_pSharedApplication, "this == sm_pSharedApplication");
     sm_pSharedApplication = nullptr;
 }
 
-KTApplication* KTApplication::sharedApplication()
-{
+KTApplication* KTApplication::sharedApplication() {
     KTAssert(sm_pSharedApplication, "sm_pSharedApplication");
     return sm_pSharedApplication;
 }
 
-void KTApplication::setAnimationInterval(double interval)
-{
+void KTApplication::setAnimationInterval(double interval) {
     KTDirectorCaller::sharedDirectorCaller()->setAnimationInterval(interval);
 }
 
-ktLanguageType KTApplication::languageFromLocale(const char* locale)
-{
+ktLanguageType KTApplication::languageFromLocale(const char* locale) {
     if (!locale)
         return kLanguageEnglish;
     // The language code is the part before any region, script, encoding or modifier.
     char code[8] = {};
     size_t n = 0;
-    while (locale[n] && std::isalpha(static_cast<unsigned char>(locale[n])) && n < sizeof(code) - 1) {
+    while (locale[n] && std::isalpha(static_cast<unsigned char>(locale[n])) &&
+           n < sizeof(code) - 1) {
         code[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(locale[n])));
         ++n;
     }
@@ -91,8 +85,7 @@ ktLanguageType KTApplication::languageFromLocale(const char* locale)
     return kLanguageEnglish;
 }
 
-ktLanguageType KTApplication::getCurrentLanguage()
-{
+ktLanguageType KTApplication::getCurrentLanguage() {
     // The first preferred language: LANGUAGE is a list, the others one locale.
     if (const char* list = std::getenv("LANGUAGE"); list && *list)
         return languageFromLocale(list);
@@ -103,14 +96,12 @@ ktLanguageType KTApplication::getCurrentLanguage()
     return kLanguageEnglish;
 }
 
-TargetPlatform KTApplication::getTargetPlatform()
-{
+TargetPlatform KTApplication::getTargetPlatform() {
     // A desktop window is laid out like a phone screen, not a tablet.
     return kTargetIphone;
 }
 
-int KTApplication::run()
-{
+int KTApplication::run() {
     KTDirector::setClock(engineClock);
     KTDirector::setAnimationIntervalHook(animationIntervalChanged);
     if (m_options.fixedStep)
@@ -140,7 +131,8 @@ int KTApplication::run()
             }
         }
         const bool last = m_options.frames > 0 && m_framesRun + 1 >= m_options.frames;
-        KTEGLView* view = KTEGLView::hasSharedOpenGLView() ? KTEGLView::sharedOpenGLView() : nullptr;
+        KTEGLView* view =
+            KTEGLView::hasSharedOpenGLView() ? KTEGLView::sharedOpenGLView() : nullptr;
         if (last && view && !m_options.screenshot.empty())
             view->requestScreenshot(m_options.screenshot);
         frame();
@@ -154,7 +146,8 @@ int KTApplication::run()
                 if (KTEGLView::hasSharedOpenGLView() && view->lastScreenshotWritten()) {
                     std::printf("%s\n", m_options.screenshot.c_str());
                 } else {
-                    std::fprintf(stderr, "skyrun: could not write the screenshot %s\n", m_options.screenshot.c_str());
+                    std::fprintf(stderr, "skyrun: could not write the screenshot %s\n",
+                                 m_options.screenshot.c_str());
                     screenshotFailed = true;
                 }
             }
@@ -166,14 +159,12 @@ int KTApplication::run()
     return screenshotFailed ? 1 : 0;
 }
 
-void KTApplication::frame()
-{
+void KTApplication::frame() {
     KTDirectorCaller::sharedDirectorCaller()->doCaller();
     ++m_framesRun;
 }
 
-void KTApplication::endDirector()
-{
+void KTApplication::endDirector() {
     // The director's purge runs at its next main loop: end, then one tick.
     if (KTDirector::hasSharedDirector()) {
         KTDirector::sharedDirector()->end();
@@ -185,48 +176,45 @@ void KTApplication::endDirector()
     KTDirectorCaller::destroy();
 }
 
-bool KTApplication::pumpEvents()
-{
+bool KTApplication::pumpEvents() {
     SDL_Event event;
     while (!m_quit && SDL_PollEvent(&event))
         handleEvent(event);
     return !m_quit;
 }
 
-void KTApplication::handleEvent(const SDL_Event& event)
-{
+void KTApplication::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        m_quit = true;
-        return;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_QUIT:
             m_quit = true;
             return;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            applicationWillResignActive();
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            applicationDidBecomeActive();
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    m_quit = true;
+                    return;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    applicationWillResignActive();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    applicationDidBecomeActive();
+                    break;
+                default:
+                    break;
+            }
             break;
         default:
             break;
-        }
-        break;
-    default:
-        break;
     }
     if (KTEGLView::hasSharedOpenGLView())
         KTEGLView::sharedOpenGLView()->handleEvent(event);
 }
 
-void KTApplication::applicationWillResignActive()
-{
+void KTApplication::applicationWillResignActive() {
     if (!m_active)
         return;
     m_active = false;
@@ -235,8 +223,7 @@ void KTApplication::applicationWillResignActive()
     applicationDidEnterBackground();
 }
 
-void KTApplication::applicationDidBecomeActive()
-{
+void KTApplication::applicationDidBecomeActive() {
     if (m_active)
         return;
     m_active = true;

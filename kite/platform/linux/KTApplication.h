@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_LINUX_KTAPPLICATION_H
-#define KITE_PLATFORM_LINUX_KTAPPLICATION_H
+#pragma once
 
 #include "kite/platform/KTApplicationProtocol.h"
 
@@ -75,5 +74,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

@@ -9,43 +9,36 @@ KTDirectorCaller* s_sharedDirectorCaller = nullptr;
 constexpr double kRefreshRate = 60.0;
 } // namespace
 
-KTDirectorCaller* KTDirectorCaller::sharedDirectorCaller()
-{
+KTDirectorCaller* KTDirectorCaller::sharedDirectorCaller() {
     if (!s_sharedDirectorCaller)
         s_sharedDirectorCaller = new KTDirectorCaller();
     return s_sharedDirectorCaller;
 }
 
-void KTDirectorCaller::destroy()
-{
+void KTDirectorCaller::destroy() {
     delete s_sharedDirectorCaller;
     s_sharedDirectorCaller = nullptr;
 }
 
-void KTDirectorCaller::startMainLoop()
-{
+void KTDirectorCaller::startMainLoop() {
     m_running = true;
     m_restart = true;
 }
 
-void KTDirectorCaller::setAnimationInterval(double seconds)
-{
+void KTDirectorCaller::setAnimationInterval(double seconds) {
     m_interval = static_cast<int>(seconds * kRefreshRate);
     startMainLoop();
 }
 
-void KTDirectorCaller::doCaller()
-{
+void KTDirectorCaller::doCaller() {
     KTDirector::sharedDirector()->mainLoop();
 }
 
-double KTDirectorCaller::getFrameSeconds() const
-{
+double KTDirectorCaller::getFrameSeconds() const {
     return (m_interval < 1 ? 1 : m_interval) / kRefreshRate;
 }
 
-bool KTDirectorCaller::tickDue(double now)
-{
+bool KTDirectorCaller::tickDue(double now) {
     if (!m_running)
         return false;
     if (m_restart) {
@@ -61,8 +54,7 @@ bool KTDirectorCaller::tickDue(double now)
     return true;
 }
 
-double KTDirectorCaller::secondsUntilNextTick(double now) const
-{
+double KTDirectorCaller::secondsUntilNextTick(double now) const {
     if (!m_running || m_restart || now >= m_nextTick)
         return 0;
     return m_nextTick - now;

@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_LINUX_KTDIRECTORCALLER_H
-#define KITE_PLATFORM_LINUX_KTDIRECTORCALLER_H
+#pragma once
 
 namespace kite {
 
@@ -41,5 +40,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

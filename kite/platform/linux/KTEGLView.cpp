@@ -21,29 +21,27 @@ KTEGLView* s_sharedView = nullptr;
 
 enum TouchPhase { kBegan, kMoved, kEnded, kCancelled };
 
-void dispatchTouch(KTEGLViewProtocol* view, int phase, int id, float x, float y)
-{
+void dispatchTouch(KTEGLViewProtocol* view, int phase, int id, float x, float y) {
     int ids[1] = {id};
     float xs[1] = {x};
     float ys[1] = {y};
     switch (phase) {
-    case kBegan:
-        view->handleTouchesBegin(1, ids, xs, ys);
-        break;
-    case kMoved:
-        view->handleTouchesMove(1, ids, xs, ys);
-        break;
-    case kEnded:
-        view->handleTouchesEnd(1, ids, xs, ys);
-        break;
-    default:
-        view->handleTouchesCancel(1, ids, xs, ys);
-        break;
+        case kBegan:
+            view->handleTouchesBegin(1, ids, xs, ys);
+            break;
+        case kMoved:
+            view->handleTouchesMove(1, ids, xs, ys);
+            break;
+        case kEnded:
+            view->handleTouchesEnd(1, ids, xs, ys);
+            break;
+        default:
+            view->handleTouchesCancel(1, ids, xs, ys);
+            break;
     }
 }
 
-bool writePNG(const std::string& path, int width, int height, std::vector<unsigned char>& rgba)
-{
+bool writePNG(const std::string& path, int width, int height, std::vector<unsigned char>& rgba) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         KTLog("screenshot: cannot open %s for writing", path.c_str());
@@ -59,7 +57,8 @@ bool writePNG(const std::string& path, int width, int height, std::vector<unsign
     // GL rows run bottom-up; PNG rows top-down.
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
+        rows[static_cast<size_t>(y)] =
+            rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
 
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -69,7 +68,8 @@ bool writePNG(const std::string& path, int width, int height, std::vector<unsign
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -82,8 +82,7 @@ bool writePNG(const std::string& path, int width, int height, std::vector<unsign
 
 } // namespace
 
-KTEGLView* KTEGLView::createWithOptions(const KTEGLViewOptions& options)
-{
+KTEGLView* KTEGLView::createWithOptions(const KTEGLViewOptions& options) {
     if (s_sharedView) {
         KTLog("a GL view exists already");
         return nullptr;
@@ -97,27 +96,23 @@ KTEGLView* KTEGLView::createWithOptions(const KTEGLViewOptions& options)
     return view;
 }
 
-KTEGLView* KTEGLView::sharedOpenGLView()
-{
+KTEGLView* KTEGLView::sharedOpenGLView() {
     if (!s_sharedView)
         createWithOptions(KTEGLViewOptions());
     return s_sharedView;
 }
 
-bool KTEGLView::hasSharedOpenGLView()
-{
+bool KTEGLView::hasSharedOpenGLView() {
     return s_sharedView != nullptr;
 }
 
-void KTEGLView::useOffscreenDriver()
-{
+void KTEGLView::useOffscreenDriver() {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
-bool KTEGLView::initWithOptions(const KTEGLViewOptions& options)
-{
+bool KTEGLView::initWithOptions(const KTEGLViewOptions& options) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         KTLog("cannot start SDL video: %s", SDL_GetError());
         return false;
@@ -151,8 +146,8 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden)
         flags |= SDL_WINDOW_HIDDEN;
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!m_window) {
         KTLog("cannot open a window: %s", SDL_GetError());
         return false;
@@ -180,15 +175,13 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options)
     return true;
 }
 
-KTEGLView::~KTEGLView()
-{
+KTEGLView::~KTEGLView() {
     destroyWindow();
     if (s_sharedView == this)
         s_sharedView = nullptr;
 }
 
-void KTEGLView::destroyWindow()
-{
+void KTEGLView::destroyWindow() {
     if (m_context) {
         SDL_GL_MakeCurrent(m_window, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
@@ -203,19 +196,16 @@ void KTEGLView::destroyWindow()
     m_mouseDown = false;
 }
 
-void KTEGLView::end()
-{
+void KTEGLView::end() {
     KTDirectorCaller::destroy();
     delete this;
 }
 
-bool KTEGLView::isOpenGLReady()
-{
+bool KTEGLView::isOpenGLReady() {
     return m_context != nullptr;
 }
 
-void KTEGLView::swapBuffers()
-{
+void KTEGLView::swapBuffers() {
     if (!m_window)
         return;
     if (!m_pendingScreenshot.empty()) {
@@ -225,8 +215,7 @@ void KTEGLView::swapBuffers()
     SDL_GL_SwapWindow(m_window);
 }
 
-void KTEGLView::setIMEKeyboardState(bool bOpen)
-{
+void KTEGLView::setIMEKeyboardState(bool bOpen) {
     // The desktop keyboard is always there; text input is switched on so
     // typed text arrives as text events. It never blocks touches.
     m_keyboardShown = bOpen;
@@ -236,31 +225,27 @@ void KTEGLView::setIMEKeyboardState(bool bOpen)
         SDL_StopTextInput();
 }
 
-bool KTEGLView::setContentScaleFactor(float contentScaleFactor)
-{
-    KTAssert(m_eResolutionPolicy == kResolutionUnKnown, "m_eResolutionPolicy == kResolutionUnKnown");
+bool KTEGLView::setContentScaleFactor(float contentScaleFactor) {
+    KTAssert(m_eResolutionPolicy == kResolutionUnKnown,
+             "m_eResolutionPolicy == kResolutionUnKnown");
     m_fScaleX = m_fScaleY = contentScaleFactor;
     return true;
 }
 
-int KTEGLView::getWidth() const
-{
+int KTEGLView::getWidth() const {
     return static_cast<int>(m_obScreenSize.width);
 }
 
-int KTEGLView::getHeight() const
-{
+int KTEGLView::getHeight() const {
     return static_cast<int>(m_obScreenSize.height);
 }
 
-void KTEGLView::requestScreenshot(const std::string& path)
-{
+void KTEGLView::requestScreenshot(const std::string& path) {
     m_pendingScreenshot = path;
     m_screenshotWritten = false;
 }
 
-bool KTEGLView::saveFrameToPNG(const std::string& path)
-{
+bool KTEGLView::saveFrameToPNG(const std::string& path) {
     const int w = getWidth();
     const int h = getHeight();
     if (!m_context || w <= 0 || h <= 0)
@@ -278,25 +263,25 @@ bool KTEGLView::saveFrameToPNG(const std::string& path)
     return writePNG(path, w, h, pixels);
 }
 
-void KTEGLView::touchFromMouse(int phase, int x, int y)
-{
+void KTEGLView::touchFromMouse(int phase, int x, int y) {
     // Window coordinates to drawable pixels (they differ on high-density screens).
     int ww = 0, wh = 0;
     SDL_GetWindowSize(m_window, &ww, &wh);
     const float sx = ww > 0 ? m_obScreenSize.width / static_cast<float>(ww) : 1.f;
     const float sy = wh > 0 ? m_obScreenSize.height / static_cast<float>(wh) : 1.f;
-    dispatchTouch(this, phase, kMouseTouchId, static_cast<float>(x) * sx, static_cast<float>(y) * sy);
+    dispatchTouch(this, phase, kMouseTouchId, static_cast<float>(x) * sx,
+                  static_cast<float>(y) * sy);
 }
 
-void KTEGLView::touchFromFinger(int phase, long long touchId, long long fingerId, float nx, float ny)
-{
+void KTEGLView::touchFromFinger(int phase, long long touchId, long long fingerId, float nx,
+                                float ny) {
     // Non-negative and apart from the mouse's identity.
-    const int id = static_cast<int>(((fingerId & 0x3FFFFF) | ((touchId & 0xFF) << 22)) & 0x3FFFFFFF);
+    const int id =
+        static_cast<int>(((fingerId & 0x3FFFFF) | ((touchId & 0xFF) << 22)) & 0x3FFFFFFF);
     dispatchTouch(this, phase, id, nx * m_obScreenSize.width, ny * m_obScreenSize.height);
 }
 
-void KTEGLView::cancelMouseTouch()
-{
+void KTEGLView::cancelMouseTouch() {
     if (!m_mouseDown)
         return;
     m_mouseDown = false;
@@ -305,52 +290,60 @@ void KTEGLView::cancelMouseTouch()
     touchFromMouse(kCancelled, x, y);
 }
 
-void KTEGLView::handleEvent(const SDL_Event& event)
-{
+void KTEGLView::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
-            m_mouseDown = true;
-            touchFromMouse(kBegan, event.button.x, event.button.y);
-        }
-        break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID && m_mouseDown)
-            touchFromMouse(kMoved, event.motion.x, event.motion.y);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
-            m_mouseDown = false;
-            touchFromMouse(kEnded, event.button.x, event.button.y);
-        }
-        break;
-    case SDL_FINGERDOWN:
-        touchFromFinger(kBegan, event.tfinger.touchId, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
-        break;
-    case SDL_FINGERMOTION:
-        touchFromFinger(kMoved, event.tfinger.touchId, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
-        break;
-    case SDL_FINGERUP:
-        touchFromFinger(kEnded, event.tfinger.touchId, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
-        break;
-    case SDL_WINDOWEVENT:
-        // A button released outside a window that lost focus never comes back.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            cancelMouseTouch();
-        break;
-    case SDL_KEYDOWN:
-        if (event.key.repeat)
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                !m_mouseDown) {
+                m_mouseDown = true;
+                touchFromMouse(kBegan, event.button.x, event.button.y);
+            }
             break;
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-            if (KTDirector::hasSharedDirector())
-                KTDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(kTypeBackClicked);
-        } else if (event.key.keysym.sym == SDLK_MENU) {
-            if (KTDirector::hasSharedDirector())
-                KTDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(kTypeMenuClicked);
-        }
-        break;
-    default:
-        break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && m_mouseDown)
+                touchFromMouse(kMoved, event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                m_mouseDown) {
+                m_mouseDown = false;
+                touchFromMouse(kEnded, event.button.x, event.button.y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+            touchFromFinger(kBegan, event.tfinger.touchId, event.tfinger.fingerId, event.tfinger.x,
+                            event.tfinger.y);
+            break;
+        case SDL_FINGERMOTION:
+            touchFromFinger(kMoved, event.tfinger.touchId, event.tfinger.fingerId, event.tfinger.x,
+                            event.tfinger.y);
+            break;
+        case SDL_FINGERUP:
+            touchFromFinger(kEnded, event.tfinger.touchId, event.tfinger.fingerId, event.tfinger.x,
+                            event.tfinger.y);
+            break;
+        case SDL_WINDOWEVENT:
+            // A button released outside a window that lost focus never comes back.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                cancelMouseTouch();
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat)
+                break;
+            if (event.key.keysym.sym == SDLK_ESCAPE ||
+                event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                if (KTDirector::hasSharedDirector())
+                    KTDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(
+                        kTypeBackClicked);
+            } else if (event.key.keysym.sym == SDLK_MENU) {
+                if (KTDirector::hasSharedDirector())
+                    KTDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(
+                        kTypeMenuClicked);
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_LINUX_KTEGLVIEW_H
-#define KITE_PLATFORM_LINUX_KTEGLVIEW_H
+#pragma once
 
 #include "kite/platform/KTEGLViewProtocol.h"
 
@@ -83,5 +82,3 @@ private:
 };
 
 } // namespace kite
-
-#endif

@@ -19,8 +19,7 @@ namespace kite {
 namespace {
 
 // The build tree's bundle while it exists, else the current directory.
-std::string defaultResourceRoot()
-{
+std::string defaultResourceRoot() {
 #ifdef KITE_DEFAULT_BUNDLE_DIR
     struct stat st;
     if (stat(KITE_DEFAULT_BUNDLE_DIR, &st) == 0 && S_ISDIR(st.st_mode))
@@ -29,20 +28,17 @@ std::string defaultResourceRoot()
     return "";
 }
 
-std::string& resourceRoot()
-{
+std::string& resourceRoot() {
     static std::string root = defaultResourceRoot();
     return root;
 }
 
-std::string& writableOverride()
-{
+std::string& writableOverride() {
     static std::string folder;
     return folder;
 }
 
-std::string slashed(std::string path)
-{
+std::string slashed(std::string path) {
     if (!path.empty() && path.back() != '/')
         path += '/';
     return path;
@@ -50,8 +46,7 @@ std::string slashed(std::string path)
 
 // Roots are kept absolute: a relative one would be resolved again through the search paths
 // and would change meaning with the working directory.
-std::string absolute(const std::string& folder)
-{
+std::string absolute(const std::string& folder) {
     if (folder.empty() || folder[0] == '/')
         return folder;
     std::error_code error;
@@ -60,8 +55,7 @@ std::string absolute(const std::string& folder)
 }
 
 // mkdir -p; true when the folder exists afterwards.
-bool makeFolders(const std::string& folder)
-{
+bool makeFolders(const std::string& folder) {
     std::string partial;
     size_t pos = 0;
     while (pos != std::string::npos) {
@@ -74,8 +68,7 @@ bool makeFolders(const std::string& folder)
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool readWhole(const std::string& path, std::string& out)
-{
+bool readWhole(const std::string& path, std::string& out) {
     FILE* fp = fopen(path.c_str(), "rb");
     if (!fp)
         return false;
@@ -93,19 +86,21 @@ bool readWhole(const std::string& path, std::string& out)
 KTFileUtilsLinux::KTFileUtilsLinux() = default;
 KTFileUtilsLinux::~KTFileUtilsLinux() = default;
 
-void KTFileUtilsLinux::setResourceRoot(const std::string& folder)
-{
+void KTFileUtilsLinux::setResourceRoot(const std::string& folder) {
     resourceRoot() = folder.empty() ? defaultResourceRoot() : slashed(absolute(folder));
     if (s_sharedFileUtils)
         s_sharedFileUtils->purgeCachedEntries();
 }
 
-const std::string& KTFileUtilsLinux::getResourceRoot() { return resourceRoot(); }
+const std::string& KTFileUtilsLinux::getResourceRoot() {
+    return resourceRoot();
+}
 
-void KTFileUtilsLinux::setWritableRoot(const std::string& folder) { writableOverride() = slashed(absolute(folder)); }
+void KTFileUtilsLinux::setWritableRoot(const std::string& folder) {
+    writableOverride() = slashed(absolute(folder));
+}
 
-std::string KTFileUtilsLinux::getWritablePath()
-{
+std::string KTFileUtilsLinux::getWritablePath() {
     std::string folder = writableOverride();
     if (folder.empty()) {
         const char* xdg = getenv("XDG_DATA_HOME");
@@ -121,10 +116,11 @@ std::string KTFileUtilsLinux::getWritablePath()
     return folder;
 }
 
-bool KTFileUtilsLinux::isAbsolutePath(const std::string& strPath) { return !strPath.empty() && strPath[0] == '/'; }
+bool KTFileUtilsLinux::isAbsolutePath(const std::string& strPath) {
+    return !strPath.empty() && strPath[0] == '/';
+}
 
-bool KTFileUtilsLinux::isFileExist(const std::string& strFilePath)
-{
+bool KTFileUtilsLinux::isFileExist(const std::string& strFilePath) {
     if (strFilePath.empty())
         return false;
     std::string path = isAbsolutePath(strFilePath) ? strFilePath : resourceRoot() + strFilePath;
@@ -133,8 +129,7 @@ bool KTFileUtilsLinux::isFileExist(const std::string& strFilePath)
 }
 
 std::string KTFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
-                                                                 const std::string& strFilename)
-{
+                                                                 const std::string& strFilename) {
     std::string path = strDirectory + strFilename;
     if (!isAbsolutePath(strDirectory))
         path = resourceRoot() + path;
@@ -142,16 +137,14 @@ std::string KTFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::stri
     return stat(path.c_str(), &st) == 0 ? path : "";
 }
 
-KTDictionary* KTFileUtilsLinux::createKTDictionaryWithContentsOfFile(const std::string& filename)
-{
+KTDictionary* KTFileUtilsLinux::createKTDictionaryWithContentsOfFile(const std::string& filename) {
     std::string content;
     if (!readWhole(fullPathForFilename(filename.c_str()), content))
         return nullptr;
     return ktPlistDictionaryFromXML(content.data(), content.size());
 }
 
-KTArray* KTFileUtilsLinux::createKTArrayWithContentsOfFile(const std::string& filename)
-{
+KTArray* KTFileUtilsLinux::createKTArrayWithContentsOfFile(const std::string& filename) {
     std::string content;
     KTArray* array = nullptr;
     if (readWhole(fullPathForFilename(filename.c_str()), content))
@@ -159,15 +152,13 @@ KTArray* KTFileUtilsLinux::createKTArrayWithContentsOfFile(const std::string& fi
     return array ? array : new KTArray();
 }
 
-bool KTFileUtilsLinux::writeToFile(KTDictionary* dict, const std::string& fullPath)
-{
+bool KTFileUtilsLinux::writeToFile(KTDictionary* dict, const std::string& fullPath) {
     if (!dict || fullPath.empty())
         return false;
     return ktWriteFileAtomically(fullPath, ktPlistXMLFromDictionary(dict));
 }
 
-bool ktWriteFileAtomically(const std::string& path, const std::string& content)
-{
+bool ktWriteFileAtomically(const std::string& path, const std::string& content) {
     std::string temp = path + ".tmp-XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) {

@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_LINUX_KTFILEUTILSLINUX_H
-#define KITE_PLATFORM_LINUX_KTFILEUTILSLINUX_H
+#pragma once
 
 #include "kite/platform/KTFileUtils.h"
 
@@ -36,5 +35,3 @@ public:
 bool ktWriteFileAtomically(const std::string& path, const std::string& content);
 
 } // namespace kite
-
-#endif

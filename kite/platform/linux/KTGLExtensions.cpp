@@ -9,18 +9,22 @@ namespace kite {
 
 namespace {
 
-void GL_APIENTRY fallbackGenVertexArrays(GLsizei n, GLuint* arrays)
-{
+void GL_APIENTRY fallbackGenVertexArrays(GLsizei n, GLuint* arrays) {
     for (GLsizei i = 0; arrays && i < n; ++i)
         arrays[i] = 0;
 }
 void GL_APIENTRY fallbackBindVertexArray(GLuint) {}
 void GL_APIENTRY fallbackDeleteVertexArrays(GLsizei, const GLuint*) {}
-GLboolean GL_APIENTRY fallbackIsVertexArray(GLuint) { return GL_FALSE; }
-void* GL_APIENTRY fallbackMapBuffer(GLenum, GLenum) { return nullptr; }
-GLboolean GL_APIENTRY fallbackUnmapBuffer(GLenum) { return GL_FALSE; }
-void GL_APIENTRY fallbackGetBufferPointerv(GLenum, GLenum, void** params)
-{
+GLboolean GL_APIENTRY fallbackIsVertexArray(GLuint) {
+    return GL_FALSE;
+}
+void* GL_APIENTRY fallbackMapBuffer(GLenum, GLenum) {
+    return nullptr;
+}
+GLboolean GL_APIENTRY fallbackUnmapBuffer(GLenum) {
+    return GL_FALSE;
+}
+void GL_APIENTRY fallbackGetBufferPointerv(GLenum, GLenum, void** params) {
     if (params)
         *params = nullptr;
 }
@@ -29,8 +33,7 @@ bool s_hasVAO = false;
 bool s_hasMapBuffer = false;
 
 // Whole-word search in the extension list.
-bool hasExtension(const char* list, const char* name)
-{
+bool hasExtension(const char* list, const char* name) {
     if (!list)
         return false;
     const size_t len = std::strlen(name);
@@ -44,8 +47,7 @@ bool hasExtension(const char* list, const char* name)
 }
 
 template <typename T>
-bool load(T& slot, const char* name)
-{
+bool load(T& slot, const char* name) {
     void* fn = SDL_GL_GetProcAddress(name);
     if (!fn)
         return false;
@@ -63,8 +65,7 @@ PFNGLMAPBUFFEROESPROC ktglMapBufferOES = fallbackMapBuffer;
 PFNGLUNMAPBUFFEROESPROC ktglUnmapBufferOES = fallbackUnmapBuffer;
 PFNGLGETBUFFERPOINTERVOESPROC ktglGetBufferPointervOES = fallbackGetBufferPointerv;
 
-void ktGLResetExtensions()
-{
+void ktGLResetExtensions() {
     ktglGenVertexArraysOES = fallbackGenVertexArrays;
     ktglBindVertexArrayOES = fallbackBindVertexArray;
     ktglDeleteVertexArraysOES = fallbackDeleteVertexArrays;
@@ -76,8 +77,7 @@ void ktGLResetExtensions()
     s_hasMapBuffer = false;
 }
 
-bool ktGLLoadExtensions()
-{
+bool ktGLLoadExtensions() {
     ktGLResetExtensions();
     const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
 
@@ -111,7 +111,11 @@ bool ktGLLoadExtensions()
     return s_hasVAO;
 }
 
-bool ktGLHasVertexArrayObjects() { return s_hasVAO; }
-bool ktGLHasMapBuffer() { return s_hasMapBuffer; }
+bool ktGLHasVertexArrayObjects() {
+    return s_hasVAO;
+}
+bool ktGLHasMapBuffer() {
+    return s_hasMapBuffer;
+}
 
 } // namespace kite

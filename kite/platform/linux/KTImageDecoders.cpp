@@ -18,17 +18,16 @@ namespace {
 
 const unsigned kMaxSide = 65535;
 
-bool sizeAllowed(const char* kind, unsigned long width, unsigned long height)
-{
+bool sizeAllowed(const char* kind, unsigned long width, unsigned long height) {
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
-        KTLog("%s image of %lux%lu refused: each side must be 1 to %u pixels", kind, width, height, kMaxSide);
+        KTLog("%s image of %lux%lu refused: each side must be 1 to %u pixels", kind, width, height,
+              kMaxSide);
         return false;
     }
     return true;
 }
 
-unsigned char* allocatePixels(unsigned width, unsigned height)
-{
+unsigned char* allocatePixels(unsigned width, unsigned height) {
     unsigned char* pixels = new (std::nothrow) unsigned char[size_t(width) * height * 4];
     if (!pixels)
         KTLog("out of memory for a %ux%u image", width, height);
@@ -36,8 +35,8 @@ unsigned char* allocatePixels(unsigned width, unsigned height)
 }
 
 // Hands the finished bitmap over; every decoder leaves alpha premultiplied.
-bool deliver(KTDecodedImage& out, unsigned char* pixels, unsigned width, unsigned height, bool hasAlpha)
-{
+bool deliver(KTDecodedImage& out, unsigned char* pixels, unsigned width, unsigned height,
+             bool hasAlpha) {
     out.pixels = pixels;
     out.width = width;
     out.height = height;
@@ -54,8 +53,7 @@ struct PngSource {
     size_t offset;
 };
 
-void pngRead(png_structp png, png_bytep out, png_size_t count)
-{
+void pngRead(png_structp png, png_bytep out, png_size_t count) {
     PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
     if (count > source->length - source->offset)
         png_error(png, "file is truncated");
@@ -63,8 +61,7 @@ void pngRead(png_structp png, png_bytep out, png_size_t count)
     source->offset += count;
 }
 
-void pngError(png_structp png, png_const_charp message)
-{
+void pngError(png_structp png, png_const_charp message) {
     KTLog("PNG decode failed: %s", message);
     png_longjmp(png, 1);
 }
@@ -73,8 +70,7 @@ void pngWarning(png_structp, png_const_charp) {}
 
 } // namespace
 
-void ktPremultiplyRGBA(unsigned char* pixels, size_t pixelCount)
-{
+void ktPremultiplyRGBA(unsigned char* pixels, size_t pixelCount) {
     for (size_t i = 0; i < pixelCount; ++i, pixels += 4) {
         unsigned a = pixels[3];
         if (a == 255)
@@ -85,8 +81,7 @@ void ktPremultiplyRGBA(unsigned char* pixels, size_t pixelCount)
     }
 }
 
-bool ktDecodePNG(const unsigned char* data, size_t length, KTDecodedImage& out)
-{
+bool ktDecodePNG(const unsigned char* data, size_t length, KTDecodedImage& out) {
     if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) {
         KTLog("PNG decode failed: not a PNG file");
         return false;
@@ -165,8 +160,7 @@ struct JpegError {
     bool damaged = false; // a warning said image data is missing or garbled
 };
 
-void jpegErrorExit(j_common_ptr cinfo)
-{
+void jpegErrorExit(j_common_ptr cinfo) {
     char message[JMSG_LENGTH_MAX];
     cinfo->err->format_message(cinfo, message);
     KTLog("JPEG decode failed: %s", message);
@@ -174,28 +168,27 @@ void jpegErrorExit(j_common_ptr cinfo)
 }
 
 // The library pads a stream that ends early (or a garbled one) and only warns; those warnings
-// make the picture a failure. Others (stray bytes, unknown JFIF revision, odd scan order) are ignored.
-void jpegWarning(j_common_ptr cinfo, int level)
-{
+// make the picture a failure. Others (stray bytes, unknown JFIF revision, odd scan order) are
+// ignored.
+void jpegWarning(j_common_ptr cinfo, int level) {
     if (level != -1)
         return;
     switch (cinfo->err->msg_code) {
-    case JWRN_JPEG_EOF:
-    case JWRN_HIT_MARKER:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_ARITH_BAD_CODE:
-    case JWRN_MUST_RESYNC:
-        reinterpret_cast<JpegError*>(cinfo->err)->damaged = true;
-        break;
-    default:
-        break;
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+            reinterpret_cast<JpegError*>(cinfo->err)->damaged = true;
+            break;
+        default:
+            break;
     }
 }
 
 } // namespace
 
-bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out)
-{
+bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out) {
     if (!data || length < 3) {
         KTLog("JPEG decode failed: not a JPEG file");
         return false;
@@ -253,8 +246,7 @@ struct TiffSource {
     toff_t offset;
 };
 
-tsize_t tiffRead(thandle_t handle, tdata_t buffer, tsize_t size)
-{
+tsize_t tiffRead(thandle_t handle, tdata_t buffer, tsize_t size) {
     TiffSource* source = static_cast<TiffSource*>(handle);
     if (size <= 0 || source->offset >= source->length)
         return 0;
@@ -266,10 +258,11 @@ tsize_t tiffRead(thandle_t handle, tdata_t buffer, tsize_t size)
     return static_cast<tsize_t>(count);
 }
 
-tsize_t tiffWrite(thandle_t, tdata_t, tsize_t) { return -1; }
+tsize_t tiffWrite(thandle_t, tdata_t, tsize_t) {
+    return -1;
+}
 
-toff_t tiffSeek(thandle_t handle, toff_t offset, int whence)
-{
+toff_t tiffSeek(thandle_t handle, toff_t offset, int whence) {
     TiffSource* source = static_cast<TiffSource*>(handle);
     toff_t base = whence == SEEK_CUR ? source->offset : whence == SEEK_END ? source->length : 0;
     toff_t target = base + offset;
@@ -279,16 +272,21 @@ toff_t tiffSeek(thandle_t handle, toff_t offset, int whence)
     return target;
 }
 
-int tiffClose(thandle_t) { return 0; }
+int tiffClose(thandle_t) {
+    return 0;
+}
 
-toff_t tiffSize(thandle_t handle) { return static_cast<TiffSource*>(handle)->length; }
+toff_t tiffSize(thandle_t handle) {
+    return static_cast<TiffSource*>(handle)->length;
+}
 
-int tiffMap(thandle_t, tdata_t*, toff_t*) { return 0; }
+int tiffMap(thandle_t, tdata_t*, toff_t*) {
+    return 0;
+}
 
 void tiffUnmap(thandle_t, tdata_t, toff_t) {}
 
-void tiffErrorHandler(const char* module, const char* format, va_list args)
-{
+void tiffErrorHandler(const char* module, const char* format, va_list args) {
     char message[512];
     vsnprintf(message, sizeof(message), format, args);
     KTLog("TIFF decode failed: %s", message);
@@ -298,8 +296,7 @@ void tiffWarningHandler(const char*, const char*, va_list) {}
 
 } // namespace
 
-bool ktDecodeTIFF(const unsigned char* data, size_t length, KTDecodedImage& out)
-{
+bool ktDecodeTIFF(const unsigned char* data, size_t length, KTDecodedImage& out) {
     static bool handlersSet = false;
     if (!handlersSet) {
         TIFFSetErrorHandler(tiffErrorHandler);
@@ -311,8 +308,8 @@ bool ktDecodeTIFF(const unsigned char* data, size_t length, KTDecodedImage& out)
         return false;
     }
     TiffSource source = {data, static_cast<toff_t>(length), 0};
-    TIFF* tiff = TIFFClientOpen("memory", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
-                                tiffMap, tiffUnmap);
+    TIFF* tiff = TIFFClientOpen("memory", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose,
+                                tiffSize, tiffMap, tiffUnmap);
     if (!tiff)
         return false;
     uint32_t width = 0, height = 0;
@@ -348,8 +345,7 @@ bool ktDecodeTIFF(const unsigned char* data, size_t length, KTDecodedImage& out)
     return deliver(out, pixels, width, height, extraSamples > 0);
 }
 
-bool ktDecodeImageBySignature(const unsigned char* data, size_t length, KTDecodedImage& out)
-{
+bool ktDecodeImageBySignature(const unsigned char* data, size_t length, KTDecodedImage& out) {
     if (data && length >= 8 && png_sig_cmp(data, 0, 8) == 0)
         return ktDecodePNG(data, length, out);
     if (data && length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)

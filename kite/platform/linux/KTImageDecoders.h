@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_LINUX_KTIMAGEDECODERS_H
-#define KITE_PLATFORM_LINUX_KTIMAGEDECODERS_H
+#pragma once
 
 #include <cstddef>
 
@@ -27,5 +26,3 @@ bool ktDecodeImageBySignature(const unsigned char* data, size_t length, KTDecode
 void ktPremultiplyRGBA(unsigned char* pixels, size_t pixelCount);
 
 } // namespace kite
-
-#endif

@@ -17,16 +17,14 @@ namespace kite {
 
 namespace {
 
-const char* textOf(const XMLElement* element)
-{
+const char* textOf(const XMLElement* element) {
     const char* text = element->GetText();
     return text ? text : "";
 }
 
 // Scalar element -> its text as the engine keeps it; false for kinds that are
 // left out (date, data, unknown) and for containers.
-bool scalarText(const XMLElement* element, std::string& out)
-{
+bool scalarText(const XMLElement* element, std::string& out) {
     const char* name = element->Name();
     if (strcmp(name, "string") == 0) {
         out = textOf(element);
@@ -58,8 +56,7 @@ KTDictionary* dictionaryFrom(const XMLElement* element);
 KTArray* arrayFrom(const XMLElement* element);
 
 // A converted value owned by the caller, or null when the kind is left out.
-KTObject* valueFrom(const XMLElement* element)
-{
+KTObject* valueFrom(const XMLElement* element) {
     if (strcmp(element->Name(), "dict") == 0)
         return dictionaryFrom(element);
     if (strcmp(element->Name(), "array") == 0)
@@ -70,8 +67,7 @@ KTObject* valueFrom(const XMLElement* element)
     return nullptr;
 }
 
-KTDictionary* dictionaryFrom(const XMLElement* element)
-{
+KTDictionary* dictionaryFrom(const XMLElement* element) {
     KTDictionary* dict = new KTDictionary();
     const XMLElement* child = element->FirstChildElement();
     while (child) {
@@ -96,10 +92,10 @@ KTDictionary* dictionaryFrom(const XMLElement* element)
     return dict;
 }
 
-KTArray* arrayFrom(const XMLElement* element)
-{
+KTArray* arrayFrom(const XMLElement* element) {
     KTArray* array = new KTArray();
-    for (const XMLElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (const XMLElement* child = element->FirstChildElement(); child;
+         child = child->NextSiblingElement()) {
         if (KTObject* value = valueFrom(child)) {
             array->addObject(value);
             value->release();
@@ -109,8 +105,7 @@ KTArray* arrayFrom(const XMLElement* element)
 }
 
 // The top value element: the first element inside <plist>, or the root itself.
-const XMLElement* topValue(XMLDocument& doc, const char* data, size_t length)
-{
+const XMLElement* topValue(XMLDocument& doc, const char* data, size_t length) {
     if (!data || length == 0 || doc.Parse(data, length) != XML_SUCCESS)
         return nullptr;
     const XMLElement* root = doc.RootElement();
@@ -121,12 +116,10 @@ const XMLElement* topValue(XMLDocument& doc, const char* data, size_t length)
 
 void writeValue(XMLPrinter& printer, KTObject* value);
 
-void writeDictionary(XMLPrinter& printer, KTDictionary* dict)
-{
+void writeDictionary(XMLPrinter& printer, KTDictionary* dict) {
     printer.OpenElement("dict");
     KTDictElement* element = nullptr;
-    KTDICT_FOREACH(dict, element)
-    {
+    KTDICT_FOREACH(dict, element) {
         KTObject* value = element->getObject();
         if (!value || !(dynamic_cast<KTString*>(value) || dynamic_cast<KTDictionary*>(value) ||
                         dynamic_cast<KTArray*>(value)))
@@ -139,19 +132,16 @@ void writeDictionary(XMLPrinter& printer, KTDictionary* dict)
     printer.CloseElement();
 }
 
-void writeArray(XMLPrinter& printer, KTArray* array)
-{
+void writeArray(XMLPrinter& printer, KTArray* array) {
     printer.OpenElement("array");
     KTObject* item = nullptr;
-    KTARRAY_FOREACH(array, item)
-    {
+    KTARRAY_FOREACH(array, item) {
         writeValue(printer, item);
     }
     printer.CloseElement();
 }
 
-void writeValue(XMLPrinter& printer, KTObject* value)
-{
+void writeValue(XMLPrinter& printer, KTObject* value) {
     if (KTString* string = dynamic_cast<KTString*>(value)) {
         printer.OpenElement("string");
         printer.PushText(string->getCString());
@@ -165,8 +155,7 @@ void writeValue(XMLPrinter& printer, KTObject* value)
 
 } // namespace
 
-KTDictionary* ktPlistDictionaryFromXML(const char* data, size_t length)
-{
+KTDictionary* ktPlistDictionaryFromXML(const char* data, size_t length) {
     XMLDocument doc(true, PRESERVE_WHITESPACE);
     const XMLElement* top = topValue(doc, data, length);
     if (!top || strcmp(top->Name(), "dict") != 0)
@@ -174,8 +163,7 @@ KTDictionary* ktPlistDictionaryFromXML(const char* data, size_t length)
     return dictionaryFrom(top);
 }
 
-KTArray* ktPlistArrayFromXML(const char* data, size_t length)
-{
+KTArray* ktPlistArrayFromXML(const char* data, size_t length) {
     XMLDocument doc(true, PRESERVE_WHITESPACE);
     const XMLElement* top = topValue(doc, data, length);
     if (!top || strcmp(top->Name(), "array") != 0)
@@ -183,8 +171,7 @@ KTArray* ktPlistArrayFromXML(const char* data, size_t length)
     return arrayFrom(top);
 }
 
-std::string ktPlistXMLFromDictionary(KTDictionary* dict)
-{
+std::string ktPlistXMLFromDictionary(KTDictionary* dict) {
     XMLPrinter printer;
     printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
     printer.PushUnknown("DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "

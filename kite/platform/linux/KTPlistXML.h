@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_LINUX_KTPLISTXML_H
-#define KITE_PLATFORM_LINUX_KTPLISTXML_H
+#pragma once
 
 #include <cstddef>
 #include <string>
@@ -22,5 +21,3 @@ KTArray* ktPlistArrayFromXML(const char* data, size_t length);
 std::string ktPlistXMLFromDictionary(KTDictionary* dict);
 
 } // namespace kite
-
-#endif

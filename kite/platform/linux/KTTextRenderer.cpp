@@ -23,8 +23,7 @@ namespace {
 const int kMaxSide = 65535;
 const char* kFallbackFamily = "WenQuanYi Micro Hei";
 
-FT_Library library()
-{
+FT_Library library() {
     static FT_Library lib = nullptr;
     static bool tried = false;
     if (!tried) {
@@ -38,8 +37,7 @@ FT_Library library()
 }
 
 // Faces stay open for the life of the process, one per file and index.
-FT_Face openFace(const std::string& file, int index)
-{
+FT_Face openFace(const std::string& file, int index) {
     static std::map<std::pair<std::string, int>, FT_Face> faces;
     auto key = std::make_pair(file, index);
     auto it = faces.find(key);
@@ -53,8 +51,7 @@ FT_Face openFace(const std::string& file, int index)
 }
 
 bool fontconfigMatch(const std::string& family, const char* lang, std::string& file, int& index,
-                     std::string* matchedFamily)
-{
+                     std::string* matchedFamily) {
     if (!FcInit())
         return false;
     FcPattern* pattern = FcPatternCreate();
@@ -75,7 +72,8 @@ bool fontconfigMatch(const std::string& family, const char* lang, std::string& f
             file = reinterpret_cast<const char*>(path);
             if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
                 index = 0;
-            if (matchedFamily && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
+            if (matchedFamily && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
+                name)
                 *matchedFamily = reinterpret_cast<const char*>(name);
             ok = true;
         }
@@ -85,8 +83,7 @@ bool fontconfigMatch(const std::string& family, const char* lang, std::string& f
 }
 
 // "fonts/Title.ttf" names the family "Title".
-std::string familyOf(const std::string& fontName)
-{
+std::string familyOf(const std::string& fontName) {
     std::string name = fontName;
     size_t slash = name.rfind('/');
     if (slash != std::string::npos)
@@ -97,18 +94,17 @@ std::string familyOf(const std::string& fontName)
     return name;
 }
 
-bool isFontFileName(const std::string& name)
-{
+bool isFontFileName(const std::string& name) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
     for (const char* ext : {".ttf", ".otf", ".ttc"})
-        if (lower.size() > strlen(ext) && lower.compare(lower.size() - strlen(ext), strlen(ext), ext) == 0)
+        if (lower.size() > strlen(ext) &&
+            lower.compare(lower.size() - strlen(ext), strlen(ext), ext) == 0)
             return true;
     return false;
 }
 
-FT_Face primaryFace(const std::string& fontName)
-{
+FT_Face primaryFace(const std::string& fontName) {
     static std::map<std::string, FT_Face> byName;
     auto it = byName.find(fontName);
     if (it != byName.end())
@@ -130,8 +126,7 @@ FT_Face primaryFace(const std::string& fontName)
     return face;
 }
 
-FT_Face fallbackFace()
-{
+FT_Face fallbackFace() {
     static bool looked = false;
     static FT_Face face = nullptr;
     if (!looked) {
@@ -147,8 +142,7 @@ FT_Face fallbackFace()
 }
 
 // UTF-8 to code points; false on malformed input.
-bool decodeUTF8(const std::string& text, std::vector<char32_t>& out)
-{
+bool decodeUTF8(const std::string& text, std::vector<char32_t>& out) {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
     size_t n = text.size(), i = 0;
     while (i < n) {
@@ -186,10 +180,10 @@ bool decodeUTF8(const std::string& text, std::vector<char32_t>& out)
     return true;
 }
 
-bool isWide(char32_t c)
-{
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+bool isWide(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
 }
 
 struct Glyph {
@@ -205,14 +199,14 @@ struct Line {
 
 class Layout {
 public:
-    Layout(FT_Face primary, FT_Face fallback, int size) : m_primary(primary), m_fallback(fallback)
-    {
+    Layout(FT_Face primary, FT_Face fallback, int size) : m_primary(primary), m_fallback(fallback) {
         FT_Set_Pixel_Sizes(primary, 0, size);
         if (fallback && fallback != primary)
             FT_Set_Pixel_Sizes(fallback, 0, size);
         m_ascender = int(std::ceil(primary->size->metrics.ascender / 64.0));
         int descender = int(std::floor(primary->size->metrics.descender / 64.0));
-        m_lineHeight = std::max(m_ascender - descender, int(std::ceil(primary->size->metrics.height / 64.0)));
+        m_lineHeight =
+            std::max(m_ascender - descender, int(std::ceil(primary->size->metrics.height / 64.0)));
         if (m_lineHeight <= 0)
             m_lineHeight = size;
     }
@@ -220,8 +214,7 @@ public:
     int lineHeight() const { return m_lineHeight; }
     int ascender() const { return m_ascender; }
 
-    Glyph glyphFor(char32_t c)
-    {
+    Glyph glyphFor(char32_t c) {
         FT_Face face = m_primary;
         FT_UInt index = FT_Get_Char_Index(m_primary, c);
         if (index == 0 && m_fallback) {
@@ -239,15 +232,15 @@ public:
 
     // Splits a paragraph into lines no wider than maxWidth (0 = no limit),
     // breaking after spaces and around wide (CJK) characters.
-    void wrap(const std::vector<char32_t>& text, int maxWidth, std::vector<Line>& lines)
-    {
+    void wrap(const std::vector<char32_t>& text, int maxWidth, std::vector<Line>& lines) {
         Line line;
         std::vector<char32_t> chars;
         int breakAt = -1; // index in line.glyphs where a new line may start
         for (char32_t c : text) {
             Glyph g = glyphFor(c);
             bool space = c == ' ' || c == '\t';
-            if (maxWidth > 0 && !space && !line.glyphs.empty() && line.width + g.advance > maxWidth) {
+            if (maxWidth > 0 && !space && !line.glyphs.empty() &&
+                line.width + g.advance > maxWidth) {
                 if (isWide(c) || (breakAt > 0 && breakAt <= int(line.glyphs.size()))) {
                     int cut = isWide(c) ? int(line.glyphs.size()) : breakAt;
                     Line rest;
@@ -281,9 +274,9 @@ public:
 
 private:
     // Trailing spaces do not count towards the width of a wrapped line.
-    void finish(Line& line, std::vector<char32_t>& chars, std::vector<Line>& lines)
-    {
-        while (!chars.empty() && (chars.back() == ' ' || chars.back() == '\t') && chars.size() > 1) {
+    void finish(Line& line, std::vector<char32_t>& chars, std::vector<Line>& lines) {
+        while (!chars.empty() && (chars.back() == ' ' || chars.back() == '\t') &&
+               chars.size() > 1) {
             line.width -= line.glyphs.back().advance;
             line.glyphs.pop_back();
             chars.pop_back();
@@ -297,8 +290,7 @@ private:
     int m_lineHeight = 0;
 };
 
-std::vector<std::vector<char32_t>> paragraphs(const std::vector<char32_t>& text)
-{
+std::vector<std::vector<char32_t>> paragraphs(const std::vector<char32_t>& text) {
     std::vector<std::vector<char32_t>> result(1);
     for (char32_t c : text) {
         if (c == '\n')
@@ -311,10 +303,10 @@ std::vector<std::vector<char32_t>> paragraphs(const std::vector<char32_t>& text)
 
 // Lines of the whole text, each paragraph wrapped and, like the platform's
 // constrained measuring, limited to the lines that fit the height.
-void layoutLines(Layout& layout, const std::vector<char32_t>& text, float constraintWidth, float constraintHeight,
-                 std::vector<Line>& lines, int& height)
-{
-    int maxWidth = constraintWidth > 0 && constraintWidth < 2147483648.0f ? int(constraintWidth) : 0;
+void layoutLines(Layout& layout, const std::vector<char32_t>& text, float constraintWidth,
+                 float constraintHeight, std::vector<Line>& lines, int& height) {
+    int maxWidth =
+        constraintWidth > 0 && constraintWidth < 2147483648.0f ? int(constraintWidth) : 0;
     height = 0;
     for (const auto& paragraph : paragraphs(text)) {
         std::vector<Line> wrapped;
@@ -330,8 +322,7 @@ void layoutLines(Layout& layout, const std::vector<char32_t>& text, float constr
 }
 
 bool prepare(const std::string& text, const std::string& fontName, int fontSize, FT_Face& face,
-             std::vector<char32_t>& chars)
-{
+             std::vector<char32_t>& chars) {
     face = primaryFace(fontName);
     if (!face)
         face = fallbackFace();
@@ -346,9 +337,8 @@ bool prepare(const std::string& text, const std::string& fontName, int fontSize,
     return true;
 }
 
-void drawBitmap(std::vector<unsigned char>& coverage, int width, int height, const FT_Bitmap& bitmap, int left,
-                int top)
-{
+void drawBitmap(std::vector<unsigned char>& coverage, int width, int height,
+                const FT_Bitmap& bitmap, int left, int top) {
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         int y = top + int(row);
         if (y < 0 || y >= height)
@@ -370,9 +360,8 @@ void drawBitmap(std::vector<unsigned char>& coverage, int width, int height, con
 }
 
 // Draws one glyph's fill, or its stroke outline, into a coverage map.
-void drawGlyph(const Glyph& g, float strokeSize, int penX, int baseline, std::vector<unsigned char>& coverage,
-               int width, int height)
-{
+void drawGlyph(const Glyph& g, float strokeSize, int penX, int baseline,
+               std::vector<unsigned char>& coverage, int width, int height) {
     if (FT_Load_Glyph(g.face, g.index, FT_LOAD_DEFAULT) != 0)
         return;
     FT_Glyph glyph;
@@ -385,21 +374,21 @@ void drawGlyph(const Glyph& g, float strokeSize, int penX, int baseline, std::ve
         }
         FT_Stroker stroker;
         if (FT_Stroker_New(library(), &stroker) == 0) {
-            FT_Stroker_Set(stroker, FT_Fixed(strokeSize * 32), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
-                           0);
+            FT_Stroker_Set(stroker, FT_Fixed(strokeSize * 32), FT_STROKER_LINECAP_ROUND,
+                           FT_STROKER_LINEJOIN_ROUND, 0);
             FT_Glyph_Stroke(&glyph, stroker, 1);
             FT_Stroker_Done(stroker);
         }
     }
     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
         FT_BitmapGlyph bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
-        drawBitmap(coverage, width, height, bitmap->bitmap, penX + bitmap->left, baseline - bitmap->top);
+        drawBitmap(coverage, width, height, bitmap->bitmap, penX + bitmap->left,
+                   baseline - bitmap->top);
     }
     FT_Done_Glyph(glyph);
 }
 
-void boxBlur(std::vector<unsigned char>& map, int width, int height, int radius)
-{
+void boxBlur(std::vector<unsigned char>& map, int width, int height, int radius) {
     if (radius <= 0)
         return;
     std::vector<unsigned char> temp(map.size());
@@ -409,7 +398,8 @@ void boxBlur(std::vector<unsigned char>& map, int width, int height, int radius)
         for (int o = 0; o < outer; ++o) {
             for (int i = 0; i < inner; ++i) {
                 int sum = 0, count = 0;
-                for (int k = std::max(0, i - radius); k <= std::min(inner - 1, i + radius); ++k, ++count)
+                for (int k = std::max(0, i - radius); k <= std::min(inner - 1, i + radius);
+                     ++k, ++count)
                     sum += horizontal ? map[size_t(o) * width + k] : map[size_t(k) * width + o];
                 unsigned char value = static_cast<unsigned char>(sum / count);
                 (horizontal ? temp[size_t(o) * width + i] : temp[size_t(i) * width + o]) = value;
@@ -420,8 +410,8 @@ void boxBlur(std::vector<unsigned char>& map, int width, int height, int radius)
 }
 
 // Source-over of a solid colour with per-pixel coverage, premultiplied.
-void composite(unsigned char* pixels, const std::vector<unsigned char>& coverage, const float rgb[3], float alpha)
-{
+void composite(unsigned char* pixels, const std::vector<unsigned char>& coverage,
+               const float rgb[3], float alpha) {
     unsigned r = unsigned(std::clamp(rgb[0], 0.0f, 1.0f) * 255 + 0.5f);
     unsigned g = unsigned(std::clamp(rgb[1], 0.0f, 1.0f) * 255 + 0.5f);
     unsigned b = unsigned(std::clamp(rgb[2], 0.0f, 1.0f) * 255 + 0.5f);
@@ -440,15 +430,13 @@ void composite(unsigned char* pixels, const std::vector<unsigned char>& coverage
 
 } // namespace
 
-std::string ktFontFamilyForName(const std::string& fontName)
-{
+std::string ktFontFamilyForName(const std::string& fontName) {
     FT_Face face = primaryFace(fontName);
     return face && face->family_name ? std::string(face->family_name) : std::string();
 }
 
-bool ktMeasureText(const std::string& text, const std::string& fontName, int fontSize, float constraintWidth,
-                   float constraintHeight, float& width, float& height)
-{
+bool ktMeasureText(const std::string& text, const std::string& fontName, int fontSize,
+                   float constraintWidth, float constraintHeight, float& width, float& height) {
     width = height = 0;
     FT_Face face;
     std::vector<char32_t> chars;
@@ -466,8 +454,7 @@ bool ktMeasureText(const std::string& text, const std::string& fontName, int fon
     return true;
 }
 
-bool ktRenderText(const KTTextDefinition& def, KTRenderedText& out)
-{
+bool ktRenderText(const KTTextDefinition& def, KTRenderedText& out) {
     FT_Face face;
     std::vector<char32_t> chars;
     if (def.fontSize <= 0 || !prepare(def.text, def.fontName, def.fontSize, face, chars))
@@ -559,7 +546,8 @@ bool ktRenderText(const KTTextDefinition& def, KTRenderedText& out)
                 if (src < 0 || src >= int(width))
                     continue;
                 size_t i = size_t(from) * width + src;
-                shadow[size_t(row) * width + col] = std::max<unsigned char>(fill[i], stroke.empty() ? 0 : stroke[i]);
+                shadow[size_t(row) * width + col] =
+                    std::max<unsigned char>(fill[i], stroke.empty() ? 0 : stroke[i]);
             }
         }
         boxBlur(shadow, int(width), int(height), int(def.shadowBlur));

@@ -1,5 +1,4 @@
-#ifndef KITE_PLATFORM_LINUX_KTTEXTRENDERER_H
-#define KITE_PLATFORM_LINUX_KTTEXTRENDERER_H
+#pragma once
 
 #include <string>
 
@@ -41,12 +40,10 @@ bool ktRenderText(const KTTextDefinition& def, KTRenderedText& out);
 
 // Size of the text: the widest line and the sum of the line heights, each
 // "\n"-separated line word-wrapped to the constraint width when above 0.
-bool ktMeasureText(const std::string& text, const std::string& fontName, int fontSize, float constraintWidth,
-                   float constraintHeight, float& width, float& height);
+bool ktMeasureText(const std::string& text, const std::string& fontName, int fontSize,
+                   float constraintWidth, float constraintHeight, float& width, float& height);
 
 // The family of the face a font name resolves to ("" when none).
 std::string ktFontFamilyForName(const std::string& fontName);
 
 } // namespace kite
-
-#endif
