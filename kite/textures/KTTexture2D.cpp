@@ -306,6 +306,7 @@ bool KTTexture2D::initWithPVRFile(const char* file) {
     m_bHasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
     m_ePixelFormat = pvr->getFormat();
     m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
+    setShaderProgram(KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture));
     pvr->release();
     return true;
 }
@@ -322,6 +323,8 @@ bool KTTexture2D::initWithETCFile(const char* file) {
         m_tContentSize =
             KTSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
         m_bHasPremultipliedAlpha = true;
+        setShaderProgram(
+            KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture));
     }
     etc->release();
     return ok;

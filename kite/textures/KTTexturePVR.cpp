@@ -263,6 +263,12 @@ bool KTTexturePVR::unpackPVRv3Data(const unsigned char* data, unsigned int lengt
 bool KTTexturePVR::createGLTexture() {
     if (m_uNumberOfMipmaps == 0)
         return true;
+    const uint32_t maxSize =
+        static_cast<uint32_t>(KTConfiguration::sharedConfiguration()->getMaxTextureSize());
+    if (m_uWidth == 0 || m_uHeight == 0 || m_uWidth > maxSize || m_uHeight > maxSize) {
+        KTLog("PVR texture of %u x %u pixels refused (most is %u)", m_uWidth, m_uHeight, maxSize);
+        return false;
+    }
     uint32_t width = m_uWidth;
     uint32_t height = m_uHeight;
     // An uncompressed level must hold every pixel GL will read from it.
