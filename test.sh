@@ -16,9 +16,12 @@ cmake --build "$build" -j "$jobs"
 fuzz=build/fuzz
 cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKITE_FUZZ=ON -DKITE_BUILD_TESTS=OFF -DKITE_BUILD_BENCH=OFF
-cmake --build "$fuzz" -j "$jobs" --target fuzz_plist
-mkdir -p "$fuzz/corpus-plist"
-"$fuzz/fuzz/fuzz_plist" -runs=20000 "$fuzz/corpus-plist" fuzz/corpus/plist
+fuzzers=(plist particles pvr tmx)
+cmake --build "$fuzz" -j "$jobs" $(printf -- '--target fuzz_%s ' "${fuzzers[@]}")
+for name in "${fuzzers[@]}"; do
+  mkdir -p "$fuzz/corpus-$name"
+  "$fuzz/fuzz/fuzz_$name" -runs=20000 "$fuzz/corpus-$name" "fuzz/corpus/$name"
+done
 
 # Last, so its summary closes the output.
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
