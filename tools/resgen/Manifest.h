@@ -70,6 +70,7 @@ struct Manifest {
     std::vector<Entry> images; // kinds drawn into one PNG each
     std::vector<Sheet> sheets;
     std::vector<Entry> particles;
+    std::vector<Entry> tilemaps;
     std::vector<Entry> sounds;
     std::vector<Table> tables;
     std::vector<std::pair<std::string, std::string>> strings; // key, text
