@@ -1,0 +1,10 @@
+skyrun_add_bench(particles LIBS kite)
+# The tests' allocation counter, when they are built, checks that frames allocate nothing.
+if(TARGET skyrun_alloc_counter)
+  target_link_libraries(bench_particles PRIVATE skyrun_alloc_counter)
+  target_compile_definitions(bench_particles PRIVATE KITE_BENCH_COUNTS_ALLOCATIONS)
+endif()
+skyrun_add_bench(tilemap LIBS kite)
+if(TARGET skyrun_resources)
+  add_dependencies(bench_tilemap skyrun_resources)
+endif()
