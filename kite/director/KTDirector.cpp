@@ -11,7 +11,7 @@
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/base/KTConfiguration.h"
-#include "kite/director/KTScheduler.h"
+#include "kite/scheduler/KTScheduler.h"
 #include "kite/input/KTAccelerometer.h"
 #include "kite/input/KTKeypadDispatcher.h"
 #include "kite/input/KTTouchDispatcher.h"
