@@ -108,19 +108,29 @@ TEST_F(SaveDatabaseTest, TicketTimeRowIsRewrittenWithTheStartTime) {
     EXPECT_EQ(std::to_string(restored), *rowsOnDisk()[311]);
 }
 
-TEST_F(SaveDatabaseTest, DataCentreIsBuiltBeforeTheRowsAreRead) {
-    // Its construction writes rows 311 and 308; they must land before the read, not during it.
-    execOnDisk("insert into db_sheet values(0, '0'); insert into db_sheet values(301, '17');");
+TEST_F(SaveDatabaseTest, DataCentreIsBuiltAfterTheRowsAreReadAndBeforeTheyAreHandedOut) {
+    // Its construction writes rows 311 and 308: after the save was read, and row 311 then comes
+    // back with the value just written.
+    execOnDisk("insert into db_sheet values(0, '0'); insert into db_sheet values(301, '17');"
+               "insert into db_sheet values(311, '1000');");
     ::testing::internal::CaptureStdout();
-    SaveDatabase::getInstance()->readAllDataFromDB();
+    DataStartup::readSaveData();
     std::string log = ::testing::internal::GetCapturedStdout();
-    size_t ranking = log.find("insert ok. id:308");
     size_t select = log.find("select ok!");
-    ASSERT_NE(ranking, std::string::npos);
-    ASSERT_NE(select, std::string::npos);
-    EXPECT_LT(ranking, select);
-    EXPECT_FALSE(DataCenter::getInstance()->getSettingDomain().getIsMusicOn());
-    EXPECT_EQ(DataCenter::getInstance()->getUserDomain().getGoldCount(), 17);
+    size_t firstWrite = log.find("insert ok.");
+    ASSERT_NE(select, std::string::npos) << log;
+    ASSERT_NE(log.find("insert ok. id:308"), std::string::npos) << log;
+    EXPECT_LT(select, firstWrite);
+    DataCenter* dc = DataCenter::getInstance();
+    EXPECT_FALSE(dc->getSettingDomain().getIsMusicOn());
+    EXPECT_EQ(dc->getUserDomain().getGoldCount(), 17);
+    EXPECT_EQ(std::to_string(dc->getUserDomain().getTicketGetTime()), *rowsOnDisk()[311]);
+    EXPECT_NE(*rowsOnDisk()[311], "1000");
+
+    // A second read of the same file hands nothing out again.
+    dc->getUserDomain().setGoldCount(40);
+    DataStartup::readSaveData();
+    EXPECT_EQ(dc->getUserDomain().getGoldCount(), 40);
 }
 
 TEST_F(SaveDatabaseTest, FailedOpenMakesWritesAndReadsFailWithLogLines) {
