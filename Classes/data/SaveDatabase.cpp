@@ -157,10 +157,8 @@ SaveDatabase::SaveDatabase(const std::string& path) {
     if (!open(path, problem)) {
         return;
     }
-    if (!problem.empty()) {
-        kite::KTLog("save database %s: table %s cannot be created: %s", path.c_str(), kTable,
-                    problem.c_str());
-        close();
+    if (!problem.empty() || !isReadable(problem)) {
+        recoverDamaged(path, problem);
     }
 }
 
@@ -183,6 +181,8 @@ bool SaveDatabase::open(const std::string& path, std::string& damage) {
         sqlite3_close(db);
         return false;
     }
+    // A second copy of the game or a backup tool reading the file must not make writes fail.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     char* statement = sqlite3_mprintf(
         "create table if not exists %s (id integer primary key,value text)", kTable);
     char* error = nullptr;
