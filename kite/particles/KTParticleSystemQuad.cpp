@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kite/base/KTFrameState.h"
 #include "kite/base/KTLog.h"
-#include "kite/director/KTDirector.h"
 #include "kite/particles/KTParticleBatchNode.h"
 #include "kite/shaders/KTGLProgram.h"
 #include "kite/shaders/KTGLStateCache.h"
@@ -135,7 +135,7 @@ void KTParticleSystemQuad::setupVBOandVAO() {
 }
 
 void KTParticleSystemQuad::initTexCoordsWithRect(const KTRect& pointRect) {
-    const float scale = KTDirector::sharedDirector()->getContentScaleFactor();
+    const float scale = g_frameState.contentScaleFactor;
     KTRect rect(pointRect.origin.x * scale, pointRect.origin.y * scale,
                 pointRect.size.width * scale, pointRect.size.height * scale);
     float wide = pointRect.size.width;

@@ -5,9 +5,9 @@
 
 #include "kite/base/KTArray.h"
 #include "kite/base/KTDictionary.h"
+#include "kite/base/KTFrameState.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTString.h"
-#include "kite/director/KTDirector.h"
 #include "kite/shaders/KTGLProgram.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/sprites/KTSprite.h"
@@ -69,7 +69,7 @@ bool KTTMXLayer::initWithTilesetInfo(KTTMXTilesetInfo* tilesetInfo, KTTMXLayerIn
     m_uMaxGID = layerInfo->m_uMaxGID;
     m_cOpacity = layerInfo->m_cOpacity;
     setProperties(KTDictionary::createWithDictionary(layerInfo->getProperties()));
-    m_fContentScaleFactor = KTDirector::sharedDirector()->getContentScaleFactor();
+    m_fContentScaleFactor = g_frameState.contentScaleFactor;
     setTileSet(tilesetInfo);
     m_tMapTileSize = mapInfo->getTileSize();
     m_uLayerOrientation = static_cast<unsigned int>(mapInfo->getOrientation());
