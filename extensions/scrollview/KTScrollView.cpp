@@ -8,7 +8,7 @@
 #include "kite/actions/KTSequence.h"
 #include "kite/base/KTArray.h"
 #include "kite/director/KTDirector.h"
-#include "kite/director/KTScheduler.h"
+#include "kite/scheduler/KTScheduler.h"
 #include "kite/effects/KTGridBase.h"
 #include "kite/input/KTTouch.h"
 #include "kite/input/KTTouchDispatcher.h"
