@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTScene.h"
@@ -95,38 +96,22 @@ KTParticleSystemQuad* makeSystem(int i, unsigned int count, KTTexture2D* dot) {
     return s;
 }
 
-int argValue(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    int systems = argValue(argc, argv, "--systems", 20);
-    int particles = argValue(argc, argv, "--particles", 500);
-    int frames = argValue(argc, argv, "--frames", 300);
+    int systems = bench::argValue(argc, argv, "--systems", 20);
+    int particles = bench::argValue(argc, argv, "--particles", 500);
+    int frames = bench::argValue(argc, argv, "--frames", 300);
     if (systems < 1 || particles < 1 || frames < 1) {
         std::fprintf(stderr, "usage: %s [--systems S] [--particles P] [--frames F]\n", argv[0]);
         return 2;
     }
 
-    KTEGLView::useOffscreenDriver();
-    KTEGLViewOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    KTEGLView* view = KTEGLView::createWithOptions(options);
-    if (!view) {
+    if (!bench::startHeadless(kWidth, kHeight)) {
         std::fprintf(stderr, "particles: no GL view\n");
         return 1;
     }
     KTDirector* director = KTDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(kKTDirectorProjection2D);
 
     KTScene* scene = KTScene::create();
     KTTexture2D* dot = makeDot();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "kite/base/KTArray.h"
+#include "bench/BenchSupport.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTLayer.h"
@@ -91,35 +92,19 @@ private:
     float m_dir = 1;
 };
 
-int argValue(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = argValue(argc, argv, "--frames", 300);
+    int frames = bench::argValue(argc, argv, "--frames", 300);
     if (frames < 1) {
         std::fprintf(stderr, "usage: %s [--frames F]\n", argv[0]);
         return 2;
     }
-    KTEGLView::useOffscreenDriver();
-    KTEGLViewOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    KTEGLView* view = KTEGLView::createWithOptions(options);
-    if (!view) {
+    if (!bench::startHeadless(kWidth, kHeight)) {
         std::fprintf(stderr, "tilemap: no GL view\n");
         return 1;
     }
     KTDirector* director = KTDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(kKTDirectorProjection2D);
 
     fs::path dir = fs::temp_directory_path() / ("bench-tilemap-" + std::to_string(getpid()));
     std::string path = writeMap(dir);

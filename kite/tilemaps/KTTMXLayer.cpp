@@ -5,6 +5,7 @@
 
 #include "kite/base/KTArray.h"
 #include "kite/base/KTDictionary.h"
+#include "kite/base/KTMacros.h"
 #include "kite/base/KTFrameState.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTString.h"
@@ -86,19 +87,11 @@ bool KTTMXLayer::initWithTilesetInfo(KTTMXTilesetInfo* tilesetInfo, KTTMXLayerIn
 }
 
 void KTTMXLayer::setTileSet(KTTMXTilesetInfo* tileset) {
-    if (tileset)
-        tileset->retain();
-    if (m_pTileSet)
-        m_pTileSet->release();
-    m_pTileSet = tileset;
+    KT_SAFE_ASSIGN_RETAIN(m_pTileSet, tileset);
 }
 
 void KTTMXLayer::setProperties(KTDictionary* properties) {
-    if (properties)
-        properties->retain();
-    if (m_pProperties)
-        m_pProperties->release();
-    m_pProperties = properties;
+    KT_SAFE_ASSIGN_RETAIN(m_pProperties, properties);
 }
 
 KTPoint KTTMXLayer::calculateLayerOffset(const KTPoint& pos) {

@@ -1,6 +1,7 @@
 #include "kite/tilemaps/KTTMXLayerInfo.h"
 
 #include "kite/base/KTDictionary.h"
+#include "kite/base/KTMacros.h"
 
 namespace kite {
 
@@ -15,11 +16,7 @@ KTTMXLayerInfo::~KTTMXLayerInfo() {
 }
 
 void KTTMXLayerInfo::setProperties(KTDictionary* properties) {
-    if (properties)
-        properties->retain();
-    if (m_pProperties)
-        m_pProperties->release();
-    m_pProperties = properties;
+    KT_SAFE_ASSIGN_RETAIN(m_pProperties, properties);
 }
 
 } // namespace kite

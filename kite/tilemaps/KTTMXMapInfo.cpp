@@ -9,6 +9,7 @@
 #include "kite/base/KTArray.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTLog.h"
+#include "kite/base/KTMacros.h"
 #include "kite/base/KTString.h"
 #include "kite/platform/KTFileUtils.h"
 #include "kite/support/ZipUtils.h"
@@ -59,15 +60,6 @@ int toInt(float value) {
     return static_cast<int>(value);
 }
 
-template <typename T>
-void retainInto(T*& slot, T* value) {
-    if (value)
-        value->retain();
-    if (slot)
-        slot->release();
-    slot = value;
-}
-
 } // namespace
 
 KTTMXMapInfo::KTTMXMapInfo() = default;
@@ -99,15 +91,15 @@ KTTMXMapInfo* KTTMXMapInfo::formatWithTMXFile(const char* tmxFile) {
 }
 
 void KTTMXMapInfo::internalInit(const char* tmxFileName, const char* resourcePath) {
-    retainInto(m_pLayers, KTArray::create());
-    retainInto(m_pTilesets, KTArray::create());
+    KT_SAFE_ASSIGN_RETAIN(m_pLayers, KTArray::create());
+    KT_SAFE_ASSIGN_RETAIN(m_pTilesets, KTArray::create());
     if (tmxFileName)
         m_sTMXFileName = KTFileUtils::sharedFileUtils()->fullPathForFilename(tmxFileName);
     if (resourcePath)
         m_sResources = resourcePath;
-    retainInto(m_pObjectGroups, KTArray::createWithCapacity(4));
-    retainInto(m_pProperties, KTDictionary::create());
-    retainInto(m_pTileProperties, KTDictionary::create());
+    KT_SAFE_ASSIGN_RETAIN(m_pObjectGroups, KTArray::createWithCapacity(4));
+    KT_SAFE_ASSIGN_RETAIN(m_pProperties, KTDictionary::create());
+    KT_SAFE_ASSIGN_RETAIN(m_pTileProperties, KTDictionary::create());
     m_sCurrentString.clear();
     m_bStoringCharacters = false;
     m_nLayerAttribs = kKTTMXLayerAttribNone;
@@ -116,16 +108,16 @@ void KTTMXMapInfo::internalInit(const char* tmxFileName, const char* resourcePat
 }
 
 void KTTMXMapInfo::setLayers(KTArray* layers) {
-    retainInto(m_pLayers, layers);
+    KT_SAFE_ASSIGN_RETAIN(m_pLayers, layers);
 }
 void KTTMXMapInfo::setTilesets(KTArray* tilesets) {
-    retainInto(m_pTilesets, tilesets);
+    KT_SAFE_ASSIGN_RETAIN(m_pTilesets, tilesets);
 }
 void KTTMXMapInfo::setObjectGroups(KTArray* groups) {
-    retainInto(m_pObjectGroups, groups);
+    KT_SAFE_ASSIGN_RETAIN(m_pObjectGroups, groups);
 }
 void KTTMXMapInfo::setProperties(KTDictionary* properties) {
-    retainInto(m_pProperties, properties);
+    KT_SAFE_ASSIGN_RETAIN(m_pProperties, properties);
 }
 
 bool KTTMXMapInfo::parseXMLFile(const char* xmlFilename) {

@@ -20,19 +20,11 @@ KTTMXObjectGroup::~KTTMXObjectGroup() {
 }
 
 void KTTMXObjectGroup::setProperties(KTDictionary* properties) {
-    if (properties)
-        properties->retain();
-    if (m_pProperties)
-        m_pProperties->release();
-    m_pProperties = properties;
+    KT_SAFE_ASSIGN_RETAIN(m_pProperties, properties);
 }
 
 void KTTMXObjectGroup::setObjects(KTArray* objects) {
-    if (objects)
-        objects->retain();
-    if (m_pObjects)
-        m_pObjects->release();
-    m_pObjects = objects;
+    KT_SAFE_ASSIGN_RETAIN(m_pObjects, objects);
 }
 
 KTObject* KTTMXObjectGroup::propertyNamed(const char* propertyName) {

@@ -15,17 +15,6 @@
 
 namespace kite {
 
-namespace {
-template <typename T>
-void retainInto(T*& slot, T* value) {
-    if (value)
-        value->retain();
-    if (slot)
-        slot->release();
-    slot = value;
-}
-} // namespace
-
 KTTMXTiledMap::~KTTMXTiledMap() {
     if (m_pProperties)
         m_pProperties->release();
@@ -60,11 +49,11 @@ bool KTTMXTiledMap::initWithTMXFile(const char* tmxFile) {
 }
 
 void KTTMXTiledMap::setObjectGroups(KTArray* groups) {
-    retainInto(m_pObjectGroups, groups);
+    KT_SAFE_ASSIGN_RETAIN(m_pObjectGroups, groups);
 }
 
 void KTTMXTiledMap::setProperties(KTDictionary* properties) {
-    retainInto(m_pProperties, properties);
+    KT_SAFE_ASSIGN_RETAIN(m_pProperties, properties);
 }
 
 bool KTTMXTiledMap::buildWithMapInfo(KTTMXMapInfo* mapInfo) {
@@ -73,7 +62,7 @@ bool KTTMXTiledMap::buildWithMapInfo(KTTMXMapInfo* mapInfo) {
     m_nMapOrientation = mapInfo->getOrientation();
     setObjectGroups(mapInfo->getObjectGroups());
     setProperties(mapInfo->getProperties());
-    retainInto(m_pTileProperties, mapInfo->getTileProperties());
+    KT_SAFE_ASSIGN_RETAIN(m_pTileProperties, mapInfo->getTileProperties());
 
     int index = 0;
     KTObject* obj = nullptr;
