@@ -12,14 +12,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "kite/base/KTArray.h"
 #include "bench/BenchSupport.h"
+#include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTLayer.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/KTFileUtils.h"
 #include "kite/platform/KTGL.h"
+#include "kite/platform/KTPlatform.h"
 #include "kite/platform/linux/KTEGLView.h"
 #include "kite/tilemaps/KTTMXLayer.h"
 #include "kite/tilemaps/KTTMXTiledMap.h"
@@ -100,6 +101,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--frames F]\n", argv[0]);
         return 2;
     }
+    // The tiles come from the generated bundle.
+    KTApplicationInfo app;
+    app.bundleFolder = SKYRUN_BENCH_BUNDLE;
+    ktSetApplicationInfo(app);
     if (!bench::startHeadless(kWidth, kHeight)) {
         std::fprintf(stderr, "tilemap: no GL view\n");
         return 1;
