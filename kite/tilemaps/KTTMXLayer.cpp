@@ -135,8 +135,10 @@ void KTTMXLayer::setupTiles() {
         }
     }
     if (m_uSkippedTiles > 0) {
-        KTLog("tile map layer %s: %u tiles outside the tile set %s were skipped",
-              m_sLayerName.c_str(), m_uSkippedTiles, m_pTileSet->m_sName.c_str());
+        KTLog("tile map layer %s: %u tiles skipped (outside the tile set %s, or past the %u "
+              "tiles a layer holds)",
+              m_sLayerName.c_str(), m_uSkippedTiles, m_pTileSet->m_sName.c_str(),
+              KTTextureAtlas::kMaxCapacity);
     }
 }
 
