@@ -4,7 +4,7 @@
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
 #include "Classes/toolkit/ResourceUtil.h"
-#include "DataTestSupport.h"
+#include "data/DataTestSupport.h"
 
 using datatest::DataFixture;
 
