@@ -185,3 +185,15 @@ TEST(UTF16Test, ConvertsUTF8ByWholeSequences) {
     EXPECT_EQ(kt_utf16_find_last_not_char({' ', 'x', ' '}, ' '), 1);
     EXPECT_EQ(kt_utf16_find_last_not_char({' ', ' '}, ' '), -1);
 }
+
+// The generator's fonts load and lay out.
+TEST_F(BMFontConfigurationTest, BundleFontsLoad) {
+    const char* bundle = getenv("SKYRUN_BUNDLE_DIR");
+    ASSERT_NE(bundle, nullptr);
+    std::string font = std::string(bundle) + "/fonts/kite_demo.fnt";
+    KTLabelBMFont* label = KTLabelBMFont::create("Sky Run 2026", font.c_str());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getChildrenCount(), 12u);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 32);
+    EXPECT_GT(label->getContentSize().width, 100);
+}
