@@ -443,9 +443,7 @@ void KTLabelBMFont::setColor(const ktColor3B& color) {
 }
 
 void KTLabelBMFont::updateDisplayedColor(const ktColor3B& parentColor) {
-    m_displayedColor.r = ktCascadeChannel(m_realColor.r, parentColor.r);
-    m_displayedColor.g = ktCascadeChannel(m_realColor.g, parentColor.g);
-    m_displayedColor.b = ktCascadeChannel(m_realColor.b, parentColor.b);
+    m_displayedColor = ktCascadeColor(m_realColor, parentColor);
     ktCascadeColorToChildren(this, m_displayedColor);
 }
 

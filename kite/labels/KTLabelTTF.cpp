@@ -78,36 +78,43 @@ void KTLabelTTF::setString(const char* label) {
     renderTextTexture();
 }
 
+namespace {
+
+template <typename T>
+bool replaced(T& field, const T& value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void KTLabelTTF::settingChanged() {
+    if (!m_string.empty())
+        renderTextTexture();
+}
+
 void KTLabelTTF::setHorizontalAlignment(int alignment) {
-    if (alignment != m_hAlignment) {
-        m_hAlignment = alignment;
-        if (!m_string.empty())
-            renderTextTexture();
-    }
+    if (replaced(m_hAlignment, alignment))
+        settingChanged();
 }
 
 void KTLabelTTF::setVerticalAlignment(int verticalAlignment) {
-    if (verticalAlignment != m_vAlignment) {
-        m_vAlignment = verticalAlignment;
-        if (!m_string.empty())
-            renderTextTexture();
-    }
+    if (replaced(m_vAlignment, verticalAlignment))
+        settingChanged();
 }
 
 void KTLabelTTF::setDimensions(const KTSize& dim) {
     if (dim.width != m_dimensions.width || dim.height != m_dimensions.height) {
         m_dimensions = dim;
-        if (!m_string.empty())
-            renderTextTexture();
+        settingChanged();
     }
 }
 
 void KTLabelTTF::setFontSize(float fontSize) {
-    if (m_fontSize != fontSize) {
-        m_fontSize = fontSize;
-        if (!m_string.empty())
-            renderTextTexture();
-    }
+    if (replaced(m_fontSize, fontSize))
+        settingChanged();
 }
 
 void KTLabelTTF::setFontName(const char* fontName) {
@@ -115,8 +122,7 @@ void KTLabelTTF::setFontName(const char* fontName) {
     if (!m_fontName || *m_fontName != name) {
         delete m_fontName;
         m_fontName = new std::string(name);
-        if (!m_string.empty())
-            renderTextTexture();
+        settingChanged();
     }
 }
 

@@ -49,6 +49,9 @@ public:
     _ktFontDefinition fillFontDefinition(bool adjustForResolution);
 
 protected:
+    // A new texture for a changed setting, once there is text to show.
+    void settingChanged();
+
     KTSize m_dimensions;
     int m_hAlignment = 1;
     int m_vAlignment = 0;

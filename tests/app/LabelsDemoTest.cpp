@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/GLTestContext.h"
+#include "app/DemoSceneTest.h"
 
-#include "kite/base/KTArray.h"
-#include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTIMEDispatcher.h"
 #include "kite/labels/KTLabelBMFont.h"
 #include "kite/labels/KTLabelTTF.h"
 #include "kite/labels/KTTextFieldTTF.h"
-#include "kite/nodes/KTScene.h"
 #include "proj.linux/KiteDemoLayer.h"
 #include "proj.linux/LabelsDemoLayer.h"
 
@@ -23,42 +20,7 @@ public:
     bool shown = false;
 };
 
-class LabelsDemoTest : public kitetest::GLTest {
-protected:
-    void SetUp() override {
-        kitetest::GLTest::SetUp();
-        view = new KeyboardView();
-        KTDirector* director = KTDirector::sharedDirector();
-        director->setOpenGLView(view);
-        director->setProjection(kKTDirectorProjection2D);
-        layer = KiteDemoLayer::create();
-        ASSERT_NE(layer, nullptr);
-        KTObject* obj = nullptr;
-        KTARRAY_FOREACH(layer->getChildren(), obj) {
-            if (auto* node = dynamic_cast<LabelsDemoLayer*>(obj))
-                demo = node;
-        }
-        KTScene* scene = KTScene::create();
-        scene->addChild(layer);
-        director->runWithScene(scene);
-        director->mainLoop();
-    }
-    void TearDown() override {
-        KTDirector::sharedDirector()->end();
-        KTDirector::sharedDirector()->mainLoop();
-        KTPoolManager::purgePoolManager();
-    }
-    void click(const KTPoint& at) {
-        int id = 1;
-        float x = at.x, y = kitetest::kGLTestHeight - at.y;
-        view->handleTouchesBegin(1, &id, &x, &y);
-        view->handleTouchesEnd(1, &id, &x, &y);
-    }
-
-    KeyboardView* view = nullptr;
-    KiteDemoLayer* layer = nullptr;
-    LabelsDemoLayer* demo = nullptr;
-};
+using LabelsDemoTest = apptest::DemoSceneTest<LabelsDemoLayer, KeyboardView>;
 
 } // namespace
 
