@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTFrameState.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
-#include "kite/director/KTDirector.h"
 #include "kite/labels/KTBMFontConfiguration.h"
 #include "kite/nodes/KTNodeRGBA.h"
 #include "kite/sprites/KTSprite.h"
@@ -19,7 +19,7 @@ namespace kite {
 namespace {
 
 float contentScale() {
-    return KTDirector::sharedDirector()->getContentScaleFactor();
+    return g_frameState.contentScaleFactor;
 }
 
 } // namespace

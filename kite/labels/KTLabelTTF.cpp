@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "kite/base/KTFrameState.h"
 #include "kite/base/KTMacros.h"
-#include "kite/director/KTDirector.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/textures/KTTexture2D.h"
 
@@ -139,7 +139,7 @@ bool KTLabelTTF::renderTextTexture() {
 }
 
 _ktFontDefinition KTLabelTTF::fillFontDefinition(bool adjustForResolution) {
-    float f = KTDirector::sharedDirector()->getContentScaleFactor();
+    float f = g_frameState.contentScaleFactor;
     _ktFontDefinition def;
     float size = adjustForResolution ? m_fontSize * f : m_fontSize;
     // Truncated toward zero; a size no font can have renders nothing.
