@@ -81,11 +81,6 @@ void KTIMEDispatcher::dispatchDeleteBackward() {
         m_current->deleteBackward();
 }
 
-const char* KTIMEDispatcher::getContentText() {
-    const char* text = m_current ? m_current->getInputText() : nullptr;
-    return text ? text : "";
-}
-
 template <typename Notice>
 void KTIMEDispatcher::notifyAll(Notice notice, KTIMEKeyboardInfo& info) {
     // A delegate may unregister while told: walk a copy.

@@ -20,7 +20,6 @@ public:
 
     void dispatchInsertText(const char* text, int len);
     void dispatchDeleteBackward();
-    const char* getContentText();
 
     void dispatchKeyboardWillShow(KTIMEKeyboardInfo& info);
     void dispatchKeyboardDidShow(KTIMEKeyboardInfo& info);
