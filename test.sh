@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 # Formatting: every tracked C and C++ file follows .clang-format.
 git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
+# Includes point down the layer order (ARCHITECTURE.md).
+./scripts/check-includes.sh
+
 jobs=$(nproc)
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON
@@ -16,11 +19,12 @@ cmake --build "$build" -j "$jobs"
 fuzz=build/fuzz
 cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKITE_FUZZ=ON -DKITE_BUILD_TESTS=OFF -DKITE_BUILD_BENCH=OFF
-fuzzers=(plist particles pvr tmx)
+fuzzers=(plist bmfont particles pvr tmx)
 cmake --build "$fuzz" -j "$jobs" $(printf -- '--target fuzz_%s ' "${fuzzers[@]}")
+# The readers log each input they refuse: their output is closed.
 for name in "${fuzzers[@]}"; do
   mkdir -p "$fuzz/corpus-$name"
-  "$fuzz/fuzz/fuzz_$name" -runs=20000 "$fuzz/corpus-$name" "fuzz/corpus/$name"
+  "$fuzz/fuzz/fuzz_$name" -runs=20000 -close_fd_mask=1 "$fuzz/corpus-$name" "fuzz/corpus/$name"
 done
 
 # Last, so its summary closes the output.
