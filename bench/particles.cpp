@@ -25,7 +25,7 @@
 using namespace kite;
 
 #ifdef KITE_BENCH_COUNTS_ALLOCATIONS
-#include "support/AllocationCounter.h"
+#include "kitetest/AllocationCounter.h"
 using kitetest::g_allocations;
 using kitetest::g_counting;
 #else

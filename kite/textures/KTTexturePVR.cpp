@@ -57,11 +57,15 @@ const ktPVRTexturePixelFormatInfo kFormatTable[] = {
     {kGLRGBA_PVRTC_4BPP, 0xFFFFFFFF, 0xFFFFFFFF, 4, true, true, kKTTexture2DPixelFormat_PVRTC4},
 };
 
-struct V2Type {
-    uint32_t type;
+// A file's pixel-format code and the table row it picks; PVRTC rows only where the GPU has it.
+template <typename Code>
+struct FormatCode {
+    Code code;
     int row;
     bool pvrtc;
 };
+
+using V2Type = FormatCode<uint32_t>;
 const V2Type kV2Types[] = {
     {0x1A, kBGRA8888, false},  {0x12, kRGBA8888, false},  {0x10, kRGBA4444, false},
     {0x11, kRGBA5551, false},  {0x13, kRGB565, false},    {0x15, kRGB888, false},
@@ -86,11 +90,7 @@ constexpr uint8_t k888[] = {8, 8, 8, 0};
 constexpr uint8_t k8[] = {8, 0, 0, 0};
 constexpr uint8_t k88[] = {8, 8, 0, 0};
 
-struct V3Type {
-    uint64_t code;
-    int row;
-    bool pvrtc;
-};
+using V3Type = FormatCode<uint64_t>;
 const V3Type kV3Types[] = {
     {v3Code("bgra", k8888), kBGRA8888, false},
     {v3Code("rgba", k8888), kRGBA8888, false},
@@ -122,6 +122,15 @@ uint64_t readLE64(const unsigned char* p) {
 
 bool supportsPVRTC() {
     return KTConfiguration::sharedConfiguration()->supportsPVRTC();
+}
+
+template <typename Code, size_t N>
+const FormatCode<Code>* findFormat(const FormatCode<Code> (&codes)[N], Code code) {
+    for (const FormatCode<Code>& c : codes) {
+        if (c.code == code && (!c.pvrtc || supportsPVRTC()))
+            return &c;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -193,13 +202,7 @@ bool KTTexturePVR::unpackPVRv2Data(const unsigned char* data, unsigned int lengt
     if (!config->supportsNPOT() && (width != ktNextPOT(width) || height != ktNextPOT(height)))
         return false;
     uint32_t type = readLE32(data + 16) & 0xFF;
-    const V2Type* found = nullptr;
-    for (const V2Type& t : kV2Types) {
-        if (t.type == type && (!t.pvrtc || supportsPVRTC())) {
-            found = &t;
-            break;
-        }
-    }
+    const V2Type* found = findFormat(kV2Types, type);
     if (!found)
         return false;
     uint32_t dataLength = readLE32(data + 20);
@@ -221,13 +224,7 @@ bool KTTexturePVR::unpackPVRv3Data(const unsigned char* data, unsigned int lengt
     if (!data || length < kHeaderLength || readLE32(data) != kV3Version)
         return false;
     uint64_t code = readLE64(data + 8);
-    const V3Type* found = nullptr;
-    for (const V3Type& t : kV3Types) {
-        if (t.code == code && (!t.pvrtc || supportsPVRTC())) {
-            found = &t;
-            break;
-        }
-    }
+    const V3Type* found = findFormat(kV3Types, code);
     if (!found)
         return false;
     m_iFormatRow = found->row;

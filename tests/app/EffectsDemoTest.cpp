@@ -1,7 +1,7 @@
 // The demo's effects: a tile map of the bundle along the ground, a fire that keeps burning and a
 // scroll view strip.
 
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include "extensions/scrollview/KTScrollView.h"
 #include "kite/base/KTAutoreleasePool.h"

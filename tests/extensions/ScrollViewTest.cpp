@@ -1,7 +1,7 @@
 // The scroll view over a running director: touches through the GL view, drags, glides,
 // bounces, zoom limits and nested scissor clipping read back from real pixels.
 
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // emission and movement rules, the quad writer and the single draw call.
 
 #include "sprites/SpritesTestSupport.h"
-#include "support/Compression.h"
+#include "kitetest/Compression.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // and edits.
 
 #include "sprites/SpritesTestSupport.h"
-#include "support/Compression.h"
+#include "kitetest/Compression.h"
 
 #include <cstdlib>
 #include <vector>

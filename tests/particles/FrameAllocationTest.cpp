@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include "extensions/scrollview/KTScrollView.h"
 #include "kite/base/KTAutoreleasePool.h"
@@ -13,8 +13,8 @@
 #include "kite/particles/KTParticleSystemQuad.h"
 #include "kite/tilemaps/KTTMXTiledMap.h"
 
-#include "support/AllocationCounter.h"
-#include "support/FixedStepClock.h"
+#include "kitetest/AllocationCounter.h"
+#include "kitetest/FixedStepClock.h"
 
 using kitetest::g_allocations;
 using kitetest::g_counting;
