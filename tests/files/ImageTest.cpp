@@ -281,6 +281,73 @@ TEST_F(FilesTest, JpegIsOpaqueAndTruncatedJpegIsRefused) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: JPEG"), std::string::npos);
 }
 
+TEST_F(FilesTest, CmykAndYcckJpegsDecodeToRgb) {
+    // (200, 40, 90) as Adobe writes CMYK: inverted, so 255 - C, 255 - M, 255 - Y, 255 - K.
+    const unsigned char inverted[4] = {255, 51, 115, 200};
+    for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
+        SCOPED_TRACE(stored == JCS_CMYK ? "CMYK" : "YCCK");
+        jpeg_compress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_compress(&cinfo);
+        unsigned char* out = nullptr;
+        unsigned long outSize = 0;
+        jpeg_mem_dest(&cinfo, &out, &outSize);
+        cinfo.image_width = 8;
+        cinfo.image_height = 8;
+        cinfo.input_components = 4;
+        cinfo.in_color_space = JCS_CMYK;
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_colorspace(&cinfo, stored); // writes the Adobe marker
+        jpeg_set_quality(&cinfo, 95, TRUE);
+        jpeg_start_compress(&cinfo, TRUE);
+        std::vector<unsigned char> row;
+        for (int x = 0; x < 8; ++x)
+            row.insert(row.end(), inverted, inverted + 4);
+        while (cinfo.next_scanline < cinfo.image_height) {
+            JSAMPROW rows[1] = {row.data()};
+            jpeg_write_scanlines(&cinfo, rows, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+        jpeg_destroy_compress(&cinfo);
+        std::string jpeg(reinterpret_cast<char*>(out), outSize);
+        free(out);
+
+        Image image;
+        ASSERT_TRUE(image->initWithImageData(jpeg.data(), int(jpeg.size()), KTImage::kFmtJpg));
+        EXPECT_EQ(image->getWidth(), 8);
+        const unsigned char* p = image->getData();
+        for (int i = 0; i < 64; ++i) {
+            ASSERT_NEAR(p[i * 4], 200, 4) << i;
+            ASSERT_NEAR(p[i * 4 + 1], 40, 4) << i;
+            ASSERT_NEAR(p[i * 4 + 2], 90, 4) << i;
+            ASSERT_EQ(p[i * 4 + 3], 255) << i;
+        }
+    }
+}
+
+TEST_F(FilesTest, FloatTiffIsRefusedWithALogLine) {
+    std::string path = data() + "f.tif";
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 64);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    double row[6] = {1, 0, 0, 0, 1, 0};
+    TIFFWriteScanline(tiff, row, 0, 0);
+    TIFFClose(tiff);
+
+    Image image;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(image->initWithImageFile(path.c_str(), KTImage::kFmtTiff));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: TIFF"), std::string::npos);
+    EXPECT_EQ(image->getData(), nullptr);
+}
+
 TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode) {
     // A picture big enough that most of the file is scan data.
     std::string jpeg = jpegOf(64, 64, 30, 160, 220);
