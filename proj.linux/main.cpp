@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 #ifndef SKYRUN_DEFAULT_RESOURCES
 #define SKYRUN_DEFAULT_RESOURCES "."
@@ -45,6 +46,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options.resources.empty()) {
+        struct stat st;
+        if (stat(options.resources.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            std::fprintf(stderr, "skyrun: the resource folder %s does not exist\n",
+                         options.resources.c_str());
+            return 2;
+        }
+    }
     KTFileUtilsLinux::setResourceRoot(options.resources.empty() ? SKYRUN_DEFAULT_RESOURCES
                                                                 : options.resources);
     if (!options.dataDir.empty())

@@ -121,6 +121,11 @@ TEST_F(HeadlessRunTest, HelpAndBadOptions) {
     const Result bad = runSkyrun("--size big");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("--size"), std::string::npos);
+    // A resource folder that is not there: one line naming it, before any window.
+    const Result noResources =
+        runSkyrun("--headless --frames 1 --resources '" + dir + "/gone' --data-dir '" + dir + "'");
+    EXPECT_EQ(noResources.status, 2) << noResources.output;
+    EXPECT_EQ(noResources.output, "skyrun: the resource folder " + dir + "/gone does not exist\n");
     const Result unwritable = runSkyrun(
         "--headless --frames 1 --screenshot /nonexistent-dir/x.png --data-dir '" + dir + "'");
     EXPECT_EQ(unwritable.status, 1) << unwritable.output;
