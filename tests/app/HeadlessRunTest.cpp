@@ -114,6 +114,19 @@ TEST_F(HeadlessRunTest, NoDisplayFallsBackToAHeadlessRunWithAScreenshot) {
     EXPECT_TRUE(readPNG(png, image));
 }
 
+TEST_F(HeadlessRunTest, DisplayThatCannotBeOpenedFallsBackLikeNoDisplay) {
+    // A stale DISPLAY: SDL must not settle on some other driver and run on unseen.
+    const Result run =
+        runSkyrun("--frames 2 --data-dir '" + dir + "'",
+                  "timeout 120 env -u WAYLAND_DISPLAY DISPLAY=:4711 SDL_VIDEODRIVER=");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("cannot open display :4711"), std::string::npos) << run.output;
+    const std::string png = dir + "/skyrun-screenshot.png";
+    EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
+    Image image;
+    EXPECT_TRUE(readPNG(png, image));
+}
+
 TEST_F(HeadlessRunTest, HelpAndBadOptions) {
     const Result help = runSkyrun("--help");
     EXPECT_EQ(help.status, 0);
