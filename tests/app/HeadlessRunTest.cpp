@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,6 +129,60 @@ TEST_F(HeadlessRunTest, DisplayThatCannotBeOpenedFallsBackLikeNoDisplay) {
     EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
     Image image;
     EXPECT_TRUE(readPNG(png, image));
+}
+
+long residentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+TEST_F(HeadlessRunTest, LongHeadlessRunKeepsMemoryFlatAndStopsAtOnceOnSignals) {
+    // Unpaced frames used to queue in the software renderer (memory rising by the second, a
+    // stop waiting for the queue). SIGINT comes ignored, as in a shell's background job.
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            signal(SIGINT, SIG_IGN);
+            setenv("SDL_VIDEODRIVER", "", 1);
+            // Memory here is the renderer's, not the sanitizer's quarantine; exit stays short.
+            setenv("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=1", 1);
+            freopen("/dev/null", "w", stdout);
+            freopen("/dev/null", "w", stderr);
+            execl(kSkyrun, kSkyrun, "--headless", "--frames", "1000000", "--size", "1600x1000",
+                  "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const long early = residentKb(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const long late = residentKb(pid);
+        EXPECT_GT(early, 0);
+        EXPECT_LT(late - early, 40 * 1024) << early << " kB then " << late << " kB";
+
+        kill(pid, sig);
+        const auto sent = std::chrono::steady_clock::now();
+        int status = 0;
+        pid_t done = 0;
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() - sent < std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_EQ(done, pid) << "still running " << seconds << " s after the signal";
+        // Generous for a sanitizer build on a shared machine; a release build stops in ~0.05 s.
+        EXPECT_LT(seconds, 1.5);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
 }
 
 TEST_F(HeadlessRunTest, HelpAndBadOptions) {
