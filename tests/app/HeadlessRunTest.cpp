@@ -107,28 +107,27 @@ TEST_F(HeadlessRunTest, SizeOptionSetsTheFrame) {
     EXPECT_EQ(image.height, 320u);
 }
 
-TEST_F(HeadlessRunTest, NoDisplayFallsBackToAHeadlessRunWithAScreenshot) {
-    const Result run = runSkyrun("--frames 2 --data-dir '" + dir + "'",
-                                 "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
-    const std::string png = dir + "/skyrun-screenshot.png";
-    EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
-    Image image;
-    EXPECT_TRUE(readPNG(png, image));
-}
-
-TEST_F(HeadlessRunTest, DisplayThatCannotBeOpenedFallsBackLikeNoDisplay) {
-    // A stale DISPLAY: SDL must not settle on some other driver and run on unseen.
-    const Result run =
-        runSkyrun("--frames 2 --data-dir '" + dir + "'",
-                  "timeout 120 env -u WAYLAND_DISPLAY DISPLAY=:4711 SDL_VIDEODRIVER=");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("cannot open display :4711"), std::string::npos) << run.output;
-    const std::string png = dir + "/skyrun-screenshot.png";
-    EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
-    Image image;
-    EXPECT_TRUE(readPNG(png, image));
+TEST_F(HeadlessRunTest, NoDisplayOrOneThatCannotBeOpenedFallsBackToAHeadlessRun) {
+    // A stale DISPLAY must not let SDL settle on some other driver and run on unseen.
+    const struct {
+        const char* env;
+        const char* says;
+    } cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=", "no display"},
+        {"timeout 120 env -u WAYLAND_DISPLAY DISPLAY=:4711 SDL_VIDEODRIVER=",
+         "cannot open display :4711"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        const std::string png = dir + "/skyrun-screenshot.png";
+        std::remove(png.c_str());
+        const Result run = runSkyrun("--frames 2 --data-dir '" + dir + "'", c.env);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
+        Image image;
+        EXPECT_TRUE(readPNG(png, image));
+    }
 }
 
 long residentKb(pid_t pid) {

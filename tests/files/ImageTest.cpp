@@ -97,7 +97,10 @@ TIFF* openTiff(const std::string& path, uint32_t width, uint32_t height, uint16_
     return tiff;
 }
 
-std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+// A width x height JPEG filled with one pixel of `components` samples in `space`; four-sample
+// pixels are stored as `stored` (CMYK or YCCK, with the Adobe marker the library writes).
+std::string jpegFilled(int width, int height, const unsigned char* pixel, int components,
+                       J_COLOR_SPACE space, J_COLOR_SPACE stored = JCS_UNKNOWN) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -107,17 +110,16 @@ std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsi
     jpeg_mem_dest(&cinfo, &out, &outSize);
     cinfo.image_width = width;
     cinfo.image_height = height;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
+    if (stored != JCS_UNKNOWN)
+        jpeg_set_colorspace(&cinfo, stored);
     jpeg_set_quality(&cinfo, 95, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(width * 3);
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = r;
-        row[x * 3 + 1] = g;
-        row[x * 3 + 2] = b;
-    }
+    std::vector<unsigned char> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), pixel, pixel + components);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
@@ -127,6 +129,11 @@ std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsi
     std::string bytes(reinterpret_cast<char*>(out), outSize);
     free(out);
     return bytes;
+}
+
+std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+    const unsigned char rgb[3] = {r, g, b};
+    return jpegFilled(width, height, rgb, 3, JCS_RGB);
 }
 
 } // namespace
@@ -286,32 +293,7 @@ TEST_F(FilesTest, CmykAndYcckJpegsDecodeToRgb) {
     const unsigned char inverted[4] = {255, 51, 115, 200};
     for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
         SCOPED_TRACE(stored == JCS_CMYK ? "CMYK" : "YCCK");
-        jpeg_compress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_compress(&cinfo);
-        unsigned char* out = nullptr;
-        unsigned long outSize = 0;
-        jpeg_mem_dest(&cinfo, &out, &outSize);
-        cinfo.image_width = 8;
-        cinfo.image_height = 8;
-        cinfo.input_components = 4;
-        cinfo.in_color_space = JCS_CMYK;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_colorspace(&cinfo, stored); // writes the Adobe marker
-        jpeg_set_quality(&cinfo, 95, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        std::vector<unsigned char> row;
-        for (int x = 0; x < 8; ++x)
-            row.insert(row.end(), inverted, inverted + 4);
-        while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW rows[1] = {row.data()};
-            jpeg_write_scanlines(&cinfo, rows, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
-        std::string jpeg(reinterpret_cast<char*>(out), outSize);
-        free(out);
+        std::string jpeg = jpegFilled(8, 8, inverted, 4, JCS_CMYK, stored);
 
         Image image;
         ASSERT_TRUE(image->initWithImageData(jpeg.data(), int(jpeg.size()), KTImage::kFmtJpg));
