@@ -160,11 +160,13 @@ void writeArmature(const Armature& a, Bundle& out) {
       << ", \"version\": 1.6, \"strVersion\": \"1.6.0.0\",\n\"bone_data\": [\n";
     for (size_t i = 0; i < a.bones.size(); ++i) {
         const ArmatureBone& b = a.bones[i];
+        double skinY = b.hang ? -(sizes[b.picture.path].second / 2.0 - 1) : 0;
         j << "  {\"name\": " << quote(b.name) << ", \"parent\": " << quote(b.parent)
           << ", \"x\": " << num(b.x) << ", \"y\": " << num(b.y) << ", \"z\": " << b.z
           << ", \"kX\": 0, \"kY\": 0, \"cX\": 1, \"cY\": 1, \"display_data\": [{\"name\": "
-          << quote(b.picture.path) << ", \"displayType\": 0, \"skin_data\": [{\"x\": 0, \"y\": "
-          << "0, \"cX\": 1, \"cY\": 1, \"kX\": 0, \"kY\": 0}]}]}"
+          << quote(b.picture.path)
+          << ", \"displayType\": 0, \"skin_data\": [{\"x\": 0, \"y\": " << num(skinY)
+          << ", \"cX\": 1, \"cY\": 1, \"kX\": 0, \"kY\": 0}]}]}"
           << (i + 1 < a.bones.size() ? ",\n" : "\n");
     }
     j << "]}],\n\"animation_data\": [{\"name\": " << quote(name) << ", \"mov_data\": [\n";

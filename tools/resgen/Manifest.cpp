@@ -268,7 +268,7 @@ bool tableLine(const std::string& line, const std::string& where, Table& table) 
 }
 
 // One line inside an armature or rig block; false at its "end".
-//   bone NAME PARENT|- X Y PICTURE KIND SIZE [#COLOUR] [SHAPE] [z=N] [contour=1]
+//   bone NAME PARENT|- X Y PICTURE KIND SIZE [#COLOUR] [SHAPE] [z=N] [contour=1] [hang=1]
 //   move NAME FRAMES loop|once STYLE [to=N]
 //   event MOVEMENT BONE FRAME NAME
 bool armatureLine(const std::string& line, Entry& e, Armature& a) {
@@ -308,6 +308,8 @@ bool armatureLine(const std::string& line, Entry& e, Armature& a) {
                     b.z = static_cast<int>(number(v));
                 else if (k == "contour")
                     b.contour = v == "1";
+                else if (k == "hang")
+                    b.hang = v == "1";
                 else
                     b.picture.keys[k] = v;
             } else {

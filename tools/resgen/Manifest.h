@@ -75,6 +75,7 @@ struct ArmatureBone {
     int z = 0;
     Entry picture; // path holds the frame name (prefixed); kind and words draw it
     bool contour = false;
+    bool hang = false; // the picture hangs below the joint instead of centring on it
 };
 
 // A movement: frames, loop, and the motion style its key frames follow.
