@@ -6,7 +6,7 @@
 #include "extensions/editor/Armature/display/KTDisplayManager.h"
 #include "extensions/editor/Armature/display/KTSkin.h"
 #include "extensions/editor/Armature/physics/KTColliderDetector.h"
-#include "kite/director/KTDirector.h"
+#include "kite/base/KTFrameState.h"
 #include "kite/nodes/KTLayerColor.h"
 
 namespace kite {
