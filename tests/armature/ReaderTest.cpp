@@ -266,6 +266,19 @@ TEST_F(ReaderTest, LaterFileWinsAndForgettingEitherRemovesTheName) {
     EXPECT_EQ(manager()->getArmatureData("r"), nullptr);
 }
 
+TEST_F(ReaderTest, LongNamesAreFoundAndForgotten) {
+    const std::string name(300, 'n');
+    write("long.json", "{\"armature_data\": [{\"name\": \"" + name +
+                           "\"}], \"animation_data\": "
+                           "[{\"name\": \"" +
+                           name + "\"}]}");
+    manager()->addArmatureFileInfo("long.json");
+    EXPECT_NE(manager()->getArmatureData(name.c_str()), nullptr);
+    manager()->removeArmatureFileInfo("long.json");
+    EXPECT_EQ(manager()->getArmatureDatas()->count(), 0u);
+    EXPECT_EQ(manager()->getAnimationDatas()->count(), 0u);
+}
+
 TEST_F(ReaderTest, UnreadableAndUnknownFilesAddNothing) {
     write("a.txt", oneTrack("1.6", "{}"));
     write("nodot", oneTrack("1.6", "{}"));

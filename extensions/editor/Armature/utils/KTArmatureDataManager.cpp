@@ -15,6 +15,14 @@ KTArmatureDataManager* s_sharedManager = nullptr;
 const char* orEmpty(const char* s) {
     return s ? s : "";
 }
+
+// The dictionaries store a key's last 256 characters and look keys up as given: records are
+// stored, looked up and removed under the stored form, so a long name is found and forgotten.
+std::string recordKey(const char* name) {
+    std::string key = orEmpty(name);
+    const size_t kept = static_cast<size_t>(KTDictElement::MAX_KEY_LEN);
+    return key.size() > kept ? key.substr(key.size() - kept) : key;
+}
 } // namespace
 
 KTArmatureDataManager* KTArmatureDataManager::sharedArmatureDataManager() {
@@ -90,18 +98,18 @@ void KTArmatureDataManager::addArmatureData(const char* name, KTArmatureData* da
     if (!m_armatureDatas || !data)
         return;
     getRelativeData(configPath)->armatures.push_back(orEmpty(name));
-    m_armatureDatas->setObject(data, orEmpty(name));
+    m_armatureDatas->setObject(data, recordKey(name));
 }
 
 KTArmatureData* KTArmatureDataManager::getArmatureData(const char* name) {
     if (!m_armatureDatas)
         return nullptr;
-    return static_cast<KTArmatureData*>(m_armatureDatas->objectForKey(std::string(orEmpty(name))));
+    return static_cast<KTArmatureData*>(m_armatureDatas->objectForKey(recordKey(name)));
 }
 
 void KTArmatureDataManager::removeArmatureData(const char* name) {
     if (m_armatureDatas)
-        m_armatureDatas->removeObjectForKey(std::string(orEmpty(name)));
+        m_armatureDatas->removeObjectForKey(recordKey(name));
 }
 
 void KTArmatureDataManager::addAnimationData(const char* name, KTAnimationData* data,
@@ -109,19 +117,18 @@ void KTArmatureDataManager::addAnimationData(const char* name, KTAnimationData* 
     if (!m_animationDatas || !data)
         return;
     getRelativeData(configPath)->animations.push_back(orEmpty(name));
-    m_animationDatas->setObject(data, orEmpty(name));
+    m_animationDatas->setObject(data, recordKey(name));
 }
 
 KTAnimationData* KTArmatureDataManager::getAnimationData(const char* name) {
     if (!m_animationDatas)
         return nullptr;
-    return static_cast<KTAnimationData*>(
-        m_animationDatas->objectForKey(std::string(orEmpty(name))));
+    return static_cast<KTAnimationData*>(m_animationDatas->objectForKey(recordKey(name)));
 }
 
 void KTArmatureDataManager::removeAnimationData(const char* name) {
     if (m_animationDatas)
-        m_animationDatas->removeObjectForKey(std::string(orEmpty(name)));
+        m_animationDatas->removeObjectForKey(recordKey(name));
 }
 
 void KTArmatureDataManager::addTextureData(const char* name, KTTextureData* data,
@@ -129,18 +136,18 @@ void KTArmatureDataManager::addTextureData(const char* name, KTTextureData* data
     if (!m_textureDatas || !data)
         return;
     getRelativeData(configPath)->textures.push_back(orEmpty(name));
-    m_textureDatas->setObject(data, orEmpty(name));
+    m_textureDatas->setObject(data, recordKey(name));
 }
 
 KTTextureData* KTArmatureDataManager::getTextureData(const char* name) {
     if (!m_textureDatas)
         return nullptr;
-    return static_cast<KTTextureData*>(m_textureDatas->objectForKey(std::string(orEmpty(name))));
+    return static_cast<KTTextureData*>(m_textureDatas->objectForKey(recordKey(name)));
 }
 
 void KTArmatureDataManager::removeTextureData(const char* name) {
     if (m_textureDatas)
-        m_textureDatas->removeObjectForKey(std::string(orEmpty(name)));
+        m_textureDatas->removeObjectForKey(recordKey(name));
 }
 
 KTRelativeData* KTArmatureDataManager::getRelativeData(const char* configPath) {
