@@ -268,12 +268,20 @@ TEST_F(ReaderTest, LaterFileWinsAndForgettingEitherRemovesTheName) {
 
 TEST_F(ReaderTest, LongNamesAreFoundAndForgotten) {
     const std::string name(300, 'n');
+    const std::string bone(280, 'b');
+    const std::string movement(290, 'm');
     write("long.json", "{\"armature_data\": [{\"name\": \"" + name +
-                           "\"}], \"animation_data\": "
+                           "\", \"version\": 1.6, "
+                           "\"bone_data\": [{\"name\": \"" +
+                           bone +
+                           "\"}]}], \"animation_data\": "
                            "[{\"name\": \"" +
-                           name + "\"}]}");
+                           name + "\", \"mov_data\": [{\"name\": \"" + movement +
+                           "\", \"mov_bone_data\": [{\"name\": \"" + bone + "\"}]}]}]}");
     manager()->addArmatureFileInfo("long.json");
-    EXPECT_NE(manager()->getArmatureData(name.c_str()), nullptr);
+    ASSERT_NE(manager()->getArmatureData(name.c_str()), nullptr);
+    EXPECT_NE(manager()->getArmatureData(name.c_str())->getBoneData(bone.c_str()), nullptr);
+    EXPECT_NE(track(name.c_str(), movement.c_str(), bone.c_str()), nullptr);
     manager()->removeArmatureFileInfo("long.json");
     EXPECT_EQ(manager()->getArmatureDatas()->count(), 0u);
     EXPECT_EQ(manager()->getAnimationDatas()->count(), 0u);

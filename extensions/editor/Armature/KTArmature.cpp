@@ -168,14 +168,14 @@ void KTArmature::addBone(KTBone* bone, const char* parentName) {
     else
         m_topBoneList->addObject(bone);
     bone->setArmature(this);
-    m_boneDic->setObject(bone, bone->getName());
+    m_boneDic->setObject(bone, ktRecordKey(bone->getName()));
     addChild(bone);
 }
 
 KTBone* KTArmature::getBone(const char* name) const {
     if (!name || !m_boneDic)
         return nullptr;
-    return static_cast<KTBone*>(m_boneDic->objectForKey(std::string(name)));
+    return static_cast<KTBone*>(m_boneDic->objectForKey(ktRecordKey(name)));
 }
 
 void KTArmature::changeBoneParent(KTBone* bone, const char* parentName) {
@@ -205,7 +205,7 @@ void KTArmature::removeBone(KTBone* bone, bool recursion) {
     bone->removeFromParent(recursion);
     if (m_topBoneList->containsObject(bone))
         m_topBoneList->removeObject(bone);
-    m_boneDic->removeObjectForKey(bone->getName());
+    m_boneDic->removeObjectForKey(ktRecordKey(bone->getName()));
     removeChild(bone, true);
     bone->release();
 }

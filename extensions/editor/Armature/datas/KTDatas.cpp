@@ -30,6 +30,11 @@ KTArray* newArray() {
 }
 } // namespace
 
+std::string ktRecordKey(const std::string& name) {
+    const size_t kept = static_cast<size_t>(KTDictElement::MAX_KEY_LEN);
+    return name.size() > kept ? name.substr(name.size() - kept) : name;
+}
+
 KTBaseData& KTBaseData::operator=(const KTBaseData& other) {
     if (this != &other)
         copy(&other);
@@ -156,11 +161,12 @@ KTArmatureData* KTArmatureData::create() {
 }
 
 void KTArmatureData::addBoneData(KTBoneData* boneData) {
-    boneDataByName->setObject(boneData, boneData->name);
+    boneDataByName->setObject(boneData, ktRecordKey(boneData->name));
 }
 
 KTBoneData* KTArmatureData::getBoneData(const char* boneName) {
-    return static_cast<KTBoneData*>(boneDataByName->objectForKey(std::string(boneName)));
+    return static_cast<KTBoneData*>(
+        boneDataByName->objectForKey(ktRecordKey(boneName ? boneName : "")));
 }
 
 KTFrameData::~KTFrameData() {
@@ -222,12 +228,12 @@ KTMovementData::~KTMovementData() {
 }
 
 void KTMovementData::addMovementBoneData(KTMovementBoneData* movementBoneData) {
-    movementBoneDataByName->setObject(movementBoneData, movementBoneData->name);
+    movementBoneDataByName->setObject(movementBoneData, ktRecordKey(movementBoneData->name));
 }
 
 KTMovementBoneData* KTMovementData::getMovementBoneData(const char* boneName) {
     return static_cast<KTMovementBoneData*>(
-        movementBoneDataByName->objectForKey(std::string(boneName)));
+        movementBoneDataByName->objectForKey(ktRecordKey(boneName ? boneName : "")));
 }
 
 KTAnimationData::KTAnimationData() : movementDataByName(new KTDictionary()) {}
@@ -239,13 +245,13 @@ KTAnimationData* KTAnimationData::create() {
 }
 
 void KTAnimationData::addMovement(KTMovementData* movementData) {
-    movementDataByName->setObject(movementData, movementData->name);
+    movementDataByName->setObject(movementData, ktRecordKey(movementData->name));
     movementNames.push_back(movementData->name);
 }
 
 KTMovementData* KTAnimationData::getMovement(const char* movementName) {
     return static_cast<KTMovementData*>(
-        movementDataByName->objectForKey(std::string(movementName)));
+        movementDataByName->objectForKey(ktRecordKey(movementName ? movementName : "")));
 }
 
 KTContourData::KTContourData() : vertexList(newArray()) {}

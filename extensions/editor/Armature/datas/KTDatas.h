@@ -14,6 +14,11 @@
 
 namespace kite::extension {
 
+// The key a name is kept under in the records' dictionaries, which store a key's last 256
+// characters but look keys up as given: storing, finding and removing through it keeps long
+// names reachable.
+std::string ktRecordKey(const std::string& name);
+
 // A pose with colour: bone rest poses, key frames and sprite skins.
 class KTBaseData : public KTObject {
 public:

@@ -16,12 +16,8 @@ const char* orEmpty(const char* s) {
     return s ? s : "";
 }
 
-// The dictionaries store a key's last 256 characters and look keys up as given: records are
-// stored, looked up and removed under the stored form, so a long name is found and forgotten.
 std::string recordKey(const char* name) {
-    std::string key = orEmpty(name);
-    const size_t kept = static_cast<size_t>(KTDictElement::MAX_KEY_LEN);
-    return key.size() > kept ? key.substr(key.size() - kept) : key;
+    return ktRecordKey(orEmpty(name));
 }
 } // namespace
 
