@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "extensions/editor/Armature/KTArmature.h"
 #include "extensions/editor/Armature/animation/KTArmatureAnimation.h"
 #include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
@@ -19,7 +20,6 @@
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/KTGL.h"
 #include "kite/platform/KTImage.h"
-#include "kite/platform/linux/KTEGLView.h"
 #include "kite/sprites/KTSpriteFrame.h"
 #include "kite/sprites/KTSpriteFrameCache.h"
 #include "kite/textures/KTTexture2D.h"
@@ -83,37 +83,19 @@ std::string benchExport() {
            tracks + "]}]}]}";
 }
 
-int argValue(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    int count = argValue(argc, argv, "--armatures", 50);
-    int frames = argValue(argc, argv, "--frames", 300);
+    int count = bench::argValue(argc, argv, "--armatures", 50);
+    int frames = bench::argValue(argc, argv, "--frames", 300);
     if (count < 1 || frames < 1) {
         std::fprintf(stderr, "usage: %s [--armatures N] [--frames F]\n", argv[0]);
         return 2;
     }
 
-    KTEGLView::useOffscreenDriver();
-    KTEGLViewOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    KTEGLView* view = KTEGLView::createWithOptions(options);
-    if (!view) {
-        std::fprintf(stderr, "armatures: no GL view\n");
+    if (!bench::startHeadlessDirector("armatures", kWidth, kHeight))
         return 1;
-    }
     KTDirector* director = KTDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(kKTDirectorProjection2D);
 
     makeParts();
     std::string text = benchExport();

@@ -2,8 +2,12 @@
 
 // Reads every record the readers made (so a record left half-built shows) and forgets the file.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "extensions/editor/Armature/datas/KTDatas.h"
 #include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
+#include "extensions/editor/Armature/utils/KTDataReaderHelper.h"
 #include "kite/base/KTMacros.h"
 
 namespace armaturefuzz {
@@ -44,6 +48,17 @@ inline void walkAndForget(const char* fileName) {
         manager->getTextureDatas()->count())
         __builtin_trap();
     (void)sink;
+}
+
+// One input through a reader's decoder, then the walk and the forgetting.
+inline int readAndForget(void (*decode)(const char*, size_t, kite::extension::_DataInfo*),
+                         const char* fileName, const uint8_t* data, size_t size) {
+    kite::extension::_DataInfo info;
+    info.fileName = fileName;
+    info.baseFilePath = "fuzz/";
+    decode(reinterpret_cast<const char*>(data), size, &info);
+    walkAndForget(fileName);
+    return 0;
 }
 
 } // namespace armaturefuzz

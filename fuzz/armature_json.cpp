@@ -3,18 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "extensions/editor/Armature/datas/KTDatas.h"
-#include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
 #include "extensions/editor/Armature/utils/KTDataReaderHelper.h"
 #include "fuzz/ArmatureFuzzSupport.h"
 
 using namespace kite::extension;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    _DataInfo info;
-    info.fileName = "fuzz/a.ExportJson";
-    info.baseFilePath = "fuzz/";
-    KTDataReaderHelper::addDataFromJsonCache(reinterpret_cast<const char*>(data), size, &info);
-    armaturefuzz::walkAndForget(info.fileName.c_str());
-    return 0;
+    return armaturefuzz::readAndForget(&KTDataReaderHelper::addDataFromJsonCache,
+                                       "fuzz/a.ExportJson", data, size);
 }

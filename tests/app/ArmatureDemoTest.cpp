@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/FixedStepClock.h"
 #include "support/GLTestContext.h"
 
 #include "extensions/editor/Armature/KTArmature.h"
@@ -17,17 +18,9 @@ using namespace kite;
 
 namespace {
 
-ktTimeval g_now{900, 0};
-void fixedStep(ktTimeval* t) {
-    g_now.tv_usec += 16667;
-    g_now.tv_sec += g_now.tv_usec / 1000000;
-    g_now.tv_usec %= 1000000;
-    *t = g_now;
-}
-
 TEST(ArmatureDemo, TheHeroRunsInTheDemoScene) {
     ASSERT_TRUE(kitetest::ensureGL());
-    KTDirector::setClock(fixedStep);
+    KTDirector::setClock(kitetest::fixedStepClock);
     KTDirector* director = KTDirector::sharedDirector();
     director->setOpenGLView(new kitetest::TestGLView());
     director->setProjection(kKTDirectorProjection2D);

@@ -2,49 +2,18 @@
 // manifests the generator refuses.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include <rapidjson/document.h>
+
+#include "resources/ManifestRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ArmatureManifest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* r = std::getenv("SKYRUN_RESGEN");
-        ASSERT_TRUE(r) << "SKYRUN_RESGEN not set";
-        resgen = r;
-        dir = fs::temp_directory_path() /
-              ("resgen_armature_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "manifests");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int generate(const std::string& manifest) {
-        std::ofstream(dir / "manifests" / "t.txt") << manifest;
-        std::string cmd = "'" + resgen + "' --manifests '" + (dir / "manifests").string() +
-                          "' --out '" + (dir / "out").string() + "' > /dev/null 2>&1";
-        return std::system(cmd.c_str());
-    }
-    std::string text(const std::string& rel) {
-        std::ifstream in(dir / "out" / rel, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    std::string resgen;
-    fs::path dir;
-};
+using ArmatureManifest = bundletest::ManifestRun;
 
 const char* kRig = "rig r\n"
                    "bone body - 0 40 body.png prop 30x40 box contour=1\n"

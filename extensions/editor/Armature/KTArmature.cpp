@@ -11,6 +11,7 @@
 #include "extensions/editor/Armature/display/KTSkin.h"
 #include "extensions/editor/Armature/physics/KTColliderDetector.h"
 #include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
+#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTLog.h"
@@ -42,13 +43,13 @@ KTArmature* createArmature(Args... args) {
 } // namespace
 
 KTArmature* KTArmature::create() {
-    return createArmature(static_cast<const char*>(nullptr));
+    return ktCreate<KTArmature>(static_cast<const char*>(nullptr));
 }
 KTArmature* KTArmature::create(const char* name) {
-    return createArmature(name);
+    return ktCreate<KTArmature>(name);
 }
 KTArmature* KTArmature::create(const char* name, KTBone* parentBone) {
-    return createArmature(name, parentBone);
+    return ktCreate<KTArmature>(name, parentBone);
 }
 
 KTArmature::KTArmature() = default;
@@ -358,13 +359,8 @@ KTAffineTransform KTArmature::nodeToParentTransform() {
     if (!m_transformDirty)
         return m_transform;
     m_armatureTransformDirty = true;
-
-    float x = m_position.x;
-    float y = m_position.y;
-    if (m_ignoreAnchorPointForPosition) {
-        x += m_anchorPointInPoints.x;
-        y += m_anchorPointInPoints.y;
-    }
+    // A node's transform with the position moved by the offset point, turned and scaled like
+    // the node: the armature's own origin sits at the corner of its bounding box.
     float cx = 1, sx = 0, cy = 1, sy = 0;
     if (m_rotationX != 0.0f || m_rotationY != 0.0f) {
         float rx = -m_rotationX * kDegToRad;
@@ -374,30 +370,11 @@ KTAffineTransform KTArmature::nodeToParentTransform() {
         cy = std::cos(ry);
         sy = std::sin(ry);
     }
-    x += cy * m_offsetPoint.x * m_scaleX - sx * m_offsetPoint.y * m_scaleY;
-    y += sy * m_offsetPoint.x * m_scaleX + cx * m_offsetPoint.y * m_scaleY;
-
-    bool needsSkew = m_skewX != 0.0f || m_skewY != 0.0f;
-    bool hasAnchor = !m_anchorPointInPoints.equals(KTPoint(0, 0));
-    if (!needsSkew && hasAnchor) {
-        x += cy * -m_anchorPointInPoints.x * m_scaleX - sx * -m_anchorPointInPoints.y * m_scaleY;
-        y += sy * -m_anchorPointInPoints.x * m_scaleX + cx * -m_anchorPointInPoints.y * m_scaleY;
-    }
-    m_transform =
-        KTAffineTransform{cy * m_scaleX, sy * m_scaleX, -sx * m_scaleY, cx * m_scaleY, x, y};
-    if (needsSkew) {
-        KTAffineTransform skew{
-            1, std::tan(m_skewY * kDegToRad), std::tan(m_skewX * kDegToRad), 1, 0, 0};
-        m_transform = KTAffineTransformConcat(skew, m_transform);
-        if (hasAnchor)
-            m_transform = KTAffineTransformTranslate(m_transform, -m_anchorPointInPoints.x,
-                                                     -m_anchorPointInPoints.y);
-    }
-    if (m_additionalTransformDirty) {
-        m_transform = KTAffineTransformConcat(m_transform, m_additionalTransform);
-        m_additionalTransformDirty = false;
-    }
-    m_transformDirty = false;
+    const KTPoint position = m_position;
+    m_position.x += cy * m_offsetPoint.x * m_scaleX - sx * m_offsetPoint.y * m_scaleY;
+    m_position.y += sy * m_offsetPoint.x * m_scaleX + cx * m_offsetPoint.y * m_scaleY;
+    KTNodeRGBA::nodeToParentTransform();
+    m_position = position;
     return m_transform;
 }
 

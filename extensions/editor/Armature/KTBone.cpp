@@ -9,19 +9,14 @@
 #include "extensions/editor/Armature/display/KTDisplayManager.h"
 #include "extensions/editor/Armature/physics/KTColliderDetector.h"
 #include "extensions/editor/Armature/utils/KTPoseTransform.h"
+#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite::extension {
 
 KTBone* KTBone::create(const char* name) {
-    auto* bone = new KTBone();
-    if (bone->init(name)) {
-        bone->autorelease();
-        return bone;
-    }
-    delete bone;
-    return nullptr;
+    return ktCreate<KTBone>(name);
 }
 
 KTBone::KTBone() = default;

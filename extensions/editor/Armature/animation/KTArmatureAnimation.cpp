@@ -7,6 +7,7 @@
 #include "extensions/editor/Armature/animation/KTTween.h"
 #include "extensions/editor/Armature/datas/KTDatas.h"
 #include "extensions/editor/Armature/display/KTDisplayManager.h"
+#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTInteger.h"
@@ -17,13 +18,7 @@
 namespace kite::extension {
 
 KTArmatureAnimation* KTArmatureAnimation::create(KTArmature* armature) {
-    auto* animation = new KTArmatureAnimation();
-    if (animation->init(armature)) {
-        animation->autorelease();
-        return animation;
-    }
-    delete animation;
-    return nullptr;
+    return ktCreate<KTArmatureAnimation>(armature);
 }
 
 KTArmatureAnimation::KTArmatureAnimation() = default;

@@ -9,19 +9,14 @@
 #include "extensions/editor/Armature/display/KTDisplayManager.h"
 #include "extensions/editor/Armature/utils/KTEasingCurves.h"
 #include "extensions/editor/Armature/utils/KTPoseTransform.h"
+#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite::extension {
 
 KTTween* KTTween::create(KTBone* bone) {
-    auto* tween = new KTTween();
-    if (tween->init(bone)) {
-        tween->autorelease();
-        return tween;
-    }
-    delete tween;
-    return nullptr;
+    return ktCreate<KTTween>(bone);
 }
 
 KTTween::KTTween() = default;

@@ -2,26 +2,13 @@
 
 #include <cstring>
 
+#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite::extension {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-
-// Two-phase creation of a record whose init may fail.
-template <class T>
-T* createRecord() {
-    T* record = new T();
-    if constexpr (requires { record->init(); }) {
-        if (!record->init()) {
-            delete record;
-            return nullptr;
-        }
-    }
-    record->autorelease();
-    return record;
-}
 
 KTArray* newArray() {
     KTArray* array = new KTArray();
@@ -106,7 +93,7 @@ ktColor4B KTBaseData::getColor() {
 }
 
 KTDisplayData* KTDisplayData::create() {
-    return createRecord<KTDisplayData>();
+    return ktCreate<KTDisplayData>();
 }
 
 void KTDisplayData::copy(KTDisplayData* displayData) {
@@ -115,7 +102,7 @@ void KTDisplayData::copy(KTDisplayData* displayData) {
 }
 
 KTSpriteDisplayData* KTSpriteDisplayData::create() {
-    return createRecord<KTSpriteDisplayData>();
+    return ktCreate<KTSpriteDisplayData>();
 }
 
 void KTSpriteDisplayData::copy(KTDisplayData* displayData) {
@@ -125,11 +112,11 @@ void KTSpriteDisplayData::copy(KTDisplayData* displayData) {
 }
 
 KTArmatureDisplayData* KTArmatureDisplayData::create() {
-    return createRecord<KTArmatureDisplayData>();
+    return ktCreate<KTArmatureDisplayData>();
 }
 
 KTParticleDisplayData* KTParticleDisplayData::create() {
-    return createRecord<KTParticleDisplayData>();
+    return ktCreate<KTParticleDisplayData>();
 }
 
 KTBoneData::KTBoneData() : displayDataList(newArray()) {}
@@ -157,7 +144,7 @@ KTArmatureData::~KTArmatureData() {
     KT_SAFE_RELEASE(boneDataByName);
 }
 KTArmatureData* KTArmatureData::create() {
-    return createRecord<KTArmatureData>();
+    return ktCreate<KTArmatureData>();
 }
 
 void KTArmatureData::addBoneData(KTBoneData* boneData) {
@@ -241,7 +228,7 @@ KTAnimationData::~KTAnimationData() {
     KT_SAFE_RELEASE(movementDataByName);
 }
 KTAnimationData* KTAnimationData::create() {
-    return createRecord<KTAnimationData>();
+    return ktCreate<KTAnimationData>();
 }
 
 void KTAnimationData::addMovement(KTMovementData* movementData) {

@@ -2,19 +2,14 @@
 
 #include "extensions/editor/Armature/datas/KTDatas.h"
 #include "extensions/editor/Armature/physics/KTColliderDetector.h"
+#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite::extension {
 
 KTDecorativeDisplay* KTDecorativeDisplay::create() {
-    auto* display = new KTDecorativeDisplay();
-    if (display->init()) {
-        display->autorelease();
-        return display;
-    }
-    delete display;
-    return nullptr;
+    return ktCreate<KTDecorativeDisplay>();
 }
 
 KTDecorativeDisplay::~KTDecorativeDisplay() {

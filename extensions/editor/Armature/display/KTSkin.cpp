@@ -2,19 +2,14 @@
 
 #include "extensions/editor/Armature/KTArmature.h"
 #include "extensions/editor/Armature/KTBone.h"
+#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/sprites/KTSpriteFrameCache.h"
 #include "kite/textures/KTTextureAtlas.h"
 
 namespace kite::extension {
 
 KTSkin* KTSkin::create() {
-    auto* skin = new KTSkin();
-    if (skin->init()) {
-        skin->autorelease();
-        return skin;
-    }
-    delete skin;
-    return nullptr;
+    return ktCreate<KTSkin>();
 }
 
 KTSkin* KTSkin::createWithSpriteFrameName(const char* name) {

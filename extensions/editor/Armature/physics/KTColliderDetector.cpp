@@ -1,6 +1,7 @@
 #include "extensions/editor/Armature/physics/KTColliderDetector.h"
 
 #include "extensions/editor/Armature/datas/KTDatas.h"
+#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTMacros.h"
 
@@ -18,13 +19,7 @@ ColliderBody::~ColliderBody() {
 }
 
 KTColliderDetector* KTColliderDetector::create(KTBone* bone) {
-    auto* detector = new KTColliderDetector();
-    if (detector->init(bone)) {
-        detector->autorelease();
-        return detector;
-    }
-    delete detector;
-    return nullptr;
+    return ktCreate<KTColliderDetector>(bone);
 }
 
 KTColliderDetector::~KTColliderDetector() {

@@ -260,14 +260,19 @@ KTMovementBoneData* KTDataReaderHelper::decodeMovementBone(const rapidjson::Valu
     if (info->jsonVersion < 1.0f)
         fixRotation(track);
 
-    if (!indexed && track->frameList->count() > 0) {
-        auto* closing = new KTFrameData();
-        closing->copy(static_cast<KTFrameData*>(track->frameList->lastObject()));
-        closing->frameIndex = static_cast<int>(track->duration);
-        track->addFrameData(closing);
-        closing->release();
-    }
+    if (!indexed)
+        addClosingFrame(track);
     return track;
+}
+
+void KTDataReaderHelper::addClosingFrame(KTMovementBoneData* track) {
+    if (track->frameList->count() == 0)
+        return;
+    auto* closing = new KTFrameData();
+    closing->copy(static_cast<KTFrameData*>(track->frameList->lastObject()));
+    closing->frameIndex = static_cast<int>(track->duration);
+    track->addFrameData(closing);
+    closing->release();
 }
 
 void KTDataReaderHelper::fixRotation(KTMovementBoneData* track) {

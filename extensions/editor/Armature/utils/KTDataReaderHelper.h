@@ -79,6 +79,8 @@ public:
     // Version rule shared by both formats: a skew jump of more than half a turn between
     // neighbouring frames goes the short way.
     static void fixRotation(KTMovementBoneData* movementBoneData);
+    // Ends a track counted by durations on a copy of its last frame, at the track's end.
+    static void addClosingFrame(KTMovementBoneData* movementBoneData);
 
 private:
     std::vector<std::string> m_configFiles;

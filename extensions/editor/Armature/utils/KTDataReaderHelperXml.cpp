@@ -221,13 +221,7 @@ KTMovementBoneData* KTDataReaderHelper::decodeMovementBone(XMLElement* e, XMLEle
     }
 
     fixRotation(track);
-    if (track->frameList->count() > 0) {
-        auto* closing = new KTFrameData();
-        closing->copy(static_cast<KTFrameData*>(track->frameList->lastObject()));
-        closing->frameIndex = static_cast<int>(track->duration);
-        track->addFrameData(closing);
-        closing->release();
-    }
+    addClosingFrame(track);
     return track;
 }
 
