@@ -54,6 +54,19 @@ TEST_F(ArmatureTest, BuildsTheBoneTreeParentFirst) {
     EXPECT_EQ(b->getDisplayRenderNodeType(), KT_DISPLAY_SPRITE);
 }
 
+TEST_F(ArmatureTest, ACycleOfParentsStillBuildsATree) {
+    writeText(path("loop.json"), R"({"armature_data": [{"name": "loop", "version": 1.6,
+        "bone_data": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"},
+                      {"name": "c", "parent": "c"}]}],
+        "animation_data": [{"name": "loop"}]})");
+    KTArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo("loop.json");
+    KTArmature* armature = KTArmature::create("loop");
+    ASSERT_NE(armature, nullptr);
+    EXPECT_EQ(armature->getBoneDic()->count(), 3u);
+    EXPECT_EQ(armature->getTopBoneList()->count(), 2u) << "one of a and b, and c";
+    armature->update(1 / 60.0f);
+}
+
 TEST_F(ArmatureTest, UnknownNamesFailAndAnEmptyNameMakesANewArmature) {
     EXPECT_EQ(KTArmature::create("nobody"), nullptr);
     KTArmature* empty = KTArmature::create("");
@@ -95,6 +108,31 @@ TEST_F(ArmatureTest, ANodeDisplayBetweenSkinsSplitsTheBatch) {
     // with the bone's colour (white).
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(105, 105), {255, 255, 255, 255}));
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(150, 100), kGreen));
+}
+
+TEST_F(ArmatureTest, NestedArmatureDrawsInsideItsOwnerWithTheOwnersAtlas) {
+    loadTwo();
+    writeText(path("outer.json"), R"({"armature_data": [{"name": "outer", "version": 1.6,
+        "bone_data": [{"name": "holder", "x": 300, "y": 50,
+                       "display_data": [{"name": "two", "displayType": 1}]}]}],
+        "animation_data": [{"name": "outer", "mov_data": [{"name": "m", "dr": 4,
+            "mov_bone_data": [{"name": "holder", "frame_data": [{"fi": 0, "dI": 0}]}]}]}]})");
+    KTArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo("outer.json");
+    KTArmature* outer = KTArmature::create("outer");
+    ASSERT_NE(outer, nullptr);
+    KTBone* holder = outer->getBone("holder");
+    KTArmature* inner = holder->getChildArmature();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getParentBone(), holder);
+    auto* skin = dynamic_cast<KTSkin*>(inner->getBone("a")->getDisplayRenderNode());
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->getTextureAtlas(), outer->getTextureAtlasWithTexture(skin->getTexture()));
+
+    outer->update(0);
+    EXPECT_EQ(drawAlone(outer), 1u) << "the inner skins go into the outer atlas";
+    // The inner bone a sits at (100, 100) of the inner armature, itself at (300, 50).
+    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(400, 150), kRed));
+    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(450, 150), kGreen));
 }
 
 TEST_F(ArmatureTest, DisplaysSwitchHideAndIgnoreBadIndexes) {

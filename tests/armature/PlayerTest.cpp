@@ -59,15 +59,9 @@ protected:
         for (int i = 0; i < frames; ++i)
             armature->update(dt);
     }
-    // The animated pose, less the bone's rest pose that the bone update adds into it.
-    float boneX(const char* name) {
-        KTBone* bone = armature->getBone(name);
-        return bone->getTweenData()->x - bone->getBoneData()->x;
-    }
-    float boneY(const char* name) {
-        KTBone* bone = armature->getBone(name);
-        return bone->getTweenData()->y - bone->getBoneData()->y;
-    }
+    // The animated pose, relative to the bone's rest pose.
+    float boneX(const char* name) { return armature->getBone(name)->getTweenData()->x; }
+    float boneY(const char* name) { return armature->getBone(name)->getTweenData()->y; }
 
     KTArmature* armature = nullptr;
     KTArmatureAnimation* animation = nullptr;
@@ -204,6 +198,16 @@ TEST_F(PlayerTest, BonesWithoutATrackAreHiddenUnlessTheyIgnoreIt) {
     armature->getBone("b")->setIgnoreMovementBoneData(true);
     animation->play("hide");
     EXPECT_NE(armature->getBone("b")->getDisplayRenderNode(), nullptr);
+}
+
+TEST_F(PlayerTest, ABoneWithoutATrackKeepsItsPlaceUnderAMovingParent) {
+    KTBone* b = armature->getBone("b");
+    b->setIgnoreMovementBoneData(true);
+    animation->play("hide");
+    step(20);
+    float gap = b->getNodeToArmatureTransform().tx -
+                armature->getBone("a")->getNodeToArmatureTransform().tx;
+    EXPECT_NEAR(gap, 50, 1e-3) << "the rest pose is not added again each frame";
 }
 
 TEST_F(PlayerTest, SpeedScaleReachesEveryTween) {

@@ -149,10 +149,15 @@ KTBone* KTArmature::createBone(const char* boneName) {
         bone = KTBone::create(boneName);
         addBone(bone, "");
     } else {
-        // A cycle of parents would recurse for ever: mark this bone before its parents.
+        // The bone exists before its parents are made, so a cycle of parents in damaged data
+        // ends; the bone that would close the cycle stays a top bone.
         bone = KTBone::create(boneName);
         addBone(bone, "");
-        if (KTBone* parent = createBone(boneData->parentName.c_str()))
+        KTBone* parent = createBone(boneData->parentName.c_str());
+        bool cycle = false;
+        for (KTBone* p = parent; p && !cycle; p = p->getParentBone())
+            cycle = p == bone;
+        if (parent && !cycle)
             changeBoneParent(bone, parent->getName().c_str());
     }
     bone->setBoneData(boneData);

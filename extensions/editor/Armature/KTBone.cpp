@@ -98,17 +98,22 @@ void KTBone::update(float dt) {
         m_boneTransformDirty = m_armatureParentBone->isTransformDirty();
 
     if (m_boneTransformDirty) {
+        // From version 0.3 the animated pose is relative to the rest pose. The sum is taken
+        // here, not stored back into the tween data: a bone updated again without a tween
+        // writing in between (its parent or nesting bone moved) would add its rest pose twice.
+        KTBaseData pose;
+        pose.copy(m_tweenData);
         if (m_dataVersion >= 0.3f) {
-            KTPoseTransform::nodeConcat(*m_tweenData, *m_boneData);
-            m_tweenData->scaleX -= 1;
-            m_tweenData->scaleY -= 1;
+            KTPoseTransform::nodeConcat(pose, *m_boneData);
+            pose.scaleX -= 1;
+            pose.scaleY -= 1;
         }
-        m_worldInfo->x = m_tweenData->x + m_position.x;
-        m_worldInfo->y = m_tweenData->y + m_position.y;
-        m_worldInfo->scaleX = m_tweenData->scaleX * m_scaleX;
-        m_worldInfo->scaleY = m_tweenData->scaleY * m_scaleY;
-        m_worldInfo->skewX = m_tweenData->skewX + m_skewX + m_rotationX;
-        m_worldInfo->skewY = m_tweenData->skewY + m_skewY - m_rotationY;
+        m_worldInfo->x = pose.x + m_position.x;
+        m_worldInfo->y = pose.y + m_position.y;
+        m_worldInfo->scaleX = pose.scaleX * m_scaleX;
+        m_worldInfo->scaleY = pose.scaleY * m_scaleY;
+        m_worldInfo->skewX = pose.skewX + m_skewX + m_rotationX;
+        m_worldInfo->skewY = pose.skewY + m_skewY - m_rotationY;
 
         if (m_parentBone)
             applyParentTransform(m_parentBone);

@@ -52,12 +52,8 @@ void KTTween::play(KTMovementBoneData* track, int durationTo, int durationTween,
     KTFrameData* first = track->getFrameData(0);
     m_tweenData->displayIndex = first->displayIndex;
 
-    if (m_bone->getDataVersion() >= 0.3f) {
-        KTPoseTransform::nodeSub(*m_tweenData, *m_bone->getBoneData());
-        m_tweenData->scaleX += 1;
-        m_tweenData->scaleY += 1;
-    }
-
+    // The tween data already holds the pose relative to the rest pose (the bone adds the rest
+    // pose only into its world pose), so a blend starts from it as it is.
     if (m_rawDuration == 0 || track->frameList->count() == 1) {
         m_loopType = STILL_FRAME;
         setBetween(durationTo == 0 ? first : m_tweenData, first);
