@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/FixedStepClock.h"
-#include "support/GLTestContext.h"
+#include "kitetest/FixedStepClock.h"
+#include "kitetest/GLTestContext.h"
 
 #include "extensions/editor/Armature/KTArmature.h"
 #include "extensions/editor/Armature/KTBone.h"

@@ -1,7 +1,7 @@
 // Armatures and bones against real Mesa: the bone tree built from data, world transforms,
 // skins drawn in batches per texture (draw calls counted, pixels read back), displays and
 // collision bodies.
-#include "armature/ArmatureTestSupport.h"
+#include "extensions/ArmatureTestSupport.h"
 
 #include "extensions/editor/Armature/display/KTDisplayManager.h"
 #include "extensions/editor/Armature/display/KTSkin.h"

@@ -1,6 +1,6 @@
 // Every armature export of the generated bundle loads the way the game registers it, shows a
 // picture on every bone, and plays each of its movements to the end, visibly moving.
-#include "support/ResourceGLTest.h"
+#include "kitetest/ResourceGLTest.h"
 
 #include <cstdlib>
 #include <set>

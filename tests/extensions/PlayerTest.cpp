@@ -1,6 +1,6 @@
 // The animation player: playing, looping, blending in, movement lists, jumps, speed, and the
 // order of frame and movement events, including across large steps and from inside a callback.
-#include "armature/ArmatureTestSupport.h"
+#include "extensions/ArmatureTestSupport.h"
 
 #include <algorithm>
 #include <functional>

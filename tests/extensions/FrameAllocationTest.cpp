@@ -1,8 +1,8 @@
 // Playing and drawing armatures allocates nothing per frame once warmed up: tweens, events,
 // bone transforms and the batched atlases reuse their storage.
-#include "armature/ArmatureTestSupport.h"
+#include "extensions/ArmatureTestSupport.h"
 
-#include "support/AllocationCounter.h"
+#include "kitetest/AllocationCounter.h"
 
 using namespace armaturetest;
 
