@@ -28,8 +28,9 @@ bool ArmatureDemoNode::init() {
     if (!m_hero)
         return false;
     const KTSize win = KTDirector::sharedDirector()->getWinSize();
-    m_hero->setScale(0.8f);
-    m_hero->setPosition(KTPoint(win.width * 0.14f, win.height * 0.08f));
+    // Above the squares, large enough to see the limbs swing.
+    m_hero->setScale(1.5f);
+    m_hero->setPosition(KTPoint(win.width * 0.5f, win.height * 0.6f));
     addChild(m_hero);
     m_hero->getAnimation()->play("run01", -1, -1, -1, 10000);
     return true;
