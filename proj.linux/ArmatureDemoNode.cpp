@@ -28,9 +28,9 @@ bool ArmatureDemoNode::init() {
     if (!m_hero)
         return false;
     const KTSize win = KTDirector::sharedDirector()->getWinSize();
-    // Above the squares, large enough to see the limbs swing.
-    m_hero->setScale(1.5f);
-    m_hero->setPosition(KTPoint(win.width * 0.5f, win.height * 0.6f));
+    // Above the squares, right of the middle, large enough to see the limbs swing.
+    m_hero->setScale(1.3f);
+    m_hero->setPosition(KTPoint(win.width * 0.66f, win.height * 0.6f));
     addChild(m_hero);
     m_hero->getAnimation()->play("run01", -1, -1, -1, 10000);
     return true;
