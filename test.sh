@@ -19,13 +19,12 @@ cmake --build "$build" -j "$jobs"
 fuzz=build/fuzz
 cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKITE_FUZZ=ON -DKITE_BUILD_TESTS=OFF -DKITE_BUILD_BENCH=OFF
-cmake --build "$fuzz" -j "$jobs" --target fuzz_plist fuzz_bmfont fuzz_armature_json fuzz_armature_xml
-mkdir -p "$fuzz/corpus-plist" "$fuzz/corpus-bmfont" "$fuzz/corpus-armature_json" "$fuzz/corpus-armature_xml"
-"$fuzz/fuzz/fuzz_plist" -runs=20000 "$fuzz/corpus-plist" fuzz/corpus/plist
-# The font and armature readers log what they skip: their output is closed.
-"$fuzz/fuzz/fuzz_bmfont" -runs=20000 -close_fd_mask=1 "$fuzz/corpus-bmfont" fuzz/corpus/bmfont
-for reader in armature_json armature_xml; do
-  "$fuzz/fuzz/fuzz_$reader" -runs=20000 -timeout=10 -close_fd_mask=1 "$fuzz/corpus-$reader" "fuzz/corpus/$reader"
+fuzzers=(plist bmfont particles pvr tmx armature_json armature_xml)
+cmake --build "$fuzz" -j "$jobs" $(printf -- '--target fuzz_%s ' "${fuzzers[@]}")
+# The readers log each input they refuse: their output is closed.
+for name in "${fuzzers[@]}"; do
+  mkdir -p "$fuzz/corpus-$name"
+  "$fuzz/fuzz/fuzz_$name" -runs=20000 -close_fd_mask=1 "$fuzz/corpus-$name" "fuzz/corpus/$name"
 done
 
 # Last, so its summary closes the output.

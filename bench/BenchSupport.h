@@ -1,9 +1,8 @@
 #pragma once
 
-// What the drawing benches share: their command-line numbers and a hidden headless window
-// handed to the director with a 2D projection.
+// Shared by the benches that draw: a hidden window on the offscreen driver (no vsync) made the
+// director's 2D view, and integer options from the command line.
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,15 +11,8 @@
 
 namespace bench {
 
-inline int argValue(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
-// False (with a line naming the bench) when no GL view can be made.
-inline bool startHeadlessDirector(const char* benchName, int width, int height) {
+// False (with nothing set up) when no GL view can be made.
+inline bool startHeadless(int width, int height) {
     kite::KTEGLView::useOffscreenDriver();
     kite::KTEGLViewOptions options;
     options.width = width;
@@ -28,14 +20,20 @@ inline bool startHeadlessDirector(const char* benchName, int width, int height) 
     options.hidden = true;
     options.vsync = false;
     kite::KTEGLView* view = kite::KTEGLView::createWithOptions(options);
-    if (!view) {
-        std::fprintf(stderr, "%s: no GL view\n", benchName);
+    if (!view)
         return false;
-    }
     kite::KTDirector* director = kite::KTDirector::sharedDirector();
     director->setOpenGLView(view);
     director->setProjection(kite::kKTDirectorProjection2D);
     return true;
+}
+
+// The value after `name`, or the fallback.
+inline int argValue(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atoi(argv[i + 1]);
+    return fallback;
 }
 
 } // namespace bench

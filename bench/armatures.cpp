@@ -93,8 +93,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!bench::startHeadlessDirector("armatures", kWidth, kHeight))
+    if (!bench::startHeadless(kWidth, kHeight)) {
+        std::fprintf(stderr, "armatures: no GL view\n");
         return 1;
+    }
     KTDirector* director = KTDirector::sharedDirector();
 
     makeParts();

@@ -16,6 +16,7 @@
 #include "kite/nodes/KTLayer.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/KTImage.h"
+#include "kite/platform/linux/KTEGLView.h"
 #include "kite/sprites/KTSprite.h"
 #include "kite/sprites/KTSpriteBatchNode.h"
 #include "kite/sprites/KTSpriteFrame.h"
@@ -125,8 +126,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!bench::startHeadlessDirector("sprite_stress", kWidth, kHeight))
+    if (!bench::startHeadless(kWidth, kHeight)) {
+        std::fprintf(stderr, "sprite_stress: no GL view\n");
         return 1;
+    }
     KTDirector* director = KTDirector::sharedDirector();
 
     KTScene* scene = KTScene::create();
