@@ -8,6 +8,7 @@
 #include "extensions/editor/Armature/physics/KTColliderDetector.h"
 #include "kite/base/KTFrameState.h"
 #include "kite/nodes/KTLayerColor.h"
+#include "kite/particles/KTParticleSystemQuad.h"
 
 namespace kite {
 extern unsigned int g_uNumberOfDraws;
@@ -133,6 +134,35 @@ TEST_F(ArmatureTest, NestedArmatureDrawsInsideItsOwnerWithTheOwnersAtlas) {
     // The inner bone a sits at (100, 100) of the inner armature, itself at (300, 50).
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(400, 150), kRed));
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(450, 150), kGreen));
+}
+
+TEST_F(ArmatureTest, AParticleDisplayFollowsItsBoneAndSplitsTheBatch) {
+    KTArmature* armature = loadTwo();
+    ASSERT_NE(armature, nullptr);
+    KTBone* mid = KTBone::create("mid");
+    armature->addBone(mid, "a");
+    kite::KTParticleSystemQuad* fire = kite::KTParticleSystemQuad::createWithTotalParticles(20);
+    fire->setDuration(-1);
+    fire->setEmissionRate(60);
+    fire->setLife(1);
+    fire->setStartSize(6);
+    fire->setTexture(
+        static_cast<KTSkin*>(armature->getBone("a")->getDisplayRenderNode())->getTexture());
+    kite::KTNode* holder = kite::KTNode::create();
+    holder->addChild(fire);
+    mid->addDisplay(fire, 0);
+    EXPECT_EQ(fire->getParent(), nullptr) << "taken from its parent, drawn by the armature";
+    mid->changeDisplayByIndex(0, true);
+    EXPECT_EQ(mid->getDisplayRenderNodeType(), KT_DISPLAY_PARTICLE);
+    mid->setZOrder(0);
+    armature->getBone("a")->setZOrder(-1);
+    armature->getBone("b")->setZOrder(1);
+    for (int i = 0; i < 10; ++i)
+        armature->update(1 / 60.0f);
+    EXPECT_GT(fire->getParticleCount(), 0u);
+    EXPECT_NEAR(fire->getPosition().x, 100, 1e-3) << "placed on its bone, a's origin";
+    EXPECT_NEAR(fire->getPosition().y, 100, 1e-3);
+    EXPECT_EQ(drawAlone(armature), 3u);
 }
 
 TEST_F(ArmatureTest, DisplaysSwitchHideAndIgnoreBadIndexes) {

@@ -12,6 +12,7 @@
 #include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
 #include "extensions/editor/Armature/utils/KTPoseTransform.h"
 #include "kite/base/KTLog.h"
+#include "kite/particles/KTParticleSystemQuad.h"
 
 namespace kite::extension {
 
@@ -83,11 +84,23 @@ void KTBoneDisplayBuilder::createArmatureDisplay(KTBone* bone, KTDecorativeDispl
 }
 
 void KTBoneDisplayBuilder::createParticleDisplay(KTBone* bone, KTDecorativeDisplay* entry) {
-    KTLog("Armature: particle display \"%s\" of bone \"%s\" is not shown (no particle systems)",
-          entry->getDisplayData()->displayName.c_str(), bone->getName().c_str());
+    const std::string& file = entry->getDisplayData()->displayName;
+    KTParticleSystemQuad* system = KTParticleSystemQuad::create(file.c_str());
+    if (!system) {
+        KTLog("Armature: bone \"%s\" shows particles \"%s\", which do not load",
+              bone->getName().c_str(), file.c_str());
+        return;
+    }
+    // Drawn by the armature inside its own transform, so it is nobody's child; its parent
+    // pointer stays empty, so nothing points back into an armature being destroyed.
+    system->removeFromParentAndCleanup(true);
+    entry->setDisplay(system);
 }
 
-void KTBoneDisplayBuilder::restartParticleDisplay(KTNode* display) {}
+void KTBoneDisplayBuilder::restartParticleDisplay(KTNode* display) {
+    if (auto* system = dynamic_cast<KTParticleSystem*>(display))
+        system->resetSystem();
+}
 
 void KTBoneDisplayBuilder::updateDisplay(KTBone* bone, float dt, bool dirty) {
     KTDisplayManager* manager = bone->getDisplayManager();

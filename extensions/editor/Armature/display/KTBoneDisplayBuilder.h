@@ -24,8 +24,7 @@ public:
     static void updateArmatureDisplay(KTBone* bone, KTNode* display, float dt);
     static void updateParticleDisplay(KTBone* bone, KTNode* display, float dt);
 
-    // Particle displays need the engine's particle systems; until they exist this seam makes
-    // none (the entry stays empty) and restarting one does nothing.
+    // A particle display starts emitting afresh each time it is shown.
     static void restartParticleDisplay(KTNode* display);
 };
 

@@ -11,6 +11,7 @@
 #include "kite/base/KTArray.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTRGBAProtocol.h"
+#include "kite/particles/KTParticleSystem.h"
 
 namespace kite::extension {
 
@@ -103,6 +104,8 @@ void KTDisplayManager::setCurrentDecorativeDisplay(KTDecorativeDisplay* entry) {
 void KTDisplayManager::addDisplay(KTNode* display, int index) {
     if (!display)
         return;
+    // Held across taking it from a parent that may own the only reference.
+    display->retain();
     KTDecorativeDisplay* entry = getDecorativeDisplayByIndex(index);
     if (!entry) {
         entry = KTDecorativeDisplay::create();
@@ -128,6 +131,9 @@ void KTDisplayManager::addDisplay(KTNode* display, int index) {
             skin->setSkinData(KTBaseData());
         }
         data = spriteData;
+    } else if (dynamic_cast<KTParticleSystem*>(display)) {
+        display->removeFromParentAndCleanup(true);
+        data = KTParticleDisplayData::create();
     } else if (auto* armature = dynamic_cast<KTArmature*>(display)) {
         KTArmatureDisplayData* armatureData = KTArmatureDisplayData::create();
         armatureData->displayName = armature->getName();
@@ -138,6 +144,7 @@ void KTDisplayManager::addDisplay(KTNode* display, int index) {
     }
     entry->setDisplay(display);
     entry->setDisplayData(data);
+    display->release();
 
     if (index == m_displayIndex) {
         m_displayIndex = -1;
