@@ -3,6 +3,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTScene.h"
+#include "proj.linux/DemoSound.h"
 #include "proj.linux/SpriteDemoNode.h"
 
 using namespace kite;
@@ -74,6 +75,7 @@ bool KiteDemoLayer::init() {
     if (SpriteDemoNode* sprites = SpriteDemoNode::create())
         addChild(sprites, 3);
 
+    addChild(DemoSound::create());
     setTouchMode(kKTTouchesOneByOne);
     setTouchEnabled(true);
     setKeypadEnabled(true);
