@@ -82,6 +82,10 @@ public:
     int bufferSizeInBytes(int soundId) const;
     int bufferFrequencyInHertz(int soundId) const;
     int bufferTotal() const { return static_cast<int>(m_buffers.size()); }
+    // The OpenAL buffer name of a sound id; 0 outside the table.
+    uint32_t bufferIdOf(int soundId) const {
+        return soundId >= 0 && soundId < bufferTotal() ? m_buffers[soundId].bufferId : 0;
+    }
 
     float masterGain() const;
     void setMasterGain(float gain);

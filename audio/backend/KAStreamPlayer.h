@@ -43,6 +43,8 @@ public:
     void setNumberOfLoops(int loops);
 
     void update();
+    // Pieces waiting in the OpenAL queue.
+    int queuedPieces() const { return m_queued; }
 
 private:
     static constexpr int kBufferCount = 4;
