@@ -1,11 +1,14 @@
 #include "AudioTestSupport.h"
 #include "audio/backend/KAAudioDecoding.h"
+#include "audio/backend/KABufferLoadRequest.h"
 #include "audio/backend/KABufferManager.h"
+#include "audio/backend/KANotificationCenter.h"
 #include "audio/backend/KASoundEngine.h"
 #include "audio/backend/KASoundSource.h"
 
 #include <AL/al.h>
 
+#include <atomic>
 #include <set>
 
 using namespace KiteAudio;
@@ -213,6 +216,32 @@ TEST_F(SoundEngineTest, BufferManagerDecodesEachFileOnceAndRecyclesIds) {
     manager.releaseBufferForFile(a);
     EXPECT_EQ(manager.bufferForFile(a, false), kKABufferNone);
     EXPECT_EQ(manager.bufferForFile(bad, true), idA);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundEngineTest, AsynchronousLoadsRiseToOneThenPost) {
+    std::vector<KABufferLoadRequest*> requests;
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new KABufferLoadRequest(10 + i, tone("r" + std::to_string(i) + ".wav", 0.1));
+        r->autorelease();
+        requests.push_back(r);
+    }
+    std::atomic<int> posts{0};
+    const int token = KANotificationCenter::defaultCenter()->addObserver(kKAN_AsynchLoadComplete,
+                                                                         [&posts] { ++posts; });
+    engine->loadBuffersAsynchronously(requests);
+    engine->joinLoader();
+    EXPECT_EQ(engine->asynchLoadProgress(), 1.0f);
+    EXPECT_EQ(posts.load(), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(engine->validateBufferId(10 + i));
+    engine->loadBuffersAsynchronously({});
+    engine->joinLoader();
+    EXPECT_EQ(posts.load(), 2);
+    KANotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 } // namespace
