@@ -5,6 +5,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTKeypadDispatcher.h"
 #include "kite/platform/KTGL.h"
+#include "kite/platform/KTPlatform.h"
 #include "kite/platform/linux/KTDirectorCaller.h"
 
 #include <SDL.h>
@@ -146,8 +147,12 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden)
         flags |= SDL_WINDOW_HIDDEN;
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    const KTApplicationInfo& app = ktApplicationInfo();
+    const std::string& title = !options.title.empty() ? options.title
+                               : !app.title.empty()   ? app.title
+                                                      : app.name;
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
     if (!m_window) {
         KTLog("cannot open a window: %s", SDL_GetError());
         return false;
