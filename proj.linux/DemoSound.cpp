@@ -1,5 +1,6 @@
 #include "proj.linux/DemoSound.h"
 
+#include "Classes/data/DataStartup.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTTouchDispatcher.h"
@@ -26,6 +27,8 @@ bool DemoSound::init() {
 
 void DemoSound::onEnter() {
     KTLayer::onEnter();
+    // The player's switches as saved, before anything sounds.
+    DataStartup::settings();
     AudioManager::getInstance()->playBackgroundMusic(BG_READY);
 }
 

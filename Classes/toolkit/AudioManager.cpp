@@ -1,7 +1,7 @@
 #include "Classes/toolkit/AudioManager.h"
 
-#include "Classes/data/DataCenter.h"
 #include "Classes/toolkit/ResourceUtil.h"
+#include "Classes/toolkit/SoundSettings.h"
 #include "audio/AudioEngine.h"
 
 namespace {
@@ -107,7 +107,7 @@ void AudioManager::preloadEffect(const std::string& path) {
 }
 
 uint32_t AudioManager::playEffect(MUSIC_EFT_ID id, bool loop) {
-    if (!DataCenter::getInstance()->getSettingDomain().getIsSoundOn())
+    if (!SoundSettings::get()->getIsSoundOn())
         return 0;
     const std::string* path = pathOf(m_effects, id);
     if (!path)
@@ -119,9 +119,9 @@ void AudioManager::playBackgroundMusic(MUSIC_BG_ID id, bool loop) {
     const std::string* path = pathOf(m_backgrounds, id);
     if (!path)
         return;
-    SettingDomain& settings = DataCenter::getInstance()->getSettingDomain();
-    settings.setCurBgMusicId(id);
-    if (!settings.getIsMusicOn())
+    SoundSettings* settings = SoundSettings::get();
+    settings->setCurBgMusicId(id);
+    if (!settings->getIsMusicOn())
         return;
     KiteAudio::AudioEngine::sharedEngine()->playBackgroundMusic(path->c_str(), loop);
 }

@@ -1,8 +1,8 @@
 #include "Classes/toolkit/SoundGroupManager.h"
 
-#include "Classes/data/DataCenter.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
+#include "Classes/toolkit/SoundSettings.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void SoundGroupManager::addGroup(int group, std::initializer_list<int> effects) 
 }
 
 void SoundGroupManager::playGroupEffect(int mode, int group) {
-    if (!DataCenter::getInstance()->getSettingDomain().getIsSoundOn())
+    if (!SoundSettings::get()->getIsSoundOn())
         return;
     auto found = m_groups.find(group);
     if (found == m_groups.end() || found->second.empty())

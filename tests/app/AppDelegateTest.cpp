@@ -102,14 +102,22 @@ TEST_F(AppDelegateTest, ForegroundBeforeTheOpeningSceneReadsTheSaveFirst) {
               SQLITE_OK);
     sqlite3_close(db);
 
+    const std::string music = dir + "/music.wav", effect = dir + "/effect.wav";
+    ASSERT_TRUE(kitetest::writeTone(music, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 5.0));
+    ASSERT_TRUE(kitetest::writeTone(effect, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 5.0));
     AppDelegate app;
     AudioEngine* audio = AudioEngine::sharedEngine();
+    audio->playBackgroundMusic(music.c_str(), true);
+    const uint32_t played = audio->playEffect(effect.c_str());
     app.applicationDidEnterBackground();
     ::testing::internal::CaptureStdout();
     app.applicationWillEnterForeground();
     std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(audio->isBackgroundMusicPaused());
-    EXPECT_FALSE(audio->areEffectsPaused());
+    // Saved: music off, sound on.
+    EXPECT_FALSE(KiteAudio::backend::AudioEngine::sharedEngine()->isBackgroundMusicPlaying());
+    ALint state = 0;
+    alGetSourcei(KiteAudio::KASoundEngine::sourceIdOfHandle(played), AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PLAYING);
     size_t read = log.find("select ok!");
     ASSERT_NE(read, std::string::npos) << log;
     EXPECT_LT(read, log.find("insert ok.")) << log;

@@ -2,6 +2,7 @@
 #include "Classes/data/DataCenter.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/SoundGroupManager.h"
+#include "Classes/toolkit/SoundSettings.h"
 #include "audio/backend/AudioEngine.h"
 #include "audio/backend/KAAudioManager.h"
 #include "audio/backend/KABufferManager.h"
@@ -136,6 +137,19 @@ TEST_F(GameAudioTest, GroupsPlayInTurnOrAtRandom) {
     for (int i = 0; i < 20; ++i)
         seen.insert(play(SoundGroupManager::kModeRandom, GROUP_AFTER_DEATH));
     EXPECT_EQ(seen, (std::set<int>{22, 23}));
+}
+
+TEST_F(GameAudioTest, SettingsRecordTakesOverTheSwitchesWhileItLives) {
+    useResources();
+    DataCenter::purgeInstance();
+    AudioManager::getInstance()->playBackgroundMusic(BG_GAMING_HILL);
+    EXPECT_TRUE(back()->isBackgroundMusicPlaying());
+    EXPECT_EQ(SoundSettings::get()->getCurBgMusicId(), BG_GAMING_HILL);
+    EXPECT_EQ(SoundSettings::get(), &settings());
+    settings().setIsSoundOn(false);
+    EXPECT_EQ(AudioManager::getInstance()->playEffect(EFT_JUMP), 0u);
+    DataCenter::purgeInstance();
+    EXPECT_TRUE(SoundSettings::get()->getIsSoundOn());
 }
 
 } // namespace
