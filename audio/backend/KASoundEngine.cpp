@@ -337,12 +337,8 @@ void KASoundEngine::pauseSound(uint32_t handle) {
     if (!m_functioning)
         return;
     int i = sourceIndexOfHandle(handle);
-    if (i >= 0) {
-        ALint state = 0;
-        alGetSourcei(m_sources[i].sourceId, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING)
-            alSourcePause(m_sources[i].sourceId);
-    }
+    if (i >= 0)
+        switchSource(i, true);
     alGetError();
 }
 
@@ -350,13 +346,19 @@ void KASoundEngine::resumeSound(uint32_t handle) {
     if (!m_functioning)
         return;
     int i = sourceIndexOfHandle(handle);
-    if (i >= 0) {
-        ALint state = 0;
-        alGetSourcei(m_sources[i].sourceId, AL_SOURCE_STATE, &state);
-        if (state == AL_PAUSED)
-            alSourcePlay(m_sources[i].sourceId);
-    }
+    if (i >= 0)
+        switchSource(i, false);
     alGetError();
+}
+
+void KASoundEngine::switchSource(int index, bool pause) {
+    const ALuint s = m_sources[index].sourceId;
+    ALint state = 0;
+    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    if (pause && state == AL_PLAYING)
+        alSourcePause(s);
+    else if (!pause && state == AL_PAUSED)
+        alSourcePlay(s);
 }
 
 void KASoundEngine::stopAllSounds() {
@@ -369,24 +371,16 @@ void KASoundEngine::stopAllSounds() {
 void KASoundEngine::pauseAllSounds() {
     if (!m_functioning)
         return;
-    for (int i = 0; i < m_sourceTotal; ++i) {
-        ALint state = 0;
-        alGetSourcei(m_sources[i].sourceId, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING)
-            alSourcePause(m_sources[i].sourceId);
-    }
+    for (int i = 0; i < m_sourceTotal; ++i)
+        switchSource(i, true);
     alGetError();
 }
 
 void KASoundEngine::resumeAllSounds() {
     if (!m_functioning)
         return;
-    for (int i = 0; i < m_sourceTotal; ++i) {
-        ALint state = 0;
-        alGetSourcei(m_sources[i].sourceId, AL_SOURCE_STATE, &state);
-        if (state == AL_PAUSED)
-            alSourcePlay(m_sources[i].sourceId);
-    }
+    for (int i = 0; i < m_sourceTotal; ++i)
+        switchSource(i, false);
     alGetError();
 }
 

@@ -132,6 +132,8 @@ private:
     bool generateBuffers(int first, int last);
     // Table index of the source a live handle names; -1 for a stale or foreign handle.
     int sourceIndexOfHandle(uint32_t handle) const;
+    // Pauses a playing source, or plays a paused one again; other states are left alone.
+    void switchSource(int index, bool pause);
 
     std::vector<BufferInfo> m_buffers;
     SourceInfo m_sources[kSourceLimit];

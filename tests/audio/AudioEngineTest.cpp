@@ -4,9 +4,8 @@
 #include "audio/backend/KAAudioManager.h"
 #include "audio/backend/KAFloatInterpolator.h"
 #include "audio/backend/KASoundEngine.h"
-#include "audio/backend/KASoundEngineFader.h"
 #include "audio/backend/KASoundSource.h"
-#include "audio/backend/KASoundSourceFader.h"
+#include "audio/backend/KAPropertyModifiers.h"
 
 #include <cmath>
 
@@ -90,6 +89,17 @@ TEST_F(AudioEngineTest, FadersDriveTheirTargetAndStopItAtTheEnd) {
     KASoundEngineFader master(back->soundEngine(), kKAInterpolationLinear, 1.0f, 0.0f);
     master.modify(0.5f);
     EXPECT_FLOAT_EQ(back->effectsVolume(), 0.5f);
+
+    KASoundSourcePitchBender bender(source, kKAInterpolationLinear, 1.0f, 2.0f);
+    bender.modify(0.5f);
+    EXPECT_FLOAT_EQ(source->pitch(), 1.5f);
+    back->playBackgroundMusic(tone("song.wav", 2.0), true);
+    KALongAudioSource* music = back->audioManager()->backgroundMusic();
+    KALongAudioSourceFader musicFader(music, kKAInterpolationLinear, 1.0f, 0.0f);
+    musicFader.setStopTargetWhenComplete(true);
+    musicFader.modify(2.0f);
+    EXPECT_FLOAT_EQ(music->volume(), 0.0f);
+    EXPECT_TRUE(music->paused());
 }
 
 } // namespace
