@@ -19,8 +19,11 @@ struct NameHash {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
 };
 
-// Names resolved once each, so that playing an effect again allocates nothing. Dropped by end().
-std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> s_fullPaths;
+using PathMap = std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>;
+
+// Names resolved once each, so that playing an effect again allocates nothing. Emptied by end();
+// never destroyed, as end() may run from another static's destructor at exit.
+PathMap& s_fullPaths = *new PathMap();
 
 const std::string& fullPath(const char* name) {
     std::string_view key(name ? name : "");

@@ -5,8 +5,9 @@
 namespace KiteAudio {
 
 KANotificationCenter* KANotificationCenter::defaultCenter() {
-    static KANotificationCenter center;
-    return &center;
+    // Never destroyed: observers may leave while other statics are torn down at exit.
+    static KANotificationCenter* center = new KANotificationCenter();
+    return center;
 }
 
 int KANotificationCenter::addObserver(const std::string& name, std::function<void()> handler) {

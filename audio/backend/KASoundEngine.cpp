@@ -10,6 +10,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace KiteAudio {
 
 namespace {
@@ -20,6 +24,26 @@ bool s_noDeviceLogged = false;
 
 // A handle's play count stays below 0x0FEE so that no handle can equal the two reserved results.
 constexpr uint32_t kPlayCountLimit = 0x0FED;
+
+// Opens the default device with the sound libraries' own complaints (a screenful from ALSA on a
+// machine without a sound card) kept off stderr: the engine says what matters in one line.
+ALCdevice* openQuietly() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        dup2(null, STDERR_FILENO);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (saved >= 0 && null >= 0) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+    }
+    if (saved >= 0)
+        close(saved);
+    if (null >= 0)
+        close(null);
+    return device;
+}
 
 } // namespace
 
@@ -66,7 +90,7 @@ bool KASoundEngine::initOpenAL() {
             reinterpret_cast<MixerRateFn>(alcGetProcAddress(nullptr, "alcMacOSXMixerOutputRate")))
         fn(static_cast<ALdouble>(s_mixerRate));
 
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = openQuietly();
     if (!device) {
         if (!s_noDeviceLogged) {
             s_noDeviceLogged = true;
