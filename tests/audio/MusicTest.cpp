@@ -4,6 +4,7 @@
 #include "audio/backend/KASoundEngine.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 using namespace KiteAudio;
 using audiotest::AudioFixture;
@@ -118,6 +119,19 @@ TEST_F(MusicTest, MainLoopReadsAtMostOnePiecePerFrame) {
     frames(1200);
     EXPECT_TRUE(back()->isBackgroundMusicPlaying());
     EXPECT_GT(position(), 0.9);
+}
+
+TEST_F(MusicTest, AnInterruptionIsRecoveredByTheFirstPlayThatFindsNoContext) {
+    const std::string click = tone("click.wav", 0.2);
+    back()->preloadEffect(click);
+    KAAudioManager* manager = back()->audioManager();
+    manager->beginInterruption();
+    EXPECT_TRUE(manager->interrupted());
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+    EXPECT_EQ(back()->playEffect(click, false), kKASoundNoSource);
+    EXPECT_FALSE(manager->interrupted());
+    EXPECT_NE(alcGetCurrentContext(), nullptr);
+    EXPECT_LT(back()->playEffect(click, false), kKASoundSilenced);
 }
 
 } // namespace
