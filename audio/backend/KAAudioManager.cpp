@@ -74,7 +74,7 @@ void KAAudioManager::frame() {
     if (!m)
         return;
     for (KALongAudioSource* s : m->m_audioSourceChannels)
-        s->update();
+        s->feedStream();
 }
 
 KAAudioManager::KAAudioManager(int mode) {

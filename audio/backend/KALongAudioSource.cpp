@@ -95,7 +95,7 @@ void KALongAudioSource::setNumberOfLoops(int loops) {
     m_numberOfLoops = loops;
 }
 
-void KALongAudioSource::update() {
+void KALongAudioSource::feedStream() {
     if (m_player)
         m_player->update();
 }

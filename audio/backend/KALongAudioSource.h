@@ -59,7 +59,7 @@ public:
     int state() const { return m_state; }
 
     // Feeds the stream; once a frame.
-    void update();
+    void feedStream();
     // The platform player was interrupted and the interruption is over.
     void audioPlayerEndInterruption();
 
