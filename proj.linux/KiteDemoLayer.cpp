@@ -4,6 +4,7 @@
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTScene.h"
 #include "proj.linux/DemoSound.h"
+#include "proj.linux/LabelsDemoLayer.h"
 #include "proj.linux/SpriteDemoNode.h"
 
 using namespace kite;
@@ -74,6 +75,8 @@ bool KiteDemoLayer::init() {
     // Animated walkers and a button below and above the squares.
     if (SpriteDemoNode* sprites = SpriteDemoNode::create())
         addChild(sprites, 3);
+    if (LabelsDemoLayer* labels = LabelsDemoLayer::create())
+        addChild(labels, 4);
 
     addChild(DemoSound::create());
     setTouchMode(kKTTouchesOneByOne);
