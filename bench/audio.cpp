@@ -6,7 +6,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/backend/KAAudioManager.h"
 #include "kite/platform/linux/KTFileUtilsLinux.h"
-#include "support/AllocationCounter.h"
+#include "kitetest/AllocationCounter.h"
 
 #include <chrono>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "kite/platform/linux/KTFileUtilsLinux.h"
 #include "proj.linux/AppDelegate.h"
 
-#include "support/SoundFiles.h"
+#include "kitetest/SoundFiles.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // OpenAL Soft reads its driver list once per process: these run in a child of their own.
-#include "AudioTestSupport.h"
+#include "kitetest/AudioFixture.h"
 #include "audio/AudioEngine.h"
 #include "audio/backend/AudioEngine.h"
 #include "audio/backend/KASoundEngine.h"

@@ -1,4 +1,4 @@
-#include "AudioTestSupport.h"
+#include "kitetest/AudioFixture.h"
 #include "audio/backend/AudioEngine.h"
 #include "audio/backend/KAAudioManager.h"
 #include "audio/backend/KASoundEngine.h"

@@ -1,4 +1,4 @@
-#include "AudioTestSupport.h"
+#include "kitetest/AudioFixture.h"
 #include "audio/backend/KAAudioDecoding.h"
 #include "audio/backend/KABufferLoadRequest.h"
 #include "audio/backend/KABufferManager.h"

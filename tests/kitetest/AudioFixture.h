@@ -3,7 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/platform/linux/KTFileUtilsLinux.h"
-#include "support/SoundFiles.h"
+#include "kitetest/SoundFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AudioTestSupport.h"
+#include "kitetest/AudioFixture.h"
 #include "Classes/data/DataCenter.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/SoundGroupManager.h"

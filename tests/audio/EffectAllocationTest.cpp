@@ -2,7 +2,7 @@
 #include "audio/backend/KAAudioManager.h"
 #include "audio/backend/KASoundEngine.h"
 #include "kite/platform/linux/KTFileUtilsLinux.h"
-#include "support/AllocationCounter.h"
+#include "kitetest/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
