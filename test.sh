@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 # Formatting: every tracked C and C++ file follows .clang-format.
 git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
+# Includes point down the layer order (ARCHITECTURE.md).
+./scripts/check-includes.sh
+
 jobs=$(nproc)
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON

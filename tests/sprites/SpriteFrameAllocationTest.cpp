@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include <cstdio>
 
@@ -20,8 +20,8 @@
 #include "kite/textures/KTTexture2D.h"
 #include "kite/textures/KTTextureCache.h"
 
-#include "support/AllocationCounter.h"
-#include "support/FixedStepClock.h"
+#include "kitetest/AllocationCounter.h"
+#include "kitetest/FixedStepClock.h"
 
 using kitetest::fixedStepClock;
 using kitetest::g_allocations;

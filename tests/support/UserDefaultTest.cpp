@@ -1,4 +1,4 @@
-#include "FilesTestSupport.h"
+#include "platform/FilesTestSupport.h"
 
 using namespace kite;
 using filestest::FilesTest;

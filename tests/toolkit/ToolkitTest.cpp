@@ -5,7 +5,7 @@
 #include "Classes/toolkit/MessageQueue.h"
 #include "Classes/toolkit/MessageTypes.h"
 #include "Classes/toolkit/ResourceUtil.h"
-#include "DataTestSupport.h"
+#include "data/DataTestSupport.h"
 
 using datatest::DataFixture;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include "kite/actions/KTActionInterval.h"
 #include "kite/base/KTAutoreleasePool.h"
@@ -9,8 +9,8 @@
 #include "kite/nodes/KTLayerGradient.h"
 #include "kite/nodes/KTScene.h"
 
-#include "support/AllocationCounter.h"
-#include "support/FixedStepClock.h"
+#include "kitetest/AllocationCounter.h"
+#include "kitetest/FixedStepClock.h"
 
 using kitetest::fixedStepClock;
 using kitetest::g_allocations;

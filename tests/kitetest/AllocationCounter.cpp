@@ -1,4 +1,4 @@
-#include "support/AllocationCounter.h"
+#include "kitetest/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>

@@ -3,7 +3,7 @@
 // A GL test whose resource folder is a fresh temporary folder, with the GPU limits probed
 // (textures refuse every image until they are) and an autorelease pool of its own.
 
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include <cstdlib>
 #include <filesystem>
