@@ -22,8 +22,9 @@ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang
 cmake --build "$fuzz" -j "$jobs" --target fuzz_plist fuzz_tables
 mkdir -p "$fuzz/corpus-plist" "$fuzz/corpus-tables"
 "$fuzz/fuzz/fuzz_plist" -runs=20000 "$fuzz/corpus-plist" fuzz/corpus/plist
-# The table loaders log every short table: their output is dropped.
-"$fuzz/fuzz/fuzz_tables" -runs=20000 -close_fd_mask=1 "$fuzz/corpus-tables" fuzz/corpus/tables
+# The table loaders log every short table (their output is dropped) and save rows as the game
+# does, so this target is slower per input: it runs for at most half a minute.
+"$fuzz/fuzz/fuzz_tables" -runs=20000 -max_total_time=30 -close_fd_mask=1 "$fuzz/corpus-tables" fuzz/corpus/tables
 
 # Last, so its summary closes the output.
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
