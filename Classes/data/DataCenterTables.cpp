@@ -45,6 +45,12 @@ std::vector<int32_t> readList(const std::string& text) {
     return out;
 }
 
+// Moves the running value of a cumulative sequence to the end of the next section: at most 101.
+int8_t advance(int8_t& running, long long rate) {
+    running = static_cast<int8_t>(std::min<long long>(101, running + rate));
+    return running;
+}
+
 } // namespace
 
 rankItemInfo DataCenter::readRankItemInfo(GameDataReader& reader, int8_t& running) {
@@ -53,17 +59,13 @@ rankItemInfo DataCenter::readRankItemInfo(GameDataReader& reader, int8_t& runnin
     readPair(reader.readString(), rate, limit);
     rankItemInfo info;
     info.limit = static_cast<int16_t>(limit);
-    int8_t rate8 = static_cast<int8_t>(rate);
-    info.sectionEnd = static_cast<int8_t>(std::min(101, running + rate8));
     info.sectionStart = static_cast<int8_t>(running + 1);
-    running = info.sectionEnd;
+    info.sectionEnd = advance(running, static_cast<int8_t>(rate));
     return info;
 }
 
 int8_t DataCenter::readNpcTypeRate(GameDataReader& reader, int8_t& running) {
-    long long rate = reader.readInt();
-    running = static_cast<int8_t>(std::min<long long>(101, running + rate));
-    return running;
+    return advance(running, reader.readInt());
 }
 
 NpcGroupInfo DataCenter::readNpcGroupInfo(GameDataReader& reader, int8_t& running) {
@@ -72,8 +74,7 @@ NpcGroupInfo DataCenter::readNpcGroupInfo(GameDataReader& reader, int8_t& runnin
     readPair(reader.readString(), rate, spacing);
     NpcGroupInfo info;
     info.spacing = static_cast<int16_t>(spacing);
-    info.bound = static_cast<int8_t>(std::min(101, running + static_cast<int8_t>(rate)));
-    running = info.bound;
+    info.bound = advance(running, static_cast<int8_t>(rate));
     return info;
 }
 
