@@ -3,6 +3,8 @@
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTScene.h"
+#include "proj.linux/EffectsDemoNode.h"
+#include "proj.linux/LabelsDemoLayer.h"
 #include "proj.linux/SpriteDemoNode.h"
 
 using namespace kite;
@@ -70,9 +72,14 @@ bool KiteDemoLayer::init() {
         m_squares[i] = square;
     }
 
+    if (EffectsDemoNode* effects = EffectsDemoNode::create())
+        addChild(effects, 0);
+
     // Animated walkers and a button below and above the squares.
     if (SpriteDemoNode* sprites = SpriteDemoNode::create())
         addChild(sprites, 3);
+    if (LabelsDemoLayer* labels = LabelsDemoLayer::create())
+        addChild(labels, 4);
 
     setTouchMode(kKTTouchesOneByOne);
     setTouchEnabled(true);

@@ -70,7 +70,9 @@ struct Manifest {
     std::vector<Entry> images; // kinds drawn into one PNG each
     std::vector<Sheet> sheets;
     std::vector<Entry> particles;
+    std::vector<Entry> tilemaps;
     std::vector<Entry> sounds;
+    std::vector<Entry> fonts; // bitmap fonts
     std::vector<Table> tables;
     std::vector<std::pair<std::string, std::string>> strings; // key, text
     std::string stringTablePath;
