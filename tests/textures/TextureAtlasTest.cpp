@@ -1,3 +1,4 @@
+#include "kitetest/LogCapture.h"
 #include "TexturesTestSupport.h"
 
 #include <cstring>
@@ -110,11 +111,11 @@ TEST_F(AtlasTest, StoresShiftsAndResizesQuads) {
     EXPECT_EQ(tag(atlas->getQuads()[0]), 10);
 
     // Indices are 16-bit: capacities they cannot address are refused.
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     EXPECT_FALSE(atlas->resizeCapacity(KTTextureAtlas::kMaxCapacity + 1));
     EXPECT_EQ(KTTextureAtlas::createWithTexture(m_texture, KTTextureAtlas::kMaxCapacity + 1),
               nullptr);
-    testing::internal::GetCapturedStdout();
+    kitetest::capturedLog();
     EXPECT_EQ(atlas->getCapacity(), 6u);
     EXPECT_EQ(atlas->getTexture(), m_texture);
 }
