@@ -37,6 +37,9 @@ public:
     // Switches SDL to its offscreen video driver (no display needed; Mesa
     // still draws real pixels). Call before creating the view.
     static void useOffscreenDriver();
+    // Asks SDL for the context the engine draws on: GL ES 2.0, RGBA8, depth 24, stencil 8,
+    // double-buffered. Call after SDL's video is up and before the window is made.
+    static void requestGLAttributes();
 
     ~KTEGLView() override;
 
