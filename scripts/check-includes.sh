@@ -55,6 +55,8 @@ ALLOWED = {
         "a menu registers with the director touch dispatcher and reads the window size",
     ("kite/sprites", "kite/director"):
         "the sprite frame and animation caches register their purge step with the director",
+    ("kite/labels", "kite/director"):
+        "the bitmap-font configuration cache registers its purge step with the director",
 }
 
 # Folders the director may never be included from, listed or not.

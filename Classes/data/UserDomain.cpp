@@ -7,11 +7,10 @@
 
 #include <json/json.h>
 
-#include "Classes/data/DataCenter.h"
 #include "Classes/data/SaveDatabase.h"
-#include "kite/base/KTLog.h"
+#include "Classes/data/WalletListener.h"
 #include "Classes/toolkit/GameTools.h"
-#include "Classes/toolkit/UiHooks.h"
+#include "kite/base/KTLog.h"
 
 namespace {
 
@@ -104,6 +103,54 @@ UserDomain::UserDomain() {
     setTicket(3);
     updateTicketGetTime();
     setIsCostFirstRelive(0);
+}
+
+UserDomain::~UserDomain() {
+    SaveDatabase::removeRowReaders(this);
+}
+
+void UserDomain::registerRows() {
+    SaveDatabase::setIntRowReader(DB_GOLD_COUNT, this, &UserDomain::setGoldCount);
+    SaveDatabase::setRowReader(
+        DB_ACCESS_TOKEN, [this](const std::string& value) { setAccessToken(value); }, this);
+    SaveDatabase::setIntRowReader(DB_NEW_RECORD_AWARD, this, &UserDomain::setNewRecordAward);
+    SaveDatabase::setIntRowReader(DB_DISTANCE, this, &UserDomain::setDistance);
+    SaveDatabase::setIntRowReader(DB_TICKET, this, &UserDomain::setTicket);
+    SaveDatabase::setIntRowReader(DB_COST_FIRST_RELIVE, this, &UserDomain::setIsCostFirstRelive);
+    // A holding row keeps its text, then the holding is rebuilt from it.
+    auto takeHolding = [this](DB_ID id, void (UserDomain::*keep)(const std::string&),
+                              void (UserDomain::*restore)()) {
+        SaveDatabase::setRowReader(
+            id,
+            [this, keep, restore](const std::string& value) {
+                (this->*keep)(value);
+                (this->*restore)();
+            },
+            this);
+    };
+    takeHolding(DB_CLOTHES, &UserDomain::setClothesSaveText, &UserDomain::restoreClothes);
+    takeHolding(DB_PROPS, &UserDomain::setPropsSaveText, &UserDomain::restoreProps);
+    takeHolding(DB_PROMOTE_ITEMS, &UserDomain::setPromoteItemsSaveText,
+                &UserDomain::restorePromoteItems);
+    SaveDatabase::setRowReader(
+        DB_NOW_CLOTH_TYPE,
+        [this](const std::string& value) {
+            // The costume keys the hero's picture tables; one outside them keeps the own dress.
+            int type = parseRowInt(value);
+            if (type < ClothType_Default || type > ClothType_Last) {
+                kite::KTLog("readAllDataFromDB : worn clothes %s is not a costume, skipped",
+                            value.c_str());
+                return;
+            }
+            setNowClothType(static_cast<ClothType>(type));
+        },
+        this);
+    SaveDatabase::setRowReader(
+        DB_TICKET_GET_TIME,
+        [this](const std::string& value) {
+            setTicketGetTime(static_cast<uint64_t>(static_cast<int64_t>(parseRowDecimal(value))));
+        },
+        this);
 }
 
 int UserDomain::getStartFlag() const {
@@ -243,21 +290,14 @@ bool UserDomain::useTicket() {
 }
 
 bool UserDomain::addGoldCount(int amount) {
-    DataCenter* dc = DataCenter::getInstance();
     int coins = getGoldCount();
     if (static_cast<int64_t>(coins) + amount < 0) {
-        if (dc->getCoinTicketShopLayer()) {
-            UiHooks::get()->showNoCoinTip(true);
-        } else if (dc->getReadyLayer()) {
-            UiHooks::get()->showNoCoinTip(false);
-        }
+        WalletListener::notifyCoinsShort();
         return false;
     }
     setGoldCount(clampedSum(coins, amount));
     db()->write(DB_GOLD_COUNT, toString(getGoldCount()));
-    if (dc->getTopNode()) {
-        UiHooks::get()->refreshGoldCount();
-    }
+    WalletListener::notifyAll(&WalletListener::refreshGoldCount);
     return true;
 }
 
@@ -276,9 +316,7 @@ void UserDomain::changeClothesCount(ClothType type, int amount, bool save) {
     if (save) {
         saveClothes();
     }
-    if (DataCenter::getInstance()->getUpdateLayer()) {
-        UiHooks::get()->refreshClothesList();
-    }
+    WalletListener::notifyAll(&WalletListener::refreshClothesList);
 }
 
 bool UserDomain::changePropLevel(PropType type, int delta, bool save) {
@@ -298,9 +336,7 @@ bool UserDomain::changePropLevel(PropType type, int delta, bool save) {
     if (save) {
         saveProps();
     }
-    if (DataCenter::getInstance()->getUpdateLayer()) {
-        UiHooks::get()->refreshPropList();
-    }
+    WalletListener::notifyAll(&WalletListener::refreshPropList);
     return applied;
 }
 
@@ -312,9 +348,7 @@ bool UserDomain::addTicket(int amount) {
         db()->write(DB_TICKET, toString(getTicket()));
         applied = true;
     }
-    if (DataCenter::getInstance()->getTopNode()) {
-        UiHooks::get()->refreshTicketCount();
-    }
+    WalletListener::notifyAll(&WalletListener::refreshTicketCount);
     return applied;
 }
 
@@ -333,9 +367,7 @@ bool UserDomain::addUserInfoPromoteItemAcqNum(int id, int amount, bool save) {
     if (save) {
         savePromoteItems();
     }
-    if (DataCenter::getInstance()->getPromoteLayer()) {
-        UiHooks::get()->refreshPromoteItems();
-    }
+    WalletListener::notifyAll(&WalletListener::refreshPromoteItems);
     return applied;
 }
 
@@ -345,9 +377,8 @@ void UserDomain::saveClothes() {
         root[i][1] = i + ClothType_FirstOwned;
         root[i][2] = getClothesCount(static_cast<ClothType>(i + ClothType_FirstOwned));
     }
-    DataCenter* dc = DataCenter::getInstance();
-    dc->setClothesSaveText(compactJson(root));
-    db()->write(DB_CLOTHES, dc->getClothesSaveText());
+    setClothesSaveText(compactJson(root));
+    db()->write(DB_CLOTHES, getClothesSaveText());
 }
 
 void UserDomain::saveProps() {
@@ -356,9 +387,8 @@ void UserDomain::saveProps() {
         root[i][1] = i + PropType_First;
         root[i][2] = getPropLevel(static_cast<PropType>(i + PropType_First));
     }
-    DataCenter* dc = DataCenter::getInstance();
-    dc->setPropsSaveText(compactJson(root));
-    db()->write(DB_PROPS, dc->getPropsSaveText());
+    setPropsSaveText(compactJson(root));
+    db()->write(DB_PROPS, getPropsSaveText());
 }
 
 void UserDomain::savePromoteItems() {
@@ -367,13 +397,12 @@ void UserDomain::savePromoteItems() {
         root[i][1] = i;
         root[i][2] = getUserInfoPromoteItemAcqNum(i);
     }
-    DataCenter* dc = DataCenter::getInstance();
-    dc->setPromoteItemsSaveText(compactJson(root));
-    db()->write(DB_PROMOTE_ITEMS, dc->getPromoteItemsSaveText());
+    setPromoteItemsSaveText(compactJson(root));
+    db()->write(DB_PROMOTE_ITEMS, getPromoteItemsSaveText());
 }
 
 void UserDomain::restoreClothes() {
-    const std::string text = DataCenter::getInstance()->getClothesSaveText();
+    const std::string text = getClothesSaveText();
     if (text.empty()) {
         return;
     }
@@ -386,7 +415,7 @@ void UserDomain::restoreClothes() {
 }
 
 void UserDomain::restoreProps() {
-    const std::string text = DataCenter::getInstance()->getPropsSaveText();
+    const std::string text = getPropsSaveText();
     if (text.empty()) {
         return;
     }
@@ -400,7 +429,7 @@ void UserDomain::restoreProps() {
 }
 
 void UserDomain::restorePromoteItems() {
-    const std::string text = DataCenter::getInstance()->getPromoteItemsSaveText();
+    const std::string text = getPromoteItemsSaveText();
     if (text.empty()) {
         return;
     }

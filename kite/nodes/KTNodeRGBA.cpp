@@ -9,6 +9,11 @@ unsigned char ktCascadeChannel(unsigned char real, unsigned char parent) {
     return static_cast<unsigned char>(static_cast<double>(real * parent) / 255.0);
 }
 
+ktColor3B ktCascadeColor(const ktColor3B& real, const ktColor3B& parent) {
+    return ktColor3B{ktCascadeChannel(real.r, parent.r), ktCascadeChannel(real.g, parent.g),
+                     ktCascadeChannel(real.b, parent.b)};
+}
+
 void ktCascadeOpacityToChildren(KTNode* node, unsigned char displayedOpacity) {
     KTArray* children = node->getChildren();
     KTObject* obj = nullptr;

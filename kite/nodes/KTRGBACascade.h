@@ -8,6 +8,7 @@ namespace kite {
 // The cascade arithmetic shared by every colour node: displayed = real x parent / 255,
 // the product taken as an integer and truncated.
 unsigned char ktCascadeChannel(unsigned char real, unsigned char parent);
+ktColor3B ktCascadeColor(const ktColor3B& real, const ktColor3B& parent);
 // Tells every child that implements the colour interface the new displayed opacity / colour.
 void ktCascadeOpacityToChildren(KTNode* node, unsigned char displayedOpacity);
 void ktCascadeColorToChildren(KTNode* node, const ktColor3B& displayedColor);
@@ -45,9 +46,7 @@ public:
             updateDisplayedColor(ktParentCascadeColor(this));
     }
     void updateDisplayedColor(const ktColor3B& parentColor) override {
-        m_displayedColor.r = ktCascadeChannel(m_realColor.r, parentColor.r);
-        m_displayedColor.g = ktCascadeChannel(m_realColor.g, parentColor.g);
-        m_displayedColor.b = ktCascadeChannel(m_realColor.b, parentColor.b);
+        m_displayedColor = ktCascadeColor(m_realColor, parentColor);
         if (m_cascadeColorEnabled)
             ktCascadeColorToChildren(this, m_displayedColor);
     }
