@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTLayer.h"
@@ -115,37 +116,21 @@ private:
     std::vector<KTPoint> m_velocities;
 };
 
-int argValue(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    int sprites = argValue(argc, argv, "--sprites", 10000);
-    int frames = argValue(argc, argv, "--frames", 300);
+    int sprites = bench::argValue(argc, argv, "--sprites", 10000);
+    int frames = bench::argValue(argc, argv, "--frames", 300);
     if (sprites < 1 || frames < 1) {
         std::fprintf(stderr, "usage: %s [--sprites N] [--frames F]\n", argv[0]);
         return 2;
     }
 
-    KTEGLView::useOffscreenDriver();
-    KTEGLViewOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    KTEGLView* view = KTEGLView::createWithOptions(options);
-    if (!view) {
+    if (!bench::startHeadless(kWidth, kHeight)) {
         std::fprintf(stderr, "sprite_stress: no GL view\n");
         return 1;
     }
     KTDirector* director = KTDirector::sharedDirector();
-    director->setOpenGLView(view);
-    director->setProjection(kKTDirectorProjection2D);
 
     KTScene* scene = KTScene::create();
     scene->addChild(StressLayer::create(sprites));
