@@ -40,6 +40,11 @@ public:
     // Asks SDL for the context the engine draws on: GL ES 2.0, RGBA8, depth 24, stencil 8,
     // double-buffered. Call after SDL's video is up and before the window is made.
     static void requestGLAttributes();
+    // Starts SDL video on the display the environment names (Wayland, then X11), unless
+    // SDL_VIDEODRIVER chooses a driver. False with a one-line reason when no display is named
+    // or the named one cannot be opened: left alone, SDL would settle on another driver and
+    // run with a window nobody sees.
+    static bool openNamedDisplay(std::string& reason);
 
     ~KTEGLView() override;
 
@@ -83,6 +88,8 @@ private:
     bool m_keyboardShown = false;
     std::string m_pendingScreenshot;
     bool m_screenshotWritten = false;
+    // Nothing paces frames without vertical sync (headless runs): the GL would queue them.
+    bool m_waitEachFrame = false;
 };
 
 } // namespace kite
