@@ -1,3 +1,4 @@
+#include "kitetest/LogCapture.h"
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/RobotManager.h"
 #include "Classes/data/SaveDatabase.h"
@@ -110,9 +111,9 @@ TEST_F(AppDelegateTest, ForegroundBeforeTheOpeningSceneReadsTheSaveFirst) {
     audio->playBackgroundMusic(music.c_str(), true);
     const uint32_t played = audio->playEffect(effect.c_str());
     app.applicationDidEnterBackground();
-    ::testing::internal::CaptureStdout();
+    kitetest::captureLog();
     app.applicationWillEnterForeground();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = kitetest::capturedLog();
     // Saved: music off, sound on.
     EXPECT_FALSE(KiteAudio::backend::AudioEngine::sharedEngine()->isBackgroundMusicPlaying());
     ALint state = 0;
