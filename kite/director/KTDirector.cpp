@@ -641,8 +641,9 @@ void KTDirector::setNextScene() {
     m_nextScene->retain();
     m_nextScene = nullptr;
 
-    // A transition leaving has entered the new scene already.
-    if (!runningIsTransition && m_runningScene) {
+    // A transition leaving has entered the new scene already. A transition replacing a running
+    // transition has not been entered by anyone and must be, or it would never start.
+    if (m_runningScene && (!runningIsTransition || newIsTransition)) {
         m_runningScene->onEnter();
         m_runningScene->onEnterTransitionDidFinish();
     }
