@@ -12,6 +12,7 @@
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/base/KTConfiguration.h"
 #include "kite/director/KTScheduler.h"
+#include "kite/draw/KTDrawingPrimitives.h"
 #include "kite/input/KTAccelerometer.h"
 #include "kite/input/KTKeypadDispatcher.h"
 #include "kite/input/KTTouchDispatcher.h"
@@ -77,6 +78,8 @@ void purgeGLState() {
 
 // The steps the runtime knows of itself; the others register theirs.
 void installDefaultPurgeSteps(bool force) {
+    if (force || !s_purgeSteps[kKTPurgeDrawPrimitives])
+        s_purgeSteps[kKTPurgeDrawPrimitives] = ktDrawFree;
     if (force || !s_purgeSteps[kKTPurgeTextureCache])
         s_purgeSteps[kKTPurgeTextureCache] = purgeTextureCache;
     if (force || !s_purgeSteps[kKTPurgeShaderCache])

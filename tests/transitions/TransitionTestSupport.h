@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GLTestContext.h"
+#include "support/DirectorGLTest.h"
 
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
@@ -19,11 +19,6 @@
 namespace kitetest {
 
 inline std::vector<std::string>* g_transitionLog = nullptr;
-inline kite::ktTimeval g_transitionNow{1000, 0};
-
-inline void transitionClock(kite::ktTimeval* t) {
-    *t = g_transitionNow;
-}
 
 class LoggedScene : public kite::KTScene {
 public:
@@ -65,39 +60,19 @@ private:
     }
 };
 
-class TransitionTest : public GLTest {
+class TransitionTest : public DirectorGLTest {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
+        DirectorGLTest::SetUp();
         g_transitionLog = &log;
-        g_transitionNow = kite::ktTimeval{1000, 0};
-        kite::KTDirector::setClock(transitionClock);
-        director = kite::KTDirector::sharedDirector();
-        director->setOpenGLView(new TestGLView());
-        director->setProjection(kite::kKTDirectorProjection2D);
     }
     void TearDown() override {
-        kite::KTDirector::sharedDirector()->end();
-        kite::KTDirector::sharedDirector()->mainLoop();
-        kite::KTDirector::setClock(nullptr);
+        DirectorGLTest::TearDown();
         g_transitionLog = nullptr;
-        for (kite::KTObject* o : held)
-            o->release();
     }
-    // A logged scene that lives to the end of the test, across frames.
+    // A logged scene that lives to the end of the test.
     LoggedScene* scene(const char* name, const kite::ktColor4B& color) {
-        LoggedScene* s = LoggedScene::make(name, color);
-        s->retain();
-        held.push_back(s);
-        return s;
-    }
-    // One frame of the main loop after dt seconds.
-    void frame(float dt = 1.0f / 60) {
-        long usec = static_cast<long>(dt * 1e6f + 0.5f);
-        g_transitionNow.tv_usec += usec;
-        g_transitionNow.tv_sec += g_transitionNow.tv_usec / 1000000;
-        g_transitionNow.tv_usec %= 1000000;
-        director->mainLoop();
+        return hold(LoggedScene::make(name, color));
     }
     // Frames until the running scene is the given one; false after the limit.
     bool runUntilRunning(kite::KTScene* scene, int limit = 600) {
@@ -115,8 +90,6 @@ protected:
     bool dispatching() { return director->getTouchDispatcher()->isDispatchEvents(); }
 
     std::vector<std::string> log;
-    std::vector<kite::KTObject*> held;
-    kite::KTDirector* director = nullptr;
 };
 
 } // namespace kitetest
