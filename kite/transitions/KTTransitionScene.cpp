@@ -3,6 +3,7 @@
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
+#include "kite/effects/KTTiledGrid3D.h"
 #include "kite/input/KTTouchDispatcher.h"
 #include "kite/nodes/KTCamera.h"
 
@@ -81,8 +82,10 @@ void KTTransitionScene::setNewScene(float) {
     m_isSendCleanupToScene = director->isSendCleanupToScene();
     // A newer transition that took this one as its outgoing scene owns the hand-over now;
     // replacing from here would throw its incoming scene away.
-    if (director->getRunningScene() == this)
+    if (director->getRunningScene() == this) {
         director->replaceScene(m_inScene);
+        m_handedOver = true;
+    }
     m_outScene->setVisible(true);
 }
 
@@ -97,6 +100,13 @@ void KTTransitionScene::finishWithoutEffect(const char* what) {
     finish();
 }
 
+bool KTTransitionScene::tiledGridOrFinish(const KTSize& gridSize) {
+    if (KTTiledGrid3D::create(gridSize))
+        return true;
+    finishWithoutEffect("a grid");
+    return false;
+}
+
 void KTTransitionScene::onEnter() {
     KTScene::onEnter();
     KTDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(false);
@@ -107,9 +117,9 @@ void KTTransitionScene::onEnter() {
 
 void KTTransitionScene::onExit() {
     KTDirector* director = KTDirector::sharedDirector();
-    // Exited without being the running scene: a newer transition took this one as its
-    // outgoing scene, so the incoming scene here is dropped rather than handed over.
-    m_superseded = director->getRunningScene() != this;
+    // Exited without handing over: a newer transition took this one as its outgoing scene, or
+    // the director is being purged. The incoming scene is then dropped, not handed over.
+    m_superseded = !m_handedOver;
     KTScene::onExit();
     director->getTouchDispatcher()->setDispatchEvents(true);
     m_outScene->onExit();

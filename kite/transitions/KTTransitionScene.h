@@ -41,6 +41,8 @@ protected:
     void setNewScene(float dt);
     // A transition that cannot make its render target ends at once with a plain switch.
     void finishWithoutEffect(const char* what);
+    // Whether a tiled grid over the window can be made; when not, ends without the effect.
+    bool tiledGridOrFinish(const KTSize& gridSize);
 
     KTScene* m_inScene = nullptr;
     KTScene* m_outScene = nullptr;
@@ -48,7 +50,20 @@ protected:
     bool m_isInSceneOnTop = false;
     bool m_isSendCleanupToScene = false;
     bool m_superseded = false;
+    bool m_handedOver = false;
 };
+
+// Allocates a transition, runs its init with the arguments and autoreleases it; null on failure.
+template <typename T, typename... Args>
+T* ktCreateTransition(Args... args) {
+    T* t = new T();
+    if (t->initWithDuration(args...)) {
+        t->autorelease();
+        return t;
+    }
+    delete t;
+    return nullptr;
+}
 
 // Orientation of the flip transitions.
 enum tOrientation {
