@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "kite/director/KTScheduler.h"
+#include "kite/scheduler/KTScheduler.h"
 
 using namespace kite;
 

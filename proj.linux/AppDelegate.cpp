@@ -1,6 +1,7 @@
 #include "proj.linux/AppDelegate.h"
 
-#include "Classes/data/DataCenter.h"
+#include "Classes/data/DataStartup.h"
+#include "Classes/data/SettingDomain.h"
 #include "audio/AudioEngine.h"
 #include "kite/base/KTLog.h"
 #include "kite/director/KTDirector.h"
@@ -38,7 +39,9 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     KTDirector::sharedDirector()->resume();
-    SettingDomain& settings = DataCenter::getInstance()->getSettingDomain();
+    // The switches as saved: before the opening scene has read the save, this reads it through
+    // the same start-up path, so no row is written from defaults first.
+    SettingDomain& settings = DataStartup::settings();
     if (settings.getIsMusicOn())
         KiteAudio::AudioEngine::sharedEngine()->resumeBackgroundMusic();
     if (settings.getIsSoundOn())

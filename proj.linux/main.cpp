@@ -3,7 +3,7 @@
 // application.
 #include "kite/platform/KTFileUtils.h"
 #include "kite/platform/linux/KTEGLView.h"
-#include "kite/platform/linux/KTFileUtilsLinux.h"
+#include "kite/platform/KTPlatform.h"
 #include "proj.linux/AppDelegate.h"
 #include "proj.linux/CommandLine.h"
 
@@ -45,16 +45,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    KTFileUtilsLinux::setResourceRoot(options.resources.empty() ? SKYRUN_DEFAULT_RESOURCES
-                                                                : options.resources);
+    KTApplicationInfo app;
+    app.name = "skyrun";
+    app.title = "Sky Run - Kite engine demo";
+    app.bundleFolder = SKYRUN_DEFAULT_RESOURCES;
+    ktSetApplicationInfo(app);
+    ktSetResourceRoot(options.resources.empty() ? SKYRUN_DEFAULT_RESOURCES : options.resources);
     if (!options.dataDir.empty())
-        KTFileUtilsLinux::setWritableRoot(options.dataDir);
+        ktSetWritableRoot(options.dataDir);
 
     KTEGLViewOptions view;
     view.width = options.width;
     view.height = options.height;
     view.fullscreen = options.fullscreen;
-    view.title = "Sky Run - Kite engine demo";
 
     bool headless = options.headless;
     bool fallback = false;

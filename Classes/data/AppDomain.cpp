@@ -1,13 +1,13 @@
 #include "Classes/data/AppDomain.h"
 
-#include "Classes/toolkit/UiHooks.h"
+#include "Classes/toolkit/PlatformBridge.h"
 
 AppDomain::AppDomain() {
-    UiHooks* hooks = UiHooks::get();
-    gameId = hooks->callNative("Get_GameId", "");
+    PlatformBridge* bridge = PlatformBridge::get();
+    gameId = bridge->callNative("Get_GameId", "");
     platform = "ios";
-    language = hooks->currentLanguage() == 1 ? "chinese" : "english";
-    version = hooks->callNative("Get_Version", "");
-    versionNumber = hooks->callNative("Get_VersionNumber", "");
-    channel = hooks->callNative("Get_Channel", "");
+    language = bridge->currentLanguage() == 1 ? "chinese" : "english";
+    version = bridge->callNative("Get_Version", "");
+    versionNumber = bridge->callNative("Get_VersionNumber", "");
+    channel = bridge->callNative("Get_Channel", "");
 }

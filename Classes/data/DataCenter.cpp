@@ -8,12 +8,15 @@
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/data/SkyWarDomain.h"
 #include "Classes/data/StringTable.h"
-#include "kite/base/KTLog.h"
+#include "Classes/data/RunControl.h"
+#include "Classes/data/TutorialQueries.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
+#include "Classes/toolkit/MessageTypes.h"
+#include "Classes/toolkit/PlatformBridge.h"
 #include "Classes/toolkit/ResourceUtil.h"
-#include "Classes/toolkit/UiHooks.h"
+#include "kite/base/KTLog.h"
 
 namespace {
 DataCenter* g_instance = nullptr;
@@ -43,6 +46,9 @@ DataCenter::DataCenter() {
     curRankData = nullptr;
     coinShopOpener = -1;
     curRankDomain = std::make_unique<CurRankDomain>();
+    settingDomain.registerRows();
+    userDomain.registerRows();
+    registerRows();
 
     if (userDomain.getTotalRanking() == 0) {
         userDomain.setTotalRanking(GameTools::getInstance()->randomInt(5000, 8000) + 1000000);
@@ -70,7 +76,27 @@ DataCenter::DataCenter() {
     isRestorePay = false;
 }
 
-DataCenter::~DataCenter() = default;
+DataCenter::~DataCenter() {
+    SaveDatabase::removeRowReaders(this);
+}
+
+void DataCenter::registerRows() {
+    auto takeInt = [this](DB_ID id, void (DataCenter::*set)(int)) {
+        SaveDatabase::setRowReader(
+            id, [this, set](const std::string& value) { (this->*set)(parseRowInt(value)); }, this);
+    };
+    SaveDatabase::setRowReader(
+        DB_VERSION_NUMBER, [this](const std::string& value) { setSavedVersionNumber(value); },
+        this);
+    takeInt(DB_STORY_SEEN, &DataCenter::setStorySeen);
+    takeInt(DB_NO_RECORD_RUN_COUNT, &DataCenter::setNoRecordRunCount);
+    takeInt(DB_FIRST_BADGE_SEEN, &DataCenter::setFirstBadgeSeen);
+    takeInt(DB_SECOND_BADGE_SEEN, &DataCenter::setSecondBadgeSeen);
+    // The total ranking is drawn afresh at every start; 503 holds nothing.
+    auto skip = [](const std::string&) {};
+    SaveDatabase::setRowReader(DB_TOTAL_RANKING, skip, this);
+    SaveDatabase::setRowReader(DB_UNUSED_503, skip, this);
+}
 
 RankDomain* DataCenter::getCurRankData() {
     if (curRankData) {
@@ -101,31 +127,31 @@ void DataCenter::setItemLimitAddNum(int itemType, int value) {
 }
 
 void DataCenter::pauseGame() {
-    UiHooks::get()->pauseRun();
+    RunControl::get()->pauseRun();
 }
 
 void DataCenter::resumeGame() {
-    UiHooks::get()->resumeRun();
-    UiHooks::get()->recoverHeroSpeed();
+    RunControl::get()->resumeRun();
+    RunControl::get()->recoverHeroSpeed();
 }
 
 void DataCenter::postTopLayerMessage(int value) {
-    UiHooks* hooks = UiHooks::get();
-    if (hooks->teachState() == 0 && !hooks->isTeachFlagSet()) {
+    TutorialQueries* tutorial = TutorialQueries::get();
+    if (tutorial->teachState() == 0 && !tutorial->isTeachFlagSet()) {
         return;
     }
     if (curRankDomain->getStateFlagA() || curRankDomain->getStateFlagB()) {
         return;
     }
     Message* message = Message::create();
-    message->setType(24);
+    message->setType(TopLayerMsg_BonusPoints);
     message->setIntParam4(value);
     MessageQueue::topLayerQueue()->push(message);
 }
 
 void DataCenter::checkAppVersion() {
-    UiHooks* hooks = UiHooks::get();
-    if (hooks->callNative("Get_VersionNumber", "") == savedVersionNumber) {
+    PlatformBridge* bridge = PlatformBridge::get();
+    if (bridge->callNative("Get_VersionNumber", "") == savedVersionNumber) {
         return;
     }
     SaveDatabase* db = SaveDatabase::getInstance();
@@ -133,7 +159,7 @@ void DataCenter::checkAppVersion() {
     db->write(DB_FIRST_BADGE_SEEN, toString(firstBadgeSeen));
     secondBadgeSeen = 0;
     db->write(DB_SECOND_BADGE_SEEN, toString(secondBadgeSeen));
-    savedVersionNumber = hooks->callNative("Get_VersionNumber", "");
+    savedVersionNumber = bridge->callNative("Get_VersionNumber", "");
     db->write(DB_VERSION_NUMBER, savedVersionNumber);
 }
 
@@ -144,8 +170,8 @@ void DataCenter::loadPeoplePlists() {
         "daye.plist",  "taiyang.plist", "xiaohai.plist",    "monkey.plist", "mogu1.plist",
         "mogu2.plist", "jnstyle.plist", "appledance.plist", "plane.plist"};
     for (const char* sheet : kSheets) {
-        UiHooks::get()->addSpriteFrames(
-            ResourceUtil::getInstance()->getPlistPath("images/Plist/people/", sheet));
+        ResourceUtil* util = ResourceUtil::getInstance();
+        util->addSpriteFrames(util->getPlistPath("images/Plist/people/", sheet));
     }
 }
 
@@ -153,8 +179,8 @@ void DataCenter::loadItemPlists() {
     static const char* const kSheets[] = {"dunpai.plist", "pingzi.plist", "xities.plist",
                                           "yifu.plist", "boompig.plist"};
     for (const char* sheet : kSheets) {
-        UiHooks::get()->addSpriteFrames(
-            ResourceUtil::getInstance()->getPlistPath("images/Plist/item/", sheet));
+        ResourceUtil* util = ResourceUtil::getInstance();
+        util->addSpriteFrames(util->getPlistPath("images/Plist/item/", sheet));
     }
 }
 

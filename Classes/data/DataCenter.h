@@ -28,7 +28,12 @@ class UpdateLayer;
 
 // The game's central data object: the player's records, the level and scenery tables, the UI
 // texts, the purchase state, the saved counters and flags, and a pointer to each open screen so
-// that a data change can refresh the screen that shows it.
+// that screens and the run can reach each other. The data layer itself never asks which screen
+// is open: wallet changes go to the WalletListener screens.
+//
+// Its construction registers the readers of its records' save rows and writes rows 311 and 308;
+// the start-up read (DataStartup) builds it after the rows were read and before they are handed
+// out.
 //
 // Screens set their pointer in their constructor and clear it in their destructor with
 // `forget(this)`; the run's layers and hero do the same, so no pointer outlives its object.
@@ -96,12 +101,17 @@ public:
     void setFirstBadgeSeen(int value) { firstBadgeSeen = value; }
     int getSecondBadgeSeen() const { return secondBadgeSeen; }
     void setSecondBadgeSeen(int value) { secondBadgeSeen = value; }
-    const std::string& getClothesSaveText() const { return clothesSaveText; }
-    void setClothesSaveText(const std::string& text) { clothesSaveText = text; }
-    const std::string& getPropsSaveText() const { return propsSaveText; }
-    void setPropsSaveText(const std::string& text) { propsSaveText = text; }
-    const std::string& getPromoteItemsSaveText() const { return promoteItemsSaveText; }
-    void setPromoteItemsSaveText(const std::string& text) { promoteItemsSaveText = text; }
+    // The JSON texts of rows 305-307; the user record keeps them.
+    const std::string& getClothesSaveText() const { return userDomain.getClothesSaveText(); }
+    void setClothesSaveText(const std::string& text) { userDomain.setClothesSaveText(text); }
+    const std::string& getPropsSaveText() const { return userDomain.getPropsSaveText(); }
+    void setPropsSaveText(const std::string& text) { userDomain.setPropsSaveText(text); }
+    const std::string& getPromoteItemsSaveText() const {
+        return userDomain.getPromoteItemsSaveText();
+    }
+    void setPromoteItemsSaveText(const std::string& text) {
+        userDomain.setPromoteItemsSaveText(text);
+    }
 
     // Pointers to the run's layers, its hero and the open screens.
     MapLayer* getMapLayer() const { return mapLayer; }
@@ -135,6 +145,7 @@ public:
 
 private:
     DataCenter();
+    void registerRows();
 
     std::map<int, int> itemLimitAddNums;
     int payProductIndex = -1;
@@ -167,9 +178,6 @@ private:
     std::string savedVersionNumber;
     int secondBadgeSeen = 0;
     int firstBadgeSeen = 0;
-    std::string clothesSaveText;
-    std::string propsSaveText;
-    std::string promoteItemsSaveText;
     std::unique_ptr<CurRankDomain> curRankDomain;
     std::map<int, std::unique_ptr<RankDomain>> rankMap;
     std::map<std::string, std::string> uiTexts;

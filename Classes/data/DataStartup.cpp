@@ -5,12 +5,23 @@
 #include "Classes/data/SaveDatabase.h"
 
 void DataStartup::readSaveData() {
+    SaveDatabase* db = SaveDatabase::getInstance();
+    if (db->hasBeenRead()) {
+        return;
+    }
     // Registered before the read: a manager row may come before anything created its manager.
     RobotManager::registerRowReader();
-    SaveDatabase::getInstance()->readAllDataFromDB();
+    // The data centre registers its records' readers and writes rows 311 and 308 as it is built:
+    // after the rows were read, before they are handed out, so row 311 comes back as written.
+    db->readAllDataFromDB([] { DataCenter::getInstance(); });
 }
 
 void DataStartup::createManagers() {
     DataCenter::getInstance();
     RobotManager::getInstance()->createRobots();
+}
+
+SettingDomain& DataStartup::settings() {
+    readSaveData();
+    return DataCenter::getInstance()->getSettingDomain();
 }

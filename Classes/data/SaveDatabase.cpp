@@ -1,16 +1,19 @@
 #include "Classes/data/SaveDatabase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <sstream>
 #include <utility>
-#include <vector>
 
 #include <sqlite3.h>
 
-#include "Classes/data/DataCenter.h"
 #include "Classes/toolkit/GameFiles.h"
 #include "kite/base/KTLog.h"
 
@@ -19,27 +22,58 @@ namespace {
 const char* const kTable = "db_sheet";
 SaveDatabase* g_instance = nullptr;
 
-std::map<int, SaveDatabase::RowReader>& rowReaders() {
-    static std::map<int, SaveDatabase::RowReader> readers;
+struct RegisteredReader {
+    SaveDatabase::RowReader reader;
+    const void* owner = nullptr;
+};
+
+std::map<int, RegisteredReader>& rowReaders() {
+    static std::map<int, RegisteredReader> readers;
     return readers;
 }
 
-// Plain decimal parse: leading digits count, anything else reads as 0.
-long long parseDecimal(const std::string& text) {
-    errno = 0;
-    long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE) {
-        return 0;
-    }
-    return value;
+// Results that say the file itself is broken, as opposed to busy, read-only or missing.
+bool isDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || rc == SQLITE_IOERR_SHORT_READ;
 }
 
-int parseInt(const std::string& text) {
-    long long value = parseDecimal(text);
-    if (value < INT_MIN || value > INT_MAX) {
-        return 0;
+bool isLockWait(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* value = sqlite3_column_text(statement, column);
+    int bytes = sqlite3_column_bytes(statement, column);
+    return value ? std::string(reinterpret_cast<const char*>(value), static_cast<size_t>(bytes))
+                 : std::string();
+}
+
+// Bound parameters: the value is stored as it stands, whatever characters it holds.
+int insertRow(sqlite3* db, int id, const std::string& value) {
+    char* text = sqlite3_mprintf("insert or replace into %s (id,value) values(?,?)", kTable);
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, text, -1, &statement, nullptr);
+    sqlite3_free(text);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int(statement, 1, id);
+        sqlite3_bind_text(statement, 2, value.c_str(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT);
+        rc = sqlite3_step(statement);
     }
-    return static_cast<int>(value);
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// UTC date and time for the name of a kept damaged file.
+std::string stampNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
 }
 
 template <typename T>
@@ -76,6 +110,23 @@ std::string toString(const char* value) {
     return value ? value : "";
 }
 
+long long parseRowDecimal(const std::string& text) {
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) {
+        return 0;
+    }
+    return value;
+}
+
+int parseRowInt(const std::string& text) {
+    long long value = parseRowDecimal(text);
+    if (value < INT_MIN || value > INT_MAX) {
+        return 0;
+    }
+    return static_cast<int>(value);
+}
+
 bool parseJsonText(const std::string& text, Json::Value& value) {
     // The reader throws on nesting deeper than its stack limit; a broken row must not end
     // the launch, so that is just a text that does not parse.
@@ -102,33 +153,185 @@ void SaveDatabase::purgeInstance() {
 }
 
 SaveDatabase::SaveDatabase(const std::string& path) {
+    std::string problem;
+    if (!open(path, problem)) {
+        return;
+    }
+    if (!problem.empty() || !isReadable(problem)) {
+        recoverDamaged(path, problem);
+    }
+}
+
+SaveDatabase::~SaveDatabase() {
+    close();
+}
+
+void SaveDatabase::close() {
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool SaveDatabase::open(const std::string& path, std::string& damage) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
         kite::KTLog("save database %s cannot be opened: %s", path.c_str(),
                     db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
-        return;
+        return false;
     }
+    // A second copy of the game or a backup tool reading the file must not make writes fail.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     char* statement = sqlite3_mprintf(
         "create table if not exists %s (id integer primary key,value text)", kTable);
     char* error = nullptr;
     int rc = sqlite3_exec(db, statement, nullptr, nullptr, &error);
     sqlite3_free(statement);
-    if (rc != SQLITE_OK) {
+    m_db = db;
+    if (isDamage(rc)) {
+        damage = error ? error : sqlite3_errmsg(db);
+    } else if (rc != SQLITE_OK) {
         kite::KTLog("save database %s: table %s cannot be created: %s", path.c_str(), kTable,
                     error ? error : "");
         sqlite3_free(error);
-        sqlite3_close(db);
-        return;
+        if (!isLockWait(rc)) {
+            close();
+            return false;
+        }
+        return true;
     }
-    m_db = db;
+    sqlite3_free(error);
+    return true;
 }
 
-SaveDatabase::~SaveDatabase() {
-    if (m_db) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+bool SaveDatabase::isReadable(std::string& problem) {
+    // Every page and the table's two columns; a lock held elsewhere is no damage.
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "pragma quick_check", -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* verdict = sqlite3_column_text(statement, 0);
+            std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
+            if (text != "ok") {
+                problem = text;
+            }
+        } else if (isDamage(rc)) {
+            problem = sqlite3_errmsg(m_db);
+        }
+    } else if (isDamage(rc)) {
+        problem = sqlite3_errmsg(m_db);
     }
+    sqlite3_finalize(statement);
+    if (!problem.empty()) {
+        return false;
+    }
+    char* text = sqlite3_mprintf("select id,value from %s limit 0", kTable);
+    rc = sqlite3_prepare_v2(m_db, text, -1, &statement, nullptr);
+    sqlite3_free(text);
+    if (rc != SQLITE_OK && !isLockWait(rc)) {
+        problem = sqlite3_errmsg(m_db);
+    }
+    sqlite3_finalize(statement);
+    return problem.empty();
+}
+
+SaveDatabase::Rows SaveDatabase::salvageRows(const std::string& damagedPath) {
+    Rows rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(damagedPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    // Lets SQLite open a file shorter than its header says, so the pages still there are read.
+    sqlite3_exec(db, "pragma writable_schema=on", nullptr, nullptr, nullptr);
+    std::set<int> seen;
+    auto keep = [&](sqlite3_stmt* statement) {
+        sqlite3_int64 wideId = sqlite3_column_int64(statement, 0);
+        if (wideId < INT_MIN || wideId > INT_MAX || !seen.insert(static_cast<int>(wideId)).second) {
+            return;
+        }
+        rows.emplace_back(static_cast<int>(wideId), columnText(statement, 1));
+    };
+    sqlite3_stmt* statement = nullptr;
+    char* text = sqlite3_mprintf("select id,value from %s", kTable);
+    int rc = sqlite3_prepare_v2(db, text, -1, &statement, nullptr);
+    sqlite3_free(text);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            keep(statement);
+        }
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) {
+        // The scan stopped at a damaged page: ask for each known row by itself, which reaches
+        // the pages the scan never got to.
+        std::set<int> wanted(std::begin(kSavedRowIds), std::end(kSavedRowIds));
+        for (const auto& [id, reader] : rowReaders()) {
+            wanted.insert(id);
+        }
+        text = sqlite3_mprintf("select id,value from %s where id=?", kTable);
+        rc = sqlite3_prepare_v2(db, text, -1, &statement, nullptr);
+        sqlite3_free(text);
+        for (auto it = wanted.begin(); rc == SQLITE_OK && it != wanted.end(); ++it) {
+            if (seen.count(*it) == 0) {
+                sqlite3_reset(statement);
+                sqlite3_bind_int(statement, 1, *it);
+                if (sqlite3_step(statement) == SQLITE_ROW) {
+                    keep(statement);
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void SaveDatabase::recoverDamaged(const std::string& path, const std::string& problem) {
+    close();
+    // Never delete the player's file: it goes aside under a name no other file has.
+    std::string kept = path + ".damaged-" + stampNow();
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(kept, ec); ++n) {
+        kept = path + ".damaged-" + stampNow() + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(path, kept, ec);
+    if (ec) {
+        kite::KTLog("save database %s is damaged (%s) and cannot be moved aside: %s; saving is off",
+                    path.c_str(), problem.c_str(), ec.message().c_str());
+        return;
+    }
+    // A journal left beside the file belongs to it, not to the fresh save.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (std::filesystem::exists(path + suffix, ec)) {
+            std::filesystem::rename(path + suffix, kept + suffix, ec);
+        }
+    }
+    m_keptDamagedPath = kept;
+    Rows rows = salvageRows(kept);
+    std::string freshProblem;
+    if (!open(path, freshProblem) || !freshProblem.empty()) {
+        close();
+        kite::KTLog("save database %s is damaged (%s), kept as %s; a fresh save cannot be made",
+                    path.c_str(), problem.c_str(), kept.c_str());
+        return;
+    }
+    sqlite3_exec(m_db, "begin", nullptr, nullptr, nullptr);
+    int carried = 0;
+    for (const auto& [id, value] : rows) {
+        carried += insertRow(m_db, id, value) == SQLITE_DONE ? 1 : 0;
+    }
+    if (sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        carried = 0;
+        sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+    }
+    kite::KTLog("save database %s is damaged (%s): kept as %s, %d of %d readable rows carried "
+                "over into a fresh save",
+                path.c_str(), problem.c_str(), kept.c_str(), carried,
+                static_cast<int>(rows.size()));
 }
 
 void SaveDatabase::write(DB_ID id, const std::string& value) {
@@ -136,159 +339,85 @@ void SaveDatabase::write(DB_ID id, const std::string& value) {
         kite::KTLog("insert error : %s", "save database is not open");
         return;
     }
-    // Bound parameters: the value is stored as it stands, whatever characters it holds.
-    char* text = sqlite3_mprintf("insert or replace into %s (id,value) values(?,?)", kTable);
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, text, -1, &statement, nullptr);
-    sqlite3_free(text);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_int(statement, 1, static_cast<int>(id));
-        sqlite3_bind_text(statement, 2, value.c_str(), static_cast<int>(value.size()),
-                          SQLITE_TRANSIENT);
-        rc = sqlite3_step(statement);
-    }
-    if (rc == SQLITE_DONE) {
-        kite::KTLog("insert ok. id:%d --- value:%s", static_cast<int>(id), value.c_str());
-    } else {
+    if (insertRow(m_db, static_cast<int>(id), value) != SQLITE_DONE) {
         kite::KTLog("insert error : %s", sqlite3_errmsg(m_db));
+        return;
     }
-    sqlite3_finalize(statement);
+    kite::KTLog("insert ok. id:%d --- value:%s", static_cast<int>(id), value.c_str());
+    // A row not yet handed out by the read in progress is handed out with its new value.
+    if (m_pendingRows) {
+        for (size_t i = m_nextPending; i < m_pendingRows->size(); ++i) {
+            if ((*m_pendingRows)[i].first == static_cast<int>(id)) {
+                (*m_pendingRows)[i].second = value;
+            }
+        }
+    }
 }
 
-void SaveDatabase::readAllDataFromDB() {
-    // The data centre writes rows while it is built; build it before the rows are read.
-    DataCenter::getInstance();
-
+void SaveDatabase::readAllDataFromDB(const std::function<void()>& beforeRows) {
+    Rows rows;
     if (!m_db) {
         kite::KTLog("readAllDataFromDB fail to select in sheet:%s", kTable);
-        return;
-    }
-    char* text = sqlite3_mprintf("select id,value from %s", kTable);
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, text, -1, &statement, nullptr);
-    sqlite3_free(text);
-    if (rc != SQLITE_OK) {
-        kite::KTLog("readAllDataFromDB fail to select in sheet:%s", kTable);
+    } else {
+        char* text = sqlite3_mprintf("select id,value from %s", kTable);
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, text, -1, &statement, nullptr);
+        sqlite3_free(text);
+        if (rc != SQLITE_OK) {
+            kite::KTLog("readAllDataFromDB fail to select in sheet:%s", kTable);
+        } else {
+            kite::KTLog("readAllDataFromDB : %s select ok!", kTable);
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+                // Read the id whole: cut to 32 bits, a stray large id would land on a known row.
+                sqlite3_int64 wideId = sqlite3_column_int64(statement, 0);
+                if (wideId < INT_MIN || wideId > INT_MAX) {
+                    kite::KTLog("readAllDataFromDB : row %lld is not a known id, skipped",
+                                static_cast<long long>(wideId));
+                    continue;
+                }
+                rows.emplace_back(static_cast<int>(wideId), columnText(statement, 1));
+            }
+            if (rc != SQLITE_DONE) {
+                kite::KTLog("readAllDataFromDB : reading stopped after %d rows: %s",
+                            static_cast<int>(rows.size()), sqlite3_errmsg(m_db));
+            }
+        }
         sqlite3_finalize(statement);
-        return;
     }
-    kite::KTLog("readAllDataFromDB : %s select ok!", kTable);
+    m_hasBeenRead = true;
 
-    // Collect first, then hand out: the owners may write rows of their own while restoring.
-    std::vector<std::pair<int, std::string>> rows;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        // Read the id whole: cut to 32 bits, a stray large id would land on a known row.
-        sqlite3_int64 wideId = sqlite3_column_int64(statement, 0);
-        if (wideId < INT_MIN || wideId > INT_MAX) {
-            kite::KTLog("readAllDataFromDB : row %lld is not a known id, skipped",
-                        static_cast<long long>(wideId));
+    // Collected first, then handed out: the owners may write rows of their own meanwhile.
+    m_pendingRows = &rows;
+    m_nextPending = 0;
+    if (beforeRows) {
+        beforeRows();
+    }
+    while (m_nextPending < rows.size()) {
+        const auto [id, value] = rows[m_nextPending++];
+        auto it = rowReaders().find(id);
+        if (it == rowReaders().end()) {
+            kite::KTLog("readAllDataFromDB : row %d has no reader, skipped", id);
             continue;
         }
-        int id = static_cast<int>(wideId);
-        const unsigned char* value = sqlite3_column_text(statement, 1);
-        int bytes = sqlite3_column_bytes(statement, 1);
-        rows.emplace_back(id, value ? std::string(reinterpret_cast<const char*>(value),
-                                                  static_cast<size_t>(bytes))
-                                    : std::string());
+        // A copy: the reader may replace its own registration.
+        RowReader reader = it->second.reader;
+        reader(value);
     }
-    sqlite3_finalize(statement);
-
-    for (const auto& [id, value] : rows) {
-        dispatch(id, value);
-    }
+    m_pendingRows = nullptr;
 }
 
-void SaveDatabase::setRowReader(int id, RowReader reader) {
+void SaveDatabase::setRowReader(int id, RowReader reader, const void* owner) {
     if (reader) {
-        rowReaders()[id] = std::move(reader);
+        rowReaders()[id] = {std::move(reader), owner};
     } else {
         rowReaders().erase(id);
     }
 }
 
-void SaveDatabase::clearRowReaders() {
-    rowReaders().clear();
+void SaveDatabase::removeRowReaders(const void* owner) {
+    std::erase_if(rowReaders(), [owner](const auto& entry) { return entry.second.owner == owner; });
 }
 
-void SaveDatabase::dispatch(int id, const std::string& value) {
-    DataCenter* dc = DataCenter::getInstance();
-    UserDomain& user = dc->getUserDomain();
-    switch (id) {
-        case DB_MUSIC_ON:
-            dc->getSettingDomain().setIsMusicOn(value == "1");
-            return;
-        case DB_SOUND_ON:
-            dc->getSettingDomain().setIsSoundOn(value == "1");
-            return;
-        case DB_VERSION_NUMBER:
-            dc->setSavedVersionNumber(value);
-            return;
-        case DB_GOLD_COUNT:
-            user.setGoldCount(parseInt(value));
-            return;
-        case DB_ACCESS_TOKEN:
-            user.setAccessToken(value);
-            return;
-        case DB_NEW_RECORD_AWARD:
-            user.setNewRecordAward(parseInt(value));
-            return;
-        case DB_DISTANCE:
-            user.setDistance(parseInt(value));
-            return;
-        case DB_CLOTHES:
-            dc->setClothesSaveText(value);
-            user.restoreClothes();
-            return;
-        case DB_PROPS:
-            dc->setPropsSaveText(value);
-            user.restoreProps();
-            return;
-        case DB_PROMOTE_ITEMS:
-            dc->setPromoteItemsSaveText(value);
-            user.restorePromoteItems();
-            return;
-        case DB_TOTAL_RANKING:
-        case DB_UNUSED_503:
-            return;
-        case DB_NOW_CLOTH_TYPE: {
-            // The costume keys the hero's picture tables; one outside them keeps the own dress.
-            int type = parseInt(value);
-            if (type < ClothType_Default || type > ClothType_Last) {
-                kite::KTLog("readAllDataFromDB : worn clothes %s is not a costume, skipped",
-                            value.c_str());
-                return;
-            }
-            user.setNowClothType(static_cast<ClothType>(type));
-            return;
-        }
-        case DB_TICKET:
-            user.setTicket(parseInt(value));
-            return;
-        case DB_TICKET_GET_TIME:
-            user.setTicketGetTime(static_cast<uint64_t>(static_cast<int64_t>(parseDecimal(value))));
-            return;
-        case DB_COST_FIRST_RELIVE:
-            user.setIsCostFirstRelive(parseInt(value));
-            return;
-        case DB_STORY_SEEN:
-            dc->setStorySeen(parseInt(value));
-            return;
-        case DB_NO_RECORD_RUN_COUNT:
-            dc->setNoRecordRunCount(parseInt(value));
-            return;
-        case DB_FIRST_BADGE_SEEN:
-            dc->setFirstBadgeSeen(parseInt(value));
-            return;
-        case DB_SECOND_BADGE_SEEN:
-            dc->setSecondBadgeSeen(parseInt(value));
-            return;
-        default:
-            break;
-    }
-    auto it = rowReaders().find(id);
-    if (it != rowReaders().end()) {
-        it->second(value);
-        return;
-    }
-    kite::KTLog("readAllDataFromDB : row %d has no reader, skipped", id);
+void SaveDatabase::clearRowReaders() {
+    rowReaders().clear();
 }

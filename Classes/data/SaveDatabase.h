@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <json/json.h>
 
@@ -13,19 +14,24 @@ struct sqlite3;
 
 // The save file "saveDB.sqlite3" in the writable folder: one table "db_sheet" of (id, value)
 // rows. Every change is written at once as its own row; all rows are read once at start-up and
-// handed to the records that own them.
+// handed to the records that own them. It knows no record: each owner registers a reader for the
+// rows it owns.
 class SaveDatabase {
 public:
-    // Reader of a row owned by a manager outside the core records (tasks, achievements, daily
-    // log, tutorial, robots); the manager registers it before the start-up read.
+    // Receives the text of one row of the start-up read.
     using RowReader = std::function<void(const std::string& value)>;
+
+    // How long a write or read waits for another connection's lock before it fails.
+    static constexpr int kBusyTimeoutMs = 1000;
 
     static SaveDatabase* getInstance();
     // Closes and drops the instance so that the next getInstance opens the file afresh.
     static void purgeInstance();
 
-    // Opens (creating) the database file at path and its table. A failure leaves the database
-    // closed: later writes and reads fail with their log lines.
+    // Opens (creating) the database file at path and its table. A file that SQLite cannot read
+    // (damaged pages, not a database, a table without its columns) is kept beside under a new
+    // name and replaced by a fresh save holding every row that could still be read. When even
+    // that fails the database stays closed: later writes and reads fail with their log lines.
     explicit SaveDatabase(const std::string& path);
     ~SaveDatabase();
     SaveDatabase(const SaveDatabase&) = delete;
@@ -33,16 +39,38 @@ public:
 
     void write(DB_ID id, const std::string& value);
     void write(int id, const std::string& value) { write(static_cast<DB_ID>(id), value); }
-    void readAllDataFromDB();
+    // Reads every row, then runs beforeRows (when given) and hands each row to its reader in
+    // ascending id order. Rows written from beforeRows or by a reader are handed out with the
+    // value written, as a read stepping the table would see them.
+    void readAllDataFromDB(const std::function<void()>& beforeRows = nullptr);
     bool isOpen() const { return m_db != nullptr; }
+    // True once readAllDataFromDB has read the rows of this file.
+    bool hasBeenRead() const { return m_hasBeenRead; }
+    // Where the damaged file found at opening was kept; empty when the file was sound.
+    const std::string& getKeptDamagedPath() const { return m_keptDamagedPath; }
 
-    static void setRowReader(int id, RowReader reader);
+    // Registers the reader of row id, replacing any earlier one; owner tags the reader so that
+    // an owner going away can drop all of its readers at once.
+    static void setRowReader(int id, RowReader reader, const void* owner = nullptr);
+    static void removeRowReaders(const void* owner);
     static void clearRowReaders();
 
 private:
-    void dispatch(int id, const std::string& value);
+    using Rows = std::vector<std::pair<int, std::string>>;
+
+    // False when no connection could be made; damage names what SQLite found broken, if anything.
+    bool open(const std::string& path, std::string& damage);
+    bool isReadable(std::string& problem);
+    void recoverDamaged(const std::string& path, const std::string& problem);
+    static Rows salvageRows(const std::string& damagedPath);
+    void close();
 
     sqlite3* m_db = nullptr;
+    bool m_hasBeenRead = false;
+    std::string m_keptDamagedPath;
+    // While the read hands rows out: the rows and the position of the next one.
+    Rows* m_pendingRows = nullptr;
+    size_t m_nextPending = 0;
 };
 
 // Decimal text of a value as the save rows hold it; a flag gives "1" or "0".
@@ -54,6 +82,10 @@ std::string toString(long value);
 std::string toString(bool value);
 std::string toString(const std::string& value);
 std::string toString(const char* value);
+
+// A numeric row's value: leading digits count, anything else (or a value out of range) reads 0.
+long long parseRowDecimal(const std::string& text);
+int parseRowInt(const std::string& text);
 
 // Parses a JSON text; false when it does not parse.
 bool parseJsonText(const std::string& text, Json::Value& value);

@@ -7,11 +7,10 @@
 
 #include <json/json.h>
 
-#include "Classes/data/DataCenter.h"
 #include "Classes/data/SaveDatabase.h"
-#include "kite/base/KTLog.h"
+#include "Classes/data/WalletListener.h"
 #include "Classes/toolkit/GameTools.h"
-#include "Classes/toolkit/UiHooks.h"
+#include "kite/base/KTLog.h"
 
 namespace {
 
@@ -104,6 +103,67 @@ UserDomain::UserDomain() {
     setTicket(3);
     updateTicketGetTime();
     setIsCostFirstRelive(0);
+}
+
+UserDomain::~UserDomain() {
+    SaveDatabase::removeRowReaders(this);
+}
+
+void UserDomain::registerRows() {
+    auto take = [this](DB_ID id, void (UserDomain::*read)(const std::string&)) {
+        SaveDatabase::setRowReader(
+            id, [this, read](const std::string& value) { (this->*read)(value); }, this);
+    };
+    auto takeInt = [this](DB_ID id, void (UserDomain::*set)(int)) {
+        SaveDatabase::setRowReader(
+            id, [this, set](const std::string& value) { (this->*set)(parseRowInt(value)); }, this);
+    };
+    takeInt(DB_GOLD_COUNT, &UserDomain::setGoldCount);
+    take(DB_ACCESS_TOKEN, &UserDomain::setAccessToken);
+    takeInt(DB_NEW_RECORD_AWARD, &UserDomain::setNewRecordAward);
+    takeInt(DB_DISTANCE, &UserDomain::setDistance);
+    takeInt(DB_TICKET, &UserDomain::setTicket);
+    takeInt(DB_COST_FIRST_RELIVE, &UserDomain::setIsCostFirstRelive);
+    SaveDatabase::setRowReader(
+        DB_CLOTHES,
+        [this](const std::string& value) {
+            setClothesSaveText(value);
+            restoreClothes();
+        },
+        this);
+    SaveDatabase::setRowReader(
+        DB_PROPS,
+        [this](const std::string& value) {
+            setPropsSaveText(value);
+            restoreProps();
+        },
+        this);
+    SaveDatabase::setRowReader(
+        DB_PROMOTE_ITEMS,
+        [this](const std::string& value) {
+            setPromoteItemsSaveText(value);
+            restorePromoteItems();
+        },
+        this);
+    SaveDatabase::setRowReader(
+        DB_NOW_CLOTH_TYPE,
+        [this](const std::string& value) {
+            // The costume keys the hero's picture tables; one outside them keeps the own dress.
+            int type = parseRowInt(value);
+            if (type < ClothType_Default || type > ClothType_Last) {
+                kite::KTLog("readAllDataFromDB : worn clothes %s is not a costume, skipped",
+                            value.c_str());
+                return;
+            }
+            setNowClothType(static_cast<ClothType>(type));
+        },
+        this);
+    SaveDatabase::setRowReader(
+        DB_TICKET_GET_TIME,
+        [this](const std::string& value) {
+            setTicketGetTime(static_cast<uint64_t>(static_cast<int64_t>(parseRowDecimal(value))));
+        },
+        this);
 }
 
 int UserDomain::getStartFlag() const {
@@ -243,21 +303,14 @@ bool UserDomain::useTicket() {
 }
 
 bool UserDomain::addGoldCount(int amount) {
-    DataCenter* dc = DataCenter::getInstance();
     int coins = getGoldCount();
     if (static_cast<int64_t>(coins) + amount < 0) {
-        if (dc->getCoinTicketShopLayer()) {
-            UiHooks::get()->showNoCoinTip(true);
-        } else if (dc->getReadyLayer()) {
-            UiHooks::get()->showNoCoinTip(false);
-        }
+        WalletListener::notifyCoinsShort();
         return false;
     }
     setGoldCount(clampedSum(coins, amount));
     db()->write(DB_GOLD_COUNT, toString(getGoldCount()));
-    if (dc->getTopNode()) {
-        UiHooks::get()->refreshGoldCount();
-    }
+    WalletListener::notifyAll(&WalletListener::refreshGoldCount);
     return true;
 }
 
@@ -276,9 +329,7 @@ void UserDomain::changeClothesCount(ClothType type, int amount, bool save) {
     if (save) {
         saveClothes();
     }
-    if (DataCenter::getInstance()->getUpdateLayer()) {
-        UiHooks::get()->refreshClothesList();
-    }
+    WalletListener::notifyAll(&WalletListener::refreshClothesList);
 }
 
 bool UserDomain::changePropLevel(PropType type, int delta, bool save) {
@@ -298,9 +349,7 @@ bool UserDomain::changePropLevel(PropType type, int delta, bool save) {
     if (save) {
         saveProps();
     }
-    if (DataCenter::getInstance()->getUpdateLayer()) {
-        UiHooks::get()->refreshPropList();
-    }
+    WalletListener::notifyAll(&WalletListener::refreshPropList);
     return applied;
 }
 
@@ -312,9 +361,7 @@ bool UserDomain::addTicket(int amount) {
         db()->write(DB_TICKET, toString(getTicket()));
         applied = true;
     }
-    if (DataCenter::getInstance()->getTopNode()) {
-        UiHooks::get()->refreshTicketCount();
-    }
+    WalletListener::notifyAll(&WalletListener::refreshTicketCount);
     return applied;
 }
 
@@ -333,9 +380,7 @@ bool UserDomain::addUserInfoPromoteItemAcqNum(int id, int amount, bool save) {
     if (save) {
         savePromoteItems();
     }
-    if (DataCenter::getInstance()->getPromoteLayer()) {
-        UiHooks::get()->refreshPromoteItems();
-    }
+    WalletListener::notifyAll(&WalletListener::refreshPromoteItems);
     return applied;
 }
 
@@ -345,9 +390,8 @@ void UserDomain::saveClothes() {
         root[i][1] = i + ClothType_FirstOwned;
         root[i][2] = getClothesCount(static_cast<ClothType>(i + ClothType_FirstOwned));
     }
-    DataCenter* dc = DataCenter::getInstance();
-    dc->setClothesSaveText(compactJson(root));
-    db()->write(DB_CLOTHES, dc->getClothesSaveText());
+    setClothesSaveText(compactJson(root));
+    db()->write(DB_CLOTHES, getClothesSaveText());
 }
 
 void UserDomain::saveProps() {
@@ -356,9 +400,8 @@ void UserDomain::saveProps() {
         root[i][1] = i + PropType_First;
         root[i][2] = getPropLevel(static_cast<PropType>(i + PropType_First));
     }
-    DataCenter* dc = DataCenter::getInstance();
-    dc->setPropsSaveText(compactJson(root));
-    db()->write(DB_PROPS, dc->getPropsSaveText());
+    setPropsSaveText(compactJson(root));
+    db()->write(DB_PROPS, getPropsSaveText());
 }
 
 void UserDomain::savePromoteItems() {
@@ -367,13 +410,12 @@ void UserDomain::savePromoteItems() {
         root[i][1] = i;
         root[i][2] = getUserInfoPromoteItemAcqNum(i);
     }
-    DataCenter* dc = DataCenter::getInstance();
-    dc->setPromoteItemsSaveText(compactJson(root));
-    db()->write(DB_PROMOTE_ITEMS, dc->getPromoteItemsSaveText());
+    setPromoteItemsSaveText(compactJson(root));
+    db()->write(DB_PROMOTE_ITEMS, getPromoteItemsSaveText());
 }
 
 void UserDomain::restoreClothes() {
-    const std::string text = DataCenter::getInstance()->getClothesSaveText();
+    const std::string text = getClothesSaveText();
     if (text.empty()) {
         return;
     }
@@ -386,7 +428,7 @@ void UserDomain::restoreClothes() {
 }
 
 void UserDomain::restoreProps() {
-    const std::string text = DataCenter::getInstance()->getPropsSaveText();
+    const std::string text = getPropsSaveText();
     if (text.empty()) {
         return;
     }
@@ -400,7 +442,7 @@ void UserDomain::restoreProps() {
 }
 
 void UserDomain::restorePromoteItems() {
-    const std::string text = DataCenter::getInstance()->getPromoteItemsSaveText();
+    const std::string text = getPromoteItemsSaveText();
     if (text.empty()) {
         return;
     }

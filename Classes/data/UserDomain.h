@@ -9,10 +9,17 @@
 #include "Classes/data/DataTypes.h"
 
 // The player's saved profile: coins, tickets, best distance, worn and owned clothes, prop
-// levels and promote items. Every change of a holding is written to its save row at once.
+// levels and promote items. Every change of a holding is written to its save row at once, and the
+// screens listening to the wallet are told.
 class UserDomain {
 public:
     UserDomain();
+    virtual ~UserDomain();
+    UserDomain(const UserDomain&) = delete;
+    UserDomain& operator=(const UserDomain&) = delete;
+
+    // Takes the profile's rows (301-312 but the total ranking) of the start-up read.
+    void registerRows();
 
     virtual int getStartFlag() const;
     virtual void setStartFlag(int value);
@@ -61,6 +68,14 @@ public:
     void restoreProps();
     void restorePromoteItems();
 
+    // The JSON texts of the clothes, props and promote-items rows as last saved or read.
+    const std::string& getClothesSaveText() const { return clothesSaveText; }
+    void setClothesSaveText(const std::string& text) { clothesSaveText = text; }
+    const std::string& getPropsSaveText() const { return propsSaveText; }
+    void setPropsSaveText(const std::string& text) { propsSaveText = text; }
+    const std::string& getPromoteItemsSaveText() const { return promoteItemsSaveText; }
+    void setPromoteItemsSaveText(const std::string& text) { promoteItemsSaveText = text; }
+
     const std::map<ClothType, AcquiredClothesDomain>& getOwnedClothes() const {
         return ownedClothes;
     }
@@ -82,4 +97,7 @@ private:
     std::map<PropType, AcquiredPropDomain> propLevels;
     std::map<int, int> promoteItems;
     std::string accessToken;
+    std::string clothesSaveText;
+    std::string propsSaveText;
+    std::string promoteItemsSaveText;
 };

@@ -1,8 +1,9 @@
 #include "Classes/toolkit/ResourceUtil.h"
 
 #include "Classes/toolkit/GameFiles.h"
+#include "Classes/toolkit/PlatformBridge.h"
 #include "kite/base/KTLog.h"
-#include "Classes/toolkit/UiHooks.h"
+#include "kite/sprites/KTSpriteFrameCache.h"
 
 ResourceUtil* ResourceUtil::getInstance() {
     static ResourceUtil* instance = new ResourceUtil();
@@ -24,7 +25,7 @@ std::string ResourceUtil::reportingMissing(const std::string& folder, const std:
     lastPath = folder + name;
     if (!GameFiles::exists(lastPath)) {
         lastPath += " is not found!";
-        UiHooks::get()->callNative("Show_Toast", lastPath);
+        PlatformBridge::get()->callNative("Show_Toast", lastPath);
     }
     return lastPath;
 }
@@ -55,4 +56,8 @@ std::string ResourceUtil::getPlistPath(const std::string& folder, const std::str
 
 std::string ResourceUtil::getAnimationPath(const std::string& folder, const std::string& name) {
     return reportingMissing(folder, name);
+}
+
+void ResourceUtil::addSpriteFrames(const std::string& plistPath) {
+    kite::KTSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(plistPath.c_str());
 }

@@ -17,6 +17,9 @@ public:
     std::string getPlistPath(const std::string& folder, const std::string& name);
     std::string getAnimationPath(const std::string& folder, const std::string& name);
 
+    // Adds a sprite sheet's frames to the engine's frame cache.
+    void addSpriteFrames(const std::string& plistPath);
+
 private:
     ResourceUtil() = default;
 

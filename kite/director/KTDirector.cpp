@@ -11,8 +11,8 @@
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/base/KTConfiguration.h"
-#include "kite/director/KTScheduler.h"
 #include "kite/draw/KTDrawingPrimitives.h"
+#include "kite/scheduler/KTScheduler.h"
 #include "kite/input/KTAccelerometer.h"
 #include "kite/input/KTKeypadDispatcher.h"
 #include "kite/input/KTTouchDispatcher.h"
@@ -32,8 +32,6 @@
 #include "kite/textures/KTTextureCache.h"
 
 namespace kite {
-
-unsigned int g_uNumberOfDraws = 0;
 
 namespace {
 
@@ -146,7 +144,7 @@ bool KTDirector::init() {
     m_accumDt = 0.0f;
     m_frameRate = 0.0f;
     m_FPSLabel = m_SPFLabel = m_drawsLabel = nullptr;
-    m_totalFrames = m_frames = 0;
+    g_frameState.totalFrames = m_frames = 0;
     m_FPS = new char[10];
     std::memset(m_FPS, 0, 10);
     m_lastUpdate = new ktTimeval();
@@ -154,7 +152,7 @@ bool KTDirector::init() {
     m_purgeDirectorInNextLoop = false;
     m_winSizeInPoints = KTSize(0, 0);
     m_openGLView = nullptr;
-    m_contentScaleFactor = 1.0f;
+    g_frameState.contentScaleFactor = 1.0f;
 
     m_scheduler = new KTScheduler();
     m_actionManager = new KTActionManager();
@@ -188,13 +186,14 @@ KTDirector::~KTDirector() {
 
     s_sharedDirector = nullptr;
     s_firstUseDirector = true;
+    g_frameState = KTFrameState();
 }
 
 void KTDirector::setDefaultValues() {
     KTConfiguration* conf = KTConfiguration::sharedConfiguration();
 
     double fps = conf->getNumber("kite.fps", 60);
-    m_oldAnimationInterval = m_animationInterval = 1.0 / fps;
+    m_oldAnimationInterval = g_frameState.animationInterval = 1.0 / fps;
 
     m_displayStats = conf->getBool("kite.display_fps", false);
 
@@ -321,7 +320,7 @@ void KTDirector::drawScene() {
 
     mxGLPopMatrix();
 
-    m_totalFrames++;
+    g_frameState.totalFrames++;
 
     if (m_openGLView)
         m_openGLView->swapBuffers();
@@ -508,8 +507,8 @@ KTSize KTDirector::getWinSize() {
 }
 
 KTSize KTDirector::getWinSizeInPixels() {
-    return KTSize(m_winSizeInPoints.width * m_contentScaleFactor,
-                  m_winSizeInPoints.height * m_contentScaleFactor);
+    return KTSize(m_winSizeInPoints.width * g_frameState.contentScaleFactor,
+                  m_winSizeInPoints.height * g_frameState.contentScaleFactor);
 }
 
 KTSize KTDirector::getVisibleSize() {
@@ -531,8 +530,8 @@ KTSize KTDirector::designSize() {
 }
 
 void KTDirector::setContentScaleFactor(float scaleFactor) {
-    if (scaleFactor != m_contentScaleFactor) {
-        m_contentScaleFactor = scaleFactor;
+    if (scaleFactor != g_frameState.contentScaleFactor) {
+        g_frameState.contentScaleFactor = scaleFactor;
         createStatsLabel();
     }
 }
@@ -661,7 +660,7 @@ void KTDirector::end() {
 void KTDirector::pause() {
     if (m_paused)
         return;
-    m_oldAnimationInterval = m_animationInterval;
+    m_oldAnimationInterval = g_frameState.animationInterval;
     // A paused director still draws, four frames a second.
     setAnimationInterval(1.0 / 4.0);
     m_paused = true;
@@ -724,7 +723,7 @@ void KTDisplayLinkDirector::mainLoop() {
 }
 
 void KTDisplayLinkDirector::setAnimationInterval(double interval) {
-    m_animationInterval = interval;
+    g_frameState.animationInterval = interval;
     if (!m_invalid) {
         stopAnimation();
         startAnimation();
@@ -735,7 +734,7 @@ void KTDisplayLinkDirector::startAnimation() {
     getTimeOfDay(m_lastUpdate);
     m_invalid = false;
     if (s_animationIntervalHook)
-        s_animationIntervalHook(m_animationInterval);
+        s_animationIntervalHook(g_frameState.animationInterval);
 }
 
 void KTDisplayLinkDirector::stopAnimation() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "kite/base/KTFrameState.h"
 #include "kite/base/KTGeometry.h"
 #include "kite/base/KTObject.h"
 #include "kite/support/TypeInfo.h"
@@ -55,9 +56,6 @@ struct ktTimeval {
     long tv_usec = 0;
 };
 
-// Draw calls of the current frame; every draw call adds 1.
-extern unsigned int g_uNumberOfDraws;
-
 // The engine's conductor: owns the scheduler, the action manager, the touch and keypad
 // dispatchers and the accelerometer front, keeps the scene stack and draws each frame.
 class KTDirector : public KTObject, public TypeInfo {
@@ -92,12 +90,12 @@ public:
 
     KTScene* getRunningScene() { return m_runningScene; }
     KTScene* getNextScene() { return m_nextScene; }
-    double getAnimationInterval() const { return m_animationInterval; }
+    double getAnimationInterval() const { return g_frameState.animationInterval; }
     bool isDisplayStats() const { return m_displayStats; }
     void setDisplayStats(bool displayStats) { m_displayStats = displayStats; }
     float getSecondsPerFrame() const { return m_secondsPerFrame; }
     bool isPaused() const { return m_paused; }
-    unsigned int getTotalFrames() const { return m_totalFrames; }
+    unsigned int getTotalFrames() const { return g_frameState.totalFrames; }
     bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
     float getFrameRate() const { return m_frameRate; }
 
@@ -119,7 +117,7 @@ public:
     KTSize getWinSizeInPixels();
     KTSize getVisibleSize();
     KTPoint getVisibleOrigin();
-    float getContentScaleFactor() const { return m_contentScaleFactor; }
+    float getContentScaleFactor() const { return g_frameState.contentScaleFactor; }
     void setContentScaleFactor(float scaleFactor);
     // Called by the view when its design resolution changes.
     void setWinSize(const KTSize& size) { m_winSizeInPoints = size; }
@@ -167,7 +165,6 @@ protected:
     float m_deltaTime = 0.0f;
     bool m_purgeDirectorInNextLoop = false;
     KTEGLViewProtocol* m_openGLView = nullptr;
-    double m_animationInterval = 1.0 / 60;
     double m_oldAnimationInterval = 1.0 / 60;
     bool m_displayStats = false;
     float m_accumDt = 0.0f;
@@ -176,7 +173,6 @@ protected:
     KTNode* m_SPFLabel = nullptr;
     KTNode* m_drawsLabel = nullptr;
     bool m_paused = false;
-    unsigned int m_totalFrames = 0;
     unsigned int m_frames = 0;
     float m_secondsPerFrame = 0.0f;
     KTScene* m_runningScene = nullptr;
@@ -186,7 +182,6 @@ protected:
     ktTimeval* m_lastUpdate = nullptr;
     ktDirectorProjection m_projection = kKTDirectorProjectionDefault;
     KTSize m_winSizeInPoints;
-    float m_contentScaleFactor = 1.0f;
     char* m_FPS = nullptr;
     KTDirectorDelegate* m_projectionDelegate = nullptr;
 };

@@ -11,7 +11,7 @@
 #include "kite/effects/KTGridBase.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/math/mat4.h"
-#include "kite/platform/linux/KTImageEncoder.h"
+#include "kite/platform/KTPlatform.h"
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/sprites/KTSprite.h"
 
@@ -239,7 +239,7 @@ bool KTRenderTexture::saveToFile(const char* path) {
         return false;
     }
     // Rows come back bottom-up, which is the image's upright orientation.
-    return ktWritePNGFile(path, pixels.data(), w, h, true);
+    return ktWritePNGFile(path ? path : "", pixels.data(), w, h, true);
 }
 
 void KTRenderTexture::visit() {

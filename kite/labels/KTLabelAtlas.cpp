@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "kite/base/KTLog.h"
-#include "kite/director/KTDirector.h"
+#include "kite/base/KTFrameState.h"
 #include "kite/textures/KTTexture2D.h"
 #include "kite/textures/KTTextureAtlas.h"
 #include "kite/textures/KTTextureCache.h"
@@ -73,8 +73,7 @@ void KTLabelAtlas::updateAtlasValues() {
 
     float textureWide = static_cast<float>(texture->getPixelsWide());
     float textureHigh = static_cast<float>(texture->getPixelsHigh());
-    float scale =
-        m_ignoreContentScaleFactor ? 1.0f : KTDirector::sharedDirector()->getContentScaleFactor();
+    float scale = m_ignoreContentScaleFactor ? 1.0f : g_frameState.contentScaleFactor;
     float itemWidthInPixels = m_itemWidth * scale;
     float itemHeightInPixels = m_itemHeight * scale;
     // A map narrower than one cell has no cells; every byte then shows the first.

@@ -5,7 +5,7 @@
 #include "kite/base/KTAffineTransform.h"
 #include "kite/base/KTGeometry.h"
 #include "kite/base/KTObject.h"
-#include "kite/director/KTScheduler.h"
+#include "kite/scheduler/KTScheduler.h"
 
 namespace kite {
 

@@ -12,7 +12,7 @@
 #include "kite/base/KTArray.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTString.h"
-#include "kite/platform/linux/KTFileUtilsLinux.h"
+#include "kite/platform/KTPlatform.h"
 
 namespace kite {
 
@@ -30,7 +30,7 @@ std::string withTrailingSlash(std::string path) {
 
 KTFileUtils* KTFileUtils::sharedFileUtils() {
     if (!s_sharedFileUtils) {
-        s_sharedFileUtils = new KTFileUtilsLinux();
+        s_sharedFileUtils = ktNewPlatformFileUtils();
         s_sharedFileUtils->init();
     }
     return s_sharedFileUtils;

@@ -3,12 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include <webp/decode.h>
-
 #include "kite/base/KTLog.h"
 #include "kite/platform/KTFileUtils.h"
-#include "kite/platform/linux/KTImageDecoders.h"
-#include "kite/platform/linux/KTTextRenderer.h"
+#include "kite/platform/KTPlatform.h"
 
 namespace kite {
 
@@ -97,41 +94,16 @@ bool KTImage::initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight
 }
 
 bool KTImage::initWithWebpData(void* pData, int nDataLen) {
-    WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config))
+    KTDecodedImage decoded;
+    if (!ktDecodeWebP(static_cast<const unsigned char*>(pData), static_cast<size_t>(nDataLen),
+                      decoded))
         return false;
-    if (WebPGetFeatures(static_cast<const uint8_t*>(pData), static_cast<size_t>(nDataLen),
-                        &config.input) != VP8_STATUS_OK) {
-        KTLog("WebP decode failed: not a WebP image");
-        return false;
-    }
-    int width = config.input.width, height = config.input.height;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        KTLog("WebP image of %dx%d refused", width, height);
-        return false;
-    }
     m_nBitsPerComponent = 8;
-    m_nWidth = static_cast<unsigned short>(width);
-    m_nHeight = static_cast<unsigned short>(height);
+    m_nWidth = static_cast<unsigned short>(decoded.width);
+    m_nHeight = static_cast<unsigned short>(decoded.height);
     m_bHasAlpha = true;
-
-    size_t stride = size_t(m_nWidth) * 4;
-    size_t size = stride * m_nHeight;
-    m_pData = new (std::nothrow) unsigned char[size];
-    if (!m_pData)
-        return false;
-    config.output.colorspace = MODE_RGBA;
-    config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = m_pData;
-    config.output.u.RGBA.stride = static_cast<int>(stride);
-    config.output.u.RGBA.size = size;
-    if (WebPDecode(static_cast<const uint8_t*>(pData), static_cast<size_t>(nDataLen), &config) ==
-        VP8_STATUS_OK)
-        return true;
-    KTLog("WebP decode failed: data is damaged or truncated");
-    delete[] m_pData;
-    m_pData = nullptr;
-    return false;
+    m_pData = decoded.pixels;
+    return true;
 }
 
 bool KTImage::initWithString(const char* pText, int nWidth, int nHeight, ETextAlign eAlignMask,

@@ -1,7 +1,7 @@
 #include "kite/shaders/KTGLProgram.h"
 
 #include "kite/base/KTLog.h"
-#include "kite/director/KTDirector.h"
+#include "kite/base/KTFrameState.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/shaders/KTGLStateCache.h"
 
@@ -47,9 +47,8 @@ std::string programLog(GLuint program) {
 }
 
 void frameTime(unsigned int* frames, double* interval) {
-    KTDirector* director = KTDirector::sharedDirector();
-    *frames = director->getTotalFrames();
-    *interval = director->getAnimationInterval();
+    *frames = g_frameState.totalFrames;
+    *interval = g_frameState.animationInterval;
 }
 
 } // namespace

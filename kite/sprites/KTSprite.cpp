@@ -3,7 +3,7 @@
 #include "kite/base/KTArray.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
-#include "kite/director/KTDirector.h"
+#include "kite/base/KTFrameState.h"
 #include "kite/platform/KTGL.h"
 #include "kite/platform/KTImage.h"
 #include "kite/shaders/KTGLProgram.h"
@@ -38,7 +38,7 @@ KTTexture2D* whiteTexture() {
 }
 
 float contentScale() {
-    return KTDirector::sharedDirector()->getContentScaleFactor();
+    return g_frameState.contentScaleFactor;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "kite/sprites/KTSpriteFrame.h"
 
 #include "kite/base/KTMacros.h"
-#include "kite/director/KTDirector.h"
+#include "kite/base/KTFrameState.h"
 #include "kite/textures/KTTexture2D.h"
 #include "kite/textures/KTTextureCache.h"
 
@@ -10,7 +10,7 @@ namespace kite {
 namespace {
 
 float contentScale() {
-    return KTDirector::sharedDirector()->getContentScaleFactor();
+    return g_frameState.contentScaleFactor;
 }
 
 KTRect rectToPoints(const KTRect& r) {

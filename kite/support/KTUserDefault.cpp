@@ -8,7 +8,7 @@
 
 #include "kite/base/KTLog.h"
 #include "kite/platform/KTFileUtils.h"
-#include "kite/platform/linux/KTFileUtilsLinux.h"
+#include "kite/platform/KTPlatform.h"
 
 using namespace tinyxml2;
 

@@ -4,7 +4,7 @@
 
 #include "kite/base/KTConfiguration.h"
 #include "kite/base/KTLog.h"
-#include "kite/director/KTDirector.h"
+#include "kite/base/KTFrameState.h"
 #include "kite/labels/KTFontDefinition.h"
 #include "kite/platform/KTImage.h"
 #include "kite/shaders/KTGLProgram.h"
@@ -58,7 +58,7 @@ KTTexture2D::~KTTexture2D() {
 }
 
 KTSize KTTexture2D::getContentSize() {
-    float scale = KTDirector::sharedDirector()->getContentScaleFactor();
+    float scale = g_frameState.contentScaleFactor;
     return KTSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
 }
 

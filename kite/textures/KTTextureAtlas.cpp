@@ -6,7 +6,7 @@
 
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
-#include "kite/director/KTDirector.h"
+#include "kite/base/KTFrameState.h"
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/textures/KTTexture2D.h"
 

@@ -6,6 +6,7 @@
 #include "Classes/data/SkyWarDomain.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
+#include "Classes/toolkit/MessageTypes.h"
 #include "DataTestSupport.h"
 #include "tools/dbwriter/GameDataWriter.h"
 
@@ -155,7 +156,7 @@ TEST_F(DataCenterTest, TopLayerMessageIsGatedByTutorialAndRunFlags) {
     dc->postTopLayerMessage(6);
     ASSERT_EQ(MessageQueue::topLayerQueue()->size(), 1);
     Message* m = MessageQueue::topLayerQueue()->pop();
-    EXPECT_EQ(m->getType(), 24);
+    EXPECT_EQ(m->getType(), TopLayerMsg_BonusPoints);
     EXPECT_EQ(m->getIntParam4(), 6);
     delete m;
 }
@@ -186,35 +187,28 @@ TEST_F(DataCenterTest, ForgetClearsEveryPointerToAGoneObject) {
     DataCenter::forgetIfAlive(screenA); // no instance: nothing to do
 }
 
+// Each sheet's path goes to the engine's frame cache in order; missing ones are toasted and the
+// preloading goes on.
 TEST_F(DataCenterTest, PreloadsSpriteSheetsInOrder) {
     writeResource("images/Plist/item/dunpai.plist", "x");
     DataCenter* dc = quietInstance();
-    hooks.events.clear();
+    hooks.calls.clear();
     ::testing::internal::CaptureStdout();
     dc->loadPeoplePlists();
     dc->loadItemPlists();
-    ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(hooks.events.size(), 24u);
-    EXPECT_EQ(hooks.events[0], "plist:images/Plist/people/02.plist is not found!");
-    EXPECT_EQ(hooks.events[18], "plist:images/Plist/people/plane.plist is not found!");
-    EXPECT_EQ(hooks.events[19], "plist:images/Plist/item/dunpai.plist");
-}
-
-// Without screens installing hooks of their own, the sheets go to the engine's frame cache.
-TEST_F(DataCenterTest, DefaultHooksHandSheetsToTheEngineFrameCache) {
-    DataCenter* dc = quietInstance();
-    UiHooks::set(nullptr);
-    ::testing::internal::CaptureStdout();
-    dc->loadItemPlists();
     std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(
-        log.find("sprite sheet images/Plist/item/dunpai.plist is not found! could not be read"),
-        std::string::npos)
-        << log;
-    EXPECT_NE(
-        log.find("sprite sheet images/Plist/item/boompig.plist is not found! could not be read"),
-        std::string::npos)
-        << log;
+    std::vector<std::string> sheets;
+    for (size_t at = log.find("sprite sheet "); at != std::string::npos;
+         at = log.find("sprite sheet ", at + 1)) {
+        size_t end = log.find(" could not be read", at);
+        sheets.push_back(log.substr(at + 13, end - at - 13));
+    }
+    ASSERT_EQ(sheets.size(), 24u) << log;
+    EXPECT_EQ(sheets[0], "images/Plist/people/02.plist is not found!");
+    EXPECT_EQ(sheets[18], "images/Plist/people/plane.plist is not found!");
+    EXPECT_EQ(sheets[19], "images/Plist/item/dunpai.plist");
+    EXPECT_EQ(sheets[23], "images/Plist/item/boompig.plist is not found!");
+    EXPECT_EQ(hooks.count("Show_Toast"), 23);
 }
 
 } // namespace

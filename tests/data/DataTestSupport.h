@@ -16,7 +16,9 @@
 #include "Classes/data/DataStartup.h"
 #include "Classes/data/RobotManager.h"
 #include "Classes/data/SaveDatabase.h"
-#include "Classes/toolkit/UiHooks.h"
+#include "Classes/data/RunControl.h"
+#include "Classes/data/TutorialQueries.h"
+#include "Classes/toolkit/PlatformBridge.h"
 #include "kite/platform/linux/KTFileUtilsLinux.h"
 
 namespace datatest {
@@ -26,9 +28,21 @@ inline void useResourceFolder(const std::string& folder) {
     kite::KTFileUtilsLinux::setResourceRoot(folder);
 }
 
-// Hooks that record what the data layer asks of the screens and answer the platform queries.
-class RecordingHooks : public UiHooks {
+// Stands in for the platform bridge, the run and the tutorial: records what the data layer asks
+// of them and answers the platform queries.
+class RecordingHooks : public PlatformBridge, public RunControl, public TutorialQueries {
 public:
+    void install() {
+        PlatformBridge::set(this);
+        RunControl::set(this);
+        TutorialQueries::set(this);
+    }
+    static void uninstall() {
+        PlatformBridge::set(nullptr);
+        RunControl::set(nullptr);
+        TutorialQueries::set(nullptr);
+    }
+
     std::string callNative(const std::string& command, const std::string& argument) override {
         calls.push_back(command + ":" + argument);
         if (command == "Get_VersionNumber")
@@ -47,15 +61,6 @@ public:
     void recoverHeroSpeed() override { events.push_back("recover"); }
     int teachState() override { return teach; }
     bool isTeachFlagSet() override { return teachFlag; }
-    void refreshGoldCount() override { events.push_back("gold"); }
-    void refreshTicketCount() override { events.push_back("ticket"); }
-    void refreshClothesList() override { events.push_back("clothes"); }
-    void refreshPropList() override { events.push_back("props"); }
-    void refreshPromoteItems() override { events.push_back("promote"); }
-    void showNoCoinTip(bool onShop) override {
-        events.push_back(onShop ? "nocoin-shop" : "nocoin-ready");
-    }
-    void addSpriteFrames(const std::string& plist) override { events.push_back("plist:" + plist); }
 
     int count(const std::string& command) const {
         int n = 0;
@@ -86,12 +91,12 @@ protected:
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         useResourceFolder(resources);
         resetSingletons();
-        UiHooks::set(&hooks);
+        hooks.install();
     }
 
     void TearDown() override {
         resetSingletons();
-        UiHooks::set(nullptr);
+        RecordingHooks::uninstall();
         useResourceFolder("");
         std::error_code ec;
         std::filesystem::remove_all(root, ec);

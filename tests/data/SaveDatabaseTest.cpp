@@ -108,19 +108,29 @@ TEST_F(SaveDatabaseTest, TicketTimeRowIsRewrittenWithTheStartTime) {
     EXPECT_EQ(std::to_string(restored), *rowsOnDisk()[311]);
 }
 
-TEST_F(SaveDatabaseTest, DataCentreIsBuiltBeforeTheRowsAreRead) {
-    // Its construction writes rows 311 and 308; they must land before the read, not during it.
-    execOnDisk("insert into db_sheet values(0, '0'); insert into db_sheet values(301, '17');");
+TEST_F(SaveDatabaseTest, DataCentreIsBuiltAfterTheRowsAreReadAndBeforeTheyAreHandedOut) {
+    // Its construction writes rows 311 and 308: after the save was read, and row 311 then comes
+    // back with the value just written.
+    execOnDisk("insert into db_sheet values(0, '0'); insert into db_sheet values(301, '17');"
+               "insert into db_sheet values(311, '1000');");
     ::testing::internal::CaptureStdout();
-    SaveDatabase::getInstance()->readAllDataFromDB();
+    DataStartup::readSaveData();
     std::string log = ::testing::internal::GetCapturedStdout();
-    size_t ranking = log.find("insert ok. id:308");
     size_t select = log.find("select ok!");
-    ASSERT_NE(ranking, std::string::npos);
-    ASSERT_NE(select, std::string::npos);
-    EXPECT_LT(ranking, select);
-    EXPECT_FALSE(DataCenter::getInstance()->getSettingDomain().getIsMusicOn());
-    EXPECT_EQ(DataCenter::getInstance()->getUserDomain().getGoldCount(), 17);
+    size_t firstWrite = log.find("insert ok.");
+    ASSERT_NE(select, std::string::npos) << log;
+    ASSERT_NE(log.find("insert ok. id:308"), std::string::npos) << log;
+    EXPECT_LT(select, firstWrite);
+    DataCenter* dc = DataCenter::getInstance();
+    EXPECT_FALSE(dc->getSettingDomain().getIsMusicOn());
+    EXPECT_EQ(dc->getUserDomain().getGoldCount(), 17);
+    EXPECT_EQ(std::to_string(dc->getUserDomain().getTicketGetTime()), *rowsOnDisk()[311]);
+    EXPECT_NE(*rowsOnDisk()[311], "1000");
+
+    // A second read of the same file hands nothing out again.
+    dc->getUserDomain().setGoldCount(40);
+    DataStartup::readSaveData();
+    EXPECT_EQ(dc->getUserDomain().getGoldCount(), 40);
 }
 
 TEST_F(SaveDatabaseTest, FailedOpenMakesWritesAndReadsFailWithLogLines) {
@@ -138,15 +148,113 @@ TEST_F(SaveDatabaseTest, FailedOpenMakesWritesAndReadsFailWithLogLines) {
         << log;
 }
 
-TEST_F(SaveDatabaseTest, FailedTableCreationClosesTheConnection) {
-    // A file that is not a database: the open succeeds, the table creation does not.
-    std::ofstream(root + "/notadb", std::ios::binary) << std::string(4096, 'z');
-    SaveDatabase db(root + "/notadb");
-    EXPECT_FALSE(db.isOpen());
+struct DamagedSaveCase {
+    const char* name;
+    // Damages the save file at the path.
+    std::function<void(const std::string&)> damage;
+    bool keepsSettings; // rows 0 and 301 sit in the first pages and survive
+};
+
+// A save SQLite cannot read is kept beside under a new name, never deleted; the rows still
+// readable go into a fresh save, and saving works again in the same launch.
+TEST_F(SaveDatabaseTest, DamagedSaveIsKeptAsideAndItsReadableRowsCarriedOver) {
+    const DamagedSaveCase cases[] = {
+        {"LastPageCutOff",
+         [](const std::string& path) {
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) - 4096);
+         },
+         true},
+        {"GarbageBytes",
+         [](const std::string& path) {
+             std::string garbage(8192, '\0');
+             for (size_t i = 0; i < garbage.size(); ++i)
+                 garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << garbage;
+         },
+         false},
+        {"TableWithoutItsColumns",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db,
+                          "create table db_sheet (id integer primary key, other text);"
+                          "insert into db_sheet values(301, '250');",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         false},
+    };
+    for (const DamagedSaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSingletons();
+        for (const auto& entry : std::filesystem::directory_iterator(dataHome + "/skyrun"))
+            std::filesystem::remove(entry.path());
+        // Enough rows for several pages: the filler rows fill the pages after the first.
+        std::string sql = "insert into db_sheet values(0, '0'); insert into db_sheet "
+                          "values(301, '250');";
+        for (int id = 1000; id < 1040; ++id)
+            sql += "insert into db_sheet values(" + std::to_string(id) + ", '" +
+                   std::string(600, 'f') + "');";
+        execOnDisk(sql);
+        c.damage(savePath());
+        const auto damagedSize = std::filesystem::file_size(savePath());
+
+        ::testing::internal::CaptureStdout();
+        startUp();
+        DataCenter* dc = DataCenter::getInstance();
+        dc->getUserDomain().addGoldCount(5);
+        std::string log = ::testing::internal::GetCapturedStdout();
+
+        const std::string kept = SaveDatabase::getInstance()->getKeptDamagedPath();
+        ASSERT_FALSE(kept.empty()) << log;
+        EXPECT_EQ(kept.rfind(savePath() + ".damaged-", 0), 0u) << kept;
+        EXPECT_EQ(std::filesystem::file_size(kept), damagedSize);
+        EXPECT_NE(log.find("is damaged"), std::string::npos) << log;
+        EXPECT_NE(log.find("kept as " + kept), std::string::npos) << log;
+        EXPECT_EQ(log.find("insert error"), std::string::npos) << log;
+
+        auto rows = rowsOnDisk();
+        EXPECT_EQ(*rows[301], c.keepsSettings ? "255" : "5");
+        EXPECT_EQ(dc->getSettingDomain().getIsMusicOn(), !c.keepsSettings);
+        EXPECT_TRUE(rows.count(600)); // the robot field was saved too
+        if (c.keepsSettings) {
+            int filler = 0;
+            for (int id = 1000; id < 1040; ++id)
+                filler += rows.count(id) ? 1 : 0;
+            EXPECT_GT(filler, 20);
+            EXPECT_LT(filler, 40);
+        }
+
+        // The next launch finds a sound save with what this one wrote.
+        resetSingletons();
+        startUp();
+        EXPECT_EQ(DataCenter::getInstance()->getUserDomain().getGoldCount(),
+                  c.keepsSettings ? 255 : 5);
+        EXPECT_TRUE(SaveDatabase::getInstance()->getKeptDamagedPath().empty());
+    }
+}
+
+// A second copy of the game or a backup tool reading the save makes a write wait, not fail.
+TEST_F(SaveDatabaseTest, WriteWaitsForAnotherConnectionsReadTransaction) {
+    SaveDatabase* db = SaveDatabase::getInstance();
+    db->write(DB_GOLD_COUNT, "1");
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(savePath().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "begin; select count(*) from db_sheet;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    std::thread release([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(reader, "commit", nullptr, nullptr, nullptr);
+    });
     ::testing::internal::CaptureStdout();
-    db.write(DB_GOLD_COUNT, "1");
+    db->write(DB_GOLD_COUNT, "2");
     std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("insert error : "), std::string::npos) << log;
+    release.join();
+    sqlite3_close(reader);
+    EXPECT_NE(log.find("insert ok. id:301 --- value:2"), std::string::npos) << log;
+    EXPECT_EQ(*rowsOnDisk()[301], "2");
 }
 
 // Broken JSON rows cost only their bad elements; the rest of the save still loads.

@@ -3,6 +3,7 @@
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
+#include "Classes/toolkit/MessageTypes.h"
 #include "Classes/toolkit/ResourceUtil.h"
 #include "DataTestSupport.h"
 
@@ -62,11 +63,11 @@ TEST(MessageTest, NewMessageReadsDefaults) {
     EXPECT_EQ(m->getFloatParam1(), 0.0f);
     EXPECT_EQ(m->getFloatParam2(), 0.0f);
     EXPECT_EQ(m->getFloatParam3(), 0.0f);
-    m->setType(29);
+    m->setType(MapLayerMsg_ExplosionShake);
     m->setFloatParam1(0.5f);
     m->setFloatParam3(10.0f);
     m->setIntParam6(6);
-    EXPECT_EQ(m->getType(), 29);
+    EXPECT_EQ(m->getType(), MapLayerMsg_ExplosionShake);
     EXPECT_EQ(m->getFloatParam1(), 0.5f);
     EXPECT_EQ(m->getFloatParam3(), 10.0f);
     EXPECT_EQ(m->getIntParam6(), 6);
@@ -77,7 +78,7 @@ TEST(MessageTest, QueueIsFirstInFirstOut) {
     MessageQueue queue;
     EXPECT_EQ(queue.pop(), nullptr);
     EXPECT_EQ(queue.size(), 0);
-    for (int type : {30, 26, 31}) {
+    for (int type : {TopLayerMsg_ItemTimerStart, TopLayerMsg_ItemTip, TopLayerMsg_ItemTimerStop}) {
         Message* m = Message::create();
         m->setType(type);
         queue.push(m);
@@ -102,7 +103,7 @@ TEST(MessageTest, EachScreenHasItsOwnLastingQueue) {
     }
     EXPECT_EQ(MessageQueue::mapLayerQueue(), queues[4]);
     Message* m = Message::create();
-    m->setType(60);
+    m->setType(PackageLotteryMsg_NoPrize);
     MessageQueue::packageLotteryLayerQueue()->push(m);
     EXPECT_EQ(MessageQueue::readyLayerQueue()->size(), 0);
     Message* out = MessageQueue::packageLotteryLayerQueue()->pop();

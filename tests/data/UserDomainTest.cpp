@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/data/CurRankDomain.h"
+#include "Classes/data/WalletListener.h"
 #include "DataTestSupport.h"
 
 using datatest::DataFixture;
@@ -117,26 +118,52 @@ TEST_F(UserDomainTest, WalletRefusesNegativeHoldingsAndCapsTheRest) {
     EXPECT_EQ(user().getUserInfoPromoteItemAcqNum(13), INT32_MAX);
 }
 
-TEST_F(UserDomainTest, WalletRefreshesOnlyOpenScreens) {
-    user().addGoldCount(5);
-    user().addGoldCount(-50);
-    EXPECT_TRUE(hooks.events.empty());
+// A screen showing part of the wallet; it may show the no-coin popup.
+class WalletScreen : public WalletListener {
+public:
+    WalletScreen(std::vector<std::string>& log, std::string name, bool showsNoCoinTip)
+        : log(log), name(std::move(name)), showsTip(showsNoCoinTip) {}
+    void refreshGoldCount() override { log.push_back(name + ":gold"); }
+    void refreshTicketCount() override { log.push_back(name + ":ticket"); }
+    void refreshClothesList() override { log.push_back(name + ":clothes"); }
+    void refreshPropList() override { log.push_back(name + ":props"); }
+    void refreshPromoteItems() override { log.push_back(name + ":promote"); }
+    bool showNoCoinTip() override {
+        if (showsTip)
+            log.push_back(name + ":nocoin");
+        return showsTip;
+    }
 
-    auto* topNode = reinterpret_cast<TopNode*>(0x10);
-    auto* ready = reinterpret_cast<ReadyLayer*>(0x20);
-    auto* shop = reinterpret_cast<CoinTicketShopLayer*>(0x30);
-    dc->setTopNode(topNode);
-    dc->setReadyLayer(ready);
+private:
+    std::vector<std::string>& log;
+    std::string name;
+    bool showsTip;
+};
+
+TEST_F(UserDomainTest, WalletChangesReachOnlyTheScreensThatExist) {
+    std::vector<std::string> log;
     user().addGoldCount(5);
     user().addGoldCount(-50);
-    dc->setCoinTicketShopLayer(shop);
-    user().addGoldCount(-50);
-    user().addTicket(-10);
-    EXPECT_EQ(hooks.events,
-              (std::vector<std::string>{"gold", "nocoin-ready", "nocoin-shop", "ticket"}));
-    dc->forget(topNode);
-    dc->forget(ready);
-    dc->forget(shop);
+    {
+        WalletScreen topBar(log, "top", false);
+        WalletScreen ready(log, "ready", true);
+        user().addGoldCount(5);
+        user().addGoldCount(-50);
+        {
+            // Opened over the ready screen: it shows the popup, the ready screen does not.
+            WalletScreen shop(log, "shop", true);
+            user().addGoldCount(-50);
+        }
+        user().addTicket(-10);
+        user().changeClothesCount(static_cast<ClothType>(3), 1, false);
+        user().changePropLevel(static_cast<PropType>(2), 1, false);
+        user().addUserInfoPromoteItemAcqNum(1, 1, false);
+    }
+    user().addGoldCount(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"ready:gold", "top:gold", "ready:nocoin",
+                                             "shop:nocoin", "ready:ticket", "top:ticket",
+                                             "ready:clothes", "top:clothes", "ready:props",
+                                             "top:props", "ready:promote", "top:promote"}));
 }
 
 TEST_F(UserDomainTest, CurrentRunResetsItsItemMaps) {

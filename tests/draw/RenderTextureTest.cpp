@@ -11,7 +11,7 @@
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/draw/KTRenderTexture.h"
 #include "kite/nodes/KTLayerColor.h"
-#include "kite/platform/linux/KTImageDecoders.h"
+#include "kite/platform/KTPlatform.h"
 #include "kite/sprites/KTSprite.h"
 
 using namespace kite;
@@ -91,13 +91,14 @@ TEST_F(RenderTextureTest, SavesAnUprightPNGAndReportsFailedWrites) {
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "shot.png").string();
     ASSERT_TRUE(rt->saveToFile(path.c_str()));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) // no temporary left
+        EXPECT_EQ(entry.path().filename(), "shot.png");
 
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
     KTDecodedImage image;
-    ASSERT_TRUE(ktDecodePNG(bytes.data(), bytes.size(), image));
+    ASSERT_TRUE(ktDecodeImageBySignature(bytes.data(), bytes.size(), image));
     EXPECT_EQ(image.width, 200u);
     EXPECT_EQ(image.height, 100u);
     auto at = [&](unsigned x, unsigned y) { // y from the top, as in the file

@@ -10,7 +10,7 @@
 #include "kite/base/KTString.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
-#include "kite/director/KTScheduler.h"
+#include "kite/scheduler/KTScheduler.h"
 #include "kite/input/KTTouch.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/nodes/KTScene.h"

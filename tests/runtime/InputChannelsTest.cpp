@@ -12,7 +12,7 @@
 #include "kite/nodes/KTComponent.h"
 #include "kite/nodes/KTNode.h"
 #include "kite/director/KTDirector.h"
-#include "kite/director/KTScheduler.h"
+#include "kite/scheduler/KTScheduler.h"
 
 using namespace kite;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kite/base/KTAutoreleasePool.h"
-#include "kite/director/KTScheduler.h"
+#include "kite/scheduler/KTScheduler.h"
 
 using namespace kite;
 

@@ -3,6 +3,7 @@
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
+#include "kite/platform/KTPlatform.h"
 #include "kite/platform/KTTime.h"
 #include "kite/platform/linux/KTDirectorCaller.h"
 #include "kite/platform/linux/KTEGLView.h"
@@ -146,8 +147,8 @@ int KTApplication::run() {
                 if (KTEGLView::hasSharedOpenGLView() && view->lastScreenshotWritten()) {
                     std::printf("%s\n", m_options.screenshot.c_str());
                 } else {
-                    std::fprintf(stderr, "skyrun: could not write the screenshot %s\n",
-                                 m_options.screenshot.c_str());
+                    std::fprintf(stderr, "%s: could not write the screenshot %s\n",
+                                 ktApplicationInfo().name.c_str(), m_options.screenshot.c_str());
                     screenshotFailed = true;
                 }
             }

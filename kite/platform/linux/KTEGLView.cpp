@@ -1,11 +1,11 @@
 #include "kite/platform/linux/KTEGLView.h"
-#include "kite/platform/linux/KTImageEncoder.h"
 
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTKeypadDispatcher.h"
 #include "kite/platform/KTGL.h"
+#include "kite/platform/KTPlatform.h"
 #include "kite/platform/linux/KTDirectorCaller.h"
 
 #include <SDL.h>
@@ -107,8 +107,12 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden)
         flags |= SDL_WINDOW_HIDDEN;
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    const KTApplicationInfo& app = ktApplicationInfo();
+    const std::string& title = !options.title.empty() ? options.title
+                               : !app.title.empty()   ? app.title
+                                                      : app.name;
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
     if (!m_window) {
         KTLog("cannot open a window: %s", SDL_GetError());
         return false;
@@ -221,7 +225,7 @@ bool KTEGLView::saveFrameToPNG(const std::string& path) {
     // The screen shows colour only; blending leaves alpha below 1 in places.
     for (size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255;
-    return ktWritePNGFile(path.c_str(), pixels.data(), w, h, true);
+    return ktWritePNGFile(path, pixels.data(), w, h, true);
 }
 
 void KTEGLView::touchFromMouse(int phase, int x, int y) {

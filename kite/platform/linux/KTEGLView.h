@@ -17,7 +17,8 @@ struct KTEGLViewOptions {
     bool hidden = false;
     // Swap interval 1; off for headless runs, which are not paced by a screen.
     bool vsync = true;
-    std::string title = "Sky Run";
+    // The application's title (or name) when empty.
+    std::string title;
 };
 
 // The GL view on Linux: an SDL2 window with an OpenGL ES 2.0 context (RGBA8,

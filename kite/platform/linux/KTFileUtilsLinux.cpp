@@ -18,18 +18,25 @@ namespace kite {
 
 namespace {
 
-// The build tree's bundle while it exists, else the current directory.
+KTApplicationInfo& applicationInfo() {
+    static KTApplicationInfo info;
+    return info;
+}
+
+// The application's bundle folder while it exists, else the current directory.
 std::string defaultResourceRoot() {
-#ifdef KITE_DEFAULT_BUNDLE_DIR
+    const std::string& bundle = applicationInfo().bundleFolder;
     struct stat st;
-    if (stat(KITE_DEFAULT_BUNDLE_DIR, &st) == 0 && S_ISDIR(st.st_mode))
-        return std::string(KITE_DEFAULT_BUNDLE_DIR) + "/";
-#endif
+    if (!bundle.empty() && stat(bundle.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return bundle.back() == '/' ? bundle : bundle + "/";
     return "";
 }
 
+// The default root follows the application's bundle folder until a root is set.
+bool s_resourceRootSet = false;
+
 std::string& resourceRoot() {
-    static std::string root = defaultResourceRoot();
+    static std::string root;
     return root;
 }
 
@@ -86,18 +93,45 @@ bool readWhole(const std::string& path, std::string& out) {
 KTFileUtilsLinux::KTFileUtilsLinux() = default;
 KTFileUtilsLinux::~KTFileUtilsLinux() = default;
 
+void ktSetApplicationInfo(const KTApplicationInfo& info) {
+    applicationInfo() = info;
+    if (!s_resourceRootSet)
+        resourceRoot() = defaultResourceRoot();
+}
+
+const KTApplicationInfo& ktApplicationInfo() {
+    return applicationInfo();
+}
+
+void ktSetResourceRoot(const std::string& folder) {
+    KTFileUtilsLinux::setResourceRoot(folder);
+}
+
+const std::string& ktResourceRoot() {
+    return resourceRoot();
+}
+
+void ktSetWritableRoot(const std::string& folder) {
+    writableOverride() = slashed(absolute(folder));
+}
+
+KTFileUtils* ktNewPlatformFileUtils() {
+    return new KTFileUtilsLinux();
+}
+
 void KTFileUtilsLinux::setResourceRoot(const std::string& folder) {
+    s_resourceRootSet = !folder.empty();
     resourceRoot() = folder.empty() ? defaultResourceRoot() : slashed(absolute(folder));
     if (s_sharedFileUtils)
         s_sharedFileUtils->purgeCachedEntries();
 }
 
 const std::string& KTFileUtilsLinux::getResourceRoot() {
-    return resourceRoot();
+    return ktResourceRoot();
 }
 
 void KTFileUtilsLinux::setWritableRoot(const std::string& folder) {
-    writableOverride() = slashed(absolute(folder));
+    ktSetWritableRoot(folder);
 }
 
 std::string KTFileUtilsLinux::getWritablePath() {
@@ -105,10 +139,11 @@ std::string KTFileUtilsLinux::getWritablePath() {
     if (folder.empty()) {
         const char* xdg = getenv("XDG_DATA_HOME");
         if (xdg && xdg[0] == '/') {
-            folder = slashed(xdg) + "skyrun/";
+            folder = slashed(xdg) + applicationInfo().name + "/";
         } else {
             const char* home = getenv("HOME");
-            folder = std::string(home && *home ? home : "/tmp") + "/.local/share/skyrun/";
+            folder = std::string(home && *home ? home : "/tmp") + "/.local/share/" +
+                     applicationInfo().name + "/";
         }
     }
     if (!makeFolders(folder.substr(0, folder.size() - 1)))

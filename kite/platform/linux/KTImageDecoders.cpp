@@ -9,6 +9,7 @@
 #include <jerror.h>
 #include <png.h>
 #include <tiffio.h>
+#include <webp/decode.h>
 
 #include "kite/base/KTLog.h"
 
@@ -356,6 +357,42 @@ bool ktDecodeImageBySignature(const unsigned char* data, size_t length, KTDecode
         return ktDecodeTIFF(data, length, out);
     KTLog("image decode failed: unknown image format");
     return false;
+}
+
+bool ktDecodeWebP(const unsigned char* data, size_t length, KTDecodedImage& out) {
+    WebPDecoderConfig config;
+    if (!data || !WebPInitDecoderConfig(&config))
+        return false;
+    if (WebPGetFeatures(data, length, &config.input) != VP8_STATUS_OK) {
+        KTLog("WebP decode failed: not a WebP image");
+        return false;
+    }
+    int width = config.input.width, height = config.input.height;
+    if (width <= 0 || height <= 0 || width > int(kMaxSide) || height > int(kMaxSide)) {
+        KTLog("WebP image of %dx%d refused", width, height);
+        return false;
+    }
+    size_t stride = size_t(width) * 4;
+    size_t size = stride * size_t(height);
+    unsigned char* pixels = new (std::nothrow) unsigned char[size];
+    if (!pixels)
+        return false;
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = pixels;
+    config.output.u.RGBA.stride = static_cast<int>(stride);
+    config.output.u.RGBA.size = size;
+    if (WebPDecode(data, length, &config) != VP8_STATUS_OK) {
+        KTLog("WebP decode failed: data is damaged or truncated");
+        delete[] pixels;
+        return false;
+    }
+    out.pixels = pixels;
+    out.width = unsigned(width);
+    out.height = unsigned(height);
+    out.hasAlpha = config.input.has_alpha != 0;
+    out.premultiplied = false;
+    return true;
 }
 
 } // namespace kite

@@ -1,21 +1,26 @@
-#include "kite/platform/linux/KTImageEncoder.h"
+// PNG encoding for the platform contract's ktWritePNGFile.
 
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "kite/base/KTLog.h"
+#include "kite/platform/KTPlatform.h"
 
 namespace kite {
 
 namespace {
 
-bool encode(FILE* file, const unsigned char* rgba, int width, int height, bool bottomUp) {
+void appendToString(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+bool encode(std::string& out, const unsigned char* rgba, int width, int height, bool bottomUp) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -25,7 +30,7 @@ bool encode(FILE* file, const unsigned char* rgba, int width, int height, bool b
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     const size_t stride = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        int src = bottomUp ? height - 1 - y : y;
+        const int src = bottomUp ? height - 1 - y : y;
         rows[static_cast<size_t>(y)] =
             const_cast<png_bytep>(rgba + static_cast<size_t>(src) * stride);
     }
@@ -33,7 +38,7 @@ bool encode(FILE* file, const unsigned char* rgba, int width, int height, bool b
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, appendToString, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -46,29 +51,18 @@ bool encode(FILE* file, const unsigned char* rgba, int width, int height, bool b
 
 } // namespace
 
-bool ktWritePNGFile(const char* path, const unsigned char* rgba, int width, int height,
+bool ktWritePNGFile(const std::string& path, const unsigned char* rgba, int width, int height,
                     bool bottomUp) {
-    if (!path || !*path || !rgba || width <= 0 || height <= 0) {
-        KTLog("PNG: nothing to write to %s", path ? path : "(no path)");
+    if (path.empty() || !rgba || width <= 0 || height <= 0) {
+        KTLog("PNG: nothing to write to %s", path.empty() ? "(no path)" : path.c_str());
         return false;
     }
-    const std::string temp = std::string(path) + ".part";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        KTLog("PNG: cannot open %s for writing", temp.c_str());
+    std::string bytes;
+    if (!encode(bytes, rgba, width, height, bottomUp)) {
+        KTLog("PNG: encoding %s failed", path.c_str());
         return false;
     }
-    bool ok = encode(file, rgba, width, height, bottomUp);
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path) != 0)
-        ok = false;
-    if (!ok) {
-        std::remove(temp.c_str());
-        KTLog("PNG: failed writing %s", path);
-    }
-    return ok;
+    return ktWriteFileAtomically(path, bytes);
 }
 
 } // namespace kite

@@ -1,4 +1,4 @@
-#include "kite/director/KTScheduler.h"
+#include "kite/scheduler/KTScheduler.h"
 
 #include <cassert>
 #include <cstddef>

@@ -1,0 +1,48 @@
+#include "Classes/data/WalletListener.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<WalletListener*>& listeners() {
+    static std::vector<WalletListener*> all;
+    return all;
+}
+
+bool isListening(WalletListener* listener) {
+    const auto& all = listeners();
+    return std::find(all.begin(), all.end(), listener) != all.end();
+}
+
+// Walks a copy, the latest first, skipping listeners gone since; stops when visit says so.
+template <typename Visit>
+void walkLatestFirst(Visit visit) {
+    const std::vector<WalletListener*> snapshot = listeners();
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        if (isListening(*it) && visit(*it)) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+WalletListener::WalletListener() {
+    listeners().push_back(this);
+}
+
+WalletListener::~WalletListener() {
+    std::erase(listeners(), this);
+}
+
+void WalletListener::notifyAll(void (WalletListener::*refresh)()) {
+    walkLatestFirst([refresh](WalletListener* listener) {
+        (listener->*refresh)();
+        return false;
+    });
+}
+
+void WalletListener::notifyCoinsShort() {
+    walkLatestFirst([](WalletListener* listener) { return listener->showNoCoinTip(); });
+}
