@@ -81,17 +81,13 @@ DataCenter::~DataCenter() {
 }
 
 void DataCenter::registerRows() {
-    auto takeInt = [this](DB_ID id, void (DataCenter::*set)(int)) {
-        SaveDatabase::setRowReader(
-            id, [this, set](const std::string& value) { (this->*set)(parseRowInt(value)); }, this);
-    };
     SaveDatabase::setRowReader(
         DB_VERSION_NUMBER, [this](const std::string& value) { setSavedVersionNumber(value); },
         this);
-    takeInt(DB_STORY_SEEN, &DataCenter::setStorySeen);
-    takeInt(DB_NO_RECORD_RUN_COUNT, &DataCenter::setNoRecordRunCount);
-    takeInt(DB_FIRST_BADGE_SEEN, &DataCenter::setFirstBadgeSeen);
-    takeInt(DB_SECOND_BADGE_SEEN, &DataCenter::setSecondBadgeSeen);
+    SaveDatabase::setIntRowReader(DB_STORY_SEEN, this, &DataCenter::setStorySeen);
+    SaveDatabase::setIntRowReader(DB_NO_RECORD_RUN_COUNT, this, &DataCenter::setNoRecordRunCount);
+    SaveDatabase::setIntRowReader(DB_FIRST_BADGE_SEEN, this, &DataCenter::setFirstBadgeSeen);
+    SaveDatabase::setIntRowReader(DB_SECOND_BADGE_SEEN, this, &DataCenter::setSecondBadgeSeen);
     // The total ranking is drawn afresh at every start; 503 holds nothing.
     auto skip = [](const std::string&) {};
     SaveDatabase::setRowReader(DB_TOTAL_RANKING, skip, this);

@@ -17,6 +17,8 @@ void DataStartup::readSaveData() {
 }
 
 void DataStartup::createManagers() {
+    // The data centre writes rows as it is built: never before the save was read.
+    readSaveData();
     DataCenter::getInstance();
     RobotManager::getInstance()->createRobots();
 }

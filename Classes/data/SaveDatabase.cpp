@@ -27,9 +27,10 @@ struct RegisteredReader {
     const void* owner = nullptr;
 };
 
+// Never freed: a record destroyed while the process ends still finds the table.
 std::map<int, RegisteredReader>& rowReaders() {
-    static std::map<int, RegisteredReader> readers;
-    return readers;
+    static auto* readers = new std::map<int, RegisteredReader>();
+    return *readers;
 }
 
 // Results that say the file itself is broken, as opposed to busy, read-only or missing.

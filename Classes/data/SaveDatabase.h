@@ -12,6 +12,10 @@
 
 struct sqlite3;
 
+// A numeric row's value: leading digits count, anything else (or a value out of range) reads 0.
+long long parseRowDecimal(const std::string& text);
+int parseRowInt(const std::string& text);
+
 // The save file "saveDB.sqlite3" in the writable folder: one table "db_sheet" of (id, value)
 // rows. Every change is written at once as its own row; all rows are read once at start-up and
 // handed to the records that own them. It knows no record: each owner registers a reader for the
@@ -52,6 +56,13 @@ public:
     // Registers the reader of row id, replacing any earlier one; owner tags the reader so that
     // an owner going away can drop all of its readers at once.
     static void setRowReader(int id, RowReader reader, const void* owner = nullptr);
+    // The reader of a numeric row: its value, parsed as an int, goes to owner's setter.
+    template <typename Owner>
+    static void setIntRowReader(int id, Owner* owner, void (Owner::*set)(int)) {
+        setRowReader(
+            id, [owner, set](const std::string& value) { (owner->*set)(parseRowInt(value)); },
+            owner);
+    }
     static void removeRowReaders(const void* owner);
     static void clearRowReaders();
 
@@ -82,10 +93,6 @@ std::string toString(long value);
 std::string toString(bool value);
 std::string toString(const std::string& value);
 std::string toString(const char* value);
-
-// A numeric row's value: leading digits count, anything else (or a value out of range) reads 0.
-long long parseRowDecimal(const std::string& text);
-int parseRowInt(const std::string& text);
 
 // Parses a JSON text; false when it does not parse.
 bool parseJsonText(const std::string& text, Json::Value& value);

@@ -110,41 +110,28 @@ UserDomain::~UserDomain() {
 }
 
 void UserDomain::registerRows() {
-    auto take = [this](DB_ID id, void (UserDomain::*read)(const std::string&)) {
+    SaveDatabase::setIntRowReader(DB_GOLD_COUNT, this, &UserDomain::setGoldCount);
+    SaveDatabase::setRowReader(
+        DB_ACCESS_TOKEN, [this](const std::string& value) { setAccessToken(value); }, this);
+    SaveDatabase::setIntRowReader(DB_NEW_RECORD_AWARD, this, &UserDomain::setNewRecordAward);
+    SaveDatabase::setIntRowReader(DB_DISTANCE, this, &UserDomain::setDistance);
+    SaveDatabase::setIntRowReader(DB_TICKET, this, &UserDomain::setTicket);
+    SaveDatabase::setIntRowReader(DB_COST_FIRST_RELIVE, this, &UserDomain::setIsCostFirstRelive);
+    // A holding row keeps its text, then the holding is rebuilt from it.
+    auto takeHolding = [this](DB_ID id, void (UserDomain::*keep)(const std::string&),
+                              void (UserDomain::*restore)()) {
         SaveDatabase::setRowReader(
-            id, [this, read](const std::string& value) { (this->*read)(value); }, this);
+            id,
+            [this, keep, restore](const std::string& value) {
+                (this->*keep)(value);
+                (this->*restore)();
+            },
+            this);
     };
-    auto takeInt = [this](DB_ID id, void (UserDomain::*set)(int)) {
-        SaveDatabase::setRowReader(
-            id, [this, set](const std::string& value) { (this->*set)(parseRowInt(value)); }, this);
-    };
-    takeInt(DB_GOLD_COUNT, &UserDomain::setGoldCount);
-    take(DB_ACCESS_TOKEN, &UserDomain::setAccessToken);
-    takeInt(DB_NEW_RECORD_AWARD, &UserDomain::setNewRecordAward);
-    takeInt(DB_DISTANCE, &UserDomain::setDistance);
-    takeInt(DB_TICKET, &UserDomain::setTicket);
-    takeInt(DB_COST_FIRST_RELIVE, &UserDomain::setIsCostFirstRelive);
-    SaveDatabase::setRowReader(
-        DB_CLOTHES,
-        [this](const std::string& value) {
-            setClothesSaveText(value);
-            restoreClothes();
-        },
-        this);
-    SaveDatabase::setRowReader(
-        DB_PROPS,
-        [this](const std::string& value) {
-            setPropsSaveText(value);
-            restoreProps();
-        },
-        this);
-    SaveDatabase::setRowReader(
-        DB_PROMOTE_ITEMS,
-        [this](const std::string& value) {
-            setPromoteItemsSaveText(value);
-            restorePromoteItems();
-        },
-        this);
+    takeHolding(DB_CLOTHES, &UserDomain::setClothesSaveText, &UserDomain::restoreClothes);
+    takeHolding(DB_PROPS, &UserDomain::setPropsSaveText, &UserDomain::restoreProps);
+    takeHolding(DB_PROMOTE_ITEMS, &UserDomain::setPromoteItemsSaveText,
+                &UserDomain::restorePromoteItems);
     SaveDatabase::setRowReader(
         DB_NOW_CLOTH_TYPE,
         [this](const std::string& value) {

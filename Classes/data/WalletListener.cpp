@@ -5,9 +5,10 @@
 
 namespace {
 
+// Never freed: a screen destroyed while the process ends still finds the list.
 std::vector<WalletListener*>& listeners() {
-    static std::vector<WalletListener*> all;
-    return all;
+    static auto* all = new std::vector<WalletListener*>();
+    return *all;
 }
 
 bool isListening(WalletListener* listener) {
