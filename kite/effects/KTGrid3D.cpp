@@ -19,23 +19,11 @@ KTGrid3D::~KTGrid3D() {
 }
 
 KTGrid3D* KTGrid3D::create(const KTSize& gridSize) {
-    KTGrid3D* grid = new KTGrid3D();
-    if (grid->initWithSize(gridSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return createGrid<KTGrid3D>(gridSize);
 }
 
 KTGrid3D* KTGrid3D::create(const KTSize& gridSize, KTTexture2D* texture, bool flipped) {
-    KTGrid3D* grid = new KTGrid3D();
-    if (grid->initWithSize(gridSize, texture, flipped)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return createGrid<KTGrid3D>(gridSize, texture, flipped);
 }
 
 unsigned int KTGrid3D::getVertexCount() const {
@@ -43,15 +31,7 @@ unsigned int KTGrid3D::getVertexCount() const {
 }
 
 void KTGrid3D::blit() {
-    const int n = static_cast<int>(m_gridSize.width * m_gridSize.height);
-    ktGLEnableVertexAttribs(kKTVertexAttribFlag_Position | kKTVertexAttribFlag_TexCoords);
-    m_shaderProgram->use();
-    m_shaderProgram->setUniformsForBuiltins();
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(kKTVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, m_pVertices);
-    glVertexAttribPointer(kKTVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoordinates);
-    glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices);
-    ++g_uNumberOfDraws;
+    drawMesh(m_pVertices, m_pTexCoordinates, m_pIndices);
 }
 
 void KTGrid3D::calculateVertexPoints() {

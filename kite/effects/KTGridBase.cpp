@@ -10,6 +10,7 @@
 #include "kite/nodes/KTCamera.h"
 #include "kite/nodes/KTNode.h"
 #include "kite/platform/KTGL.h"
+#include "kite/shaders/KTGLProgram.h"
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/shaders/KTTypes.h"
@@ -87,6 +88,19 @@ bool KTGridBase::contains(const KTPoint& pos, int extra) const {
     const int y = static_cast<int>(pos.y);
     return pos.x >= 0 && pos.y >= 0 && x < static_cast<int>(m_gridSize.width) + extra &&
            y < static_cast<int>(m_gridSize.height) + extra;
+}
+
+void KTGridBase::drawMesh(const void* vertices, const void* texCoords,
+                          const unsigned short* indices) {
+    const int cells = static_cast<int>(m_gridSize.width * m_gridSize.height);
+    m_shaderProgram->use();
+    m_shaderProgram->setUniformsForBuiltins();
+    ktGLEnableVertexAttribs(kKTVertexAttribFlag_Position | kKTVertexAttribFlag_TexCoords);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(kKTVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, vertices);
+    glVertexAttribPointer(kKTVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+    glDrawElements(GL_TRIANGLES, cells * 6, GL_UNSIGNED_SHORT, indices);
+    ++g_uNumberOfDraws;
 }
 
 void KTGridBase::set2DProjection() {

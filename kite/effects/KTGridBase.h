@@ -15,6 +15,29 @@ class KTTexture2D;
 // the texture is then drawn as a mesh whose vertices the grid actions move.
 class KTGridBase : public KTObject {
 public:
+    // An autoreleased grid of the given kind over a new window-sized texture, or null.
+    template <typename Grid>
+    static Grid* createGrid(const KTSize& gridSize) {
+        Grid* grid = new Grid();
+        if (grid->initWithSize(gridSize)) {
+            grid->autorelease();
+            return grid;
+        }
+        delete grid;
+        return nullptr;
+    }
+    template <typename Grid>
+    static Grid* createGrid(const KTSize& gridSize, KTTexture2D* texture, bool flipped) {
+        Grid* grid = new Grid();
+        if (grid->initWithSize(gridSize, texture, flipped)) {
+            grid->autorelease();
+            return grid;
+        }
+        delete grid;
+        return nullptr;
+    }
+
+public:
     ~KTGridBase() override;
 
     // Over a new texture of the window's size; false when it or its frame buffer cannot be made.
@@ -41,6 +64,9 @@ public:
     void set2DProjection();
 
 protected:
+    // Draws columns x rows cells of six indices over client-side vertex (3 floats) and texture
+    // coordinate (2 floats) arrays with the grid's texture program.
+    void drawMesh(const void* vertices, const void* texCoords, const unsigned short* indices);
     // Whether the grid point (or tile) lies inside the mesh.
     bool contains(const KTPoint& pos, int extra) const;
 

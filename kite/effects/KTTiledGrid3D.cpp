@@ -19,23 +19,11 @@ KTTiledGrid3D::~KTTiledGrid3D() {
 }
 
 KTTiledGrid3D* KTTiledGrid3D::create(const KTSize& gridSize) {
-    KTTiledGrid3D* grid = new KTTiledGrid3D();
-    if (grid->initWithSize(gridSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return createGrid<KTTiledGrid3D>(gridSize);
 }
 
 KTTiledGrid3D* KTTiledGrid3D::create(const KTSize& gridSize, KTTexture2D* texture, bool flipped) {
-    KTTiledGrid3D* grid = new KTTiledGrid3D();
-    if (grid->initWithSize(gridSize, texture, flipped)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return createGrid<KTTiledGrid3D>(gridSize, texture, flipped);
 }
 
 unsigned int KTTiledGrid3D::getVertexCount() const {
@@ -43,15 +31,7 @@ unsigned int KTTiledGrid3D::getVertexCount() const {
 }
 
 void KTTiledGrid3D::blit() {
-    const int n = static_cast<int>(m_gridSize.width * m_gridSize.height);
-    m_shaderProgram->use();
-    m_shaderProgram->setUniformsForBuiltins();
-    ktGLEnableVertexAttribs(kKTVertexAttribFlag_Position | kKTVertexAttribFlag_TexCoords);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(kKTVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, m_pVertices);
-    glVertexAttribPointer(kKTVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, m_pTexCoordinates);
-    glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, m_pIndices);
-    ++g_uNumberOfDraws;
+    drawMesh(m_pVertices, m_pTexCoordinates, m_pIndices);
 }
 
 void KTTiledGrid3D::calculateVertexPoints() {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/GLTestContext.h"
+#include "support/DirectorGLTest.h"
 
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"
@@ -16,14 +16,6 @@
 using namespace kite;
 
 namespace {
-
-ktTimeval g_now{900, 0};
-void fixedStep(ktTimeval* t) {
-    g_now.tv_usec += 16667;
-    g_now.tv_sec += g_now.tv_usec / 1000000;
-    g_now.tv_usec %= 1000000;
-    *t = g_now;
-}
 
 // The demo's drawing node inside a scene's demo layer, or null.
 DrawDemoNode* drawDemoOf(KTScene* scene) {
@@ -43,23 +35,13 @@ DrawDemoNode* drawDemoOf(KTScene* scene) {
     return nullptr;
 }
 
-class DrawDemoTest : public kitetest::GLTest {
+class DrawDemoTest : public kitetest::DirectorGLTest {
 protected:
     void SetUp() override {
-        kitetest::GLTest::SetUp();
-        KTDirector::setClock(fixedStep);
-        view = new kitetest::TestGLView();
-        director = KTDirector::sharedDirector();
-        director->setOpenGLView(view);
-        director->setProjection(kKTDirectorProjection2D);
+        DirectorGLTest::SetUp();
+        view = static_cast<kitetest::TestGLView*>(director->getOpenGLView());
         director->runWithScene(KiteDemoLayer::scene());
-        director->mainLoop();
-    }
-    void TearDown() override {
-        director->end();
-        director->mainLoop();
-        KTDirector::setClock(nullptr);
-        KTPoolManager::purgePoolManager();
+        frame();
     }
     void click(const KTPoint& at) {
         int id = 1;
@@ -69,11 +51,10 @@ protected:
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
-            director->mainLoop();
+            frame();
     }
 
     kitetest::TestGLView* view = nullptr;
-    KTDirector* director = nullptr;
 };
 
 } // namespace
