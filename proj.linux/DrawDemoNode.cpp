@@ -166,7 +166,8 @@ KTScene* DrawDemoNode::secondScene() {
     // A panel stretched from the demo button's frame, when the demo sheet is loaded.
     if (KTSpriteFrame* frame =
             KTSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("boxGuang_001.png")) {
-        if (KTScale9Sprite* panel = KTScale9Sprite::createWithSpriteFrame(frame)) {
+        KTScale9Sprite* panel = KTScale9Sprite::create();
+        if (panel->initWithSpriteFrame(frame)) {
             panel->setPreferredSize(KTSize(win.width * 0.6f, win.height * 0.5f));
             panel->setPosition(KTPoint(win.width / 2, win.height / 2));
             layer->addChild(panel);

@@ -81,33 +81,6 @@ KTScale9Sprite* KTScale9Sprite::create(const KTRect& capInsets, const char* file
     return make([&](KTScale9Sprite* s) { return s->initWithFile(capInsets, file); });
 }
 
-KTScale9Sprite* KTScale9Sprite::create(const char* file, const KTRect& rect,
-                                       const KTRect& capInsets) {
-    return make([&](KTScale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
-}
-
-KTScale9Sprite* KTScale9Sprite::create(const char* file) {
-    return make([&](KTScale9Sprite* s) { return s->initWithFile(file); });
-}
-
-KTScale9Sprite* KTScale9Sprite::createWithSpriteFrame(KTSpriteFrame* frame,
-                                                      const KTRect& capInsets) {
-    return make([&](KTScale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
-}
-
-KTScale9Sprite* KTScale9Sprite::createWithSpriteFrame(KTSpriteFrame* frame) {
-    return make([&](KTScale9Sprite* s) { return s->initWithSpriteFrame(frame); });
-}
-
-KTScale9Sprite* KTScale9Sprite::createWithSpriteFrameName(const char* name,
-                                                          const KTRect& capInsets) {
-    return make([&](KTScale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
-}
-
-KTScale9Sprite* KTScale9Sprite::createWithSpriteFrameName(const char* name) {
-    return make([&](KTScale9Sprite* s) { return s->initWithSpriteFrameName(name); });
-}
-
 bool KTScale9Sprite::init() {
     return initWithBatchNode(nullptr, KTRectZero, KTRectZero);
 }

@@ -19,15 +19,9 @@ public:
     KTScale9Sprite();
     ~KTScale9Sprite() override;
 
+    // Empty until an image comes through setSpriteFrame or an initialiser.
     static KTScale9Sprite* create();
     static KTScale9Sprite* create(const KTRect& capInsets, const char* file);
-    static KTScale9Sprite* create(const char* file, const KTRect& rect, const KTRect& capInsets);
-    static KTScale9Sprite* create(const char* file);
-    static KTScale9Sprite* createWithSpriteFrame(KTSpriteFrame* spriteFrame,
-                                                 const KTRect& capInsets);
-    static KTScale9Sprite* createWithSpriteFrame(KTSpriteFrame* spriteFrame);
-    static KTScale9Sprite* createWithSpriteFrameName(const char* name, const KTRect& capInsets);
-    static KTScale9Sprite* createWithSpriteFrameName(const char* name);
 
     bool init() override;
     void setContentSize(const KTSize& size) override;

@@ -35,17 +35,8 @@ KTRenderTexture::~KTRenderTexture() {
 }
 
 KTRenderTexture* KTRenderTexture::create(int w, int h) {
-    return create(w, h, kKTTexture2DPixelFormat_RGBA8888, 0);
-}
-
-KTRenderTexture* KTRenderTexture::create(int w, int h, KTTexture2DPixelFormat format) {
-    return create(w, h, format, 0);
-}
-
-KTRenderTexture* KTRenderTexture::create(int w, int h, KTTexture2DPixelFormat format,
-                                         GLuint depthStencilFormat) {
     KTRenderTexture* rt = new KTRenderTexture();
-    if (rt->initWithWidthAndHeight(w, h, format, depthStencilFormat)) {
+    if (rt->initWithWidthAndHeight(w, h, kKTTexture2DPixelFormat_RGBA8888, 0)) {
         rt->autorelease();
         return rt;
     }

@@ -17,9 +17,6 @@ public:
 
     // RGBA8888, no depth or stencil; null when the texture or frame buffer cannot be made.
     static KTRenderTexture* create(int w, int h);
-    static KTRenderTexture* create(int w, int h, KTTexture2DPixelFormat format);
-    static KTRenderTexture* create(int w, int h, KTTexture2DPixelFormat format,
-                                   GLuint depthStencilFormat);
 
     bool initWithWidthAndHeight(int w, int h, KTTexture2DPixelFormat format,
                                 GLuint depthStencilFormat = 0);

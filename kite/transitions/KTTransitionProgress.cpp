@@ -10,10 +10,6 @@
 
 namespace kite {
 
-KTTransitionProgress* KTTransitionProgress::create(float duration, KTScene* scene) {
-    return ktCreateTransition<KTTransitionProgress>(duration, scene);
-}
-
 void KTTransitionProgress::onEnter() {
     KTTransitionScene::onEnter();
     setupTransition();

@@ -13,8 +13,6 @@ inline constexpr int kSceneRadial = 0xc001;
 // Takes a picture of one scene and wipes it away (or reveals it) with a progress timer.
 class KTTransitionProgress : public KTTransitionScene {
 public:
-    static KTTransitionProgress* create(float duration, KTScene* scene);
-
     void onEnter() override;
     void onExit() override;
     void sceneOrder() override;

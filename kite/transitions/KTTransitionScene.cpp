@@ -16,16 +16,6 @@ KTTransitionScene::~KTTransitionScene() {
     KT_SAFE_RELEASE(m_outScene);
 }
 
-KTTransitionScene* KTTransitionScene::create(float duration, KTScene* scene) {
-    KTTransitionScene* t = new KTTransitionScene();
-    if (t->initWithDuration(duration, scene)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
-}
-
 bool KTTransitionScene::initWithDuration(float duration, KTScene* scene) {
     if (!KTScene::init())
         return false;
@@ -139,17 +129,6 @@ void KTTransitionScene::cleanup() {
         m_outScene->cleanup();
     if (m_superseded && m_inScene)
         m_inScene->cleanup();
-}
-
-KTTransitionSceneOriented* KTTransitionSceneOriented::create(float duration, KTScene* scene,
-                                                             tOrientation orientation) {
-    KTTransitionSceneOriented* t = new KTTransitionSceneOriented();
-    if (t->initWithDuration(duration, scene, orientation)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
 }
 
 bool KTTransitionSceneOriented::initWithDuration(float duration, KTScene* scene,

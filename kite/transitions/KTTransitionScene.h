@@ -17,8 +17,6 @@ public:
     KTTransitionScene();
     ~KTTransitionScene() override;
 
-    static KTTransitionScene* create(float duration, KTScene* scene);
-
     bool isTransitionScene() const override { return true; }
     void onEnter() override;
     void onExit() override;
@@ -75,8 +73,6 @@ enum tOrientation {
 
 class KTTransitionSceneOriented : public KTTransitionScene {
 public:
-    static KTTransitionSceneOriented* create(float duration, KTScene* scene,
-                                             tOrientation orientation);
     using KTTransitionScene::initWithDuration;
     virtual bool initWithDuration(float duration, KTScene* scene, tOrientation orientation);
 

@@ -63,7 +63,7 @@ protected:
 } // namespace
 
 TEST_F(Scale9SpriteTest, DefaultInsetsCutTheImageInThirds) {
-    KTScale9Sprite* s = KTScale9Sprite::create(framedImage("a.png", 90, 60, 5).c_str());
+    KTScale9Sprite* s = KTScale9Sprite::create(KTRectZero, framedImage("a.png", 90, 60, 5).c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getOriginalSize().width, 90);
     const KTRect& in = s->getCapInsetsInternal();
@@ -121,7 +121,8 @@ TEST_F(Scale9SpriteTest, InsetSettersOpacityAndUserChildren) {
     empty->setSpriteFrame(KTSpriteFrame::createWithTexture(texture, KTRect(0, 0, 40, 40)));
     EXPECT_EQ(empty->getSlice(0)->getOpacity(), 255);
 
-    KTScale9Sprite* s = KTScale9Sprite::create(framedImage("d.png", 40, 40, 10).c_str());
+    KTScale9Sprite* s =
+        KTScale9Sprite::create(KTRectZero, framedImage("d.png", 40, 40, 10).c_str());
     s->setOpacity(128);
     s->addChild(KTNode::create(), 0, 77);
     s->setInsetLeft(5);
@@ -158,18 +159,19 @@ TEST_F(Scale9SpriteTest, SheetFramesPlainAndRotated) {
     KTSpriteFrame* rotated = KTSpriteFrame::createWithTexture(sheet, KTRect(100, 200, 40, 60), true,
                                                               KTPoint(0, 0), KTSize(40, 60));
     KTSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(rotated, "rotated.png");
-    KTScale9Sprite* s = KTScale9Sprite::createWithSpriteFrameName("rotated.png");
-    ASSERT_NE(s, nullptr);
+    KTScale9Sprite* s = KTScale9Sprite::create();
+    ASSERT_TRUE(s->initWithSpriteFrameName("rotated.png"));
     EXPECT_NEAR(s->getSlice(6)->getTextureRect().origin.x, 140, 1e-3);
     EXPECT_NEAR(s->getSlice(6)->getTextureRect().origin.y, 200, 1e-3);
     EXPECT_TRUE(s->getSlice(6)->isTextureRectRotated());
-    EXPECT_EQ(KTScale9Sprite::createWithSpriteFrameName("missing.png"), nullptr);
+    EXPECT_FALSE(KTScale9Sprite::create()->initWithSpriteFrameName("missing.png"));
 
     // A plain frame drawn from the sheet, inside a batch node of its own.
     KTTexture2D* framed =
         KTTextureCache::sharedTextureCache()->addImage(framedImage("f.png", 64, 64, 8).c_str());
-    KTScale9Sprite* plain = KTScale9Sprite::createWithSpriteFrame(
-        KTSpriteFrame::createWithTexture(framed, KTRect(0, 0, 64, 64)), KTRect(8, 8, 48, 48));
+    KTScale9Sprite* plain = KTScale9Sprite::create();
+    ASSERT_TRUE(plain->initWithSpriteFrame(
+        KTSpriteFrame::createWithTexture(framed, KTRect(0, 0, 64, 64)), KTRect(8, 8, 48, 48)));
     plain->setPreferredSize(KTSize(200, 100));
     plain->setAnchorPoint(KTPoint(0, 0));
     plain->visit();
