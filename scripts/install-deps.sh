@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   # compilers and build tools
-  g++ clang libclang-rt-14-dev clang-format cmake ninja-build ccache pkg-config git
+  g++ clang libclang-rt-14-dev clang-format cmake ninja-build ccache pkg-config git python3
   # window, GL ES 2.0 on Mesa, input
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   # audio

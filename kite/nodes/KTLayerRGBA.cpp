@@ -70,9 +70,7 @@ void KTLayerRGBA::setColor(const ktColor3B& color) {
 }
 
 void KTLayerRGBA::updateDisplayedColor(const ktColor3B& parentColor) {
-    m_displayedColor.r = ktCascadeChannel(m_realColor.r, parentColor.r);
-    m_displayedColor.g = ktCascadeChannel(m_realColor.g, parentColor.g);
-    m_displayedColor.b = ktCascadeChannel(m_realColor.b, parentColor.b);
+    m_displayedColor = ktCascadeColor(m_realColor, parentColor);
     if (m_cascadeColorEnabled)
         ktCascadeColorToChildren(this, m_displayedColor);
 }

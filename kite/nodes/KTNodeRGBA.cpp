@@ -8,6 +8,11 @@ unsigned char ktCascadeChannel(unsigned char real, unsigned char parent) {
     return static_cast<unsigned char>(static_cast<double>(real * parent) / 255.0);
 }
 
+ktColor3B ktCascadeColor(const ktColor3B& real, const ktColor3B& parent) {
+    return ktColor3B{ktCascadeChannel(real.r, parent.r), ktCascadeChannel(real.g, parent.g),
+                     ktCascadeChannel(real.b, parent.b)};
+}
+
 void ktCascadeOpacityToChildren(KTNode* node, unsigned char displayedOpacity) {
     KTArray* children = node->getChildren();
     KTObject* obj = nullptr;
@@ -105,9 +110,7 @@ void KTNodeRGBA::setColor(const ktColor3B& color) {
 }
 
 void KTNodeRGBA::updateDisplayedColor(const ktColor3B& parentColor) {
-    m_displayedColor.r = ktCascadeChannel(m_realColor.r, parentColor.r);
-    m_displayedColor.g = ktCascadeChannel(m_realColor.g, parentColor.g);
-    m_displayedColor.b = ktCascadeChannel(m_realColor.b, parentColor.b);
+    m_displayedColor = ktCascadeColor(m_realColor, parentColor);
     if (m_cascadeColorEnabled)
         ktCascadeColorToChildren(this, m_displayedColor);
 }

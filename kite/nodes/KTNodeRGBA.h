@@ -43,6 +43,7 @@ protected:
 // The cascade arithmetic shared by every colour node: displayed = real x parent / 255,
 // the product taken as an integer and truncated.
 unsigned char ktCascadeChannel(unsigned char real, unsigned char parent);
+ktColor3B ktCascadeColor(const ktColor3B& real, const ktColor3B& parent);
 // Tells every child that implements the colour interface the new displayed opacity / colour.
 void ktCascadeOpacityToChildren(KTNode* node, unsigned char displayedOpacity);
 void ktCascadeColorToChildren(KTNode* node, const ktColor3B& displayedColor);

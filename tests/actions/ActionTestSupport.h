@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/AllocationCounter.h"
+#include "kitetest/AllocationCounter.h"
 
 #include "kite/actions/KTActionInstant.h"
 #include "kite/actions/KTActionInterval.h"

@@ -1,4 +1,4 @@
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/GLTestContext.h"
+#include "app/DemoSceneTest.h"
 
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"
@@ -23,43 +23,16 @@ void fixedStep(ktTimeval* t) {
     *t = g_now;
 }
 
-class SpriteDemoTest : public kitetest::GLTest {
+class SpriteDemoTest : public apptest::DemoSceneTest<SpriteDemoNode> {
 protected:
     void SetUp() override {
-        kitetest::GLTest::SetUp();
         KTDirector::setClock(fixedStep);
-        view = new kitetest::TestGLView();
-        KTDirector* director = KTDirector::sharedDirector();
-        director->setOpenGLView(view);
-        director->setProjection(kKTDirectorProjection2D);
-        layer = KiteDemoLayer::create();
-        ASSERT_NE(layer, nullptr);
-        KTObject* obj = nullptr;
-        KTARRAY_FOREACH(layer->getChildren(), obj) {
-            if (auto* node = dynamic_cast<SpriteDemoNode*>(obj))
-                demo = node;
-        }
-        KTScene* scene = KTScene::create();
-        scene->addChild(layer);
-        director->runWithScene(scene);
-        director->mainLoop();
+        DemoSceneTest::SetUp();
     }
     void TearDown() override {
-        KTDirector::sharedDirector()->end();
-        KTDirector::sharedDirector()->mainLoop();
+        DemoSceneTest::TearDown();
         KTDirector::setClock(nullptr);
-        KTPoolManager::purgePoolManager();
     }
-    void click(const KTPoint& at) {
-        int id = 1;
-        float x = at.x, y = kitetest::kGLTestHeight - at.y;
-        view->handleTouchesBegin(1, &id, &x, &y);
-        view->handleTouchesEnd(1, &id, &x, &y);
-    }
-
-    kitetest::TestGLView* view = nullptr;
-    KiteDemoLayer* layer = nullptr;
-    SpriteDemoNode* demo = nullptr;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include "kite/actions/KTActionManager.h"
 #include "kite/base/KTArray.h"

@@ -1,4 +1,4 @@
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include "kite/platform/KTGL.h"
 

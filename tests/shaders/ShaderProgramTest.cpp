@@ -1,4 +1,4 @@
-#include "support/ResourceGLTest.h"
+#include "kitetest/ResourceGLTest.h"
 
 #include "kite/math/GL/matrix.h"
 #include "kite/shaders/KTGLProgram.h"

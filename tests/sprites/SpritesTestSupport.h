@@ -3,7 +3,7 @@
 // GL tests of sprites, sheets and batches: the shared offscreen context, a 2D director over the
 // whole test window, a resource folder in /tmp and clean caches around every test.
 
-#include "support/ResourceGLTest.h"
+#include "kitetest/ResourceGLTest.h"
 
 #include <png.h>
 

@@ -3,7 +3,7 @@
 // GL tests of textures: the shared offscreen context, a clean GL state cache,
 // shader cache and texture cache, a pool, and a resource folder in /tmp.
 
-#include "support/ResourceGLTest.h"
+#include "kitetest/ResourceGLTest.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -404,6 +404,8 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
                 m.particles.push_back(one);
             else if (e.kind == "music" || e.kind == "effect" || e.kind == "pcm")
                 m.sounds.push_back(one);
+            else if (e.kind == "bmfont")
+                m.fonts.push_back(one);
             else
                 m.images.push_back(one);
         }

@@ -71,6 +71,7 @@ struct Manifest {
     std::vector<Sheet> sheets;
     std::vector<Entry> particles;
     std::vector<Entry> sounds;
+    std::vector<Entry> fonts; // bitmap fonts
     std::vector<Table> tables;
     std::vector<std::pair<std::string, std::string>> strings; // key, text
     std::string stringTablePath;

@@ -13,6 +13,8 @@ void writeSheet(const Sheet& sheet, Bundle& out);
 // A particle plist and its texture beside it (same name, .png).
 void writeParticle(const Entry& e, Bundle& out);
 void writeSound(const Entry& e, Bundle& out);
+// A bitmap font's .fnt description and its page PNG beside it (same name, .png).
+void writeBitmapFont(const Entry& e, Bundle& out);
 void writeStringTable(const Manifest& m, Bundle& out);
 // A binary data table through the game's table writer (big-endian).
 void writeTable(const Table& table, Bundle& out);

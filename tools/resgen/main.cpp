@@ -36,6 +36,8 @@ void generate(const resgen::Manifest& m, resgen::Bundle& out) {
         resgen::writeParticle(e, out);
     for (const resgen::Entry& e : m.sounds)
         resgen::writeSound(e, out);
+    for (const resgen::Entry& e : m.fonts)
+        resgen::writeBitmapFont(e, out);
     resgen::writeStringTable(m, out);
     for (const resgen::Table& t : m.tables)
         resgen::writeTable(t, out);

@@ -7,6 +7,7 @@
 #include "kite/platform/KTGL.h"
 #include "kite/platform/KTPlatform.h"
 #include "kite/platform/linux/KTDirectorCaller.h"
+#include "kite/platform/linux/KTTextInput.h"
 
 #include <SDL.h>
 
@@ -127,6 +128,7 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options) {
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         KTLog("no vertical sync: %s", SDL_GetError());
     ktGLLoadExtensions();
+    ktTextInputStop();
 
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
@@ -183,11 +185,10 @@ void KTEGLView::swapBuffers() {
 void KTEGLView::setIMEKeyboardState(bool bOpen) {
     // The desktop keyboard is always there; text input is switched on so
     // typed text arrives as text events. It never blocks touches.
+    if (bOpen == m_keyboardShown)
+        return;
     m_keyboardShown = bOpen;
-    if (bOpen)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
+    ktTextInputSetKeyboardShown(bOpen);
 }
 
 bool KTEGLView::setContentScaleFactor(float contentScaleFactor) {
@@ -256,6 +257,8 @@ void KTEGLView::cancelMouseTouch() {
 }
 
 void KTEGLView::handleEvent(const SDL_Event& event) {
+    if (ktTextInputHandleEvent(event, m_keyboardShown))
+        return;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&

@@ -1,0 +1,1 @@
+skyrun_add_bench(labels LIBS kite)
