@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/DirectorGLTest.h"
+#include "kitetest/DirectorGLTest.h"
 
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"

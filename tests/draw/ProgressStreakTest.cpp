@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "support/DirectorGLTest.h"
+#include "kitetest/DirectorGLTest.h"
 
 #include "kite/actions/KTOrbitCamera.h"
 #include "kite/actions/KTProgressFromTo.h"

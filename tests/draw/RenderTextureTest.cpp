@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "support/DirectorGLTest.h"
+#include "kitetest/DirectorGLTest.h"
 
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/draw/KTRenderTexture.h"

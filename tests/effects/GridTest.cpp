@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "support/DirectorGLTest.h"
+#include "kitetest/DirectorGLTest.h"
 
 #include "kite/actions/KTFadeOutTRTiles.h"
 #include "kite/actions/KTGridAction.h"

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "support/DirectorGLTest.h"
+#include "kitetest/DirectorGLTest.h"
 
 #include "extensions/nineslice/KTScale9Sprite.h"
 #include "kite/base/KTAutoreleasePool.h"

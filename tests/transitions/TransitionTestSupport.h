@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/DirectorGLTest.h"
+#include "kitetest/DirectorGLTest.h"
 
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
