@@ -36,7 +36,7 @@ TEST_F(DataCenterTest, MissingTablesGiveLogLinesAndSafeDefaults) {
     EXPECT_NE(log.find("string table doc/string_cn.xml is not found! could not be read"),
               std::string::npos)
         << log;
-    EXPECT_EQ(hooks.count("Show_Toast"), 3); // boss-war, sky-war tables and the string table
+    EXPECT_EQ(hooks.count("Show_Toast"), 4); // level, boss-war, sky-war tables, string table
     EXPECT_EQ(dc->getBossWarDomain()->getFirstBossDistance(), 0);
     EXPECT_EQ(dc->getSkyWarDomain()->getDuelInterval(), 0);
     EXPECT_EQ(dc->getCurRankData(), nullptr);

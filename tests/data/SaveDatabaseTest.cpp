@@ -42,8 +42,8 @@ TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows) {
     EXPECT_GE(ranking, 1005000);
     EXPECT_LE(ranking, 1008000);
     EXPECT_EQ(ranking, dc->getUserDomain().getTotalRanking());
-    long long now = static_cast<long long>(std::time(nullptr));
-    EXPECT_LE(std::llabs(std::stoll(*rows[311]) - now), 5);
+    long long now = hooks.clock; // the ticket clock is the fixture's clock
+    EXPECT_EQ(std::stoll(*rows[311]), now);
     EXPECT_NE(log.find("Kite: insert ok. id:308 --- value:" + *rows[308]), std::string::npos)
         << log;
     EXPECT_NE(log.find("Kite: readAllDataFromDB : db_sheet select ok!"), std::string::npos) << log;
@@ -102,9 +102,9 @@ TEST_F(SaveDatabaseTest, SkipsRankingUnknownAndNullRowsWithoutHarm) {
 TEST_F(SaveDatabaseTest, TicketTimeRowIsRewrittenWithTheStartTime) {
     execOnDisk("insert into db_sheet values(311, '1000')");
     startUp();
-    long long now = static_cast<long long>(std::time(nullptr));
+    long long now = hooks.clock; // the ticket clock is the fixture's clock
     uint64_t restored = DataCenter::getInstance()->getUserDomain().getTicketGetTime();
-    EXPECT_LE(std::llabs(static_cast<long long>(restored) - now), 5);
+    EXPECT_EQ(static_cast<long long>(restored), now);
     EXPECT_EQ(std::to_string(restored), *rowsOnDisk()[311]);
 }
 
