@@ -128,42 +128,28 @@ void ShopManager::loadShopData() {
     }
 }
 
+const std::vector<int>* ShopManager::idList(int category) const {
+    const std::vector<int>* lists[] = {&propGoodsIds, &clothesGoodsIds, &coinGoodsIds,
+                                       &ticketGoodsIds, &propTopLevelIds};
+    return category >= 0 && category < 5 ? lists[category] : nullptr;
+}
+
 int ShopManager::getGoodsCategory(int id) const {
     if (id == kAllPropsGoodsId) {
         return 5;
     }
-    int category = -1;
-    const std::vector<int>* lists[] = {&propGoodsIds, &clothesGoodsIds, &coinGoodsIds,
-                                       &ticketGoodsIds, &propTopLevelIds};
-    for (int i = 0; i < 5; ++i) {
-        if (indexOf(*lists[i], id) >= 0) {
-            category = i;
+    // A later list holding the id wins.
+    for (int category = 4; category >= 0; --category) {
+        if (indexOf(*idList(category), id) >= 0) {
+            return category;
         }
     }
-    return category;
+    return -1;
 }
 
 int ShopManager::getGoodsIndex(int id) const {
-    int index = -1;
-    switch (getGoodsCategory(id)) {
-        case 0:
-            index = indexOf(propGoodsIds, id);
-            break;
-        case 1:
-            index = indexOf(clothesGoodsIds, id);
-            break;
-        case 2:
-            index = indexOf(coinGoodsIds, id);
-            break;
-        case 3:
-            index = indexOf(ticketGoodsIds, id);
-            break;
-        case 4:
-            index = indexOf(propTopLevelIds, id);
-            break;
-        default:
-            break;
-    }
+    const std::vector<int>* ids = idList(getGoodsCategory(id));
+    int index = ids ? indexOf(*ids, id) : -1;
     return index < 0 ? 0 : index;
 }
 

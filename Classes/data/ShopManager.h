@@ -84,4 +84,6 @@ public:
 private:
     ShopManager() = default;
     bool isPropAtTop(const GoodsPropDomain& goods) const;
+    // The id list of a category 0-4, or null.
+    const std::vector<int>* idList(int category) const;
 };
