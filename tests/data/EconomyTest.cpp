@@ -428,7 +428,7 @@ TEST_F(EconomyTest, KillAfterPurchaseNeverLosesOrDoublesIt) {
         char byte = 0;
         ASSERT_EQ(read(ready[0], &byte, 1), 1) << "trial " << trial;
         close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(trial * 150));
+        std::this_thread::sleep_for(std::chrono::microseconds(trial * 1500));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -444,7 +444,8 @@ TEST_F(EconomyTest, KillAfterPurchaseNeverLosesOrDoublesIt) {
         startUp();
         EXPECT_EQ(user().getGoldCount(), 6000) << "trial " << trial << " after a second start";
     }
-    RecordProperty("killedBeforeHandOver", killedBeforeHandOver);
+    // Some kills did land before the hand-over was saved.
+    EXPECT_GT(killedBeforeHandOver, 0);
 }
 
 } // namespace
