@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kitetest/LogCapture.h"
 #include "Classes/data/CurRankDomain.h"
 #include "Classes/data/DeckImageInfo.h"
 #include "Classes/data/MapImageInfo.h"
@@ -65,9 +66,9 @@ protected:
         ASSERT_TRUE(out.saveTo(resources + "data/db/rankData.dat"));
     }
     DataCenter* load() {
-        ::testing::internal::CaptureStdout();
+        kitetest::captureLog();
         DataCenter* dc = DataCenter::getInstance();
-        log = ::testing::internal::GetCapturedStdout();
+        log = kitetest::capturedLog();
         return dc;
     }
     std::string log;

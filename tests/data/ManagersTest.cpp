@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "kitetest/LogCapture.h"
 #include "Classes/data/CurRankDomain.h"
 #include "Classes/toolkit/GameTools.h"
 #include "DataTestSupport.h"
@@ -54,9 +55,9 @@ protected:
         save(w, "dailyLogDate.dat");
     }
     void quietStartUp() {
-        ::testing::internal::CaptureStdout();
+        kitetest::captureLog();
         startUp();
-        log = ::testing::internal::GetCapturedStdout();
+        log = kitetest::capturedLog();
     }
     // A later start of the game on the same save file at another moment.
     void restartAt(int64_t moment) {
@@ -377,9 +378,9 @@ TEST_F(ManagersTest, ItemShapesScaleMirrorAndMeasureTheirSlots) {
     slot(w, 0, 0, 4, 100, 2, {}, 0);
     slot(w, 50, 550, 0, 100, 0, {}, 0);
     ASSERT_TRUE(w.saveTo(resources + "data/itemShape/data.dat"));
-    ::testing::internal::CaptureStdout();
+    kitetest::captureLog();
     ItemShapeManager* shapes = ItemShapeManager::getInstance();
-    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string out = kitetest::capturedLog();
     EXPECT_NE(out.find("ends inside shape 4"), std::string::npos) << out;
     ASSERT_EQ(shapes->getShapes().size(), 3u);
     ItemShape* one = shapes->getItemShape(1);

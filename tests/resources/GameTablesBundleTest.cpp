@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "kitetest/LogCapture.h"
 #include "Classes/data/GameDataReader.h"
 #include "Classes/data/RankDomain.h"
 #include "data/DataTestSupport.h"
@@ -24,9 +25,9 @@ protected:
         ASSERT_TRUE(bundle) << "SKYRUN_BUNDLE_DIR not set";
         bundleDir = std::string(bundle) + "/";
         datatest::useResourceFolder(bundleDir);
-        ::testing::internal::CaptureStdout();
+        kitetest::captureLog();
         startUp();
-        log = ::testing::internal::GetCapturedStdout();
+        log = kitetest::capturedLog();
     }
     bool inBundle(const std::string& path) const {
         return std::filesystem::exists(bundleDir + path);
