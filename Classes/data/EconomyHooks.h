@@ -30,8 +30,6 @@ public:
     virtual void equipClothes(int goodsId) { (void)goodsId; }
     // The open shop hides the free-get badge of its first coin cell.
     virtual void hideFreeGetBadge() {}
-    // A random effect of the purchase sound group.
-    virtual void playPurchaseEffect() {}
 };
 
 // What the relive reward asks of the run; the run installs its own while it is on screen.

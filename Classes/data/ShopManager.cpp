@@ -12,6 +12,7 @@
 #include "Classes/data/WalletListener.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/ResourceUtil.h"
+#include "Classes/toolkit/SoundGroupManager.h"
 #include "kite/base/KTLog.h"
 
 namespace {
@@ -261,7 +262,8 @@ void ShopManager::buyGoods(int id, kite::KTNode* parent) {
 }
 
 void ShopManager::deliverGoods(int id) {
-    ShopScreens::get()->playPurchaseEffect();
+    SoundGroupManager::getInstance()->playGroupEffect(SoundGroupManager::kModeRandom,
+                                                      GROUP_PURCHASE_SUCCEED);
     PlatformFacade* facade = PlatformFacade::getInstance();
     int playCount = DataCenter::getInstance()->getPlayCount();
     switch (getGoodsCategory(id)) {
@@ -325,16 +327,28 @@ bool ShopManager::deliverClothesGoods(int id) {
     return true;
 }
 
-bool ShopManager::deliverCoinGoods(int id) {
-    int index = indexOf(coinGoodsIds, id);
+namespace {
+// Grants a coin or ticket pack; null when the id is not in the list.
+GoodsCoinDomain* grantPack(const std::vector<int>& ids,
+                           const std::vector<std::unique_ptr<GoodsCoinDomain>>& packs, int id) {
+    int index = indexOf(ids, id);
     if (index < 0) {
+        return nullptr;
+    }
+    GoodsCoinDomain* goods = packs[index].get();
+    DataCenter::getInstance()->grantReward(goods->rewardType, goods->rewardValue, 0, true);
+    return goods;
+}
+} // namespace
+
+bool ShopManager::deliverCoinGoods(int id) {
+    GoodsCoinDomain* goods = grantPack(coinGoodsIds, coinGoods, id);
+    if (!goods) {
         return false;
     }
-    GoodsCoinDomain& goods = *coinGoods[index];
-    DataCenter::getInstance()->grantReward(goods.rewardType, goods.rewardValue, 0, true);
     // Only the free coins are a one-time award; a paid pack keeps what it gives.
     if (id == kFreeCoinGoodsId) {
-        goods.rewardValue = 0;
+        goods->rewardValue = 0;
         user().setNewRecordAward(0);
         SaveDatabase::getInstance()->write(DB_NEW_RECORD_AWARD, toString(0));
         ShopScreens::get()->hideFreeGetBadge();
@@ -343,11 +357,5 @@ bool ShopManager::deliverCoinGoods(int id) {
 }
 
 bool ShopManager::deliverTicketGoods(int id) {
-    int index = indexOf(ticketGoodsIds, id);
-    if (index < 0) {
-        return false;
-    }
-    const GoodsTicketDomain& goods = *ticketGoods[index];
-    DataCenter::getInstance()->grantReward(goods.rewardType, goods.rewardValue, 0, true);
-    return true;
+    return grantPack(ticketGoodsIds, ticketGoods, id) != nullptr;
 }
