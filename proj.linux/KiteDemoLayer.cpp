@@ -4,6 +4,7 @@
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTScene.h"
 #include "proj.linux/LabelsDemoLayer.h"
+#include "proj.linux/DrawDemoNode.h"
 #include "proj.linux/SpriteDemoNode.h"
 
 using namespace kite;
@@ -76,6 +77,8 @@ bool KiteDemoLayer::init() {
         addChild(sprites, 3);
     if (LabelsDemoLayer* labels = LabelsDemoLayer::create())
         addChild(labels, 4);
+    if (DrawDemoNode* drawing = DrawDemoNode::create())
+        addChild(drawing, 3);
 
     setTouchMode(kKTTouchesOneByOne);
     setTouchEnabled(true);
