@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"

@@ -4,7 +4,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/FixedStepClock.h"
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include "kite/actions/KTProgressFromTo.h"
 #include "kite/base/KTAutoreleasePool.h"
