@@ -544,7 +544,7 @@ void Layout::doLayout() {
 }
 
 void Layout::doLinearVertical() {
-    const KTSize layoutSize = getSize();
+    const KTSize layoutSize = m_size;
     float topBoundary = layoutSize.height;
     KTObject* obj = nullptr;
     KTARRAY_FOREACH(m_widgetChildren, obj) {
@@ -569,7 +569,7 @@ void Layout::doLinearVertical() {
 }
 
 void Layout::doLinearHorizontal() {
-    const KTSize layoutSize = getSize();
+    const KTSize layoutSize = m_size;
     float leftBoundary = 0.0f;
     KTObject* obj = nullptr;
     KTARRAY_FOREACH(m_widgetChildren, obj) {
@@ -602,7 +602,7 @@ RelativeLayoutParameter* relativeParameter(Widget* widget) {
 } // namespace
 
 void Layout::doRelative() {
-    const KTSize L = getSize();
+    const KTSize L = m_size;
     int unplaced = 0;
     KTObject* obj = nullptr;
     KTARRAY_FOREACH(m_widgetChildren, obj) {

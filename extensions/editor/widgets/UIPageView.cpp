@@ -126,6 +126,8 @@ void PageView::scrollToPage(int idx) {
 void PageView::onSizeChanged() {
     Layout::onSizeChanged();
     m_rightBoundary = m_size.width;
+    if (!m_pages) // the layout's init sizes the view before the page list exists
+        return;
     KTObject* obj = nullptr;
     KTARRAY_FOREACH(m_pages, obj) {
         static_cast<Widget*>(obj)->setSize(m_size);
