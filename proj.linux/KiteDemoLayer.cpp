@@ -6,6 +6,7 @@
 #include "proj.linux/LabelsDemoLayer.h"
 #include "proj.linux/DrawDemoNode.h"
 #include "proj.linux/SpriteDemoNode.h"
+#include "proj.linux/WidgetsDemoNode.h"
 
 using namespace kite;
 
@@ -79,6 +80,8 @@ bool KiteDemoLayer::init() {
         addChild(labels, 4);
     if (DrawDemoNode* drawing = DrawDemoNode::create())
         addChild(drawing, 3);
+    if (WidgetsDemoNode* widgets = WidgetsDemoNode::create())
+        addChild(widgets, 5);
 
     setTouchMode(kKTTouchesOneByOne);
     setTouchEnabled(true);
