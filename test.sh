@@ -19,11 +19,13 @@ cmake --build "$build" -j "$jobs"
 fuzz=build/fuzz
 cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKITE_FUZZ=ON -DKITE_BUILD_TESTS=OFF -DKITE_BUILD_BENCH=OFF
-cmake --build "$fuzz" -j "$jobs" --target fuzz_plist fuzz_bmfont
-mkdir -p "$fuzz/corpus-plist" "$fuzz/corpus-bmfont"
-"$fuzz/fuzz/fuzz_plist" -runs=20000 "$fuzz/corpus-plist" fuzz/corpus/plist
-# The font reader logs each line it skips: its output is closed.
-"$fuzz/fuzz/fuzz_bmfont" -runs=20000 -close_fd_mask=1 "$fuzz/corpus-bmfont" fuzz/corpus/bmfont
+fuzzers=(plist bmfont particles pvr tmx)
+cmake --build "$fuzz" -j "$jobs" $(printf -- '--target fuzz_%s ' "${fuzzers[@]}")
+# The readers log each input they refuse: their output is closed.
+for name in "${fuzzers[@]}"; do
+  mkdir -p "$fuzz/corpus-$name"
+  "$fuzz/fuzz/fuzz_$name" -runs=20000 -close_fd_mask=1 "$fuzz/corpus-$name" "fuzz/corpus/$name"
+done
 
 # Last, so its summary closes the output.
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

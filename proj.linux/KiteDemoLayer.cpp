@@ -3,6 +3,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTScene.h"
+#include "proj.linux/EffectsDemoNode.h"
 #include "proj.linux/LabelsDemoLayer.h"
 #include "proj.linux/DrawDemoNode.h"
 #include "proj.linux/SpriteDemoNode.h"
@@ -72,6 +73,9 @@ bool KiteDemoLayer::init() {
         addChild(square, 1);
         m_squares[i] = square;
     }
+
+    if (EffectsDemoNode* effects = EffectsDemoNode::create())
+        addChild(effects, 0);
 
     // Animated walkers and a button below and above the squares.
     if (SpriteDemoNode* sprites = SpriteDemoNode::create())

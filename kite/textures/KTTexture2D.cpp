@@ -11,6 +11,8 @@
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/shaders/KTTypes.h"
+#include "kite/textures/KTTextureETC.h"
+#include "kite/textures/KTTexturePVR.h"
 
 namespace kite {
 
@@ -289,14 +291,43 @@ bool KTTexture2D::initWithString(const char* text, _ktFontDefinition* textDefini
     return ok;
 }
 
-bool KTTexture2D::initWithPVRFile(const char*) {
-    // Compressed PVR textures are not read on this platform.
-    return false;
+bool KTTexture2D::initWithPVRFile(const char* file) {
+    KTTexturePVR* pvr = new KTTexturePVR();
+    // On failure the loader has released itself.
+    if (!pvr->initWithContentsOfFile(file))
+        return false;
+    pvr->setRetainName(true);
+    m_uName = pvr->getName();
+    m_fMaxS = 1.0f;
+    m_fMaxT = 1.0f;
+    m_uPixelsWide = pvr->getWidth();
+    m_uPixelsHigh = pvr->getHeight();
+    m_tContentSize = KTSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
+    m_bHasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
+    m_ePixelFormat = pvr->getFormat();
+    m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
+    setShaderProgram(KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture));
+    pvr->release();
+    return true;
 }
 
-bool KTTexture2D::initWithETCFile(const char*) {
-    // No ETC decoder on this platform: every file is refused.
-    return false;
+bool KTTexture2D::initWithETCFile(const char* file) {
+    KTTextureETC* etc = new KTTextureETC();
+    bool ok = etc->initWithFile(file);
+    if (ok) {
+        m_uName = etc->getName();
+        m_fMaxS = 1.0f;
+        m_fMaxT = 1.0f;
+        m_uPixelsWide = etc->getWidth();
+        m_uPixelsHigh = etc->getHeight();
+        m_tContentSize =
+            KTSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
+        m_bHasPremultipliedAlpha = true;
+        setShaderProgram(
+            KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture));
+    }
+    etc->release();
+    return ok;
 }
 
 void KTTexture2D::setAliasTexParameters() {

@@ -8,6 +8,7 @@
 #include "kite/shaders/KTTypes.h"
 
 using namespace kite;
+using texturestest::drawFullWindow;
 using texturestest::TextureGLTest;
 
 namespace {
@@ -16,23 +17,6 @@ uint16_t packed(const unsigned char* bytes) {
     uint16_t value;
     memcpy(&value, bytes, 2);
     return value;
-}
-
-// Draws the texture over the whole window with the texture-only program.
-void drawFullWindow(KTTexture2D* texture) {
-    KTGLProgram* program = texture->getShaderProgram();
-    ASSERT_NE(program, nullptr);
-    program->use();
-    program->setUniformsForBuiltins();
-    ktGLBlendFunc(GL_ONE, GL_ZERO);
-    ktGLBindTexture2D(texture->getName());
-    ktGLEnableVertexAttribs(kKTVertexAttribFlag_Position | kKTVertexAttribFlag_TexCoords);
-    float w = kitetest::kGLTestWidth, h = kitetest::kGLTestHeight;
-    GLfloat vertices[] = {0, 0, w, 0, 0, h, w, h};
-    GLfloat coords[] = {0, 1, 1, 1, 0, 0, 1, 0}; // image rows run top down
-    glVertexAttribPointer(kKTVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);
-    glVertexAttribPointer(kKTVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, coords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 } // namespace

@@ -402,6 +402,8 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
             one.path = n;
             if (e.kind == "particle")
                 m.particles.push_back(one);
+            else if (e.kind == "tilemap")
+                m.tilemaps.push_back(one);
             else if (e.kind == "music" || e.kind == "effect" || e.kind == "pcm")
                 m.sounds.push_back(one);
             else if (e.kind == "bmfont")

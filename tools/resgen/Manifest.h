@@ -70,6 +70,7 @@ struct Manifest {
     std::vector<Entry> images; // kinds drawn into one PNG each
     std::vector<Sheet> sheets;
     std::vector<Entry> particles;
+    std::vector<Entry> tilemaps;
     std::vector<Entry> sounds;
     std::vector<Entry> fonts; // bitmap fonts
     std::vector<Table> tables;

@@ -12,6 +12,8 @@ void writeImage(const Entry& e, Bundle& out);
 void writeSheet(const Sheet& sheet, Bundle& out);
 // A particle plist and its texture beside it (same name, .png).
 void writeParticle(const Entry& e, Bundle& out);
+// An orthogonal TMX tile map (one CSV layer) and its tile strip beside it (same name, .png).
+void writeTileMap(const Entry& e, Bundle& out);
 void writeSound(const Entry& e, Bundle& out);
 // A bitmap font's .fnt description and its page PNG beside it (same name, .png).
 void writeBitmapFont(const Entry& e, Bundle& out);

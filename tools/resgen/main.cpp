@@ -34,6 +34,8 @@ void generate(const resgen::Manifest& m, resgen::Bundle& out) {
         resgen::writeSheet(s, out);
     for (const resgen::Entry& e : m.particles)
         resgen::writeParticle(e, out);
+    for (const resgen::Entry& e : m.tilemaps)
+        resgen::writeTileMap(e, out);
     for (const resgen::Entry& e : m.sounds)
         resgen::writeSound(e, out);
     for (const resgen::Entry& e : m.fonts)

@@ -1,0 +1,11 @@
+skyrun_add_bench(particles LIBS kite)
+# The tests' allocation counter, when they are built, checks that frames allocate nothing.
+if(TARGET skyrun_alloc_counter)
+  target_link_libraries(bench_particles PRIVATE skyrun_alloc_counter)
+  target_compile_definitions(bench_particles PRIVATE KITE_BENCH_COUNTS_ALLOCATIONS)
+endif()
+skyrun_add_bench(tilemap LIBS kite)
+target_compile_definitions(bench_tilemap PRIVATE SKYRUN_BENCH_BUNDLE="${SKYRUN_BUNDLE_DIR}")
+if(TARGET skyrun_resources)
+  add_dependencies(bench_tilemap skyrun_resources)
+endif()

@@ -1,0 +1,46 @@
+#include "kite/particles/KTParticleBatchNode.h"
+
+#include "kite/textures/KTTextureAtlas.h"
+
+namespace kite {
+
+KTParticleBatchNode::~KTParticleBatchNode() {
+    if (m_pTextureAtlas)
+        m_pTextureAtlas->release();
+}
+
+KTParticleBatchNode* KTParticleBatchNode::createWithTexture(KTTexture2D* texture,
+                                                            unsigned int capacity) {
+    auto* node = new KTParticleBatchNode();
+    if (node->initWithTexture(texture, capacity)) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+bool KTParticleBatchNode::initWithTexture(KTTexture2D* texture, unsigned int capacity) {
+    if (!KTNode::init())
+        return false;
+    m_pTextureAtlas = new KTTextureAtlas();
+    if (!m_pTextureAtlas->initWithTexture(texture, capacity))
+        return false;
+    return true;
+}
+
+KTTexture2D* KTParticleBatchNode::getTexture() {
+    return m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr;
+}
+
+void KTParticleBatchNode::disableParticle(unsigned int particleIndex) {
+    if (!m_pTextureAtlas || particleIndex >= m_pTextureAtlas->getCapacity())
+        return;
+    ktV3F_C4B_T2F_Quad* quad = &m_pTextureAtlas->getQuads()[particleIndex];
+    quad->br.vertices.x = quad->br.vertices.y = 0;
+    quad->tr.vertices.x = quad->tr.vertices.y = 0;
+    quad->tl.vertices.x = quad->tl.vertices.y = 0;
+    quad->bl.vertices.x = quad->bl.vertices.y = 0;
+}
+
+} // namespace kite

@@ -1,0 +1,361 @@
+#include "kite/particles/KTParticleSystemQuad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "kite/base/KTFrameState.h"
+#include "kite/base/KTLog.h"
+#include "kite/particles/KTParticleBatchNode.h"
+#include "kite/shaders/KTGLProgram.h"
+#include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTShaderCache.h"
+#include "kite/textures/KTTexture2D.h"
+#include "kite/textures/KTTextureAtlas.h"
+
+namespace kite {
+
+namespace {
+constexpr size_t kQuadBytes = sizeof(ktV3F_C4B_T2F_Quad);
+constexpr GLsizei kVertexBytes = sizeof(ktV3F_C4B_T2F);
+
+template <typename Init>
+KTParticleSystemQuad* makeSystem(Init init) {
+    auto* system = new KTParticleSystemQuad();
+    if (init(system)) {
+        system->autorelease();
+        return system;
+    }
+    delete system;
+    return nullptr;
+}
+} // namespace
+
+KTParticleSystemQuad::~KTParticleSystemQuad() {
+    if (!m_pBatchNode) {
+        free(m_pQuads);
+        free(m_pIndices);
+        if (m_pBuffersVBO[0] || m_pBuffersVBO[1])
+            glDeleteBuffers(2, m_pBuffersVBO);
+        if (m_uVAOname)
+            glDeleteVertexArraysOES(1, &m_uVAOname);
+        ktGLBindVAO(0);
+    }
+}
+
+KTParticleSystemQuad* KTParticleSystemQuad::create(const char* plistFile) {
+    return makeSystem([plistFile](KTParticleSystemQuad* s) { return s->initWithFile(plistFile); });
+}
+
+KTParticleSystemQuad* KTParticleSystemQuad::createWithTotalParticles(unsigned int count) {
+    return makeSystem(
+        [count](KTParticleSystemQuad* s) { return s->initWithTotalParticles(count); });
+}
+
+bool KTParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
+    if (!KTParticleSystem::initWithTotalParticles(numberOfParticles))
+        return false;
+    if (!allocMemory())
+        return false;
+    initIndices();
+    setupVBOandVAO();
+    setShaderProgram(
+        KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTextureColor));
+    return true;
+}
+
+bool KTParticleSystemQuad::allocMemory() {
+    free(m_pQuads);
+    free(m_pIndices);
+    size_t slots = m_uTotalParticles ? m_uTotalParticles : 1;
+    m_pQuads = static_cast<ktV3F_C4B_T2F_Quad*>(calloc(slots, kQuadBytes));
+    m_pIndices = static_cast<GLushort*>(calloc(slots * 6, sizeof(GLushort)));
+    if (!m_pQuads || !m_pIndices) {
+        KTLog("particle system: not enough memory for %u quads", m_uTotalParticles);
+        free(m_pQuads);
+        free(m_pIndices);
+        m_pQuads = nullptr;
+        m_pIndices = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void KTParticleSystemQuad::initIndices() {
+    for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
+        const unsigned int i6 = i * 6;
+        const GLushort i4 = static_cast<GLushort>(i * 4);
+        m_pIndices[i6 + 0] = i4 + 0;
+        m_pIndices[i6 + 1] = i4 + 1;
+        m_pIndices[i6 + 2] = i4 + 2;
+        m_pIndices[i6 + 5] = i4 + 1;
+        m_pIndices[i6 + 4] = i4 + 2;
+        m_pIndices[i6 + 3] = i4 + 3;
+    }
+}
+
+void KTParticleSystemQuad::bindVertexLayout() {
+    glEnableVertexAttribArray(kKTVertexAttrib_Position);
+    glVertexAttribPointer(kKTVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, kVertexBytes,
+                          reinterpret_cast<const GLvoid*>(offsetof(ktV3F_C4B_T2F, vertices)));
+    glEnableVertexAttribArray(kKTVertexAttrib_Color);
+    glVertexAttribPointer(kKTVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexBytes,
+                          reinterpret_cast<const GLvoid*>(offsetof(ktV3F_C4B_T2F, colors)));
+    glEnableVertexAttribArray(kKTVertexAttrib_TexCoords);
+    glVertexAttribPointer(kKTVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, kVertexBytes,
+                          reinterpret_cast<const GLvoid*>(offsetof(ktV3F_C4B_T2F, texCoords)));
+}
+
+void KTParticleSystemQuad::setupVBOandVAO() {
+    if (m_pBuffersVBO[0] || m_pBuffersVBO[1])
+        glDeleteBuffers(2, m_pBuffersVBO);
+    if (m_uVAOname)
+        glDeleteVertexArraysOES(1, &m_uVAOname);
+    m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
+    m_uVAOname = 0;
+    ktGLBindVAO(0);
+
+    glGenVertexArraysOES(1, &m_uVAOname);
+    ktGLBindVAO(m_uVAOname);
+    glGenBuffers(2, m_pBuffersVBO);
+    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uTotalParticles), m_pQuads,
+                 GL_DYNAMIC_DRAW);
+    if (m_uVAOname)
+        bindVertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * m_uTotalParticles), m_pIndices,
+                 GL_STATIC_DRAW);
+    ktGLBindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void KTParticleSystemQuad::initTexCoordsWithRect(const KTRect& pointRect) {
+    const float scale = g_frameState.contentScaleFactor;
+    KTRect rect(pointRect.origin.x * scale, pointRect.origin.y * scale,
+                pointRect.size.width * scale, pointRect.size.height * scale);
+    float wide = pointRect.size.width;
+    float high = pointRect.size.height;
+    if (m_pTexture) {
+        wide = static_cast<float>(m_pTexture->getPixelsWide());
+        high = static_cast<float>(m_pTexture->getPixelsHigh());
+    }
+    float left = rect.origin.x / wide;
+    float bottom = rect.origin.y / high;
+    float right = left + rect.size.width / wide;
+    float top = bottom + rect.size.height / high;
+    // Texture rows run downwards: the top of the rectangle is the smaller v.
+    std::swap(top, bottom);
+
+    ktV3F_C4B_T2F_Quad* quads = nullptr;
+    unsigned int start = 0;
+    unsigned int end = 0;
+    if (m_pBatchNode) {
+        KTTextureAtlas* atlas = m_pBatchNode->getTextureAtlas();
+        quads = atlas->getQuads();
+        start = m_uAtlasIndex;
+        end = std::min(m_uAtlasIndex + m_uTotalParticles, atlas->getCapacity());
+    } else {
+        quads = m_pQuads;
+        start = 0;
+        end = m_uTotalParticles;
+    }
+    if (!quads)
+        return;
+    for (unsigned int i = start; i < end; i++) {
+        quads[i].bl.texCoords = tex2(left, bottom);
+        quads[i].br.texCoords = tex2(right, bottom);
+        quads[i].tl.texCoords = tex2(left, top);
+        quads[i].tr.texCoords = tex2(right, top);
+    }
+}
+
+void KTParticleSystemQuad::setTextureWithRect(KTTexture2D* texture, const KTRect& rect) {
+    if (!m_pTexture || !texture || texture->getName() != m_pTexture->getName())
+        KTParticleSystem::setTexture(texture);
+    initTexCoordsWithRect(rect);
+}
+
+void KTParticleSystemQuad::setTexture(KTTexture2D* texture) {
+    if (!texture)
+        return;
+    const KTSize s = texture->getContentSize();
+    setTextureWithRect(texture, KTRect(0, 0, s.width, s.height));
+}
+
+void KTParticleSystemQuad::updateQuadWithParticle(sKTParticle* particle,
+                                                  const KTPoint& newPosition) {
+    ktV3F_C4B_T2F_Quad* quad;
+    if (m_pBatchNode) {
+        KTTextureAtlas* atlas = m_pBatchNode->getTextureAtlas();
+        unsigned int index = m_uAtlasIndex + particle->atlasIndex;
+        if (index >= atlas->getCapacity())
+            return;
+        quad = &atlas->getQuads()[index];
+    } else {
+        quad = &m_pQuads[m_uParticleIdx];
+    }
+
+    // Channels drift a little past 0..1 in float steps; keep the byte conversion defined.
+    const ktColor4F& c = particle->color;
+    auto byte = [](float v) { return static_cast<uint8_t>(clampf(v, 0.0f, 1.0f) * 255); };
+    ktColor4B color = m_bOpacityModifyRGB
+                          ? ktColor4B{byte(c.r * c.a), byte(c.g * c.a), byte(c.b * c.a), byte(c.a)}
+                          : ktColor4B{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    quad->bl.colors = color;
+    quad->br.colors = color;
+    quad->tl.colors = color;
+    quad->tr.colors = color;
+
+    const float h = particle->size / 2;
+    const float x = newPosition.x;
+    const float y = newPosition.y;
+    if (particle->rotation != 0) {
+        const float x1 = -h, y1 = -h, x2 = h, y2 = h;
+        const float r = particle->rotation * -0.017453292f;
+        const float cr = cosf(r);
+        const float sr = sinf(r);
+        quad->bl.vertices.x = x1 * cr - y1 * sr + x;
+        quad->bl.vertices.y = x1 * sr + y1 * cr + y;
+        quad->br.vertices.x = x2 * cr - y1 * sr + x;
+        quad->br.vertices.y = x2 * sr + y1 * cr + y;
+        quad->tr.vertices.x = x2 * cr - y2 * sr + x;
+        quad->tr.vertices.y = x2 * sr + y2 * cr + y;
+        quad->tl.vertices.x = x1 * cr - y2 * sr + x;
+        quad->tl.vertices.y = x1 * sr + y2 * cr + y;
+    } else {
+        quad->bl.vertices.x = x - h;
+        quad->bl.vertices.y = y - h;
+        quad->br.vertices.x = x + h;
+        quad->br.vertices.y = y - h;
+        quad->tl.vertices.x = x - h;
+        quad->tl.vertices.y = y + h;
+        quad->tr.vertices.x = x + h;
+        quad->tr.vertices.y = y + h;
+    }
+}
+
+void KTParticleSystemQuad::postStep() {
+    if (!m_pBuffersVBO[0] || !m_pQuads)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(kQuadBytes * m_uTotalParticles),
+                    m_pQuads);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void KTParticleSystemQuad::draw() {
+    if (!m_pTexture || m_pBatchNode || !m_shaderProgram)
+        return;
+    ktGLEnable(m_glServerState);
+    m_shaderProgram->use();
+    m_shaderProgram->setUniformsForBuiltins();
+    ktGLBindTexture2D(m_pTexture->getName());
+    ktGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+
+    if (m_uVAOname) {
+        ktGLBindVAO(m_uVAOname);
+    } else {
+        ktGLBindVAO(0);
+        ktGLEnableVertexAttribs(kKTVertexAttribFlag_PosColorTex);
+        glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+        bindVertexLayout();
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_uParticleIdx * 6), GL_UNSIGNED_SHORT,
+                   nullptr);
+    if (!m_uVAOname) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    g_uNumberOfDraws++;
+}
+
+void KTParticleSystemQuad::setTotalParticles(unsigned int count) {
+    if (count > kMaxParticles) {
+        KTLog("particle system of %u particles refused, more than %u", count, kMaxParticles);
+        return;
+    }
+    if (count > m_uAllocatedParticles) {
+        size_t particlesBytes = sizeof(sKTParticle) * count;
+        size_t quadsBytes = kQuadBytes * count;
+        size_t indicesBytes = sizeof(GLushort) * count * 6;
+        auto* particles = static_cast<sKTParticle*>(realloc(m_pParticles, particlesBytes));
+        if (particles)
+            m_pParticles = particles;
+        // A batched system has no quads of its own.
+        ktV3F_C4B_T2F_Quad* quads = nullptr;
+        GLushort* indices = nullptr;
+        if (!m_pBatchNode) {
+            quads = static_cast<ktV3F_C4B_T2F_Quad*>(realloc(m_pQuads, quadsBytes));
+            if (quads)
+                m_pQuads = quads;
+            indices = static_cast<GLushort*>(realloc(m_pIndices, indicesBytes));
+            if (indices)
+                m_pIndices = indices;
+        }
+        if (!particles || (!m_pBatchNode && (!quads || !indices))) {
+            KTLog("particle system: not enough memory to grow to %u particles", count);
+            return;
+        }
+        memset(static_cast<void*>(m_pParticles), 0, particlesBytes);
+        if (!m_pBatchNode) {
+            memset(m_pQuads, 0, quadsBytes);
+            memset(m_pIndices, 0, indicesBytes);
+        }
+        m_uAllocatedParticles = count;
+        m_uTotalParticles = count;
+        m_uParticleCount = std::min(m_uParticleCount, count);
+        if (m_pBatchNode) {
+            for (unsigned int i = 0; i < m_uTotalParticles; i++)
+                m_pParticles[i].atlasIndex = i;
+        } else {
+            initIndices();
+            setupVBOandVAO();
+        }
+    } else {
+        m_uTotalParticles = count;
+    }
+    resetSystem();
+}
+
+void KTParticleSystemQuad::setBatchNode(KTParticleBatchNode* batchNode) {
+    if (m_pBatchNode == batchNode)
+        return;
+    KTParticleBatchNode* oldBatch = m_pBatchNode;
+    KTParticleSystem::setBatchNode(batchNode);
+
+    if (!batchNode) {
+        // Leaving the batch: own quads and buffers again.
+        allocMemory();
+        initIndices();
+        if (oldBatch && oldBatch->getTexture())
+            setTexture(oldBatch->getTexture());
+        setupVBOandVAO();
+    } else if (!oldBatch) {
+        // Joining: the quads move into the batch node's atlas.
+        KTTextureAtlas* atlas = batchNode->getTextureAtlas();
+        if (atlas && m_pQuads) {
+            unsigned int room =
+                atlas->getCapacity() > m_uAtlasIndex ? atlas->getCapacity() - m_uAtlasIndex : 0;
+            unsigned int n = std::min(room, m_uTotalParticles);
+            memcpy(atlas->getQuads() + m_uAtlasIndex, m_pQuads, kQuadBytes * n);
+        }
+        free(m_pQuads);
+        free(m_pIndices);
+        m_pQuads = nullptr;
+        m_pIndices = nullptr;
+        glDeleteBuffers(2, m_pBuffersVBO);
+        m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
+        if (m_uVAOname)
+            glDeleteVertexArraysOES(1, &m_uVAOname);
+        ktGLBindVAO(0);
+        m_uVAOname = 0;
+    }
+}
+
+} // namespace kite

@@ -1,0 +1,9 @@
+#include "kite/textures/KTTextureETC.h"
+
+namespace kite {
+
+bool KTTextureETC::initWithFile(const char*) {
+    return false;
+}
+
+} // namespace kite

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "kite/base/KTGeometry.h"
+#include "kite/base/KTObject.h"
+
+namespace kite {
+
+class KTArray;
+class KTDictionary;
+
+// A named group of map objects; each object is a dictionary of its attributes as strings (and
+// a "points" array for polygons).
+class KTTMXObjectGroup : public KTObject {
+public:
+    KTTMXObjectGroup();
+    ~KTTMXObjectGroup() override;
+
+    virtual const KTPoint& getPositionOffset() { return m_tPositionOffset; }
+    virtual void setPositionOffset(const KTPoint& offset) { m_tPositionOffset = offset; }
+    virtual KTDictionary* getProperties() { return m_pProperties; }
+    virtual void setProperties(KTDictionary* properties);
+    virtual KTArray* getObjects() { return m_pObjects; }
+    virtual void setObjects(KTArray* objects);
+
+    const std::string& getGroupName() const { return m_sGroupName; }
+    void setGroupName(const std::string& name) { m_sGroupName = name; }
+    // The value of a group property, or null.
+    KTObject* propertyNamed(const char* propertyName);
+    // The first object whose "name" is the given one, or null.
+    KTDictionary* objectNamed(const char* objectName);
+
+    KTTMXObjectGroup(const KTTMXObjectGroup&) = delete;
+    KTTMXObjectGroup& operator=(const KTTMXObjectGroup&) = delete;
+
+private:
+    KTPoint m_tPositionOffset;
+    KTDictionary* m_pProperties;
+    KTArray* m_pObjects;
+    std::string m_sGroupName;
+};
+
+} // namespace kite
