@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "support/AllocationCounter.h"
-#include "support/FixedStepClock.h"
+#include "kitetest/AllocationCounter.h"
+#include "kitetest/FixedStepClock.h"
 #include "kitetest/GLTestContext.h"
 
 #include "kite/actions/KTProgressFromTo.h"

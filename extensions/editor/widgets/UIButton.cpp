@@ -16,13 +16,7 @@ constexpr float kZoomOffset = 0.1f;
 } // namespace
 
 Button* Button::create() {
-    auto* button = new Button();
-    if (button->init()) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return createWidget<Button>();
 }
 
 kite::KTObject* Button::createInstance() {
@@ -166,13 +160,7 @@ void Button::setScale9Enabled(bool able) {
     }
     for (StateImage* state : {&m_normal, &m_pressed, &m_disabled})
         KTNode::addChild(state->renderer, -2, -1);
-    if (able) {
-        bool ignoreBefore = m_ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        m_prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(m_prevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(able, m_prevIgnoreSize);
     setCapInsetsNormal(m_normal.capInsets);
     setCapInsetsPressed(m_pressed.capInsets);
     setCapInsetsDisabled(m_disabled.capInsets);

@@ -10,13 +10,7 @@ namespace kite::ui {
 static kite::extension::ObjectFactory::TInfo s_checkBoxType("CheckBox", &CheckBox::createInstance);
 
 CheckBox* CheckBox::create() {
-    auto* widget = new CheckBox();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createWidget<CheckBox>();
 }
 
 kite::KTObject* CheckBox::createInstance() {

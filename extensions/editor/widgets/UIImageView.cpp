@@ -10,13 +10,7 @@ static kite::extension::ObjectFactory::TInfo s_imageViewType("ImageView",
                                                              &ImageView::createInstance);
 
 ImageView* ImageView::create() {
-    auto* widget = new ImageView();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createWidget<ImageView>();
 }
 
 kite::KTObject* ImageView::createInstance() {
@@ -73,13 +67,7 @@ void ImageView::setScale9Enabled(bool able) {
     std::string name = m_textureFile;
     loadTexture(name.c_str(), m_imageTexType);
     KTNode::addChild(m_imageRenderer, -1, -1);
-    if (able) {
-        bool ignoreBefore = m_ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        m_prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(m_prevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(able, m_prevIgnoreSize);
     setCapInsets(m_capInsets);
 }
 

@@ -8,13 +8,7 @@ namespace kite::ui {
 static kite::extension::ObjectFactory::TInfo s_labelType("Label", &Label::createInstance);
 
 Label* Label::create() {
-    auto* widget = new Label();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createWidget<Label>();
 }
 
 kite::KTObject* Label::createInstance() {

@@ -30,13 +30,7 @@ void UICCLabelAtlas::updateDisplayedOpacity(unsigned char parentOpacity) {
 }
 
 LabelAtlas* LabelAtlas::create() {
-    auto* widget = new LabelAtlas();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createWidget<LabelAtlas>();
 }
 
 kite::KTObject* LabelAtlas::createInstance() {

@@ -10,13 +10,7 @@ static kite::extension::ObjectFactory::TInfo s_labelBMFontType("LabelBMFont",
                                                                &LabelBMFont::createInstance);
 
 LabelBMFont* LabelBMFont::create() {
-    auto* widget = new LabelBMFont();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createWidget<LabelBMFont>();
 }
 
 kite::KTObject* LabelBMFont::createInstance() {

@@ -42,13 +42,7 @@ Layout::~Layout() {
 }
 
 Layout* Layout::create() {
-    auto* layout = new Layout();
-    if (layout->init()) {
-        layout->autorelease();
-        return layout;
-    }
-    delete layout;
-    return nullptr;
+    return createWidget<Layout>();
 }
 
 bool Layout::init() {
@@ -599,6 +593,96 @@ RelativeLayoutParameter* relativeParameter(Widget* widget) {
                         widget->getLayoutParameter(LAYOUT_PARAMETER_RELATIVE))
                   : nullptr;
 }
+
+// Where each alignment puts a child: its x from the parent's or the sibling's edges, its y
+// likewise, and which margins move it (+1 adds left or bottom, -1 takes right or top).
+enum XRule { X_LEFT, X_MID, X_RIGHT, X_SIB_LEFT, X_SIB_MID, X_SIB_RIGHT, X_LEFT_OF, X_RIGHT_OF };
+enum YRule { Y_TOP, Y_MID, Y_BOTTOM, Y_ABOVE, Y_SIB_TOP, Y_SIB_MID, Y_SIB_BOTTOM, Y_BELOW };
+struct AlignRule {
+    XRule x;
+    YRule y;
+    int marginX;
+    int marginY;
+};
+constexpr AlignRule kAlignRules[] = {
+    {X_LEFT, Y_TOP, 1, -1},           {X_LEFT, Y_TOP, 1, -1},         {X_MID, Y_TOP, 0, -1},
+    {X_RIGHT, Y_TOP, -1, -1},         {X_LEFT, Y_MID, 1, 0},          {X_MID, Y_MID, 0, 0},
+    {X_RIGHT, Y_MID, -1, 0},          {X_LEFT, Y_BOTTOM, 1, 1},       {X_MID, Y_BOTTOM, 0, 1},
+    {X_RIGHT, Y_BOTTOM, -1, 1},       {X_SIB_LEFT, Y_ABOVE, 1, 1},    {X_SIB_MID, Y_ABOVE, 0, 1},
+    {X_SIB_RIGHT, Y_ABOVE, -1, 1},    {X_LEFT_OF, Y_SIB_TOP, -1, -1}, {X_LEFT_OF, Y_SIB_MID, -1, 0},
+    {X_LEFT_OF, Y_SIB_BOTTOM, -1, 1}, {X_RIGHT_OF, Y_SIB_TOP, 1, -1}, {X_RIGHT_OF, Y_SIB_MID, 1, 0},
+    {X_RIGHT_OF, Y_SIB_BOTTOM, 1, 1}, {X_SIB_LEFT, Y_BELOW, 1, -1},   {X_SIB_MID, Y_BELOW, 0, -1},
+    {X_SIB_RIGHT, Y_BELOW, -1, -1},
+};
+
+// The child's position for an alignment; a sibling rule without a sibling starts from (0, 0).
+KTPoint relativePosition(int align, bool hasSibling, const KTPoint& ap, const KTSize& cs,
+                         const Margin& m, const KTSize& L, float Rl = 0, float Rr = 0, float Rt = 0,
+                         float Rb = 0, const KTSize& Rs = KTSizeZero) {
+    if (align < 0 || align > RELATIVE_LOCATION_BELOW_RIGHTALIGN)
+        return KTPointZero;
+    const AlignRule& rule = kAlignRules[align];
+    const bool sibling = align >= RELATIVE_LOCATION_ABOVE_LEFTALIGN;
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!sibling || hasSibling) {
+        switch (rule.x) {
+            case X_LEFT:
+                x = ap.x * cs.width;
+                break;
+            case X_MID:
+                x = L.width * 0.5f - cs.width * (0.5f - ap.x);
+                break;
+            case X_RIGHT:
+                x = L.width - (1.0f - ap.x) * cs.width;
+                break;
+            case X_SIB_LEFT:
+                x = Rl + ap.x * cs.width;
+                break;
+            case X_SIB_MID:
+                x = Rl + Rs.width * 0.5f + ap.x * cs.width - cs.width * 0.5f;
+                break;
+            case X_SIB_RIGHT:
+                x = Rr - (1.0f - ap.x) * cs.width;
+                break;
+            case X_LEFT_OF:
+                x = Rl - (1.0f - ap.x) * cs.width;
+                break;
+            case X_RIGHT_OF:
+                x = Rr + ap.x * cs.width;
+                break;
+        }
+        switch (rule.y) {
+            case Y_TOP:
+                y = L.height - (1.0f - ap.y) * cs.height;
+                break;
+            case Y_MID:
+                y = L.height * 0.5f - cs.height * (0.5f - ap.y);
+                break;
+            case Y_BOTTOM:
+                y = ap.y * cs.height;
+                break;
+            case Y_ABOVE:
+                y = Rt + ap.y * cs.height;
+                break;
+            case Y_SIB_TOP:
+                y = Rt - (1.0f - ap.y) * cs.height;
+                break;
+            case Y_SIB_MID:
+                y = Rb + Rs.height * 0.5f + ap.y * cs.height - cs.height * 0.5f;
+                break;
+            case Y_SIB_BOTTOM:
+                y = Rb + ap.y * cs.height;
+                break;
+            case Y_BELOW:
+                y = Rb - (1.0f - ap.y) * cs.height;
+                break;
+        }
+    }
+    x += rule.marginX > 0 ? m.left : rule.marginX < 0 ? -m.right : 0.0f;
+    y += rule.marginY > 0 ? m.bottom : rule.marginY < 0 ? -m.top : 0.0f;
+    return KTPoint(x, y);
+}
 } // namespace
 
 void Layout::doRelative() {
@@ -632,157 +716,13 @@ void Layout::doRelative() {
             const KTPoint ap = child->getAnchorPoint();
             const KTSize cs = child->getSize();
             const Margin& m = parameter->getMargin();
-            const float top = L.height - (1.0f - ap.y) * cs.height;
-            const float bottom = ap.y * cs.height;
-            const float left = ap.x * cs.width;
-            const float right = L.width - (1.0f - ap.x) * cs.width;
-            const float midX = L.width * 0.5f - cs.width * (0.5f - ap.x);
-            const float midY = L.height * 0.5f - cs.height * (0.5f - ap.y);
-            float Rl = 0, Rr = 0, Rt = 0, Rb = 0;
-            KTSize Rs;
-            if (relative) {
-                Rl = relative->getLeftInParent();
-                Rr = relative->getRightInParent();
-                Rt = relative->getTopInParent();
-                Rb = relative->getBottomInParent();
-                Rs = relative->getSize();
-            }
-            const bool next = align >= RELATIVE_LOCATION_ABOVE_LEFTALIGN && relative;
-            float x = 0, y = 0;
-            switch (align) {
-                case RELATIVE_ALIGN_NONE:
-                case RELATIVE_ALIGN_PARENT_TOP_LEFT:
-                    x = left + m.left;
-                    y = top - m.top;
-                    break;
-                case RELATIVE_ALIGN_PARENT_TOP_CENTER_HORIZONTAL:
-                    x = midX;
-                    y = top - m.top;
-                    break;
-                case RELATIVE_ALIGN_PARENT_TOP_RIGHT:
-                    x = right - m.right;
-                    y = top - m.top;
-                    break;
-                case RELATIVE_ALIGN_PARENT_LEFT_CENTER_VERTICAL:
-                    x = left + m.left;
-                    y = midY;
-                    break;
-                case RELATIVE_CENTER_IN_PARENT:
-                    x = midX;
-                    y = midY;
-                    break;
-                case RELATIVE_ALIGN_PARENT_RIGHT_CENTER_VERTICAL:
-                    x = right - m.right;
-                    y = midY;
-                    break;
-                case RELATIVE_ALIGN_PARENT_LEFT_BOTTOM:
-                    x = left + m.left;
-                    y = bottom + m.bottom;
-                    break;
-                case RELATIVE_ALIGN_PARENT_BOTTOM_CENTER_HORIZONTAL:
-                    x = midX;
-                    y = bottom + m.bottom;
-                    break;
-                case RELATIVE_ALIGN_PARENT_RIGHT_BOTTOM:
-                    x = right - m.right;
-                    y = bottom + m.bottom;
-                    break;
-                case RELATIVE_LOCATION_ABOVE_LEFTALIGN:
-                    if (next) {
-                        x = Rl + ap.x * cs.width;
-                        y = Rt + ap.y * cs.height;
-                    }
-                    x += m.left;
-                    y += m.bottom;
-                    break;
-                case RELATIVE_LOCATION_ABOVE_CENTER:
-                    if (next) {
-                        x = Rl + Rs.width * 0.5f + ap.x * cs.width - cs.width * 0.5f;
-                        y = Rt + ap.y * cs.height;
-                    }
-                    y += m.bottom;
-                    break;
-                case RELATIVE_LOCATION_ABOVE_RIGHTALIGN:
-                    if (next) {
-                        x = Rr - (1.0f - ap.x) * cs.width;
-                        y = Rt + ap.y * cs.height;
-                    }
-                    x -= m.right;
-                    y += m.bottom;
-                    break;
-                case RELATIVE_LOCATION_LEFT_OF_TOPALIGN:
-                    if (next) {
-                        x = Rl - (1.0f - ap.x) * cs.width;
-                        y = Rt - (1.0f - ap.y) * cs.height;
-                    }
-                    x -= m.right;
-                    y -= m.top;
-                    break;
-                case RELATIVE_LOCATION_LEFT_OF_CENTER:
-                    if (next) {
-                        x = Rl - (1.0f - ap.x) * cs.width;
-                        y = Rb + Rs.height * 0.5f + ap.y * cs.height - cs.height * 0.5f;
-                    }
-                    x -= m.right;
-                    break;
-                case RELATIVE_LOCATION_LEFT_OF_BOTTOMALIGN:
-                    if (next) {
-                        x = Rl - (1.0f - ap.x) * cs.width;
-                        y = Rb + ap.y * cs.height;
-                    }
-                    x -= m.right;
-                    y += m.bottom;
-                    break;
-                case RELATIVE_LOCATION_RIGHT_OF_TOPALIGN:
-                    if (next) {
-                        x = Rr + ap.x * cs.width;
-                        y = Rt - (1.0f - ap.y) * cs.height;
-                    }
-                    x += m.left;
-                    y -= m.top;
-                    break;
-                case RELATIVE_LOCATION_RIGHT_OF_CENTER:
-                    if (next) {
-                        x = Rr + ap.x * cs.width;
-                        y = Rb + Rs.height * 0.5f + ap.y * cs.height - cs.height * 0.5f;
-                    }
-                    x += m.left;
-                    break;
-                case RELATIVE_LOCATION_RIGHT_OF_BOTTOMALIGN:
-                    if (next) {
-                        x = Rr + ap.x * cs.width;
-                        y = Rb + ap.y * cs.height;
-                    }
-                    x += m.left;
-                    y += m.bottom;
-                    break;
-                case RELATIVE_LOCATION_BELOW_LEFTALIGN:
-                    if (next) {
-                        x = Rl + ap.x * cs.width;
-                        y = Rb - (1.0f - ap.y) * cs.height;
-                    }
-                    x += m.left;
-                    y -= m.top;
-                    break;
-                case RELATIVE_LOCATION_BELOW_CENTER:
-                    if (next) {
-                        x = Rl + Rs.width * 0.5f + ap.x * cs.width - cs.width * 0.5f;
-                        y = Rb - (1.0f - ap.y) * cs.height;
-                    }
-                    y -= m.top;
-                    break;
-                case RELATIVE_LOCATION_BELOW_RIGHTALIGN:
-                    if (next) {
-                        x = Rr - (1.0f - ap.x) * cs.width;
-                        y = Rb - (1.0f - ap.y) * cs.height;
-                    }
-                    x -= m.right;
-                    y -= m.top;
-                    break;
-                default:
-                    break;
-            }
-            child->setPosition(KTPoint(x, y));
+            if (relative)
+                child->setPosition(
+                    relativePosition(align, true, ap, cs, m, L, relative->getLeftInParent(),
+                                     relative->getRightInParent(), relative->getTopInParent(),
+                                     relative->getBottomInParent(), relative->getSize()));
+            else
+                child->setPosition(relativePosition(align, false, ap, cs, m, L));
             parameter->m_laidOut = true;
             --unplaced;
             ++placedThisPass;

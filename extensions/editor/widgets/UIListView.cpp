@@ -22,13 +22,7 @@ ListView::~ListView() {
 }
 
 ListView* ListView::create() {
-    auto* view = new ListView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return createWidget<ListView>();
 }
 
 kite::KTObject* ListView::createInstance() {

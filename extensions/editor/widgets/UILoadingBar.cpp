@@ -10,13 +10,7 @@ static kite::extension::ObjectFactory::TInfo s_loadingBarType("LoadingBar",
                                                               &LoadingBar::createInstance);
 
 LoadingBar* LoadingBar::create() {
-    auto* widget = new LoadingBar();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createWidget<LoadingBar>();
 }
 
 kite::KTObject* LoadingBar::createInstance() {
@@ -82,13 +76,7 @@ void LoadingBar::setScale9Enabled(bool enabled) {
     std::string name = m_textureFile;
     loadTexture(name.c_str(), m_renderBarTexType);
     KTNode::addChild(m_barRenderer, -1, -1);
-    if (enabled) {
-        bool ignoreBefore = m_ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        m_prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(m_prevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(enabled, m_prevIgnoreSize);
     setCapInsets(m_capInsets);
     setPercent(m_percent);
 }

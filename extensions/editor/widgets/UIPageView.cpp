@@ -26,13 +26,7 @@ PageView::~PageView() {
 }
 
 PageView* PageView::create() {
-    auto* view = new PageView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return createWidget<PageView>();
 }
 
 kite::KTObject* PageView::createInstance() {

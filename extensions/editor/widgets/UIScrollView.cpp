@@ -32,13 +32,7 @@ KTPoint normalised(const KTPoint& v) {
 } // namespace
 
 ScrollInnerContainer* ScrollInnerContainer::create() {
-    auto* container = new ScrollInnerContainer();
-    if (container->init()) {
-        container->autorelease();
-        return container;
-    }
-    delete container;
-    return nullptr;
+    return createWidget<ScrollInnerContainer>();
 }
 
 const KTSize& ScrollInnerContainer::getSize() const {
@@ -55,13 +49,7 @@ ScrollView::~ScrollView() {
 }
 
 ScrollView* ScrollView::create() {
-    auto* view = new ScrollView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return createWidget<ScrollView>();
 }
 
 kite::KTObject* ScrollView::createInstance() {

@@ -12,13 +12,7 @@ namespace kite::ui {
 static kite::extension::ObjectFactory::TInfo s_sliderType("Slider", &Slider::createInstance);
 
 Slider* Slider::create() {
-    auto* widget = new Slider();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createWidget<Slider>();
 }
 
 kite::KTObject* Slider::createInstance() {
@@ -132,13 +126,7 @@ void Slider::setScale9Enabled(bool able) {
     loadProgressBarTexture(progress.c_str(), m_progressBarTexType);
     KTNode::addChild(m_barRenderer, -3, -1);
     KTNode::addChild(m_progressBarRenderer, -2, -1);
-    if (able) {
-        bool ignoreBefore = m_ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        m_prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(m_prevIgnoreSize);
-    }
+    switchIgnoreSizeForScale9(able, m_prevIgnoreSize);
     setCapInsetsBar(m_capInsetsBarRenderer);
     setCapInsetsProgressBar(m_capInsetsProgressBarRenderer);
 }

@@ -127,13 +127,7 @@ bool UICCTextField::onFieldDeleteBackward(KTTextFieldTTF* sender, const char* de
 // Widget
 
 TextField* TextField::create() {
-    auto* widget = new TextField();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createWidget<TextField>();
 }
 
 kite::KTObject* TextField::createInstance() {

@@ -14,13 +14,7 @@ TouchGroup::~TouchGroup() {
 }
 
 TouchGroup* TouchGroup::create() {
-    auto* group = new TouchGroup();
-    if (group->init()) {
-        group->autorelease();
-        return group;
-    }
-    delete group;
-    return nullptr;
+    return createWidget<TouchGroup>();
 }
 
 bool TouchGroup::init() {

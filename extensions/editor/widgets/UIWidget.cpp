@@ -24,13 +24,7 @@ Widget::~Widget() {
 }
 
 Widget* Widget::create() {
-    Widget* widget = new Widget();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return createWidget<Widget>();
 }
 
 bool Widget::createWidgetContainers() {
@@ -321,6 +315,16 @@ void Widget::updateRGBAToRenderer(KTNode* renderer) {
 void Widget::updateAnchorPoint() {
     KTPoint anchor = getAnchorPoint();
     setAnchorPoint(anchor);
+}
+
+void Widget::switchIgnoreSizeForScale9(bool scale9, bool& prevIgnoreSize) {
+    if (scale9) {
+        bool ignoreBefore = m_ignoreSize;
+        ignoreContentAdaptWithSize(false);
+        prevIgnoreSize = ignoreBefore;
+    } else {
+        ignoreContentAdaptWithSize(prevIgnoreSize);
+    }
 }
 
 KTNode* Widget::getVirtualRenderer() {

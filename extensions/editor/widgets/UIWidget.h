@@ -171,6 +171,9 @@ protected:
     void updateOpacityToRenderer(KTNode* renderer);
     void updateRGBAToRenderer(KTNode* renderer);
     void updateAnchorPoint();
+    // Nine-slice images always follow the widget size: turning nine-slice on stops ignoring the
+    // content size and keeps the old setting, which turning it off brings back.
+    void switchIgnoreSizeForScale9(bool scale9, bool& prevIgnoreSize);
 
     void pushDownEvent();
     void moveEvent();
@@ -208,6 +211,18 @@ protected:
     bool m_flippedX = false;
     bool m_flippedY = false;
 };
+
+// The two-phase creator of the widget classes: construct, init, autorelease; null when init fails.
+template <typename T>
+T* createWidget() {
+    T* widget = new T();
+    if (widget->init()) {
+        widget->autorelease();
+        return widget;
+    }
+    delete widget;
+    return nullptr;
+}
 
 class WidgetFinder {
 public:
