@@ -3,6 +3,8 @@
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTScene.h"
+#include "proj.linux/ArmatureDemoNode.h"
+#include "proj.linux/DemoSound.h"
 #include "proj.linux/EffectsDemoNode.h"
 #include "proj.linux/LabelsDemoLayer.h"
 #include "proj.linux/DrawDemoNode.h"
@@ -82,11 +84,14 @@ bool KiteDemoLayer::init() {
         addChild(sprites, 3);
     if (LabelsDemoLayer* labels = LabelsDemoLayer::create())
         addChild(labels, 4);
+    if (ArmatureDemoNode* hero = ArmatureDemoNode::create())
+        addChild(hero, 2);
     if (DrawDemoNode* drawing = DrawDemoNode::create())
         addChild(drawing, 3);
     if (WidgetsDemoNode* widgets = WidgetsDemoNode::create())
         addChild(widgets, 5);
 
+    addChild(DemoSound::create());
     setTouchMode(kKTTouchesOneByOne);
     setTouchEnabled(true);
     setKeypadEnabled(true);
