@@ -3,6 +3,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTScene.h"
+#include "proj.linux/DrawDemoNode.h"
 #include "proj.linux/EffectsDemoNode.h"
 #include "proj.linux/LabelsDemoLayer.h"
 #include "proj.linux/SpriteDemoNode.h"
@@ -78,6 +79,8 @@ bool KiteDemoLayer::init() {
     // Animated walkers and a button below and above the squares.
     if (SpriteDemoNode* sprites = SpriteDemoNode::create())
         addChild(sprites, 3);
+    if (DrawDemoNode* drawing = DrawDemoNode::create())
+        addChild(drawing, 3);
     if (LabelsDemoLayer* labels = LabelsDemoLayer::create())
         addChild(labels, 4);
 

@@ -10,7 +10,6 @@
 #include "kite/platform/linux/KTTextInput.h"
 
 #include <SDL.h>
-#include <png.h>
 
 #include <cstdio>
 #include <vector>
@@ -41,45 +40,6 @@ void dispatchTouch(KTEGLViewProtocol* view, int phase, int id, float x, float y)
             view->handleTouchesCancel(1, ids, xs, ys);
             break;
     }
-}
-
-bool writePNG(const std::string& path, int width, int height, std::vector<unsigned char>& rgba) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        KTLog("screenshot: cannot open %s for writing", path.c_str());
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    // GL rows run bottom-up; PNG rows top-down.
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] =
-            rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
-
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        KTLog("screenshot: failed writing %s", path.c_str());
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    const bool ok = std::fclose(file) == 0;
-    if (!ok)
-        KTLog("screenshot: failed writing %s", path.c_str());
-    return ok;
 }
 
 } // namespace
@@ -266,7 +226,7 @@ bool KTEGLView::saveFrameToPNG(const std::string& path) {
     // The screen shows colour only; blending leaves alpha below 1 in places.
     for (size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255;
-    return writePNG(path, w, h, pixels);
+    return ktWritePNGFile(path, pixels.data(), w, h, true);
 }
 
 void KTEGLView::touchFromMouse(int phase, int x, int y) {
