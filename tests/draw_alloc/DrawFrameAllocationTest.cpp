@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "support/AllocationCounter.h"
-#include "support/FixedStepClock.h"
-#include "support/GLTestContext.h"
+#include "kitetest/AllocationCounter.h"
+#include "kitetest/FixedStepClock.h"
+#include "kitetest/GLTestContext.h"
 
 #include "kite/actions/KTProgressFromTo.h"
 #include "kite/base/KTAutoreleasePool.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "support/GLTestContext.h"
+#include "kitetest/GLTestContext.h"
 
 #include "kite/base/KTObject.h"
 #include "kite/director/KTDirector.h"
