@@ -1,12 +1,15 @@
 // Sprite stress: N sprites of 32 x 32 from one 256 x 256 sheet of 64 frames bounce around a
-// headless 960 x 640 window, all drawn through one batch node. Prints one line:
-//   sprites=N frames=F wall_ms_per_frame=X
+// headless 960 x 640 window, all drawn through one batch node. Each frame is waited for, so the
+// times are whole frames, not the share before the renderer catches up. Prints one line:
+//   sprites=N frames=F wall_ms_per_frame=X cpu_ms_per_frame=Y
+// (Y is the process CPU time, all threads, the software renderer's included.)
 // Usage: bench_sprite_stress [--sprites N] [--frames F]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "kite/nodes/KTLayer.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/KTImage.h"
+#include "kite/platform/KTGL.h"
 #include "kite/platform/linux/KTEGLView.h"
 #include "kite/sprites/KTSprite.h"
 #include "kite/sprites/KTSpriteBatchNode.h"
@@ -61,7 +65,10 @@ class StressLayer : public KTLayer {
 public:
     static StressLayer* create(int count) {
         StressLayer* layer = new StressLayer();
-        layer->initWithCount(count);
+        if (!layer->initWithCount(count)) {
+            delete layer;
+            return nullptr;
+        }
         layer->autorelease();
         return layer;
     }
@@ -87,15 +94,19 @@ public:
     }
 
 private:
-    void initWithCount(int count) {
+    bool initWithCount(int count) {
         init();
         KTTexture2D* sheet = makeSheet();
+        if (!sheet)
+            return false;
         KTSpriteFrame* frames[64];
         for (int i = 0; i < 64; ++i)
             frames[i] = KTSpriteFrame::createWithTexture(
                 sheet, KTRect(float((i % 8) * kCell), float((i / 8) * kCell), kCell, kCell));
         KTSpriteBatchNode* batch =
             KTSpriteBatchNode::createWithTexture(sheet, static_cast<unsigned int>(count));
+        if (!batch)
+            return false;
         addChild(batch);
         std::mt19937 rng(1234);
         std::uniform_real_distribution<float> px(kCell, kWidth - kCell), py(kCell, kHeight - kCell);
@@ -104,12 +115,15 @@ private:
         m_velocities.reserve(count);
         for (int i = 0; i < count; ++i) {
             KTSprite* s = KTSprite::createWithSpriteFrame(frames[i % 64]);
+            if (!s)
+                return false;
             s->setPosition(KTPoint(px(rng), py(rng)));
             batch->addChild(s);
             m_sprites.push_back(s);
             m_velocities.push_back(KTPoint(speed(rng), speed(rng)));
         }
         scheduleUpdate();
+        return true;
     }
 
     std::vector<KTSprite*> m_sprites;
@@ -133,19 +147,40 @@ int main(int argc, char** argv) {
     KTDirector* director = KTDirector::sharedDirector();
 
     KTScene* scene = KTScene::create();
-    scene->addChild(StressLayer::create(sprites));
+    StressLayer* layer = scene ? StressLayer::create(sprites) : nullptr;
+    if (!layer) {
+        std::fprintf(stderr, "sprite_stress: cannot make %d sprites in one batch\n", sprites);
+        director->end();
+        director->mainLoop();
+        KTPoolManager::purgePoolManager();
+        return 1;
+    }
+    scene->addChild(layer);
     director->runWithScene(scene);
 
+    // The renderer may queue frames; each one is waited for so the timer sees all of it.
+    auto frame = [director] {
+        director->mainLoop();
+        glFinish();
+    };
     // A few frames first: scene entry, the first full upload, the driver's warm-up.
     for (int i = 0; i < 10; ++i)
-        director->mainLoop();
+        frame();
 
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = cpuMs();
     for (int i = 0; i < frames; ++i)
-        director->mainLoop();
+        frame();
+    double cpu = (cpuMs() - cpuStart) / frames;
     auto end = std::chrono::steady_clock::now();
     double ms = std::chrono::duration<double, std::milli>(end - start).count() / frames;
-    std::printf("sprites=%d frames=%d wall_ms_per_frame=%.3f\n", sprites, frames, ms);
+    std::printf("sprites=%d frames=%d wall_ms_per_frame=%.3f cpu_ms_per_frame=%.3f\n", sprites,
+                frames, ms, cpu);
 
     director->end();
     director->mainLoop();

@@ -59,13 +59,15 @@ bool SpriteDemoNode::init() {
         if (KTSpriteFrame* f = frames->spriteFrameByName(name))
             walk->addObject(f);
     }
-    if (walk->count() > 0) {
-        auto* first = static_cast<KTSpriteFrame*>(walk->objectAtIndex(0));
-        m_batch = KTSpriteBatchNode::createWithTexture(first->getTexture());
+    auto* first = walk->count() > 0 ? static_cast<KTSpriteFrame*>(walk->objectAtIndex(0)) : nullptr;
+    m_batch = first ? KTSpriteBatchNode::createWithTexture(first->getTexture()) : nullptr;
+    if (m_batch) {
         addChild(m_batch, 0);
         KTAnimation* animation = KTAnimation::createWithSpriteFrames(walk, 0.1f);
         for (int i = 0; i < kWalkerCount; ++i) {
             KTSprite* walker = KTSprite::createWithSpriteFrame(first);
+            if (!walker)
+                continue;
             float y = win.height * (0.07f + 0.02f * i);
             float left = win.width * 0.08f, right = win.width * 0.92f;
             walker->setPosition(KTPoint(left + (right - left) * i / kWalkerCount, y));

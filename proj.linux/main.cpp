@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 #ifndef SKYRUN_DEFAULT_RESOURCES
 #define SKYRUN_DEFAULT_RESOURCES "."
@@ -25,12 +26,6 @@ namespace {
 // Frames of a headless run when no --frames is given: three seconds.
 constexpr unsigned int kHeadlessFrames = 180;
 
-bool hasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +40,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options.resources.empty()) {
+        struct stat st;
+        if (stat(options.resources.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            std::fprintf(stderr, "skyrun: the resource folder %s does not exist\n",
+                         options.resources.c_str());
+            return 2;
+        }
+    }
     KTApplicationInfo app;
     app.name = "skyrun";
     app.title = "Sky Run - Kite engine demo";
@@ -62,9 +65,9 @@ int main(int argc, char** argv) {
     bool headless = options.headless;
     bool fallback = false;
     if (!headless) {
-        if (!hasDisplay()) {
-            std::printf("skyrun: no display (DISPLAY and WAYLAND_DISPLAY are unset); running "
-                        "headless instead\n");
+        std::string reason;
+        if (!KTEGLView::openNamedDisplay(reason)) {
+            std::printf("skyrun: %s; running headless instead\n", reason.c_str());
             fallback = true;
         } else if (!KTEGLView::createWithOptions(view)) {
             std::printf("skyrun: cannot open a window on this display; running headless instead\n");

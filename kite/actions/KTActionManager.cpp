@@ -8,11 +8,7 @@ namespace kite {
 KTActionManager::KTActionManager() = default;
 
 KTActionManager::~KTActionManager() {
-    for (TargetEntry* entry = m_head; entry;) {
-        TargetEntry* next = entry->next;
-        removeAllActionsFromTarget(entry->target);
-        entry = next;
-    }
+    removeAllActions();
 }
 
 KTActionManager::TargetEntry* KTActionManager::find(const KTObject* target) const {
@@ -21,11 +17,9 @@ KTActionManager::TargetEntry* KTActionManager::find(const KTObject* target) cons
 }
 
 void KTActionManager::deleteTargetEntry(TargetEntry* entry) {
-    while (!entry->actions.empty()) {
-        KTAction* a = entry->actions.back();
-        entry->actions.pop_back();
-        a->release();
-    }
+    // Unlink and free the entry before releasing anything: a destructor run by a release below
+    // may remove other entries, or add this target again.
+    KTListWalk<TargetEntry>::forget(m_walks, entry);
     if (entry->prev)
         entry->prev->next = entry->next;
     else
@@ -36,7 +30,13 @@ void KTActionManager::deleteTargetEntry(TargetEntry* entry) {
         m_tail = entry->prev;
     m_targets.erase(entry->target);
     KTObject* target = entry->target;
+    std::vector<KTAction*> actions = std::move(entry->actions);
     delete entry;
+    while (!actions.empty()) {
+        KTAction* a = actions.back();
+        actions.pop_back();
+        a->release();
+    }
     target->release();
 }
 
@@ -66,10 +66,10 @@ void KTActionManager::addAction(KTAction* action, KTNode* target, bool paused) {
 }
 
 void KTActionManager::removeAllActions() {
-    for (TargetEntry* entry = m_head; entry;) {
-        TargetEntry* next = entry->next;
+    KTListWalk<TargetEntry> walk(m_walks);
+    for (TargetEntry* entry = m_head; entry; entry = walk.next) {
+        walk.next = entry->next;
         removeAllActionsFromTarget(entry->target);
-        entry = next;
     }
 }
 
@@ -88,15 +88,17 @@ void KTActionManager::removeAllActionsFromTarget(KTObject* target) {
         entry->currentAction->retain();
         entry->currentActionSalvaged = true;
     }
+    if (m_currentTarget != entry) {
+        deleteTargetEntry(entry);
+        return;
+    }
+    // The entry being walked stays until the end of its turn.
     while (!entry->actions.empty()) {
         KTAction* a = entry->actions.back();
         entry->actions.pop_back();
         a->release();
     }
-    if (m_currentTarget == entry)
-        m_currentTargetSalvaged = true;
-    else
-        deleteTargetEntry(entry);
+    m_currentTargetSalvaged = true;
 }
 
 void KTActionManager::removeActionAtIndex(unsigned int index, TargetEntry* entry) {
@@ -174,7 +176,8 @@ void KTActionManager::resumeTarget(KTObject* target) {
 }
 
 void KTActionManager::update(float dt) {
-    for (TargetEntry* entry = m_head; entry;) {
+    KTListWalk<TargetEntry> walk(m_walks);
+    for (TargetEntry* entry = m_head; entry; entry = walk.next) {
         m_currentTarget = entry;
         m_currentTargetSalvaged = false;
 
@@ -201,10 +204,12 @@ void KTActionManager::update(float dt) {
             }
         }
 
-        TargetEntry* next = entry->next;
+        // Read after the steps, so entries they added are walked too; releasing the target
+        // below may still remove the next entry, and the walk follows that.
+        walk.next = entry->next;
+        m_currentTarget = nullptr;
         if (m_currentTargetSalvaged && entry->actions.empty())
             deleteTargetEntry(entry);
-        entry = next;
     }
     m_currentTarget = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kite/base/KTListWalk.h"
 #include "kite/base/KTObject.h"
 
 namespace kite {
@@ -51,6 +52,7 @@ private:
     TargetEntry* m_tail = nullptr;
     TargetEntry* m_currentTarget = nullptr;
     bool m_currentTargetSalvaged = false;
+    KTListWalk<TargetEntry>* m_walks = nullptr;
 };
 
 } // namespace kite

@@ -83,6 +83,10 @@ void KTRepeat::update(float t) {
         m_innerAction->update(1.0f);
         m_total++;
         m_innerAction->stop();
+        // The splits may also add up to a little less than 1: the last repetition then ends
+        // here and must not be started (and run) once more.
+        if (m_total == m_times)
+            return;
         m_innerAction->startWithTarget(m_target);
         m_nextDt += share;
     }

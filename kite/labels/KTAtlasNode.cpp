@@ -52,7 +52,10 @@ bool KTAtlasNode::initWithTexture(KTTexture2D* texture, unsigned int tileWidth,
     m_blendFunc = kKTBlendFuncPremultiplied;
 
     KTTextureAtlas* atlas = new KTTextureAtlas();
-    atlas->initWithTexture(texture, itemsToRender);
+    if (!atlas->initWithTexture(texture, itemsToRender)) {
+        atlas->release();
+        return false;
+    }
     setTextureAtlas(atlas);
     atlas->release();
 

@@ -100,9 +100,10 @@ bool KTNode::init() {
 // --- z order ---------------------------------------------------------------------------------
 
 void KTNode::setZOrder(int zOrder) {
-    storeZOrder(zOrder);
+    // The parent compares the new z with the stored one, so it goes first.
     if (m_parent)
         m_parent->reorderChild(this, zOrder);
+    storeZOrder(zOrder);
 }
 
 void KTNode::storeZOrder(int zOrder) {

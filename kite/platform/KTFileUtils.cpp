@@ -69,7 +69,7 @@ unsigned char* KTFileUtils::getFileData(const char* pszFileName, const char* psz
         *pSize = 0;
     if (!pszFileName || !pszMode)
         return nullptr;
-    std::string fullPath = fullPathForFilename(pszFileName);
+    std::string fullPath = readablePath(pszFileName);
     // fopen succeeds on folders; only regular files are read.
     struct stat st;
     if (fullPath.empty() || stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -157,6 +157,15 @@ std::string KTFileUtils::getFullPathForDirectoryAndFilename(const std::string& s
                                                             const std::string& strFilename) {
     std::string path = strDirectory + strFilename;
     return isFileExist(path) ? path : "";
+}
+
+std::string KTFileUtils::readablePath(const char* pszFileName) {
+    // A name the search did not resolve comes back as it was asked: opening that would read
+    // from the working directory.
+    std::string fullPath = fullPathForFilename(pszFileName);
+    if (!isAbsolutePath(fullPath) && !isFileExist(fullPath))
+        return "";
+    return fullPath;
 }
 
 std::string KTFileUtils::fullPathForFilename(const char* pszFileName) {

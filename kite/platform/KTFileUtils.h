@@ -69,6 +69,8 @@ public:
 
 protected:
     KTFileUtils();
+    // The full path of a name to read, or empty when the search did not resolve it.
+    std::string readablePath(const char* pszFileName);
 
     KTDictionary* m_pFilenameLookupDict;
     std::vector<std::string> m_searchResolutionsOrderArray;

@@ -117,6 +117,7 @@ void KTScheduler::removeTimerEntry(TimerEntry* entry) {
     for (KTTimer* timer : entry->timers)
         timer->release();
     entry->timers.clear();
+    KTListWalk<TimerEntry>::forget(m_timerWalks, entry);
     if (entry->prev)
         entry->prev->next = entry->next;
     else
@@ -255,6 +256,7 @@ void KTScheduler::removeUpdateFromHash(ListEntry* entry) {
     if (it == m_hashForUpdates.end())
         return;
     UpdateEntry hashEntry = it->second;
+    KTListWalk<ListEntry>::forget(m_updateWalks, hashEntry.entry);
     unlink(*hashEntry.list, hashEntry.entry);
     delete hashEntry.entry;
     m_hashForUpdates.erase(it);
@@ -308,20 +310,22 @@ void KTScheduler::unscheduleTimersForTarget(KTObject* target) {
 void KTScheduler::unscheduleAllWithMinPriority(int minPriority) {
     // Every timer goes whatever the minimum; per-frame updates only from the minimum up, so a
     // target below it keeps its update even when it also had timers.
-    for (TimerEntry* entry = m_timersHead; entry;) {
-        TimerEntry* next = entry->next;
-        unscheduleTimersForTarget(entry->target);
-        entry = next;
+    // A target released here may unschedule others from its destructor, the next entry
+    // included: the walks follow that. While locked the update entries only get marked.
+    {
+        KTListWalk<TimerEntry> walk(m_timerWalks);
+        for (TimerEntry* entry = m_timersHead; entry; entry = walk.next) {
+            walk.next = entry->next;
+            unscheduleTimersForTarget(entry->target);
+        }
     }
 
-    // Removal may free the entry; take the next link first. While locked the entries only get
-    // marked and stay linked.
     auto sweep = [this](List& list, bool checkPriority, int minimum) {
-        for (ListEntry* e = list.head; e;) {
-            ListEntry* next = e->next;
+        KTListWalk<ListEntry> walk(m_updateWalks);
+        for (ListEntry* e = list.head; e; e = walk.next) {
+            walk.next = e->next;
             if (!checkPriority || e->priority >= minimum)
                 unscheduleUpdateForTarget(e->target);
-            e = next;
         }
     };
     if (minPriority < 0)
@@ -402,7 +406,8 @@ void KTScheduler::update(float dt) {
     runList(m_updates0);
     runList(m_updatesPos);
 
-    for (TimerEntry* entry = m_timersHead; entry;) {
+    KTListWalk<TimerEntry> walk(m_timerWalks);
+    for (TimerEntry* entry = m_timersHead; entry; entry = walk.next) {
         m_currentTarget = entry;
         m_currentTargetSalvaged = false;
 
@@ -420,10 +425,11 @@ void KTScheduler::update(float dt) {
             }
         }
 
-        TimerEntry* next = entry->next;
+        // Releasing the target may remove the next entry too; the walk follows that.
+        walk.next = entry->next;
+        m_currentTarget = nullptr;
         if (m_currentTargetSalvaged && entry->timers.empty())
             removeTimerEntry(entry);
-        entry = next;
     }
 
     auto purgeList = [this](List& list) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kite/base/KTListWalk.h"
 #include "kite/base/KTObject.h"
 
 namespace kite {
@@ -133,6 +134,8 @@ private:
     TimerEntry* m_currentTarget = nullptr;
     bool m_currentTargetSalvaged = false;
     bool m_updateHashLocked = false;
+    KTListWalk<TimerEntry>* m_timerWalks = nullptr;
+    KTListWalk<ListEntry>* m_updateWalks = nullptr;
 };
 
 } // namespace kite

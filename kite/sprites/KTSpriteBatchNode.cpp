@@ -147,13 +147,14 @@ void KTSpriteBatchNode::updateBlendFunc() {
 
 bool KTSpriteBatchNode::increaseAtlasCapacity() {
     unsigned int capacity = m_textureAtlas->getCapacity();
-    if (capacity >= KTTextureAtlas::kMaxCapacity) {
+    const unsigned int most = KTTextureAtlas::maxCapacity();
+    if (capacity >= most) {
         KTLog("sprite batch is full at %u quads", capacity);
         return false;
     }
     unsigned int quantity = (capacity + 1) * 4 / 3;
-    if (quantity > KTTextureAtlas::kMaxCapacity)
-        quantity = KTTextureAtlas::kMaxCapacity;
+    if (quantity > most)
+        quantity = most;
     if (!m_textureAtlas->resizeCapacity(quantity)) {
         KTLog("sprite batch could not grow to %u quads", quantity);
         return false;

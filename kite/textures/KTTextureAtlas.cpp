@@ -15,7 +15,59 @@ namespace kite {
 namespace {
 const size_t kQuadBytes = sizeof(ktV3F_C4B_T2F_Quad);
 const size_t kVertexBytes = sizeof(ktV3F_C4B_T2F);
+
+bool offersWideIndices() {
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!list)
+        return false;
+    const char* name = "GL_OES_element_index_uint";
+    const size_t length = strlen(name);
+    for (const char* at = strstr(list, name); at; at = strstr(at + length, name)) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+bool capacityAllowed(unsigned int capacity) {
+    if (capacity <= KTTextureAtlas::kMaxCapacity)
+        return true;
+    const unsigned int most = KTTextureAtlas::maxCapacity();
+    if (capacity <= most)
+        return true;
+    if (most == KTTextureAtlas::kMaxCapacity)
+        KTLog("texture atlas capacity %u above the %u quads 16-bit indices reach (this GL "
+              "offers no 32-bit indices)",
+              capacity, most);
+    else
+        KTLog("texture atlas capacity %u above the %u quads it allows", capacity, most);
+    return false;
+}
+
+template <class Index>
+void writeIndices(Index* indices, unsigned int from, unsigned int to) {
+    for (unsigned int i = from; i < to; ++i) {
+        Index base = static_cast<Index>(i * 4);
+        Index* index = indices + i * 6;
+        index[0] = base;
+        index[1] = base + 1;
+        index[2] = base + 2;
+        index[3] = base + 3;
+        index[4] = base + 2;
+        index[5] = base + 1;
+    }
+}
 } // namespace
+
+unsigned int KTTextureAtlas::maxCapacity() {
+    return offersWideIndices() ? kMaxWideCapacity : kMaxCapacity;
+}
+
+size_t KTTextureAtlas::indexBytes() const {
+    return (m_bWideIndices ? sizeof(GLuint) : sizeof(GLushort)) * 6 * m_uCapacity;
+}
 
 KTTextureAtlas::KTTextureAtlas()
     : m_pIndices(nullptr), m_uVAOname(0), m_pBuffersVBO{0, 0}, m_bDirty(false), m_uTotalQuads(0),
@@ -45,17 +97,15 @@ KTTextureAtlas* KTTextureAtlas::createWithTexture(KTTexture2D* texture, unsigned
 }
 
 bool KTTextureAtlas::initWithTexture(KTTexture2D* texture, unsigned int capacity) {
-    if (capacity > kMaxCapacity) {
-        KTLog("texture atlas capacity %u above the %u quads 16-bit indices reach", capacity,
-              kMaxCapacity);
+    if (!capacityAllowed(capacity))
         return false;
-    }
     m_uTotalQuads = 0;
     m_uCapacity = capacity;
+    m_bWideIndices = capacity > kMaxCapacity;
     setTexture(texture);
 
     m_pQuads = static_cast<ktV3F_C4B_T2F_Quad*>(calloc(capacity, kQuadBytes));
-    m_pIndices = static_cast<GLushort*>(calloc(capacity * 6, sizeof(GLushort)));
+    m_pIndices = calloc(capacity * 6, m_bWideIndices ? sizeof(GLuint) : sizeof(GLushort));
     if (capacity > 0 && (!m_pQuads || !m_pIndices)) {
         free(m_pQuads);
         free(m_pIndices);
@@ -101,16 +151,10 @@ void KTTextureAtlas::markDirty(unsigned int from, unsigned int to) {
 }
 
 void KTTextureAtlas::setupIndices(unsigned int from) {
-    for (unsigned int i = from; i < m_uCapacity; ++i) {
-        GLushort base = static_cast<GLushort>(i * 4);
-        GLushort* index = m_pIndices + i * 6;
-        index[0] = base;
-        index[1] = base + 1;
-        index[2] = base + 2;
-        index[3] = base + 3;
-        index[4] = base + 2;
-        index[5] = base + 1;
-    }
+    if (m_bWideIndices)
+        writeIndices(static_cast<GLuint*>(m_pIndices), from, m_uCapacity);
+    else
+        writeIndices(static_cast<GLushort*>(m_pIndices), from, m_uCapacity);
 }
 
 void KTTextureAtlas::bindVertexLayout() {
@@ -134,8 +178,7 @@ void KTTextureAtlas::setupVBOandVAO() {
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, kQuadBytes * m_uCapacity, m_pQuads, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_uCapacity, m_pIndices,
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes(), m_pIndices, GL_STATIC_DRAW);
     if (m_uVAOname) {
         // The layout is recorded in the vertex array object once.
         bindVertexLayout();
@@ -150,8 +193,7 @@ void KTTextureAtlas::mapBuffers() {
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, kQuadBytes * m_uCapacity, m_pQuads, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_uCapacity, m_pIndices,
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes(), m_pIndices, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -195,22 +237,21 @@ void KTTextureAtlas::increaseTotalQuadsWith(unsigned int amount) {
 bool KTTextureAtlas::resizeCapacity(unsigned int newCapacity) {
     if (newCapacity == m_uCapacity)
         return true;
-    if (newCapacity > kMaxCapacity) {
-        KTLog("texture atlas capacity %u above the %u quads 16-bit indices reach", newCapacity,
-              kMaxCapacity);
+    if (!capacityAllowed(newCapacity))
         return false;
-    }
     unsigned int oldCapacity = m_uCapacity;
     if (m_uTotalQuads > newCapacity)
         m_uTotalQuads = newCapacity;
     m_uCapacity = newCapacity;
+    m_bWideIndices = newCapacity > kMaxCapacity;
 
+    // The index pattern is written afresh below, whatever width it had.
     size_t quadBytes = kQuadBytes * (newCapacity ? newCapacity : 1);
-    size_t indexBytes = sizeof(GLushort) * 6 * (newCapacity ? newCapacity : 1);
+    size_t indexSize = m_bWideIndices ? sizeof(GLuint) : sizeof(GLushort);
     ktV3F_C4B_T2F_Quad* quads = static_cast<ktV3F_C4B_T2F_Quad*>(realloc(m_pQuads, quadBytes));
     if (quads)
         m_pQuads = quads;
-    GLushort* indices = static_cast<GLushort*>(realloc(m_pIndices, indexBytes));
+    void* indices = realloc(m_pIndices, indexSize * 6 * (newCapacity ? newCapacity : 1));
     if (indices)
         m_pIndices = indices;
     if (!quads || !indices) {
@@ -272,8 +313,12 @@ void KTTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
         ktGLEnableVertexAttribs(kKTVertexAttribFlag_PosColorTex);
         bindVertexLayout();
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const GLvoid*>(start * 6 * sizeof(GLushort)));
+    if (m_bWideIndices)
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const GLvoid*>(start * 6 * sizeof(GLuint)));
+    else
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const GLvoid*>(start * 6 * sizeof(GLushort)));
     if (!m_uVAOname) {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "kite/base/KTObject.h"
 #include "kite/platform/KTGL.h"
 #include "kite/shaders/KTTypes.h"
@@ -42,10 +44,24 @@ public:
         markAllDirty();
     }
 
-    const GLushort* getIndices() const { return m_pIndices; }
+    // The 16-bit indices; null while the atlas uses 32-bit ones.
+    const GLushort* getIndices() const {
+        return m_bWideIndices ? nullptr : static_cast<const GLushort*>(m_pIndices);
+    }
+    // The 32-bit indices; null while the atlas uses 16-bit ones.
+    const GLuint* getWideIndices() const {
+        return m_bWideIndices ? static_cast<const GLuint*>(m_pIndices) : nullptr;
+    }
+    // Capacities above what 16-bit indices address use 32-bit ones.
+    bool usesWideIndices() const { return m_bWideIndices; }
     bool isDirty() const { return m_bDirty; }
     // Largest capacity the 16-bit indices can address.
     static const unsigned int kMaxCapacity = 16384;
+    // Largest capacity with 32-bit indices.
+    static const unsigned int kMaxWideCapacity = 1u << 22;
+    // Largest capacity the current GL context allows: kMaxWideCapacity where it offers 32-bit
+    // indices (GL_OES_element_index_uint), else kMaxCapacity.
+    static unsigned int maxCapacity();
 
     KTTextureAtlas(const KTTextureAtlas&) = delete;
     KTTextureAtlas& operator=(const KTTextureAtlas&) = delete;
@@ -55,11 +71,14 @@ private:
     void markDirty(unsigned int from, unsigned int to);
     void markAllDirty() { markDirty(0, m_uCapacity); }
     void setupIndices(unsigned int from);
+    size_t indexBytes() const;
     void setupVBOandVAO();
     void mapBuffers();
     void bindVertexLayout();
 
-    GLushort* m_pIndices;
+    // GLushort or GLuint elements, as m_bWideIndices says.
+    void* m_pIndices;
+    bool m_bWideIndices = false;
     GLuint m_uVAOname;
     GLuint m_pBuffersVBO[2];
     bool m_bDirty;

@@ -312,3 +312,51 @@ TEST_F(ActionManagerTest, DestructionReleasesEverything) {
     EXPECT_EQ(node->retainCount(), 1u);
     EXPECT_EQ(a->retainCount(), 1u);
 }
+
+TEST_F(ActionManagerTest, TargetReleasedDuringAWalkMayTearDownTheNextTarget) {
+    // The manager holds the last reference to the first node; its destructor removes the
+    // actions of the next node of the same walk.
+    class Tearer : public KTNode {
+    public:
+        ~Tearer() override {
+            if (onDestroy)
+                onDestroy();
+        }
+        std::function<void()> onDestroy;
+    };
+    enum class Walk { Update, RemoveAll, Destructor };
+    for (Walk walk : {Walk::Update, Walk::RemoveAll, Walk::Destructor}) {
+        SCOPED_TRACE(static_cast<int>(walk));
+        KTActionManager* m = new KTActionManager();
+        Tearer* first = new Tearer();
+        bool firstGone = false;
+        first->onDestroy = [&] {
+            firstGone = true;
+            m->removeAllActionsFromTarget(node);
+        };
+        m->addAction(action(0.1f), first, false);
+        m->addAction(action(1.0f), node, false);
+        Recorder* last = action(1.0f);
+        m->addAction(last, other, false);
+        first->release();
+
+        if (walk == Walk::Update) {
+            m->update(0.0f);
+            m->update(0.2f); // the first node's only action ends
+            EXPECT_TRUE(firstGone);
+            EXPECT_EQ(m->numberOfRunningActionsInTarget(node), 0u);
+            EXPECT_EQ(m->numberOfRunningActionsInTarget(other), 1u);
+            EXPECT_EQ(last->progress.size(), 2u);
+            m->update(0.1f);
+            EXPECT_EQ(last->progress.size(), 3u);
+        } else if (walk == Walk::RemoveAll) {
+            m->removeAllActions();
+            EXPECT_TRUE(firstGone);
+            EXPECT_EQ(m->numberOfRunningActionsInTarget(other), 0u);
+        }
+        m->release();
+        EXPECT_TRUE(firstGone);
+        EXPECT_EQ(node->retainCount(), 1u);
+        EXPECT_EQ(other->retainCount(), 1u);
+    }
+}

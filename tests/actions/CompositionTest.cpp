@@ -350,3 +350,35 @@ TEST_F(CompositionTest, CopiesAreDeepFreshAndOwnedByTheCaller) {
     auto* delayCopy = static_cast<KTDelayTime*>(KTDelayTime::create(0.7f)->copy()->autorelease());
     EXPECT_FLOAT_EQ(delayCopy->getDuration(), 0.7f);
 }
+
+TEST_F(CompositionTest, RepeatRunsItsInnerActionExactlyTimesForEveryDurationAndCount) {
+    // Shares that add up to a little less than 1 in float once completed the last repetition,
+    // restarted it and ran it again.
+    struct Case {
+        float duration;
+        unsigned times;
+    };
+    std::vector<Case> cases = {{0.1f, 3},  {0.1f, 6},  {0.2f, 3}, {0.4f, 6},
+                               {0.15f, 7}, {0.1f, 10}, {1.0f, 3}, {0.3f, 1}};
+    for (int d = 1; d <= 20; ++d)
+        for (unsigned n = 1; n <= 12; ++n)
+            cases.push_back({0.05f * static_cast<float>(d), n});
+
+    for (float hz : {60.0f, 30.0f, 144.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.duration << " x " << c.times << " at " << hz);
+            KTNode* mover = liveNode();
+            mover->setPosition(KTPoint(0.0f, 0.0f));
+            mover->runAction(KTRepeat::create(
+                KTSequence::createWithTwoActions(KTMoveBy::create(c.duration, KTPoint(10.0f, 0.0f)),
+                                                 InstantProbe::create("i")),
+                c.times));
+            int steps = 0;
+            while (mover->numberOfRunningActions() > 0 && steps++ < 10000)
+                frame(1.0f / hz);
+            EXPECT_NEAR(mover->getPosition().x, 10.0f * static_cast<float>(c.times), 1e-3f);
+            EXPECT_EQ(takeLog().size(), c.times);
+            mover->onExit();
+        }
+    }
+}

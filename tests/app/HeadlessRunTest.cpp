@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,15 +107,81 @@ TEST_F(HeadlessRunTest, SizeOptionSetsTheFrame) {
     EXPECT_EQ(image.height, 320u);
 }
 
-TEST_F(HeadlessRunTest, NoDisplayFallsBackToAHeadlessRunWithAScreenshot) {
-    const Result run = runSkyrun("--frames 2 --data-dir '" + dir + "'",
-                                 "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
-    const std::string png = dir + "/skyrun-screenshot.png";
-    EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
-    Image image;
-    EXPECT_TRUE(readPNG(png, image));
+TEST_F(HeadlessRunTest, NoDisplayOrOneThatCannotBeOpenedFallsBackToAHeadlessRun) {
+    // A stale DISPLAY must not let SDL settle on some other driver and run on unseen.
+    const struct {
+        const char* env;
+        const char* says;
+    } cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=", "no display"},
+        {"timeout 120 env -u WAYLAND_DISPLAY DISPLAY=:4711 SDL_VIDEODRIVER=",
+         "cannot open display :4711"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        const std::string png = dir + "/skyrun-screenshot.png";
+        std::remove(png.c_str());
+        const Result run = runSkyrun("--frames 2 --data-dir '" + dir + "'", c.env);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
+        Image image;
+        EXPECT_TRUE(readPNG(png, image));
+    }
+}
+
+long residentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+TEST_F(HeadlessRunTest, LongHeadlessRunKeepsMemoryFlatAndStopsAtOnceOnSignals) {
+    // Unpaced frames used to queue in the software renderer (memory rising by the second, a
+    // stop waiting for the queue). SIGINT comes ignored, as in a shell's background job.
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            signal(SIGINT, SIG_IGN);
+            setenv("SDL_VIDEODRIVER", "", 1);
+            // Memory here is the renderer's, not the sanitizer's quarantine; exit stays short.
+            setenv("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=1", 1);
+            freopen("/dev/null", "w", stdout);
+            freopen("/dev/null", "w", stderr);
+            execl(kSkyrun, kSkyrun, "--headless", "--frames", "1000000", "--size", "1600x1000",
+                  "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const long early = residentKb(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const long late = residentKb(pid);
+        EXPECT_GT(early, 0);
+        EXPECT_LT(late - early, 40 * 1024) << early << " kB then " << late << " kB";
+
+        kill(pid, sig);
+        const auto sent = std::chrono::steady_clock::now();
+        int status = 0;
+        pid_t done = 0;
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() - sent < std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_EQ(done, pid) << "still running " << seconds << " s after the signal";
+        // Generous for a sanitizer build on a shared machine; a release build stops in ~0.05 s.
+        EXPECT_LT(seconds, 1.5);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
 }
 
 TEST_F(HeadlessRunTest, HelpAndBadOptions) {
@@ -121,6 +191,11 @@ TEST_F(HeadlessRunTest, HelpAndBadOptions) {
     const Result bad = runSkyrun("--size big");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("--size"), std::string::npos);
+    // A resource folder that is not there: one line naming it, before any window.
+    const Result noResources =
+        runSkyrun("--headless --frames 1 --resources '" + dir + "/gone' --data-dir '" + dir + "'");
+    EXPECT_EQ(noResources.status, 2) << noResources.output;
+    EXPECT_EQ(noResources.output, "skyrun: the resource folder " + dir + "/gone does not exist\n");
     const Result unwritable = runSkyrun(
         "--headless --frames 1 --screenshot /nonexistent-dir/x.png --data-dir '" + dir + "'");
     EXPECT_EQ(unwritable.status, 1) << unwritable.output;

@@ -350,3 +350,31 @@ TEST_F(FilesTest, RelativeRootsAreTakenFromTheWorkingDirectoryOnce) {
     delete[] bytes;
     EXPECT_EQ(files()->getWritablePath(), m_root + "/rel-data/");
 }
+
+TEST_F(FilesTest, NamesMissingFromTheBundleAreNotReadFromTheWorkingDirectory) {
+    // A stray file beside the process, under a name the bundle lacks.
+    fs::create_directories(m_root + "/cwd");
+    writeFile(m_root + "/cwd/stray.txt", "stray");
+    writeFile(m_root + "/cwd/stray.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>b</string>"
+              "</dict></plist>");
+    writeFile(m_root + "/cwd/stray-list.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array>"
+              "</plist>");
+    fs::path before = fs::current_path();
+    fs::current_path(m_root + "/cwd");
+
+    EXPECT_FALSE(files()->isFileExist("stray.txt"));
+    unsigned long size = 99;
+    unsigned char* bytes = files()->getFileData("stray.txt", "rb", &size);
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(size, 0u);
+    delete[] bytes;
+    EXPECT_EQ(KTString::createWithContentsOfFile("stray.txt"), nullptr);
+    EXPECT_EQ(KTDictionary::createWithContentsOfFile("stray.plist"), nullptr);
+    KTArray* array = files()->createKTArrayWithContentsOfFile("stray-list.plist");
+    EXPECT_EQ(array->count(), 0u);
+    array->release();
+
+    fs::current_path(before);
+}

@@ -97,7 +97,10 @@ TIFF* openTiff(const std::string& path, uint32_t width, uint32_t height, uint16_
     return tiff;
 }
 
-std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+// A width x height JPEG filled with one pixel of `components` samples in `space`; four-sample
+// pixels are stored as `stored` (CMYK or YCCK, with the Adobe marker the library writes).
+std::string jpegFilled(int width, int height, const unsigned char* pixel, int components,
+                       J_COLOR_SPACE space, J_COLOR_SPACE stored = JCS_UNKNOWN) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -107,17 +110,16 @@ std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsi
     jpeg_mem_dest(&cinfo, &out, &outSize);
     cinfo.image_width = width;
     cinfo.image_height = height;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
+    if (stored != JCS_UNKNOWN)
+        jpeg_set_colorspace(&cinfo, stored);
     jpeg_set_quality(&cinfo, 95, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(width * 3);
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = r;
-        row[x * 3 + 1] = g;
-        row[x * 3 + 2] = b;
-    }
+    std::vector<unsigned char> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), pixel, pixel + components);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
@@ -127,6 +129,11 @@ std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsi
     std::string bytes(reinterpret_cast<char*>(out), outSize);
     free(out);
     return bytes;
+}
+
+std::string jpegOf(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+    const unsigned char rgb[3] = {r, g, b};
+    return jpegFilled(width, height, rgb, 3, JCS_RGB);
 }
 
 } // namespace
@@ -279,6 +286,48 @@ TEST_F(FilesTest, JpegIsOpaqueAndTruncatedJpegIsRefused) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(truncated->initWithImageData(jpeg.data(), int(jpeg.size() / 2), KTImage::kFmtJpg));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: JPEG"), std::string::npos);
+}
+
+TEST_F(FilesTest, CmykAndYcckJpegsDecodeToRgb) {
+    // (200, 40, 90) as Adobe writes CMYK: inverted, so 255 - C, 255 - M, 255 - Y, 255 - K.
+    const unsigned char inverted[4] = {255, 51, 115, 200};
+    for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
+        SCOPED_TRACE(stored == JCS_CMYK ? "CMYK" : "YCCK");
+        std::string jpeg = jpegFilled(8, 8, inverted, 4, JCS_CMYK, stored);
+
+        Image image;
+        ASSERT_TRUE(image->initWithImageData(jpeg.data(), int(jpeg.size()), KTImage::kFmtJpg));
+        EXPECT_EQ(image->getWidth(), 8);
+        const unsigned char* p = image->getData();
+        for (int i = 0; i < 64; ++i) {
+            ASSERT_NEAR(p[i * 4], 200, 4) << i;
+            ASSERT_NEAR(p[i * 4 + 1], 40, 4) << i;
+            ASSERT_NEAR(p[i * 4 + 2], 90, 4) << i;
+            ASSERT_EQ(p[i * 4 + 3], 255) << i;
+        }
+    }
+}
+
+TEST_F(FilesTest, FloatTiffIsRefusedWithALogLine) {
+    std::string path = data() + "f.tif";
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 64);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    double row[6] = {1, 0, 0, 0, 1, 0};
+    TIFFWriteScanline(tiff, row, 0, 0);
+    TIFFClose(tiff);
+
+    Image image;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(image->initWithImageFile(path.c_str(), KTImage::kFmtTiff));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: TIFF"), std::string::npos);
+    EXPECT_EQ(image->getData(), nullptr);
 }
 
 TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode) {

@@ -16,6 +16,10 @@ std::vector<std::string>* g_log = nullptr;
 class Probe : public KTObject {
 public:
     explicit Probe(std::string name) : name(std::move(name)) {}
+    ~Probe() override {
+        if (onDestroy)
+            onDestroy();
+    }
 
     void update(float dt) override {
         g_log->push_back(name + ".update");
@@ -40,6 +44,7 @@ public:
     float lastDt = 0;
     std::vector<float> elapsedA;
     std::function<void(Probe*)> onUpdate, onA, onB;
+    std::function<void()> onDestroy;
 };
 
 class SchedulerTest : public ::testing::Test {
@@ -401,4 +406,52 @@ TEST_F(SchedulerTest, NullArgumentsAreIgnored) {
     sched->resumeTarget(a);
     sched->update(0.1f);
     EXPECT_EQ(a->retainCount(), 1u);
+}
+
+TEST_F(SchedulerTest, TargetReleasedDuringAWalkMayTearDownTheNextTarget) {
+    // The scheduler holds the last reference to "a"; a's destructor unschedules "b", the next
+    // target of the same walk. Each walk moves on to what is still registered.
+    enum class Walk { TimerTick, UnscheduleAllTimers, UnscheduleAllUpdates };
+    for (Walk walk : {Walk::TimerTick, Walk::UnscheduleAllTimers, Walk::UnscheduleAllUpdates}) {
+        SCOPED_TRACE(static_cast<int>(walk));
+        Probe* a = new Probe("a");
+        Probe* b = probe("b");
+        Probe* c = probe("c");
+        bool aGone = false;
+        a->onDestroy = [&] {
+            aGone = true;
+            sched->unscheduleAllForTarget(b);
+        };
+        if (walk == Walk::UnscheduleAllUpdates) {
+            for (Probe* p : {a, b, c})
+                sched->scheduleUpdateForTarget(p, 0, false);
+        } else {
+            for (Probe* p : {a, b, c})
+                sched->scheduleSelector(schedule_selector(Probe::tickA), p, 0, false);
+        }
+        a->release();
+
+        if (walk == Walk::TimerTick) {
+            a->onA = [this](Probe* self) {
+                sched->unscheduleSelector(schedule_selector(Probe::tickA), self);
+            };
+            sched->update(0.0f);
+            sched->update(0.1f);
+            EXPECT_TRUE(aGone);
+            EXPECT_EQ(sched->timerCountForTarget(b), 0u);
+            EXPECT_EQ(sched->timerCountForTarget(c), 1u);
+            joined();
+            sched->update(0.1f);
+            EXPECT_EQ(joined(), "c.a");
+        } else {
+            sched->unscheduleAll();
+            EXPECT_TRUE(aGone);
+            EXPECT_FALSE(sched->hasUpdateForTarget(c));
+            EXPECT_EQ(sched->timerCountForTarget(c), 0u);
+        }
+        sched->unscheduleAll();
+        EXPECT_EQ(b->retainCount(), 1u);
+        EXPECT_EQ(c->retainCount(), 1u);
+        joined();
+    }
 }

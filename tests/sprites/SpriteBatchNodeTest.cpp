@@ -346,3 +346,70 @@ TEST_F(SpriteBatchNodeTest, BatchedSpritesRefuseUndrawableSubtreesAndKeepOtherSp
     batch->visit();
     EXPECT_TRUE(inStep(batch));
 }
+
+TEST_F(SpriteBatchNodeTest, SetZOrderResortsLikeReorderChild) {
+    // Children of a plain sprite: draw order.
+    KTSprite* plain = red();
+    KTSprite* a = green();
+    KTSprite* b = green();
+    plain->addChild(a, 1);
+    plain->addChild(b, 2);
+    plain->visit();
+    a->setZOrder(3);
+    EXPECT_EQ(a->getZOrder(), 3);
+    plain->visit();
+    EXPECT_EQ(plain->getChildren()->objectAtIndex(0), b);
+    EXPECT_EQ(plain->getChildren()->objectAtIndex(1), a);
+
+    // Children of a batch and batched children of a batched sprite: atlas order.
+    Batch* batch = Batch::make(texture);
+    KTSprite* x = red();
+    KTSprite* y = red();
+    KTSprite* p = red();
+    KTSprite* c1 = green();
+    KTSprite* c2 = green();
+    p->addChild(c1, 1);
+    p->addChild(c2, 2);
+    batch->addChild(p, 0);
+    batch->addChild(x, 1);
+    batch->addChild(y, 2);
+    batch->visit();
+    EXPECT_EQ(order({p, c1, c2, x, y}), (std::vector<unsigned int>{0, 1, 2, 3, 4}));
+    x->setZOrder(3);
+    c1->setZOrder(5);
+    EXPECT_TRUE(batch->reorderPending());
+    batch->visit();
+    EXPECT_EQ(order({p, c2, c1, y, x}), (std::vector<unsigned int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(inStep(batch));
+}
+
+TEST_F(SpriteBatchNodeTest, MoreThan16384SpritesDrawThrough32BitIndices) {
+    if (KTTextureAtlas::maxCapacity() == KTTextureAtlas::kMaxCapacity)
+        GTEST_SKIP() << "this GL offers no 32-bit indices";
+    // Grows from a small capacity past what 16-bit indices address; only the last sprite is on
+    // screen, so a wrapped index would draw another quad (or none) there.
+    KTSpriteBatchNode* batch = KTSpriteBatchNode::createWithTexture(texture, 29);
+    ASSERT_NE(batch, nullptr);
+    const unsigned int count = KTTextureAtlas::kMaxCapacity + 100;
+    for (unsigned int i = 0; i + 1 < count; ++i) {
+        KTSprite* s = red();
+        s->setPosition(KTPoint(-100, -100));
+        batch->addChild(s);
+    }
+    KTSprite* last = green();
+    last->setAnchorPoint(KTPointZero);
+    last->setPosition(KTPoint(200, 100));
+    batch->addChild(last);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), count);
+    EXPECT_TRUE(batch->getTextureAtlas()->usesWideIndices());
+    EXPECT_EQ(last->getAtlasIndex(), count - 1);
+
+    g_uNumberOfDraws = 0;
+    batch->visit();
+    EXPECT_EQ(g_uNumberOfDraws, 1u);
+    EXPECT_TRUE(colorNear(readPixel(215, 115), kGreen));
+    EXPECT_TRUE(colorNear(readPixel(5, 5), kBlack));
+
+    // A creator asked for that many at once gives a batch too.
+    EXPECT_NE(KTSpriteBatchNode::createWithTexture(texture, count), nullptr);
+}

@@ -109,14 +109,28 @@ TEST_F(AtlasTest, StoresShiftsAndResizesQuads) {
     EXPECT_EQ(atlas->getIndices()[5 * 6 + 5], 21);
     EXPECT_EQ(tag(atlas->getQuads()[0]), 10);
 
-    // Indices are 16-bit: capacities they cannot address are refused.
+    // Capacities the indices cannot address are refused, with a log line.
+    const unsigned int most = KTTextureAtlas::maxCapacity();
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(atlas->resizeCapacity(KTTextureAtlas::kMaxCapacity + 1));
-    EXPECT_EQ(KTTextureAtlas::createWithTexture(m_texture, KTTextureAtlas::kMaxCapacity + 1),
-              nullptr);
-    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(atlas->resizeCapacity(most + 1));
+    EXPECT_EQ(KTTextureAtlas::createWithTexture(m_texture, most + 1), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("texture atlas capacity"),
+              std::string::npos);
     EXPECT_EQ(atlas->getCapacity(), 6u);
     EXPECT_EQ(atlas->getTexture(), m_texture);
+
+    // Past 16384 quads the indices widen to 32 bits where the GL offers them (Mesa does), and
+    // narrow again below.
+    if (most > KTTextureAtlas::kMaxCapacity) {
+        ASSERT_TRUE(atlas->resizeCapacity(KTTextureAtlas::kMaxCapacity + 1));
+        EXPECT_TRUE(atlas->usesWideIndices());
+        EXPECT_EQ(atlas->getIndices(), nullptr);
+        EXPECT_EQ(atlas->getWideIndices()[16384 * 6 + 5], 16384u * 4 + 1);
+        EXPECT_EQ(tag(atlas->getQuads()[0]), 10);
+        ASSERT_TRUE(atlas->resizeCapacity(6));
+        EXPECT_FALSE(atlas->usesWideIndices());
+        EXPECT_EQ(atlas->getIndices()[5 * 6 + 5], 21);
+    }
 }
 
 TEST_F(AtlasTest, DrawsEveryQuadInOneCallAndGrows) {

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +32,33 @@ void animationIntervalChanged(double interval) {
     if (KTApplication* app = KTApplication::sharedApplication())
         app->setAnimationInterval(interval);
 }
+
+// SIGTERM and SIGINT end the run at the next frame. Installed here rather than left to SDL,
+// which keeps a SIGINT its parent ignored (a shell's background job) ignored.
+volatile std::sig_atomic_t s_stopRequested = 0;
+
+void onStopSignal(int) {
+    s_stopRequested = 1;
+}
+
+struct StopSignals {
+    struct sigaction oldTerm {};
+    struct sigaction oldInt {};
+    StopSignals() {
+        s_stopRequested = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &oldTerm);
+        sigaction(SIGINT, &action, &oldInt);
+    }
+    ~StopSignals() {
+        sigaction(SIGTERM, &oldTerm, nullptr);
+        sigaction(SIGINT, &oldInt, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+};
 
 double monotonicSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -108,6 +136,7 @@ int KTApplication::run() {
     if (m_options.fixedStep)
         KTTime::setStepped(true);
 
+    StopSignals stopSignals;
     m_quit = false;
     m_framesRun = 0;
     if (!applicationDidFinishLaunching()) {
@@ -178,6 +207,8 @@ void KTApplication::endDirector() {
 }
 
 bool KTApplication::pumpEvents() {
+    if (s_stopRequested)
+        m_quit = true;
     SDL_Event event;
     while (!m_quit && SDL_PollEvent(&event))
         handleEvent(event);

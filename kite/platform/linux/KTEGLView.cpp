@@ -12,6 +12,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace kite {
@@ -72,6 +74,33 @@ void KTEGLView::useOffscreenDriver() {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Replaces a driver openNamedDisplay pinned.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+}
+
+bool KTEGLView::openNamedDisplay(std::string& reason) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen)
+        return true;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    const bool hasWayland = wayland && *wayland;
+    const bool hasX11 = x11 && *x11;
+    if (!hasWayland && !hasX11) {
+        reason = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return false;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    const char* drivers = hasWayland && hasX11 ? "wayland,x11" : hasWayland ? "wayland" : "x11";
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
+    std::string named = hasWayland ? std::string("Wayland display ") + wayland : "";
+    if (hasX11)
+        named += std::string(named.empty() ? "" : " or ") + "display " + x11;
+    reason = "cannot open " + named + " (" + SDL_GetError() + ")";
+    return false;
 }
 
 bool KTEGLView::initWithOptions(const KTEGLViewOptions& options) {
@@ -125,8 +154,13 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
-    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+    const bool synced = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
+    if (!synced && options.vsync)
         KTLog("no vertical sync: %s", SDL_GetError());
+    // Mesa's software renderer queues whatever is submitted faster than it draws: without a
+    // display to pace the swaps, memory grows and a stop waits for the queue to drain.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    m_waitEachFrame = !synced || (driver && std::strcmp(driver, "offscreen") == 0);
     ktGLLoadExtensions();
     ktTextInputStop();
 
@@ -180,6 +214,8 @@ void KTEGLView::swapBuffers() {
         m_pendingScreenshot.clear();
     }
     SDL_GL_SwapWindow(m_window);
+    if (m_waitEachFrame)
+        glFinish();
 }
 
 void KTEGLView::setIMEKeyboardState(bool bOpen) {

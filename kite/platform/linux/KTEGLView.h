@@ -37,6 +37,11 @@ public:
     // Switches SDL to its offscreen video driver (no display needed; Mesa
     // still draws real pixels). Call before creating the view.
     static void useOffscreenDriver();
+    // Starts SDL video on the display the environment names (Wayland, then X11), unless
+    // SDL_VIDEODRIVER chooses a driver. False with a one-line reason when no display is named
+    // or the named one cannot be opened: left alone, SDL would settle on another driver and
+    // run with a window nobody sees.
+    static bool openNamedDisplay(std::string& reason);
 
     ~KTEGLView() override;
 
@@ -80,6 +85,8 @@ private:
     bool m_keyboardShown = false;
     std::string m_pendingScreenshot;
     bool m_screenshotWritten = false;
+    // Nothing paces frames without vertical sync (headless runs): the GL would queue them.
+    bool m_waitEachFrame = false;
 };
 
 } // namespace kite

@@ -174,7 +174,7 @@ std::string KTFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::stri
 
 KTDictionary* KTFileUtilsLinux::createKTDictionaryWithContentsOfFile(const std::string& filename) {
     std::string content;
-    if (!readWhole(fullPathForFilename(filename.c_str()), content))
+    if (!readWhole(readablePath(filename.c_str()), content))
         return nullptr;
     return ktPlistDictionaryFromXML(content.data(), content.size());
 }
@@ -182,7 +182,7 @@ KTDictionary* KTFileUtilsLinux::createKTDictionaryWithContentsOfFile(const std::
 KTArray* KTFileUtilsLinux::createKTArrayWithContentsOfFile(const std::string& filename) {
     std::string content;
     KTArray* array = nullptr;
-    if (readWhole(fullPathForFilename(filename.c_str()), content))
+    if (readWhole(readablePath(filename.c_str()), content))
         array = ktPlistArrayFromXML(content.data(), content.size());
     return array ? array : new KTArray();
 }

@@ -212,7 +212,9 @@ bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    cinfo.out_color_space = JCS_EXT_RGBA;
+    // The library converts CMYK and YCCK only to CMYK; those become RGB below.
+    bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != 4) {
         KTLog("JPEG decode failed: unsupported colour layout");
@@ -225,6 +227,24 @@ bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out)
     while (cinfo.output_scanline < height) {
         JSAMPROW row = pixels + size_t(cinfo.output_scanline) * width * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    if (cmyk) {
+        // Adobe's files store the four values inverted (255 is no ink).
+        bool inverted = cinfo.saw_Adobe_marker;
+        unsigned char* p = pixels;
+        for (size_t i = 0, n = size_t(width) * height; i < n; ++i, p += 4) {
+            unsigned c = p[0], m = p[1], y = p[2], k = p[3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                y = 255 - y;
+                k = 255 - k;
+            }
+            p[0] = static_cast<unsigned char>((c * k + 127) / 255);
+            p[1] = static_cast<unsigned char>((m * k + 127) / 255);
+            p[2] = static_cast<unsigned char>((y * k + 127) / 255);
+            p[3] = 255;
+        }
     }
     bool truncated = error.damaged;
     jpeg_finish_decompress(&cinfo);
