@@ -200,21 +200,16 @@ void GameTools::splitString(const std::string& text, const std::string& separato
 
 namespace {
 
-// printf-style "%02d" of a frame number, built without a fixed buffer.
-std::string twoDigits(int value) {
-    std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
-    if (digits.size() < 2) {
-        digits.insert(0, 2 - digits.size(), '0');
+// printf-style "%0<width>d" of a frame number, built without a fixed buffer.
+std::string padded(int value, size_t width) {
+    // As printf pads: the sign counts toward the width.
+    bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -static_cast<long long>(value) : value);
+    size_t room = negative && width > 0 ? width - 1 : width;
+    if (digits.size() < room) {
+        digits.insert(0, room - digits.size(), '0');
     }
-    return value < 0 ? "-" + digits : digits;
-}
-
-std::string threeDigits(int value) {
-    std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
-    if (digits.size() < 3) {
-        digits.insert(0, 3 - digits.size(), '0');
-    }
-    return value < 0 ? "-" + digits : digits;
+    return negative ? "-" + digits : digits;
 }
 
 std::string twoDecimals(float value) {
@@ -229,7 +224,7 @@ std::string twoDecimals(float value) {
 
 KTAnimate* GameTools::createAnimate(const std::string& prefix, int first, int last, float delay) {
     // Names are built as strings, so a long prefix is neither cut nor overflows a buffer.
-    std::string key = prefix + twoDigits(first) + "_" + twoDigits(last) + "_" + twoDecimals(delay);
+    std::string key = prefix + padded(first, 2) + "_" + padded(last, 2) + "_" + twoDecimals(delay);
     KTAnimationCache* cache = KTAnimationCache::sharedAnimationCache();
     KTAnimation* animation = cache->animationByName(key.c_str());
     if (!animation) {
@@ -238,7 +233,7 @@ KTAnimate* GameTools::createAnimate(const std::string& prefix, int first, int la
             static_cast<unsigned int>(std::min<long long>(span < 0 ? -span : span, 1024)));
         KTSpriteFrameCache* frameCache = KTSpriteFrameCache::sharedSpriteFrameCache();
         for (int i = first; i <= last; ++i) {
-            std::string name = prefix + threeDigits(i) + ".png";
+            std::string name = prefix + padded(i, 3) + ".png";
             if (KTSpriteFrame* frame = frameCache->spriteFrameByName(name.c_str())) {
                 frames->addObject(frame);
             }
