@@ -3,6 +3,8 @@
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTScene.h"
+#include "proj.linux/ArmatureDemoNode.h"
+#include "proj.linux/DemoSound.h"
 #include "proj.linux/DrawDemoNode.h"
 #include "proj.linux/EffectsDemoNode.h"
 #include "proj.linux/LabelsDemoLayer.h"
@@ -83,7 +85,10 @@ bool KiteDemoLayer::init() {
         addChild(drawing, 3);
     if (LabelsDemoLayer* labels = LabelsDemoLayer::create())
         addChild(labels, 4);
+    if (ArmatureDemoNode* hero = ArmatureDemoNode::create())
+        addChild(hero, 2);
 
+    addChild(DemoSound::create());
     setTouchMode(kKTTouchesOneByOne);
     setTouchEnabled(true);
     setKeypadEnabled(true);

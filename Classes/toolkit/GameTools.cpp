@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "audio/AudioEngine.h"
 #include "kite/actions/KTAnimate.h"
 #include "kite/actions/KTFadeTo.h"
 #include "kite/base/KTArray.h"
@@ -152,11 +153,21 @@ int GameTools::randomInt(int a, int b) {
         return a;
     }
     long long span = static_cast<long long>(b) - a + 1;
+    if (m_seeded) {
+        return static_cast<int>(
+            a + static_cast<long long>(m_random() % static_cast<unsigned long long>(span)));
+    }
     return static_cast<int>(a + std::rand() % span);
 }
 
 float GameTools::randomFloat(float a, float b) {
-    return a + (b - a) * (static_cast<float>(std::rand()) / 2147483648.0f);
+    int draw = m_seeded ? static_cast<int>(m_random() & 0x7FFFFFFFu) : std::rand();
+    return a + (b - a) * (static_cast<float>(draw) / 2147483648.0f);
+}
+
+void GameTools::seedRandom(unsigned seed) {
+    m_random.seed(seed);
+    m_seeded = true;
 }
 
 std::string GameTools::stripWhitespace(std::string text, int start) {
@@ -359,5 +370,6 @@ void GameTools::setPlayCount(int count) {
 }
 
 void GameTools::exitGame() {
+    KiteAudio::AudioEngine::end();
     KTDirector::sharedDirector()->end();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     int randomInt(int a, int b);
     // a + (b - a) x a uniform draw in [0, 1]; the bounds are not swapped.
     float randomFloat(float a, float b);
+    // From now on draws come from a generator started at seed, so a run of draws repeats
+    // (tests pick a seed); until then they come from the C library's generator.
+    void seedRandom(unsigned seed);
     // The text with every space, newline, carriage return and tab at or after start removed.
     std::string stripWhitespace(std::string text, int start);
     // Splits text at every separator into out (cleared first). Empty pieces between adjacent
@@ -82,4 +86,7 @@ public:
 
 private:
     GameTools();
+
+    std::mt19937 m_random;
+    bool m_seeded = false;
 };

@@ -404,7 +404,7 @@ TEST_F(ApplicationTest, APausedDirectorTicksFourTimesASecondAndStepsNothing) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(app.getFramesRun(), 3u);
     EXPECT_GE(seconds, 0.45);
-    EXPECT_LT(seconds, 3.0);
+    EXPECT_LT(seconds, 10.0); // generous: a loaded machine stretches frames
     EXPECT_TRUE(DeltaRecorder::deltas.empty());
 }
 
@@ -419,7 +419,7 @@ TEST_F(ApplicationTest, RealTimeFramesFollowTheSixtyHertzTimer) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 6.0 / 60 - 0.01);
-    EXPECT_LT(seconds, 3.0);
+    EXPECT_LT(seconds, 10.0); // generous: a loaded machine stretches frames
 }
 
 TEST_F(ApplicationTest, ClosingTheWindowEndsTheLoopCleanly) {

@@ -2,7 +2,8 @@
 // generated bundle: the string literals of Classes/ and proj.linux/ that name
 // a resource file are resolved against the generator's list of files (and the
 // frames of its sprite sheets), allowing for the folder the code joins them
-// with and for numbered patterns such as "%s%03d.png".
+// with and for numbered patterns such as "%s%03d.png". Armature, movement and bone names
+// spelled in armature calls resolve against the bundle's armature exports.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "resources/BundleReaders.h"
 
@@ -197,6 +200,99 @@ private:
     std::set<std::string> names_;
 };
 
+// The names the bundle's armature exports define.
+struct ArmatureNames {
+    std::set<std::string> armatures, movements, bones;
+
+    void addExport(const std::string& text) {
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+        if (doc.HasParseError() || !doc.IsObject())
+            return;
+        auto each = [](const rapidjson::Value& v, const char* key, auto&& f) {
+            if (!v.IsObject() || !v.HasMember(key) || !v[key].IsArray())
+                return;
+            for (const rapidjson::Value& item : v[key].GetArray())
+                if (item.IsObject() && item.HasMember("name") && item["name"].IsString())
+                    f(item);
+        };
+        each(doc, "armature_data", [&](const rapidjson::Value& a) {
+            armatures.insert(a["name"].GetString());
+            each(a, "bone_data",
+                 [&](const rapidjson::Value& b) { bones.insert(b["name"].GetString()); });
+        });
+        each(doc, "animation_data", [&](const rapidjson::Value& a) {
+            each(a, "mov_data",
+                 [&](const rapidjson::Value& m) { movements.insert(m["name"].GetString()); });
+        });
+    }
+};
+
+// Calls whose string arguments name an armature, a movement or a bone.
+struct ArmatureCall {
+    const char* call;
+    const char* kind;
+};
+const ArmatureCall kArmatureCalls[] = {
+    {"KTArmature::create", "armature"},
+    {"KTArmature::init", "armature"},
+    {"play", "movement"},
+    {"playAnimation", "movement"},
+    {"getMovement", "movement"},
+    {"getBone", "bone"},
+    {"getBoneRect", "bone"},
+    {"setBoneSkin", "bone"},
+};
+
+// The string literals inside the argument lists of the armature calls of a source, with
+// their kind ("run01" of `playAnimation(form ? "run01" : "run02", true)` is a movement).
+// Literals that name files are not armature names.
+std::vector<std::pair<std::string, Literal>> armatureLiterals(const std::string& src) {
+    std::vector<std::pair<std::string, Literal>> out;
+    for (const ArmatureCall& c : kArmatureCalls) {
+        std::string call = c.call;
+        for (size_t at = src.find(call); at != std::string::npos; at = src.find(call, at + 1)) {
+            char before = at > 0 ? src[at - 1] : ' ';
+            if (std::isalnum(static_cast<unsigned char>(before)) || before == '_' ||
+                (before == ':' && call.find("::") == std::string::npos))
+                continue;
+            size_t open = src.find_first_not_of(" \t\n", at + call.size());
+            if (open == std::string::npos || src[open] != '(')
+                continue;
+            int depth = 0;
+            size_t close = open;
+            for (; close < src.size(); ++close) {
+                depth += src[close] == '(' ? 1 : src[close] == ')' ? -1 : 0;
+                if (depth == 0)
+                    break;
+            }
+            int line = 1 + static_cast<int>(std::count(src.begin(), src.begin() + open, '\n'));
+            for (Literal l : stringLiterals(src.substr(open, close - open + 1))) {
+                if (l.text.empty() || namesResource(l.text))
+                    continue;
+                l.line += line - 1;
+                out.emplace_back(c.kind, l);
+            }
+        }
+    }
+    return out;
+}
+
+TEST(ResourceNames, ArmatureCallsYieldTheirNames) {
+    const std::string src = "auto* a = KTArmature::create(\"MajorBoy\");\n"
+                            "anim->play(\"run01\", -1, -1, -1, 10000);\n"
+                            "playAnimation(form ? \"fei\" : \"fei2\", true);\n"
+                            "a->getBone(\"body\"); display(\"x\"); replay(\"no\");\n"
+                            "AudioManager::play(\"music/a.mp3\");\n";
+    std::vector<std::string> found;
+    for (const auto& [kind, l] : armatureLiterals(src))
+        found.push_back(kind + ":" + l.text + "@" + std::to_string(l.line));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"armature:MajorBoy@1", "bone:body@4", "movement:fei2@3",
+                                        "movement:fei@3", "movement:run01@2"}));
+}
+
 TEST(ResourceNames, SourceScannerSeesOnlyCode) {
     const std::string src = "#include \"kite/a.png\"\n"
                             "// \"comment.png\"\n"
@@ -255,9 +351,16 @@ TEST(ResourceNames, EveryNameTheCodeSpellsIsInTheBundle) {
     ASSERT_TRUE(sourceDir && bundleDir) << "SKYRUN_SOURCE_DIR and SKYRUN_BUNDLE_DIR must be set";
 
     BundleNames names;
+    ArmatureNames armatureNames;
     int sheets = 0;
     for (const std::string& p : bundletest::generatorList()) {
         names.addPath(p);
+        if (p.size() > 11 && p.compare(p.size() - 11, 11, ".ExportJson") == 0) {
+            std::ifstream in(std::string(bundleDir) + "/" + p, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            armatureNames.addExport(text.str());
+        }
         if (p.size() < 6 || p.compare(p.size() - 6, 6, ".plist") != 0)
             continue;
         bundletest::PlistValue root;
@@ -272,6 +375,7 @@ TEST(ResourceNames, EveryNameTheCodeSpellsIsInTheBundle) {
     }
     ASSERT_GT(names.size(), 0u) << "skyrun_resgen --list gave nothing";
     ASSERT_GT(sheets, 0) << "no sprite sheet read from " << bundleDir;
+    ASSERT_TRUE(armatureNames.armatures.count("MajorBoy")) << "no armature export read";
 
     std::string missing;
     std::set<std::string> seen;
@@ -299,9 +403,21 @@ TEST(ResourceNames, EveryNameTheCodeSpellsIsInTheBundle) {
                     allowedSeen.insert(l.text);
                     continue;
                 }
-                if (!names.has(l.text))
+                // A compiled-in table cell may list several names separated by ",".
+                std::stringstream pieces(l.text);
+                for (std::string piece; std::getline(pieces, piece, ',');) {
+                    if (!names.has(piece))
+                        missing += fs::relative(file, sourceDir).string() + ":" +
+                                   std::to_string(l.line) + ": \"" + piece + "\"\n";
+                }
+            }
+            for (const auto& [kind, l] : armatureLiterals(text.str())) {
+                const std::set<std::string>& known = kind == "armature"   ? armatureNames.armatures
+                                                     : kind == "movement" ? armatureNames.movements
+                                                                          : armatureNames.bones;
+                if (!known.count(l.text))
                     missing += fs::relative(file, sourceDir).string() + ":" +
-                               std::to_string(l.line) + ": \"" + l.text + "\"\n";
+                               std::to_string(l.line) + ": " + kind + " \"" + l.text + "\"\n";
             }
         }
     }

@@ -10,39 +10,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "resources/ManifestRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-class TableManifest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* r = std::getenv("SKYRUN_RESGEN");
-        ASSERT_TRUE(r) << "SKYRUN_RESGEN not set";
-        resgen = r;
-        dir = fs::temp_directory_path() /
-              ("resgen_table_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "manifests");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs the generator on one manifest; its exit code.
-    int generate(const std::string& manifest) {
-        std::ofstream(dir / "manifests" / "t.txt") << manifest;
-        std::string cmd = "'" + resgen + "' --manifests '" + (dir / "manifests").string() +
-                          "' --out '" + (dir / "out").string() + "' > /dev/null 2>&1";
-        return std::system(cmd.c_str());
-    }
-    std::vector<unsigned char> bytes(const std::string& rel) {
-        std::ifstream in(dir / "out" / rel, std::ios::binary);
-        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::string resgen;
-    fs::path dir;
-};
+using TableManifest = bundletest::ManifestRun;
 
 TEST_F(TableManifest, WritesEachColumnTypeBigEndian) {
     ASSERT_EQ(generate("table data/db/t.dat   # two rows\n"
@@ -54,6 +28,12 @@ TEST_F(TableManifest, WritesEachColumnTypeBigEndian) {
                        "table data/one.dat count=none\n"
                        "fields int float\n"
                        "row 2147483646 none\n"
+                       "end\n"
+                       "table data/nest.dat count=none\n" // a header, then records of its own
+                       "fields int\n"
+                       "row 1\n"
+                       "fields short byte\n"
+                       "row 2 3\n"
                        "end\n"
                        "table data/big.dat count=int\n"
                        "fields string\n"
@@ -68,6 +48,7 @@ TEST_F(TableManifest, WritesEachColumnTypeBigEndian) {
     EXPECT_EQ(bytes("data/db/t.dat"), t);
     EXPECT_EQ(bytes("data/one.dat"),
               (std::vector<unsigned char>{0x7f, 0xff, 0xff, 0xfe, 0x7f, 0xff, 0xff, 0xff}));
+    EXPECT_EQ(bytes("data/nest.dat"), (std::vector<unsigned char>{0, 0, 0, 1, 0, 2, 3}));
     EXPECT_EQ(bytes("data/big.dat"), (std::vector<unsigned char>{0, 0, 0, 1, 0, 0}));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 
@@ -227,8 +228,11 @@ bool tableLine(const std::string& line, const std::string& where, Table& table) 
         return false;
     }
     if (head == "fields") {
-        if (!table.columns.empty())
+        // A table without a count may switch layouts: each fields line holds for the rows below
+        // it (nested records such as a header, then groups of slots).
+        if (!table.columns.empty() && table.entry.key("count", "short") != "none")
             throw std::runtime_error(where + ": fields given twice");
+        table.columns.clear();
         for (size_t i = 1; i < w.size(); ++i) {
             TableColumn c;
             std::string typeName = w[i].text;
@@ -266,6 +270,94 @@ bool tableLine(const std::string& line, const std::string& where, Table& table) 
     throw std::runtime_error(where + ": expected fields, row or end in table " + table.entry.path);
 }
 
+// One line inside an armature or rig block; false at its "end".
+//   bone NAME PARENT|- X Y PICTURE KIND SIZE [#COLOUR] [SHAPE] [z=N] [contour=1] [hang=1]
+//   move NAME FRAMES loop|once STYLE [to=N]
+//   event MOVEMENT BONE FRAME NAME
+bool armatureLine(const std::string& line, Entry& e, Armature& a) {
+    std::vector<std::string> w;
+    tokenize(line, e, w);
+    if (w.empty())
+        return true;
+    const std::string& head = w[0];
+    auto number = [&](const std::string& text) {
+        try {
+            size_t used = 0;
+            double v = std::stod(text, &used);
+            if (used == text.size())
+                return v;
+        } catch (...) {
+        }
+        throw std::runtime_error(e.where() + ": '" + text + "' is not a number");
+    };
+    if (head == "end")
+        return false;
+    if (head == "bone") {
+        if (w.size() < 8)
+            throw std::runtime_error(e.where() + ": bone NAME PARENT X Y PICTURE KIND SIZE ...");
+        ArmatureBone b;
+        b.name = w[1];
+        b.parent = w[2] == "-" ? "" : w[2];
+        b.x = number(w[3]);
+        b.y = number(w[4]);
+        b.picture = e;
+        b.picture.path = w[5];
+        b.picture.kind = w[6];
+        for (size_t i = 7; i < w.size(); ++i) {
+            size_t eq = w[i].find('=');
+            if (eq != std::string::npos && eq > 0 && w[i][0] != '#') {
+                std::string k = w[i].substr(0, eq), v = w[i].substr(eq + 1);
+                if (k == "z")
+                    b.z = static_cast<int>(number(v));
+                else if (k == "contour")
+                    b.contour = v == "1";
+                else if (k == "hang")
+                    b.hang = v == "1";
+                else
+                    b.picture.keys[k] = v;
+            } else {
+                b.picture.words.push_back(w[i]);
+            }
+        }
+        for (const ArmatureBone& other : a.bones)
+            if (other.name == b.name)
+                throw std::runtime_error(e.where() + ": bone " + b.name + " twice");
+        a.bones.push_back(b);
+        return true;
+    }
+    if (head == "move") {
+        if (w.size() < 5 || (w[3] != "loop" && w[3] != "once"))
+            throw std::runtime_error(e.where() + ": move NAME FRAMES loop|once STYLE [to=N]");
+        ArmatureMove mv;
+        mv.name = w[1];
+        mv.frames = static_cast<int>(number(w[2]));
+        mv.loop = w[3] == "loop";
+        mv.style = w[4];
+        for (size_t i = 5; i < w.size(); ++i) {
+            if (w[i].rfind("to=", 0) == 0)
+                mv.durationTo = static_cast<int>(number(w[i].substr(3)));
+            else
+                throw std::runtime_error(e.where() + ": unexpected '" + w[i] + "'");
+        }
+        if (mv.frames < 1)
+            throw std::runtime_error(e.where() + ": a movement needs a frame");
+        for (ArmatureMove& other : a.moves)
+            if (other.name == mv.name) {
+                other = mv; // an armature may redefine a movement of its rig
+                return true;
+            }
+        a.moves.push_back(mv);
+        return true;
+    }
+    if (head == "event") {
+        if (w.size() != 5)
+            throw std::runtime_error(e.where() + ": event MOVEMENT BONE FRAME NAME");
+        a.events.push_back(ArmatureEvent{w[1], w[2], static_cast<int>(number(w[3])), w[4]});
+        return true;
+    }
+    throw std::runtime_error(e.where() + ": expected bone, move, event or end in " + a.entry.path);
+}
+
 void parseFile(const std::string& path, const std::string& shortName, Manifest& m) {
     std::ifstream in(path);
     if (!in)
@@ -274,10 +366,25 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
     Sheet* sheet = nullptr;
     bool inStrings = false;
     Table* table = nullptr;
+    std::optional<Armature> armature;
+    bool armatureIsRig = false;
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        if (armature) {
+            Entry at;
+            at.file = shortName;
+            at.line = lineNo;
+            if (!armatureLine(line, at, *armature)) {
+                if (armatureIsRig)
+                    m.rigs[armature->entry.path] = *armature;
+                else
+                    m.armatures.push_back(*armature);
+                armature.reset();
+            }
+            continue;
+        }
         if (table) {
             if (!tableLine(line, shortName + ":" + std::to_string(lineNo), *table))
                 table = nullptr;
@@ -337,6 +444,32 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
                 throw std::runtime_error(e.where() + ": count= is short, int or none");
             m.tables.push_back(Table{e, {}, {}});
             table = &m.tables.back();
+            continue;
+        }
+        if (head == "armature" || head == "rig") {
+            if (w.size() < 2 || sheet)
+                throw std::runtime_error(e.where() + ": " + head +
+                                         " needs a path (or name) and cannot sit in a sheet");
+            e.path = w[1];
+            e.kind = head;
+            for (size_t i = 2; i < w.size(); ++i) {
+                size_t eq = w[i].find('=');
+                if (eq == std::string::npos || eq == 0)
+                    throw std::runtime_error(e.where() + ": unexpected '" + w[i] + "'");
+                e.keys[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+            }
+            armature.emplace();
+            armatureIsRig = head == "rig";
+            if (!armatureIsRig && !e.key("rig").empty()) {
+                auto rig = m.rigs.find(e.key("rig"));
+                if (rig == m.rigs.end())
+                    throw std::runtime_error(e.where() + ": no rig " + e.key("rig") +
+                                             " defined before");
+                *armature = rig->second;
+                for (ArmatureBone& b : armature->bones)
+                    b.picture.path = e.key("prefix") + b.picture.path;
+            }
+            armature->entry = e;
             continue;
         }
         if (head == "sheet") {
@@ -418,6 +551,9 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
         throw std::runtime_error(shortName + ": strings block has no end");
     if (table)
         throw std::runtime_error(shortName + ": table " + table->entry.path + " has no end");
+    if (armature) {
+        throw std::runtime_error(shortName + ": armature " + armature->entry.path + " has no end");
+    }
 }
 
 } // namespace

@@ -66,6 +66,43 @@ struct Table {
     std::vector<std::vector<Cell>> rows;
 };
 
+// One bone of an armature export: its place under its parent and the picture it shows,
+// drawn like a sheet frame (kind, size, colour, shape).
+struct ArmatureBone {
+    std::string name;
+    std::string parent; // empty for a root
+    double x = 0, y = 0;
+    int z = 0;
+    Entry picture; // path holds the frame name (prefixed); kind and words draw it
+    bool contour = false;
+    bool hang = false; // the picture hangs below the joint instead of centring on it
+};
+
+// A movement: frames, loop, and the motion style its key frames follow.
+struct ArmatureMove {
+    std::string name;
+    int frames = 2;
+    bool loop = true;
+    std::string style;
+    int durationTo = 0;
+};
+
+struct ArmatureEvent {
+    std::string movement;
+    std::string bone;
+    int frame = 0;
+    std::string name;
+};
+
+// An armature export (.ExportJson) with its sheet beside it. A rig is the same block kept by
+// name so that armatures can start from it (rig=NAME, pictures prefixed with prefix=).
+struct Armature {
+    Entry entry; // path of the export; keys name, sheet, rig, prefix, colour
+    std::vector<ArmatureBone> bones;
+    std::vector<ArmatureMove> moves;
+    std::vector<ArmatureEvent> events;
+};
+
 struct Manifest {
     std::vector<Entry> images; // kinds drawn into one PNG each
     std::vector<Sheet> sheets;
@@ -76,6 +113,8 @@ struct Manifest {
     std::vector<Table> tables;
     std::vector<std::pair<std::string, std::string>> strings; // key, text
     std::string stringTablePath;
+    std::vector<Armature> armatures;
+    std::map<std::string, Armature> rigs;
 };
 
 // Reads every *.txt of the folder in name order. Throws std::runtime_error

@@ -21,6 +21,8 @@ void writeStringTable(const Manifest& m, Bundle& out);
 // A binary data table through the game's table writer (big-endian).
 void writeTable(const Table& table, Bundle& out);
 
+// An armature export (JSON) and its sheet (plist and page) beside it.
+void writeArmature(const Armature& armature, Bundle& out);
 std::string xmlEscape(const std::string& text);
 
 } // namespace resgen

@@ -43,6 +43,8 @@ void generate(const resgen::Manifest& m, resgen::Bundle& out) {
     resgen::writeStringTable(m, out);
     for (const resgen::Table& t : m.tables)
         resgen::writeTable(t, out);
+    for (const resgen::Armature& a : m.armatures)
+        resgen::writeArmature(a, out);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "kite/platform/KTGL.h"
 #include "kite/platform/KTPlatform.h"
 #include "kite/platform/linux/KTDirectorCaller.h"
+#include "kite/platform/linux/KTImageDecoders.h"
 #include "kite/platform/linux/KTTextInput.h"
 
 #include <SDL.h>
@@ -45,6 +46,19 @@ void dispatchTouch(KTEGLViewProtocol* view, int phase, int id, float x, float y)
 }
 
 } // namespace
+
+void KTEGLView::requestGLAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
 
 KTEGLView* KTEGLView::createWithOptions(const KTEGLViewOptions& options) {
     if (s_sharedView) {
@@ -121,16 +135,7 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options) {
         s_driverHeld = true;
 
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    requestGLAttributes();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
@@ -262,7 +267,8 @@ bool KTEGLView::saveFrameToPNG(const std::string& path) {
     // The screen shows colour only; blending leaves alpha below 1 in places.
     for (size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255;
-    return ktWritePNGFile(path, pixels.data(), w, h, true);
+    // GL rows run bottom-up.
+    return ktWritePNG(path, pixels.data(), unsigned(w), unsigned(h), true);
 }
 
 void KTEGLView::touchFromMouse(int phase, int x, int y) {

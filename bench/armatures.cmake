@@ -1,0 +1,1 @@
+skyrun_add_bench(armatures LIBS kite_extensions)
