@@ -28,7 +28,7 @@ LAYERS = {
     "kite/draw": 4, "kite/transitions": 4,
     "kite/director": 5,
     "kite/platform/linux": 6, "audio": 6, "extensions": 6,
-    "Classes": 7, "Classes/toolkit": 7, "Classes/data": 8,
+    "Classes": 7, "Classes/toolkit": 7, "Classes/data": 8, "Classes/run": 9,
 }
 
 # Includes the engine design forces against the layer order or around a cycle: (from, to): why.
