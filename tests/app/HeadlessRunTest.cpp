@@ -157,9 +157,17 @@ TEST_F(HeadlessRunTest, LongHeadlessRunKeepsMemoryFlatAndStopsAtOnceOnSignals) {
                   "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        // The demo loads its sheets, armatures and effects in its first seconds: measure after.
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        const long early = residentKb(pid);
+        // The demo loads its sheets, armatures and effects first (slowly on a loaded machine):
+        // measure once a second has passed with little change, or after 15 s at the latest.
+        long early = residentKb(pid);
+        for (int waited = 0; waited < 15; ++waited) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            const long now = residentKb(pid);
+            const bool settled = waited >= 2 && now - early < 2 * 1024;
+            early = now;
+            if (settled)
+                break;
+        }
         std::this_thread::sleep_for(std::chrono::seconds(3));
         const long late = residentKb(pid);
         EXPECT_GT(early, 0);
