@@ -13,7 +13,10 @@ using namespace kite;
 
 AppDelegate::AppDelegate() = default;
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    // Closes the sound device before the process goes.
+    KiteAudio::AudioEngine::end();
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     KTDirector* director = KTDirector::sharedDirector();

@@ -4,6 +4,7 @@
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTScene.h"
 #include "proj.linux/ArmatureDemoNode.h"
+#include "proj.linux/DemoSound.h"
 #include "proj.linux/EffectsDemoNode.h"
 #include "proj.linux/LabelsDemoLayer.h"
 #include "proj.linux/SpriteDemoNode.h"
@@ -84,6 +85,7 @@ bool KiteDemoLayer::init() {
     if (ArmatureDemoNode* hero = ArmatureDemoNode::create())
         addChild(hero, 2);
 
+    addChild(DemoSound::create());
     setTouchMode(kKTTouchesOneByOne);
     setTouchEnabled(true);
     setKeypadEnabled(true);

@@ -3,6 +3,7 @@
 #include "Classes/data/BossWarDomain.h"
 #include "Classes/data/CurRankDomain.h"
 #include "Classes/data/DeckImageInfo.h"
+#include "Classes/data/MapImageInfo.h"
 #include "Classes/data/GameDataReader.h"
 #include "Classes/data/RankDomain.h"
 #include "Classes/data/SaveDatabase.h"
@@ -179,16 +180,6 @@ void DataCenter::loadItemPlists() {
         util->addSpriteFrames(util->getPlistPath("images/Plist/item/", sheet));
     }
 }
-
-void DataCenter::loadRankData() {
-    // Left empty until the level table's loader is written: the run finds no definition and
-    // copes with none. Nothing asks for the level table's file meanwhile, so no start-up reports
-    // a file the bundle does not ship yet.
-}
-
-void DataCenter::loadDeckImageInfos() {}
-
-void DataCenter::loadMapImageInfos() {}
 
 void DataCenter::loadBossWarData() {
     GameDataReader reader(ResourceUtil::getInstance()->getDataPath("data/db/", "boosWarDate.dat"),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/data/AppDomain.h"
+#include "Classes/data/RankDomain.h"
 #include "Classes/data/SettingDomain.h"
 #include "Classes/data/UserDomain.h"
 
@@ -12,12 +13,12 @@ class BossWarDomain;
 class CoinTicketShopLayer;
 class CurRankDomain;
 class DeckImageInfo;
+class GameDataReader;
 class GameInfoLayer;
 class MainMenuLayer;
 class MajorRole;
 class MapLayer;
 class PromoteLayer;
-class RankDomain;
 class ReadyLayer;
 class ShopLayer;
 class SkyLayer;
@@ -59,9 +60,17 @@ public:
     void loadPeoplePlists();
     void loadItemPlists();
 
+    // Saves the current task (drawing one when there is none) and the achievements.
+    void saveTaskAndAchieveProgress();
+
     void loadRankData();
     void loadDeckImageInfos();
     void loadMapImageInfos();
+    // One rate pair, one NPC type rate, one NPC group of a level record; running is the running
+    // value of the cumulative sequence.
+    static rankItemInfo readRankItemInfo(GameDataReader& reader, int8_t& running);
+    static int8_t readNpcTypeRate(GameDataReader& reader, int8_t& running);
+    static NpcGroupInfo readNpcGroupInfo(GameDataReader& reader, int8_t& running);
     void loadBossWarData();
     void loadSkyWarData();
     void loadStringTable();
@@ -76,6 +85,9 @@ public:
     // Adds a level definition (the table loader and tests use it); an id already present stays.
     void addRankData(std::unique_ptr<RankDomain> rank);
     const std::map<std::string, std::string>& getUiTexts() const { return uiTexts; }
+    const std::map<int, std::unique_ptr<DeckImageInfo>>& getDeckMap() const { return deckMap; }
+    // The scenery prop of an id, or null.
+    const DeckImageInfo* getDeckImageInfo(int id) const;
 
     int getPayProductIndex() const { return payProductIndex; }
     void setPayProductIndex(int value) { payProductIndex = value; }

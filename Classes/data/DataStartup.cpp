@@ -1,8 +1,13 @@
 #include "Classes/data/DataStartup.h"
 
+#include "Classes/data/AchieveManager.h"
+#include "Classes/data/DailyLogManager.h"
 #include "Classes/data/DataCenter.h"
+#include "Classes/data/ItemShapeManager.h"
+#include "Classes/data/LotteryManager.h"
 #include "Classes/data/RobotManager.h"
 #include "Classes/data/SaveDatabase.h"
+#include "Classes/data/TaskManager.h"
 
 void DataStartup::readSaveData() {
     SaveDatabase* db = SaveDatabase::getInstance();
@@ -11,6 +16,9 @@ void DataStartup::readSaveData() {
     }
     // Registered before the read: a manager row may come before anything created its manager.
     RobotManager::registerRowReader();
+    AchieveManager::registerRowReader();
+    TaskManager::registerRowReader();
+    DailyLogManager::registerRowReader();
     // The data centre registers its records' readers and writes rows 311 and 308 as it is built:
     // after the rows were read, before they are handed out, so row 311 comes back as written.
     db->readAllDataFromDB([] { DataCenter::getInstance(); });
@@ -20,6 +28,11 @@ void DataStartup::createManagers() {
     // The data centre writes rows as it is built: never before the save was read.
     readSaveData();
     DataCenter::getInstance();
+    TaskManager::getInstance();
+    AchieveManager::getInstance();
+    DailyLogManager::getInstance();
+    LotteryManager::getInstance();
+    ItemShapeManager::getInstance();
     RobotManager::getInstance()->createRobots();
 }
 

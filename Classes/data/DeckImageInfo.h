@@ -1,13 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
-// A scenery prop of the map backgrounds.
+// One kind of scenery prop of the map backgrounds; its id is the key of the deck map.
 class DeckImageInfo {
 public:
-    int32_t getId() const { return id; }
-    void setId(int32_t value) { id = value; }
-
-private:
-    int32_t id = 0;
+    std::vector<std::string> images;
+    int32_t gapMin = 0;
+    int32_t gapMax = 0;
+    int32_t yMin = 0;
+    int32_t yMax = 0;
+    int32_t zBase = 0;
+    float scale = 1.0f;
+    int32_t fillWidth = 0;
 };

@@ -6,6 +6,8 @@
 
 SettingDomain::~SettingDomain() {
     SaveDatabase::removeRowReaders(this);
+    if (SoundSettings::get() == this)
+        SoundSettings::set(nullptr);
 }
 
 void SettingDomain::registerRows() {

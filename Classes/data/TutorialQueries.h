@@ -10,4 +10,7 @@ public:
 
     virtual int teachState() { return 0; }
     virtual bool isTeachFlagSet() { return false; }
+    // Whether the tutorial is laying its own items, and the item-shape id it lays next.
+    virtual bool isPlacingItems() { return false; }
+    virtual int nextItemShapeId() { return -1; }
 };

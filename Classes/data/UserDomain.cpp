@@ -1,5 +1,7 @@
 #include "Classes/data/UserDomain.h"
 
+#include "Classes/data/GameClock.h"
+
 #include <cstdint>
 #include <ctime>
 #include <utility>
@@ -281,7 +283,7 @@ void UserDomain::changeNowClothType(ClothType type) {
 }
 
 void UserDomain::updateTicketGetTime() {
-    setTicketGetTime(static_cast<uint64_t>(static_cast<int64_t>(std::time(nullptr))));
+    setTicketGetTime(static_cast<uint64_t>(GameClock::get()->now()));
     db()->write(DB_TICKET_GET_TIME, toString(getTicketGetTime()));
 }
 

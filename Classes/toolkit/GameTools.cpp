@@ -15,7 +15,16 @@ int GameTools::randomInt(int a, int b) {
         return a;
     }
     long long span = static_cast<long long>(b) - a + 1;
+    if (m_seeded) {
+        return static_cast<int>(
+            a + static_cast<long long>(m_random() % static_cast<unsigned long long>(span)));
+    }
     return static_cast<int>(a + std::rand() % span);
+}
+
+void GameTools::seedRandom(unsigned seed) {
+    m_random.seed(seed);
+    m_seeded = true;
 }
 
 std::string GameTools::stripWhitespace(std::string text, int start) {

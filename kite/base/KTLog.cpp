@@ -8,7 +8,14 @@ namespace kite {
 
 namespace {
 constexpr int kMaxLogLength = 16 * 1024;
+KTLogSink s_sink = nullptr;
+void* s_sinkContext = nullptr;
 } // namespace
+
+void ktSetLogSink(KTLogSink sink, void* context) {
+    s_sink = sink;
+    s_sinkContext = sink ? context : nullptr;
+}
 
 void KTLog(const char* format, ...) {
     char buffer[kMaxLogLength] = {};
@@ -16,6 +23,12 @@ void KTLog(const char* format, ...) {
     va_start(args, format);
     vsnprintf(buffer, kMaxLogLength, format, args);
     va_end(args);
+    if (s_sink) {
+        char line[kMaxLogLength + 8];
+        snprintf(line, sizeof line, "Kite: %s\n", buffer);
+        s_sink(line, s_sinkContext);
+        return;
+    }
     fputs("Kite: ", stdout);
     fputs(buffer, stdout);
     fputc('\n', stdout);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 
 // Engine invariant check: stops the program with the expression and message when it fails.
@@ -99,31 +100,11 @@
                                         ? static_cast<::kite::KTDictElement*>((element)->hh.next)  \
                                         : nullptr)
 
-// Two-phase creator: new, virtual init, autorelease; deletes the object and returns null when
-// init fails.
+// Two-phase creator inside a class: new, virtual init, autorelease; deletes the object and
+// returns null when init fails.
 #define KT_CREATE_FUNC(Type)                                                                       \
     static Type* create() {                                                                        \
-        Type* pRet = new Type();                                                                   \
-        if (pRet->init()) {                                                                        \
-            pRet->autorelease();                                                                   \
-            return pRet;                                                                           \
-        }                                                                                          \
-        delete pRet;                                                                               \
-        return nullptr;                                                                            \
-    }
-#define CREATE_FUNC(Type) KT_CREATE_FUNC(Type)
-
-// Scene creator: a new scene holding a new layer of Type; null when the layer cannot be built.
-// Needs "kite/nodes/KTScene.h" where it is used.
-#define KT_SCENE_FUNC(Type)                                                                        \
-    static ::kite::KTScene* scene() {                                                              \
-        Type* pLayer = Type::create();                                                             \
-        if (!pLayer)                                                                               \
-            return nullptr;                                                                        \
-        ::kite::KTScene* pScene = ::kite::KTScene::create();                                       \
-        if (pScene)                                                                                \
-            pScene->addChild(pLayer);                                                              \
-        return pScene;                                                                             \
+        return ::kite::ktCreate<Type>();                                                           \
     }
 
 // Member with getter and setter (the game's records and many engine classes use these).

@@ -39,6 +39,7 @@ bool s_firstUseDirector = true;
 
 void (*s_purgeSteps[kKTPurgeStepCount])() = {};
 void (*s_animationIntervalHook)(double) = nullptr;
+void (*s_frameHook)() = nullptr;
 
 void systemClock(ktTimeval* now) {
     struct timeval tv;
@@ -102,6 +103,10 @@ void KTDirector::restoreDefaultPurgeSteps() {
 
 void KTDirector::setAnimationIntervalHook(void (*hook)(double)) {
     s_animationIntervalHook = hook;
+}
+
+void KTDirector::setFrameHook(void (*hook)()) {
+    s_frameHook = hook;
 }
 
 void KTDirector::setClock(void (*clock)(ktTimeval*)) {
@@ -297,6 +302,8 @@ void KTDirector::calculateDeltaTime() {
 void KTDirector::drawScene() {
     calculateDeltaTime();
 
+    if (s_frameHook)
+        s_frameHook();
     if (!m_paused)
         m_scheduler->update(m_deltaTime);
 

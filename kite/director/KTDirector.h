@@ -144,6 +144,9 @@ public:
     static void restoreDefaultPurgeSteps();
     // Where a new animation interval goes (the frame timer of the application).
     static void setAnimationIntervalHook(void (*hook)(double));
+    // Called once per frame before the scheduler, also while the director is paused: the audio
+    // engine feeds its music stream from here.
+    static void setFrameHook(void (*hook)());
     // Wall clock used for frame times; tests replace it.
     static void setClock(void (*clock)(ktTimeval*));
     static void getTimeOfDay(ktTimeval* now);

@@ -1,5 +1,6 @@
 #include "kite/labels/KTAtlasNode.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/shaders/KTGLProgram.h"
@@ -19,13 +20,9 @@ KTAtlasNode::~KTAtlasNode() {
 
 KTAtlasNode* KTAtlasNode::create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
                                  unsigned int itemsToRender) {
-    KTAtlasNode* node = new KTAtlasNode();
-    if (node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ktCreateWith<KTAtlasNode>([&](KTAtlasNode* node) {
+        return node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender);
+    });
 }
 
 bool KTAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth,

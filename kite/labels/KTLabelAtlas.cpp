@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTFrameState.h"
 #include "kite/textures/KTTexture2D.h"
@@ -16,13 +17,9 @@ KTLabelAtlas::~KTLabelAtlas() = default;
 KTLabelAtlas* KTLabelAtlas::create(const char* string, const char* charMapFile,
                                    unsigned int itemWidth, unsigned int itemHeight,
                                    unsigned int startCharMap) {
-    KTLabelAtlas* label = new KTLabelAtlas();
-    if (label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ktCreateWith<KTLabelAtlas>([&](KTLabelAtlas* label) {
+        return label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap);
+    });
 }
 
 bool KTLabelAtlas::initWithString(const char* string, const char* charMapFile,

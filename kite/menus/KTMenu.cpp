@@ -1,5 +1,6 @@
 #include "kite/menus/KTMenu.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
@@ -40,13 +41,7 @@ KTMenu* KTMenu::createWithItems(KTMenuItem* firstItem, va_list args) {
 }
 
 KTMenu* KTMenu::createWithArray(KTArray* items) {
-    KTMenu* menu = new KTMenu();
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return ktCreateWith<KTMenu>([&](KTMenu* menu) { return menu->initWithArray(items); });
 }
 
 bool KTMenu::init() {

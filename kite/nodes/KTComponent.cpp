@@ -1,18 +1,14 @@
 #include "kite/nodes/KTComponent.h"
 
+#include "kite/base/KTCreator.h"
+
 namespace kite {
 
 KTComponent::KTComponent() = default;
 KTComponent::~KTComponent() = default;
 
 KTComponent* KTComponent::create() {
-    KTComponent* c = new KTComponent();
-    if (c->init()) {
-        c->autorelease();
-        return c;
-    }
-    delete c;
-    return nullptr;
+    return ktCreate<KTComponent>();
 }
 
 void KTComponent::update(float) {}

@@ -1,5 +1,6 @@
 #include "kite/nodes/KTLayer.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTAccelerometer.h"
 #include "kite/input/KTKeypadDispatcher.h"
@@ -17,13 +18,7 @@ KTLayer::~KTLayer() {
 }
 
 KTLayer* KTLayer::create() {
-    KTLayer* layer = new KTLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ktCreate<KTLayer>();
 }
 
 bool KTLayer::init() {

@@ -1,5 +1,6 @@
 #include "kite/nodes/KTLayerColor.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/director/KTDirector.h"
 #include "kite/platform/KTGL.h"
 #include "kite/shaders/KTGLProgram.h"
@@ -12,23 +13,12 @@ KTLayerColor::KTLayerColor() = default;
 KTLayerColor::~KTLayerColor() = default;
 
 KTLayerColor* KTLayerColor::create() {
-    KTLayerColor* layer = new KTLayerColor();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ktCreate<KTLayerColor>();
 }
 
 KTLayerColor* KTLayerColor::create(const ktColor4B& color, float width, float height) {
-    KTLayerColor* layer = new KTLayerColor();
-    if (layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ktCreateWith<KTLayerColor>(
+        [&](KTLayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 KTLayerColor* KTLayerColor::create(const ktColor4B& color) {

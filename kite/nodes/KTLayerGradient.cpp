@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kite/base/KTCreator.h"
 #include "kite/director/KTDirector.h"
 
 namespace kite {
@@ -10,34 +11,18 @@ KTLayerGradient::KTLayerGradient() = default;
 KTLayerGradient::~KTLayerGradient() = default;
 
 KTLayerGradient* KTLayerGradient::create() {
-    KTLayerGradient* layer = new KTLayerGradient();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ktCreate<KTLayerGradient>();
 }
 
 KTLayerGradient* KTLayerGradient::create(const ktColor4B& start, const ktColor4B& end) {
-    KTLayerGradient* layer = new KTLayerGradient();
-    if (layer->initWithColor(start, end)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ktCreateWith<KTLayerGradient>(
+        [&](KTLayerGradient* layer) { return layer->initWithColor(start, end); });
 }
 
 KTLayerGradient* KTLayerGradient::create(const ktColor4B& start, const ktColor4B& end,
                                          const KTPoint& v) {
-    KTLayerGradient* layer = new KTLayerGradient();
-    if (layer->initWithColor(start, end, v)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ktCreateWith<KTLayerGradient>(
+        [&](KTLayerGradient* layer) { return layer->initWithColor(start, end, v); });
 }
 
 bool KTLayerGradient::init() {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cfloat>
 
+#include "kite/base/KTCreator.h"
 #include "kite/actions/KTAction.h"
 #include "kite/actions/KTActionManager.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
 #include "kite/input/KTTouch.h"
 #include "kite/math/GL/matrix.h"
@@ -20,25 +22,6 @@ namespace kite {
 namespace {
 
 unsigned int s_globalOrderOfArrival = 1;
-
-constexpr float kDegToRad = 0.017453292f;
-
-// t followed by o.
-KTAffineTransform concat(const KTAffineTransform& t, const KTAffineTransform& o) {
-    return KTAffineTransform{t.a * o.a + t.b * o.c,          t.a * o.b + t.b * o.d,
-                             t.c * o.a + t.d * o.c,          t.c * o.b + t.d * o.d,
-                             t.tx * o.a + t.ty * o.c + o.tx, t.tx * o.b + t.ty * o.d + o.ty};
-}
-
-KTAffineTransform invert(const KTAffineTransform& t) {
-    float det = 1.0f / (t.a * t.d - t.b * t.c);
-    return KTAffineTransform{det * t.d,
-                             -det * t.b,
-                             -det * t.c,
-                             det * t.a,
-                             det * (t.c * t.ty - t.d * t.tx),
-                             det * (t.b * t.tx - t.a * t.ty)};
-}
 
 } // namespace
 
@@ -84,13 +67,7 @@ KTNode::~KTNode() {
 }
 
 KTNode* KTNode::create() {
-    KTNode* node = new KTNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ktCreate<KTNode>();
 }
 
 bool KTNode::init() {
@@ -795,8 +772,8 @@ KTAffineTransform KTNode::nodeToParentTransform() {
 
         float cx = 1, sx = 0, cy = 1, sy = 0;
         if (m_rotationX != 0.0f || m_rotationY != 0.0f) {
-            float radiansX = -m_rotationX * kDegToRad;
-            float radiansY = -m_rotationY * kDegToRad;
+            float radiansX = -KT_DEGREES_TO_RADIANS(m_rotationX);
+            float radiansY = -KT_DEGREES_TO_RADIANS(m_rotationY);
             cx = cosf(radiansX);
             sx = sinf(radiansX);
             cy = cosf(radiansY);
@@ -818,8 +795,8 @@ KTAffineTransform KTNode::nodeToParentTransform() {
             KTAffineTransform{cy * m_scaleX, sy * m_scaleX, -sx * m_scaleY, cx * m_scaleY, x, y};
 
         if (needsSkew) {
-            float kx = tanf(m_skewX * kDegToRad);
-            float ky = tanf(m_skewY * kDegToRad);
+            float kx = tanf(KT_DEGREES_TO_RADIANS(m_skewX));
+            float ky = tanf(KT_DEGREES_TO_RADIANS(m_skewY));
             KTAffineTransform t = m_transform;
             m_transform.a = t.a + ky * t.c;
             m_transform.b = t.b + ky * t.d;
@@ -834,7 +811,7 @@ KTAffineTransform KTNode::nodeToParentTransform() {
         }
 
         if (m_additionalTransformDirty) {
-            m_transform = concat(m_transform, m_additionalTransform);
+            m_transform = KTAffineTransformConcat(m_transform, m_additionalTransform);
             m_additionalTransformDirty = false;
         }
         m_transformDirty = false;
@@ -850,7 +827,7 @@ void KTNode::setAdditionalTransform(const KTAffineTransform& additionalTransform
 
 KTAffineTransform KTNode::parentToNodeTransform() {
     if (m_inverseDirty) {
-        m_inverse = invert(nodeToParentTransform());
+        m_inverse = KTAffineTransformInvert(nodeToParentTransform());
         m_inverseDirty = false;
     }
     return m_inverse;
@@ -859,12 +836,12 @@ KTAffineTransform KTNode::parentToNodeTransform() {
 KTAffineTransform KTNode::nodeToWorldTransform() {
     KTAffineTransform t = nodeToParentTransform();
     for (KTNode* p = m_parent; p; p = p->getParent())
-        t = concat(t, p->nodeToParentTransform());
+        t = KTAffineTransformConcat(t, p->nodeToParentTransform());
     return t;
 }
 
 KTAffineTransform KTNode::worldToNodeTransform() {
-    return invert(nodeToWorldTransform());
+    return KTAffineTransformInvert(nodeToWorldTransform());
 }
 
 KTPoint KTNode::convertToNodeSpace(const KTPoint& worldPoint) {

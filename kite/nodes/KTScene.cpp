@@ -1,5 +1,6 @@
 #include "kite/nodes/KTScene.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/director/KTDirector.h"
 
 namespace kite {
@@ -12,13 +13,7 @@ KTScene::KTScene() {
 KTScene::~KTScene() = default;
 
 KTScene* KTScene::create() {
-    KTScene* scene = new KTScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return ktCreate<KTScene>();
 }
 
 bool KTScene::init() {

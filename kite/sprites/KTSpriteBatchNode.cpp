@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
@@ -63,24 +64,14 @@ KTSpriteBatchNode* KTSpriteBatchNode::create(const char* fileImage) {
 }
 
 KTSpriteBatchNode* KTSpriteBatchNode::create(const char* fileImage, unsigned int capacity) {
-    KTSpriteBatchNode* batch = new KTSpriteBatchNode();
-    if (batch->initWithFile(fileImage, capacity)) {
-        batch->autorelease();
-        return batch;
-    }
-    delete batch;
-    return nullptr;
+    return ktCreateWith<KTSpriteBatchNode>(
+        [&](KTSpriteBatchNode* batch) { return batch->initWithFile(fileImage, capacity); });
 }
 
 KTSpriteBatchNode* KTSpriteBatchNode::createWithTexture(KTTexture2D* texture,
                                                         unsigned int capacity) {
-    KTSpriteBatchNode* batch = new KTSpriteBatchNode();
-    if (batch->initWithTexture(texture, capacity)) {
-        batch->autorelease();
-        return batch;
-    }
-    delete batch;
-    return nullptr;
+    return ktCreateWith<KTSpriteBatchNode>(
+        [&](KTSpriteBatchNode* batch) { return batch->initWithTexture(texture, capacity); });
 }
 
 bool KTSpriteBatchNode::init() {

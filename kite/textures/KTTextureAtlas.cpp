@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/base/KTFrameState.h"
@@ -87,13 +88,8 @@ KTTextureAtlas::~KTTextureAtlas() {
 }
 
 KTTextureAtlas* KTTextureAtlas::createWithTexture(KTTexture2D* texture, unsigned int capacity) {
-    KTTextureAtlas* atlas = new KTTextureAtlas();
-    if (atlas->initWithTexture(texture, capacity)) {
-        atlas->autorelease();
-        return atlas;
-    }
-    delete atlas;
-    return nullptr;
+    return ktCreateWith<KTTextureAtlas>(
+        [&](KTTextureAtlas* atlas) { return atlas->initWithTexture(texture, capacity); });
 }
 
 bool KTTextureAtlas::initWithTexture(KTTexture2D* texture, unsigned int capacity) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kitetest/LogCapture.h"
 #include "Probe.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"
@@ -132,9 +133,9 @@ TEST_F(DictionaryTest, KeyKindIsFixedForLife) {
     dict->removeAllObjects();
     EXPECT_EQ(dict->count(), 0u);
     EXPECT_EQ(dict->m_pElements, nullptr);
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     dict->setObject(KTString::create("b"), 5); // refused: still string-keyed
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = kitetest::capturedLog();
     EXPECT_EQ(dict->m_eDictType, KTDictionary::kKTDictStr);
     EXPECT_EQ(dict->count(), 0u);
     EXPECT_EQ(dict->objectForKey(5), nullptr);

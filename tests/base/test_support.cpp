@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kitetest/LogCapture.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
@@ -125,14 +126,14 @@ TEST(ScriptSupportTest, NoEngineAndEntryIdsCountUp) {
 }
 
 TEST(KTLogTest, PrefixesAndCutsLongMessages) {
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     KTLog("insert ok. id:%d --- value:%s", 3, "v");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Kite: insert ok. id:3 --- value:v\n");
+    EXPECT_EQ(kitetest::capturedLog(), "Kite: insert ok. id:3 --- value:v\n");
 
     std::string big(20000, 'x');
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     KTLog("%s", big.c_str());
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = kitetest::capturedLog();
     EXPECT_EQ(out, "Kite: " + std::string(16383, 'x') + "\n");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kitetest/LogCapture.h"
 #include "Classes/data/BossWarDomain.h"
 #include "Classes/data/CurRankDomain.h"
 #include "Classes/data/RankDomain.h"
@@ -17,9 +18,9 @@ namespace {
 class DataCenterTest : public DataFixture {
 protected:
     DataCenter* quietInstance() {
-        ::testing::internal::CaptureStdout();
+        ::kitetest::captureLog();
         DataCenter* dc = DataCenter::getInstance();
-        ::testing::internal::GetCapturedStdout();
+        ::kitetest::capturedLog();
         return dc;
     }
     static void drainTopQueue() {
@@ -29,14 +30,14 @@ protected:
 };
 
 TEST_F(DataCenterTest, MissingTablesGiveLogLinesAndSafeDefaults) {
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     DataCenter* dc = DataCenter::getInstance();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
     EXPECT_NE(log.find("boosWarDate.dat not loaded"), std::string::npos) << log;
     EXPECT_NE(log.find("string table doc/string_cn.xml is not found! could not be read"),
               std::string::npos)
         << log;
-    EXPECT_EQ(hooks.count("Show_Toast"), 3); // boss-war, sky-war tables and the string table
+    EXPECT_EQ(hooks.count("Show_Toast"), 4); // level, boss-war, sky-war tables, string table
     EXPECT_EQ(dc->getBossWarDomain()->getFirstBossDistance(), 0);
     EXPECT_EQ(dc->getSkyWarDomain()->getDuelInterval(), 0);
     EXPECT_EQ(dc->getCurRankData(), nullptr);
@@ -91,9 +92,9 @@ TEST_F(DataCenterTest, TruncatedWarTableKeepsTheRecordsReadSoFar) {
     sky.writeFloat(2.0f).writeFloat(1.0f).writeFloat(0.1f);
     sky.writeInt(99).writeInt(99); // the second record breaks off
     ASSERT_TRUE(sky.saveTo(resources + "data/db/skyWarDate.dat"));
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     DataCenter* dc = DataCenter::getInstance();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
     EXPECT_EQ(dc->getSkyWarDomain()->getHeroDuelHp(), 10);
     EXPECT_NE(log.find("passes the end"), std::string::npos) << log;
 }
@@ -120,10 +121,10 @@ TEST_F(DataCenterTest, CurRankDataIsLookedUpUntilFoundThenCached) {
 
 TEST_F(DataCenterTest, VersionCheckWritesItsRowsOnlyOnAChange) {
     DataCenter* dc = quietInstance();
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     dc->checkAppVersion();
     dc->checkAppVersion();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
     size_t first = log.find("insert ok. id:2 --- value:7");
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find("insert ok. id:2 ", first + 1), std::string::npos) << log;
@@ -193,10 +194,10 @@ TEST_F(DataCenterTest, PreloadsSpriteSheetsInOrder) {
     writeResource("images/Plist/item/dunpai.plist", "x");
     DataCenter* dc = quietInstance();
     hooks.calls.clear();
-    ::testing::internal::CaptureStdout();
+    kitetest::captureLog();
     dc->loadPeoplePlists();
     dc->loadItemPlists();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = kitetest::capturedLog();
     std::vector<std::string> sheets;
     for (size_t at = log.find("sprite sheet "); at != std::string::npos;
          at = log.find("sprite sheet ", at + 1)) {

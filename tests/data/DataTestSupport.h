@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,10 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "Classes/data/AchieveManager.h"
+#include "Classes/data/DailyLogManager.h"
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/DataStartup.h"
+#include "Classes/data/GameClock.h"
+#include "Classes/data/ItemShapeManager.h"
+#include "Classes/data/LotteryManager.h"
+#include "Classes/data/PromoteLottery.h"
+#include "Classes/data/RewardGrant.h"
 #include "Classes/data/RobotManager.h"
 #include "Classes/data/SaveDatabase.h"
+#include "Classes/data/TaskManager.h"
 #include "Classes/data/RunControl.h"
 #include "Classes/data/TutorialQueries.h"
 #include "Classes/toolkit/PlatformBridge.h"
@@ -30,18 +39,33 @@ inline void useResourceFolder(const std::string& folder) {
 
 // Stands in for the platform bridge, the run and the tutorial: records what the data layer asks
 // of them and answers the platform queries.
-class RecordingHooks : public PlatformBridge, public RunControl, public TutorialQueries {
+class RecordingHooks : public PlatformBridge,
+                       public RunControl,
+                       public TutorialQueries,
+                       public GameClock,
+                       public RewardGrant {
 public:
     void install() {
         PlatformBridge::set(this);
         RunControl::set(this);
         TutorialQueries::set(this);
+        GameClock::set(this);
+        RewardGrant::set(this);
     }
     static void uninstall() {
         PlatformBridge::set(nullptr);
         RunControl::set(nullptr);
         TutorialQueries::set(nullptr);
+        GameClock::set(nullptr);
+        RewardGrant::set(nullptr);
     }
+
+    int64_t now() override { return clock; }
+    void grantReward(int type, int value, int sub, bool) override {
+        grants.push_back({type, value, sub});
+    }
+    bool isPlacingItems() override { return placingTutorialItems; }
+    int nextItemShapeId() override { return tutorialShapeId; }
 
     std::string callNative(const std::string& command, const std::string& argument) override {
         calls.push_back(command + ":" + argument);
@@ -75,6 +99,22 @@ public:
     int language = 0;
     int teach = 0;
     bool teachFlag = false;
+    // 12:00 local time on the 10th of March 2026 unless a test sets another moment.
+    int64_t clock = localMoment(2026, 3, 10);
+    std::vector<std::vector<int>> grants;
+    bool placingTutorialItems = false;
+    int tutorialShapeId = -1;
+
+    // Noon of a local calendar day, as seconds since 1970.
+    static int64_t localMoment(int year, int month, int day) {
+        std::tm t{};
+        t.tm_year = year - 1900;
+        t.tm_mon = month - 1;
+        t.tm_mday = day;
+        t.tm_hour = 12;
+        t.tm_isdst = -1;
+        return static_cast<int64_t>(std::mktime(&t));
+    }
 };
 
 // A fresh install: empty writable and resource folders, no singletons, recording hooks.
@@ -104,6 +144,12 @@ protected:
 
     static void resetSingletons() {
         RobotManager::purgeInstance();
+        TaskManager::purgeInstance();
+        AchieveManager::purgeInstance();
+        DailyLogManager::purgeInstance();
+        LotteryManager::purgeInstance();
+        ItemShapeManager::purgeInstance();
+        PromoteLottery::purgeInstance();
         DataCenter::purgeInstance();
         SaveDatabase::purgeInstance();
         SaveDatabase::clearRowReaders();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kitetest/LogCapture.h"
 #include "Classes/data/GameDataReader.h"
 #include "DataTestSupport.h"
 #include "tools/dbwriter/GameDataWriter.h"
@@ -90,12 +91,12 @@ class GameDataReaderBadInput : public GameDataReaderTest,
 // outside its buffer (the sanitizer build would catch that).
 TEST_P(GameDataReaderBadInput, StopsWithLogLineAndZeroValues) {
     GameDataReader reader(table(GetParam().bytes), true);
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     reader.readShort();
     reader.readInt();
     std::string s = reader.readString();
     int after = reader.readInt();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
     EXPECT_TRUE(reader.isFailed());
     EXPECT_EQ(after, 0);
     EXPECT_EQ(s, "");

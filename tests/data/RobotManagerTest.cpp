@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "kitetest/LogCapture.h"
 #include "Classes/toolkit/GameTools.h"
 #include "DataTestSupport.h"
 
@@ -20,9 +21,9 @@ protected:
     // Starts up on a save file that holds the given robots row.
     std::string startWithRobotsRow(const std::string& row) {
         execOnDisk("insert into db_sheet values(600, '" + row + "')");
-        ::testing::internal::CaptureStdout();
+        ::kitetest::captureLog();
         startUp();
-        return ::testing::internal::GetCapturedStdout();
+        return ::kitetest::capturedLog();
     }
 };
 
@@ -77,9 +78,9 @@ TEST_F(RobotManagerTest, LaterStartRestoresTheFieldAndNeverRebuildsIt) {
     RobotManager::getInstance()->createRobots();
     EXPECT_EQ(RobotManager::getInstance()->getRobots().size(), 51u);
 
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     restart();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
     RobotManager* manager = RobotManager::getInstance();
     ASSERT_EQ(manager->getRobots().size(), 51u);
     ASSERT_NE(manager->getPlayerEntry(), nullptr);
@@ -133,9 +134,9 @@ TEST_F(RobotManagerTest, ShortNameListBuildsASmallerFieldWithoutSharedNames) {
         resetSingletons();
         std::filesystem::remove(savePath());
         writeRobotNames(count);
-        ::testing::internal::CaptureStdout();
+        ::kitetest::captureLog();
         startUp();
-        ::testing::internal::GetCapturedStdout();
+        ::kitetest::capturedLog();
         const auto& robots = RobotManager::getInstance()->getRobots();
         ASSERT_EQ(robots.size(), static_cast<size_t>(count + 1));
         std::set<int> names;

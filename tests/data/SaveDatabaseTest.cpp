@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "kitetest/LogCapture.h"
 #include "Classes/data/CurRankDomain.h"
 #include "DataTestSupport.h"
 
@@ -20,13 +21,13 @@ class SaveDatabaseTest : public DataFixture {};
 TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows) {
     hooks.versionNumber = "42";
     writeRobotNames(50);
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     // Opening scene: open the file, read every row; loading step: the data centre and the
     // managers; main menu: the version check.
     startUp();
     DataCenter* dc = DataCenter::getInstance();
     dc->checkAppVersion();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
 
     auto rows = rowsOnDisk();
     std::vector<int> ids;
@@ -42,8 +43,8 @@ TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows) {
     EXPECT_GE(ranking, 1005000);
     EXPECT_LE(ranking, 1008000);
     EXPECT_EQ(ranking, dc->getUserDomain().getTotalRanking());
-    long long now = static_cast<long long>(std::time(nullptr));
-    EXPECT_LE(std::llabs(std::stoll(*rows[311]) - now), 5);
+    long long now = hooks.clock; // the ticket clock is the fixture's clock
+    EXPECT_EQ(std::stoll(*rows[311]), now);
     EXPECT_NE(log.find("Kite: insert ok. id:308 --- value:" + *rows[308]), std::string::npos)
         << log;
     EXPECT_NE(log.find("Kite: readAllDataFromDB : db_sheet select ok!"), std::string::npos) << log;
@@ -87,9 +88,9 @@ TEST_F(SaveDatabaseTest, SkipsRankingUnknownAndNullRowsWithoutHarm) {
         "insert into db_sheet values(250, 'y'); insert into db_sheet values(2, NULL);"
         "insert into db_sheet values(301, 'abc'); insert into db_sheet values(304, '120xyz');"
         "insert into db_sheet values(310, '99999999999999999999');");
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     startUp();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
     DataCenter* dc = DataCenter::getInstance();
     EXPECT_NE(dc->getUserDomain().getTotalRanking(), 5);
     EXPECT_EQ(dc->getSavedVersionNumber(), "");
@@ -102,9 +103,9 @@ TEST_F(SaveDatabaseTest, SkipsRankingUnknownAndNullRowsWithoutHarm) {
 TEST_F(SaveDatabaseTest, TicketTimeRowIsRewrittenWithTheStartTime) {
     execOnDisk("insert into db_sheet values(311, '1000')");
     startUp();
-    long long now = static_cast<long long>(std::time(nullptr));
+    long long now = hooks.clock; // the ticket clock is the fixture's clock
     uint64_t restored = DataCenter::getInstance()->getUserDomain().getTicketGetTime();
-    EXPECT_LE(std::llabs(static_cast<long long>(restored) - now), 5);
+    EXPECT_EQ(static_cast<long long>(restored), now);
     EXPECT_EQ(std::to_string(restored), *rowsOnDisk()[311]);
 }
 
@@ -113,9 +114,9 @@ TEST_F(SaveDatabaseTest, DataCentreIsBuiltAfterTheRowsAreReadAndBeforeTheyAreHan
     // back with the value just written.
     execOnDisk("insert into db_sheet values(0, '0'); insert into db_sheet values(301, '17');"
                "insert into db_sheet values(311, '1000');");
-    ::testing::internal::CaptureStdout();
+    kitetest::captureLog();
     DataStartup::readSaveData();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = kitetest::capturedLog();
     size_t select = log.find("select ok!");
     size_t firstWrite = log.find("insert ok.");
     ASSERT_NE(select, std::string::npos) << log;
@@ -138,10 +139,10 @@ TEST_F(SaveDatabaseTest, FailedOpenMakesWritesAndReadsFailWithLogLines) {
     std::filesystem::create_directories(root + "/blocked");
     SaveDatabase db(root + "/blocked");
     EXPECT_FALSE(db.isOpen());
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     db.write(DB_TICKET, "3");
     db.readAllDataFromDB();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
     EXPECT_NE(log.find("Kite: insert error : "), std::string::npos) << log;
     EXPECT_NE(log.find("Kite: readAllDataFromDB fail to select in sheet:db_sheet"),
               std::string::npos)
@@ -200,11 +201,11 @@ TEST_F(SaveDatabaseTest, DamagedSaveIsKeptAsideAndItsReadableRowsCarriedOver) {
         c.damage(savePath());
         const auto damagedSize = std::filesystem::file_size(savePath());
 
-        ::testing::internal::CaptureStdout();
+        kitetest::captureLog();
         startUp();
         DataCenter* dc = DataCenter::getInstance();
         dc->getUserDomain().addGoldCount(5);
-        std::string log = ::testing::internal::GetCapturedStdout();
+        std::string log = kitetest::capturedLog();
 
         const std::string kept = SaveDatabase::getInstance()->getKeptDamagedPath();
         ASSERT_FALSE(kept.empty()) << log;
@@ -248,9 +249,9 @@ TEST_F(SaveDatabaseTest, WriteWaitsForAnotherConnectionsReadTransaction) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         sqlite3_exec(reader, "commit", nullptr, nullptr, nullptr);
     });
-    ::testing::internal::CaptureStdout();
+    kitetest::captureLog();
     db->write(DB_GOLD_COUNT, "2");
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = kitetest::capturedLog();
     release.join();
     sqlite3_close(reader);
     EXPECT_NE(log.find("insert ok. id:301 --- value:2"), std::string::npos) << log;
@@ -265,9 +266,9 @@ TEST_F(SaveDatabaseTest, BadJsonRowsAreSkippedElementByElement) {
         "insert into db_sheet values(306, '{\"not\":\"an array\"}');"
         "insert into db_sheet values(307, 'not json');"
         "insert into db_sheet values(309, '6'); insert into db_sheet values(301, '250');");
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     startUp();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
     UserDomain& user = DataCenter::getInstance()->getUserDomain();
     EXPECT_EQ(user.getClothesCount(static_cast<ClothType>(6)), 999);
     EXPECT_EQ(user.getClothesCount(static_cast<ClothType>(9)), 4);
@@ -328,9 +329,9 @@ TEST_F(SaveDatabaseTest, CorruptRowsAreSkippedAndTheLaunchGoesOn) {
         resetSingletons();
         std::filesystem::remove(savePath());
         execOnDisk(c.sql + "; insert into db_sheet values(301, '250')");
-        ::testing::internal::CaptureStdout();
+        ::kitetest::captureLog();
         startUp();
-        std::string log = ::testing::internal::GetCapturedStdout();
+        std::string log = ::kitetest::capturedLog();
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         DataCenter* dc = DataCenter::getInstance();
         EXPECT_EQ(dc->getUserDomain().getGoldCount(), 250);
@@ -436,10 +437,10 @@ TEST_F(SaveDatabaseTest, SigkillDuringWriteBurstLeavesOldOrNewValues) {
         {
             SaveDatabase db(savePath());
             ASSERT_TRUE(db.isOpen());
-            ::testing::internal::CaptureStdout();
+            ::kitetest::captureLog();
             for (int id = 1000; id < 1000 + kRows; ++id)
                 db.write(id, oldValue(id));
-            ::testing::internal::GetCapturedStdout();
+            ::kitetest::capturedLog();
         }
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kitetest/LogCapture.h"
 #include "DataTestSupport.h"
 
 using datatest::DataFixture;
@@ -10,9 +11,9 @@ class StringTableTest : public DataFixture {
 protected:
     DataCenter* load(const std::string& xml) {
         writeResource("doc/string_cn.xml", xml);
-        ::testing::internal::CaptureStdout();
+        ::kitetest::captureLog();
         DataCenter* dc = DataCenter::getInstance();
-        log = ::testing::internal::GetCapturedStdout();
+        log = ::kitetest::capturedLog();
         return dc;
     }
     std::string log;
@@ -37,9 +38,9 @@ TEST_F(StringTableTest, ReadsTextsOfDirectStringChildren) {
     EXPECT_EQ(dc->getUiTexts().count("nested"), 0u);
     EXPECT_EQ(dc->getUiTexts().count("other"), 0u);
 
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     EXPECT_EQ(dc->getText("goodsDesc_999"), "");
-    std::string missing = ::testing::internal::GetCapturedStdout();
+    std::string missing = ::kitetest::capturedLog();
     EXPECT_NE(missing.find("Kite: no UI text for key goodsDesc_999"), std::string::npos) << missing;
 }
 
@@ -54,9 +55,9 @@ TEST_F(StringTableTest, MalformedFileGivesEmptyTableAndLogLine) {
 }
 
 TEST_F(StringTableTest, MissingFileIsToastedAndLogged) {
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     DataCenter* dc = DataCenter::getInstance();
-    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string out = ::kitetest::capturedLog();
     EXPECT_TRUE(dc->getUiTexts().empty());
     EXPECT_NE(std::find(hooks.calls.begin(), hooks.calls.end(),
                         "Show_Toast:doc/string_cn.xml is not found!"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kitetest/LogCapture.h"
 #include "Classes/data/CurRankDomain.h"
 #include "Classes/data/WalletListener.h"
 #include "DataTestSupport.h"
@@ -12,9 +13,9 @@ class UserDomainTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
-        ::testing::internal::CaptureStdout();
+        ::kitetest::captureLog();
         dc = DataCenter::getInstance();
-        ::testing::internal::GetCapturedStdout();
+        ::kitetest::capturedLog();
     }
     UserDomain& user() { return dc->getUserDomain(); }
     DataCenter* dc = nullptr;

@@ -9,6 +9,7 @@
 
 #include "kite/platform/KTEGLViewProtocol.h"
 #include "kite/platform/KTGL.h"
+#include "kite/platform/linux/KTEGLView.h"
 #include "kite/shaders/KTTypes.h"
 
 #include <SDL.h>
@@ -45,16 +46,7 @@ private:
             fail();
             return;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        kite::KTEGLView::requestGLAttributes();
         m_window = SDL_CreateWindow("kite tests", 0, 0, kGLTestWidth, kGLTestHeight,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!m_window) {

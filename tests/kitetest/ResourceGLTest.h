@@ -4,6 +4,7 @@
 // (textures refuse every image until they are) and an autorelease pool of its own.
 
 #include "kitetest/GLTestContext.h"
+#include "kitetest/Sandbox.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,29 +37,24 @@ class ResourceGLTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        char pattern[] = "/tmp/skyrun-gltest-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = std::string(pattern) + "/";
-        kite::KTFileUtils::purgeFileUtils();
-        kite::KTFileUtilsLinux::setResourceRoot(m_root);
+        ASSERT_TRUE(m_sandbox.open("gltest"));
+        m_root = m_sandbox.folder() + "/";
+        m_sandbox.setResourceRoot("");
         kite::ktGLInvalidateStateCache();
-        kite::KTPoolManager::sharedPoolManager()->push();
         kite::KTConfiguration::sharedConfiguration()->gatherGPUInfo();
     }
 
     // Subclasses purge their own caches first, then call this.
     void TearDown() override {
-        kite::KTPoolManager::sharedPoolManager()->pop();
+        m_sandbox.leavePool();
         kite::KTTextureCache::purgeSharedTextureCache();
         kite::KTShaderCache::purgeSharedShaderCache();
         kite::ktGLInvalidateStateCache();
         glUseProgram(0);
-        kite::KTFileUtils::purgeFileUtils();
-        kite::KTFileUtilsLinux::setResourceRoot("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        m_sandbox.close();
     }
 
+    Sandbox m_sandbox;
     std::string m_root;
 };
 

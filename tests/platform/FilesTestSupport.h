@@ -1,7 +1,6 @@
 #pragma once
 
-// A fresh resource folder and writable folder per test, the shared file
-// utilities pointed at them, and an autorelease pool around the test.
+// A fresh resource folder (bundle/) and writable folder (data/) per test in a sandbox.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "kitetest/Sandbox.h"
 
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/platform/KTFileUtils.h"
@@ -23,27 +24,13 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/skyrun-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        fs::create_directories(bundle());
-        fs::create_directories(data());
-        kite::KTFileUtils::purgeFileUtils();
-        kite::KTUserDefault::purgeSharedUserDefault();
-        kite::KTFileUtilsLinux::setResourceRoot(bundle());
-        kite::KTFileUtilsLinux::setWritableRoot(data());
-        kite::KTPoolManager::sharedPoolManager()->push();
+        ASSERT_TRUE(m_sandbox.open("files"));
+        m_root = m_sandbox.folder();
+        m_sandbox.setResourceRoot("bundle/");
+        m_sandbox.setWritableRoot("data/");
     }
 
-    void TearDown() override {
-        kite::KTPoolManager::sharedPoolManager()->pop();
-        kite::KTUserDefault::purgeSharedUserDefault();
-        kite::KTFileUtils::purgeFileUtils();
-        kite::KTFileUtilsLinux::setResourceRoot("");
-        kite::KTFileUtilsLinux::setWritableRoot("");
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
+    void TearDown() override { m_sandbox.close(); }
 
     std::string bundle() const { return m_root + "/bundle/"; }
     std::string data() const { return m_root + "/data/"; }
@@ -60,6 +47,7 @@ protected:
 
     kite::KTFileUtils* files() { return kite::KTFileUtils::sharedFileUtils(); }
 
+    kitetest::Sandbox m_sandbox;
     std::string m_root;
 };
 

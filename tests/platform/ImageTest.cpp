@@ -1,3 +1,4 @@
+#include "kitetest/LogCapture.h"
 #include "FilesTestSupport.h"
 
 #include <cstring>
@@ -148,9 +149,9 @@ TEST_F(FilesTest, PngSuiteDecodesToTheExpectedPixels) {
         if (entry.path().extension() != ".png")
             continue;
         Image image;
-        testing::internal::CaptureStdout();
+        kitetest::captureLog();
         bool ok = image->initWithImageFile(entry.path().c_str(), KTImage::kFmtPng);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = kitetest::capturedLog();
         if (name[0] == 'x') {
             EXPECT_FALSE(ok) << name;
             EXPECT_NE(log.find("Kite: "), std::string::npos) << name;
@@ -165,10 +166,10 @@ TEST_F(FilesTest, PngSuiteDecodesToTheExpectedPixels) {
         std::string bytes = readFile(entry.path());
         for (size_t cut : {bytes.size() / 3, bytes.size() - 20}) {
             Image truncated;
-            testing::internal::CaptureStdout();
+            kitetest::captureLog();
             EXPECT_FALSE(truncated->initWithImageData(bytes.data(), int(cut), KTImage::kFmtPng))
                 << name << cut;
-            testing::internal::GetCapturedStdout();
+            kitetest::capturedLog();
         }
         // Names end in the bit depth; 16-bit files may only have 16-bit expectations.
         bool sixteen = name.size() > 2 && name.compare(name.size() - 2, 2, "16") == 0;
@@ -220,16 +221,16 @@ TEST_F(FilesTest, PngAlphaIsPremultipliedAndBrokenFilesAreRefused) {
     // Truncated at every length, damaged, and too large: null and a log line.
     for (size_t cut : {size_t(8), size_t(20), png.size() / 2, png.size() - 13}) {
         Image broken;
-        testing::internal::CaptureStdout();
+        kitetest::captureLog();
         EXPECT_FALSE(broken->initWithImageData(png.data(), int(cut), KTImage::kFmtPng)) << cut;
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: "), std::string::npos) << cut;
+        EXPECT_NE(kitetest::capturedLog().find("Kite: "), std::string::npos) << cut;
     }
     for (auto [w, h] : std::vector<std::pair<uint32_t, uint32_t>>{{65536, 1}, {1, 70000}}) {
         std::string huge = pngWithSize(w, h, "");
         Image big;
-        testing::internal::CaptureStdout();
+        kitetest::captureLog();
         EXPECT_FALSE(big->initWithImageData(huge.data(), int(huge.size()), KTImage::kFmtPng));
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("refused"), std::string::npos);
+        EXPECT_NE(kitetest::capturedLog().find("refused"), std::string::npos);
     }
 
     // Through a file with a misleading name; an empty file fails before decoding.
@@ -238,11 +239,10 @@ TEST_F(FilesTest, PngAlphaIsPremultipliedAndBrokenFilesAreRefused) {
     Image fromFile, empty;
     EXPECT_TRUE(fromFile->initWithImageFile("images/small.jpg", KTImage::kFmtJpg));
     EXPECT_EQ(fromFile->getWidth(), 2);
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     EXPECT_FALSE(empty->initWithImageFile("images/empty.png", KTImage::kFmtPng));
     EXPECT_FALSE(empty->initWithImageFile("images/missing.png", KTImage::kFmtPng));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: cannot read image file"),
-              std::string::npos);
+    EXPECT_NE(kitetest::capturedLog().find("Kite: cannot read image file"), std::string::npos);
 }
 
 TEST_F(FilesTest, RawDataNeedsAFullBitmap) {
@@ -256,7 +256,7 @@ TEST_F(FilesTest, RawDataNeedsAFullBitmap) {
     EXPECT_TRUE(image->hasAlpha());
     EXPECT_FALSE(image->isPremultipliedAlpha());
 
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     for (auto [len, w, h] :
          std::vector<std::tuple<int, int, int>>{{15, 2, 2}, {20, 0, 2}, {20, 65536, 1}}) {
         Image bad;
@@ -264,7 +264,7 @@ TEST_F(FilesTest, RawDataNeedsAFullBitmap) {
             << len << w << h;
         EXPECT_EQ(bad->getData(), nullptr);
     }
-    testing::internal::GetCapturedStdout();
+    kitetest::capturedLog();
 }
 
 TEST_F(FilesTest, JpegIsOpaqueAndTruncatedJpegIsRefused) {
@@ -283,9 +283,9 @@ TEST_F(FilesTest, JpegIsOpaqueAndTruncatedJpegIsRefused) {
         ASSERT_EQ(p[i * 4 + 3], 255);
 
     Image truncated;
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     EXPECT_FALSE(truncated->initWithImageData(jpeg.data(), int(jpeg.size() / 2), KTImage::kFmtJpg));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: JPEG"), std::string::npos);
+    EXPECT_NE(kitetest::capturedLog().find("Kite: JPEG"), std::string::npos);
 }
 
 TEST_F(FilesTest, CmykAndYcckJpegsDecodeToRgb) {
@@ -324,9 +324,9 @@ TEST_F(FilesTest, FloatTiffIsRefusedWithALogLine) {
     TIFFClose(tiff);
 
     Image image;
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     EXPECT_FALSE(image->initWithImageFile(path.c_str(), KTImage::kFmtTiff));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: TIFF"), std::string::npos);
+    EXPECT_NE(kitetest::capturedLog().find("Kite: TIFF"), std::string::npos);
     EXPECT_EQ(image->getData(), nullptr);
 }
 
@@ -349,12 +349,12 @@ TEST_F(FilesTest, JpegCutInItsScanDataIsRefusedButHarmlessOdditiesDecode) {
     };
     for (const Case& c : cases) {
         Image image;
-        testing::internal::CaptureStdout();
+        kitetest::captureLog();
         EXPECT_EQ(image->initWithImageData(const_cast<char*>(c.bytes.data()), int(c.bytes.size()),
                                            KTImage::kFmtJpg),
                   c.decodes)
             << c.what;
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = kitetest::capturedLog();
         if (!c.decodes) {
             EXPECT_NE(log.find("Kite: JPEG"), std::string::npos) << c.what;
         }
@@ -399,9 +399,9 @@ TEST_F(FilesTest, TiffWithGarbledStripIsRefused) {
     ASSERT_TRUE(good->initWithImageData(bytes.data(), int(bytes.size()), KTImage::kFmtTiff));
     bytes[8] = bytes[9] = '\xff';
     Image garbled;
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     EXPECT_FALSE(garbled->initWithImageData(bytes.data(), int(bytes.size()), KTImage::kFmtTiff));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: TIFF"), std::string::npos);
+    EXPECT_NE(kitetest::capturedLog().find("Kite: TIFF"), std::string::npos);
 }
 
 TEST_F(FilesTest, WebpDecodesStraightAlpha) {
@@ -422,8 +422,8 @@ TEST_F(FilesTest, WebpDecodesStraightAlpha) {
 
     std::string damaged = webp.substr(0, webp.size() - 6);
     Image broken;
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     EXPECT_FALSE(broken->initWithImageData(damaged.data(), int(damaged.size()), KTImage::kFmtWebp));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: WebP"), std::string::npos);
+    EXPECT_NE(kitetest::capturedLog().find("Kite: WebP"), std::string::npos);
     EXPECT_EQ(broken->getData(), nullptr);
 }

@@ -204,7 +204,12 @@ TEST(BundleContents, StringTableHasEveryKeyWithItsNumberFormats) {
             ++tasks;
             EXPECT_TRUE(t.count("taskSimpleDesc_" + k.substr(9))) << k << " has no short form";
         }
-    EXPECT_GE(tasks, 30);
+    // A task draw takes the ids 0-25.
+    EXPECT_EQ(tasks, 26);
+    for (int i = 0; i <= 25; ++i) {
+        std::snprintf(buf, sizeof buf, "taskDesc_%03d", i);
+        EXPECT_TRUE(t.count(buf)) << buf;
+    }
 
     // Exactly one %d where the game formats a number; no stray % anywhere else.
     for (const auto& [k, v] : t) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kitetest/LogCapture.h"
 #include "Classes/data/BossWarDomain.h"
 #include "Classes/data/SkyWarDomain.h"
 #include "data/DataTestSupport.h"
@@ -27,9 +28,9 @@ protected:
 };
 
 TEST_F(GeneratedTables, LoadThroughTheDataCentreWithTheirTuning) {
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     DataCenter* dc = DataCenter::getInstance();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
     std::string toasts;
     for (const std::string& c : hooks.calls)
         if (c.rfind("Show_Toast:", 0) == 0)

@@ -403,9 +403,13 @@ TEST(ResourceNames, EveryNameTheCodeSpellsIsInTheBundle) {
                     allowedSeen.insert(l.text);
                     continue;
                 }
-                if (!names.has(l.text))
-                    missing += fs::relative(file, sourceDir).string() + ":" +
-                               std::to_string(l.line) + ": \"" + l.text + "\"\n";
+                // A compiled-in table cell may list several names separated by ",".
+                std::stringstream pieces(l.text);
+                for (std::string piece; std::getline(pieces, piece, ',');) {
+                    if (!names.has(piece))
+                        missing += fs::relative(file, sourceDir).string() + ":" +
+                                   std::to_string(l.line) + ": \"" + piece + "\"\n";
+                }
             }
             for (const auto& [kind, l] : armatureLiterals(text.str())) {
                 const std::set<std::string>& known = kind == "armature"   ? armatureNames.armatures

@@ -29,6 +29,12 @@ TEST_F(TableManifest, WritesEachColumnTypeBigEndian) {
                        "fields int float\n"
                        "row 2147483646 none\n"
                        "end\n"
+                       "table data/nest.dat count=none\n" // a header, then records of its own
+                       "fields int\n"
+                       "row 1\n"
+                       "fields short byte\n"
+                       "row 2 3\n"
+                       "end\n"
                        "table data/big.dat count=int\n"
                        "fields string\n"
                        "row \"\"\n"
@@ -42,6 +48,7 @@ TEST_F(TableManifest, WritesEachColumnTypeBigEndian) {
     EXPECT_EQ(bytes("data/db/t.dat"), t);
     EXPECT_EQ(bytes("data/one.dat"),
               (std::vector<unsigned char>{0x7f, 0xff, 0xff, 0xfe, 0x7f, 0xff, 0xff, 0xff}));
+    EXPECT_EQ(bytes("data/nest.dat"), (std::vector<unsigned char>{0, 0, 0, 1, 0, 2, 3}));
     EXPECT_EQ(bytes("data/big.dat"), (std::vector<unsigned char>{0, 0, 0, 1, 0, 0}));
 }
 

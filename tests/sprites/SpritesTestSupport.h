@@ -5,8 +5,6 @@
 
 #include "kitetest/ResourceGLTest.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/platform/KTFileUtils.h"
 #include "kite/platform/linux/KTFileUtilsLinux.h"
+#include "kite/platform/linux/KTImageDecoders.h"
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/sprites/KTAnimationCache.h"
@@ -36,26 +35,8 @@ struct RGBA {
 
 // Writes an 8-bit RGBA PNG; pixels row by row from the top.
 inline bool writePNG(const std::string& path, int w, int h, const std::vector<RGBA>& pixels) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels[static_cast<size_t>(y) * w]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    fclose(f);
-    return true;
+    return kite::ktWritePNG(path, reinterpret_cast<const unsigned char*>(pixels.data()),
+                            unsigned(w), unsigned(h));
 }
 
 // An image of w x h filled by a function of (x, y), y from the top.

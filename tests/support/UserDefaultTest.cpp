@@ -1,3 +1,4 @@
+#include "kitetest/LogCapture.h"
 #include "platform/FilesTestSupport.h"
 
 using namespace kite;
@@ -41,10 +42,9 @@ TEST_F(FilesTest, SettingsDefaultStoreAndSurviveARestart) {
 
 TEST_F(FilesTest, DamagedSettingsFileFallsBackToDefaults) {
     writeFile(data() + "UserSettings.xml", "<settings><entry key=\"a\" value=");
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     EXPECT_EQ(settings()->getIntegerForKey("a", 3), 3);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: settings file"),
-              std::string::npos);
+    EXPECT_NE(kitetest::capturedLog().find("Kite: settings file"), std::string::npos);
     settings()->setIntegerForKey("a", 4);
     restart();
     EXPECT_EQ(settings()->getIntegerForKey("a", 3), 4);
@@ -88,9 +88,8 @@ TEST_F(FilesTest, UnreadableLegacyFileIsLoggedAndLeftAlone) {
     std::string legacy = data() + "UserDefault.xml";
     writeFile(legacy, "not xml at all");
     settings()->setIntegerForKey("k", 2);
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     EXPECT_EQ(settings()->getIntegerForKey("k"), 2);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: read root node error"),
-              std::string::npos);
+    EXPECT_NE(kitetest::capturedLog().find("Kite: read root node error"), std::string::npos);
     EXPECT_TRUE(fs::exists(legacy));
 }

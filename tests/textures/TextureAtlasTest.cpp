@@ -1,3 +1,4 @@
+#include "kitetest/LogCapture.h"
 #include "TexturesTestSupport.h"
 
 #include <cstring>
@@ -111,11 +112,10 @@ TEST_F(AtlasTest, StoresShiftsAndResizesQuads) {
 
     // Capacities the indices cannot address are refused, with a log line.
     const unsigned int most = KTTextureAtlas::maxCapacity();
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     EXPECT_FALSE(atlas->resizeCapacity(most + 1));
     EXPECT_EQ(KTTextureAtlas::createWithTexture(m_texture, most + 1), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("texture atlas capacity"),
-              std::string::npos);
+    EXPECT_NE(kitetest::capturedLog().find("texture atlas capacity"), std::string::npos);
     EXPECT_EQ(atlas->getCapacity(), 6u);
     EXPECT_EQ(atlas->getTexture(), m_texture);
 

@@ -1,3 +1,4 @@
+#include "kitetest/LogCapture.h"
 #include "TexturesTestSupport.h"
 
 #include <zlib.h>
@@ -62,7 +63,7 @@ TEST_F(TextureGLTest, CacheSharesOneTexturePerFullPath) {
     EXPECT_EQ(cache->textureForKey((m_root + "images/big.png").c_str()), nullptr);
 
     // Missing or undecodable files give null and are not cached; a later file is found.
-    testing::internal::CaptureStdout();
+    kitetest::captureLog();
     EXPECT_EQ(cache->addImage("images/late.png"), nullptr);
     writeFile(m_root + "images/broken.png", "not a png");
     EXPECT_EQ(cache->addImage("images/broken.png"), nullptr);
@@ -71,7 +72,7 @@ TEST_F(TextureGLTest, CacheSharesOneTexturePerFullPath) {
     EXPECT_EQ(cache->addImage("textures.pvr/hero.png"), nullptr);
     EXPECT_EQ(cache->addImage("images/a.pkm"), nullptr);
     EXPECT_EQ(cache->addImage(nullptr), nullptr);
-    testing::internal::GetCapturedStdout();
+    kitetest::capturedLog();
     EXPECT_EQ(cache->count(), 2u);
     writeFile(m_root + "images/late.png", onePixelPng(0, 255, 0));
     EXPECT_NE(cache->addImage("images/late.png"), nullptr);

@@ -1,3 +1,4 @@
+#include "kitetest/LogCapture.h"
 #include "TexturesTestSupport.h"
 
 #include <cstring>
@@ -169,9 +170,9 @@ TEST_F(TextureGLTest, ImagesAboveTheMaximumSizeAndNullImagesAreRefused) {
         ClaimedSizeImage* image =
             new ClaimedSizeImage(static_cast<unsigned short>(w), static_cast<unsigned short>(h));
         KTTexture2D* texture = new KTTexture2D();
-        testing::internal::CaptureStdout();
+        kitetest::captureLog();
         EXPECT_FALSE(texture->initWithImage(image));
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Kite: image of"), std::string::npos);
+        EXPECT_NE(kitetest::capturedLog().find("Kite: image of"), std::string::npos);
         EXPECT_EQ(texture->getName(), 0u);
         texture->release();
         image->release();

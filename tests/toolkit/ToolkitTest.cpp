@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kitetest/LogCapture.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
@@ -17,10 +18,10 @@ TEST_F(ResourceUtilTest, ImagesAndSoundsFallBackWithoutToast) {
     writeResource("music/eft_coin.mp3", "x");
     writeResource("images/Common/ok.png", "x");
     ResourceUtil* util = ResourceUtil::getInstance();
-    ::testing::internal::CaptureStdout();
+    ::kitetest::captureLog();
     EXPECT_EQ(util->getImagePath("images/Common/", "missing.png"), "images/error.png");
     EXPECT_EQ(util->getSoundPath("music/", "missing.mp3"), "music/error.caf");
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = ::kitetest::capturedLog();
     EXPECT_EQ(util->getImagePath("images/Common/", "ok.png"), "images/Common/ok.png");
     EXPECT_EQ(util->getSoundPath("music/", "eft_coin.mp3"), "music/eft_coin.mp3");
     EXPECT_EQ(hooks.count("Show_Toast"), 0);

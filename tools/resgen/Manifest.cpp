@@ -228,8 +228,11 @@ bool tableLine(const std::string& line, const std::string& where, Table& table) 
         return false;
     }
     if (head == "fields") {
-        if (!table.columns.empty())
+        // A table without a count may switch layouts: each fields line holds for the rows below
+        // it (nested records such as a header, then groups of slots).
+        if (!table.columns.empty() && table.entry.key("count", "short") != "none")
             throw std::runtime_error(where + ": fields given twice");
+        table.columns.clear();
         for (size_t i = 1; i < w.size(); ++i) {
             TableColumn c;
             std::string typeName = w[i].text;

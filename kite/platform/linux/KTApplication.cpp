@@ -21,13 +21,6 @@ KTApplication* KTApplication::sm_pSharedApplication = nullptr;
 
 namespace {
 
-void engineClock(ktTimeval* now) {
-    struct timeval tv;
-    KTTime::getTimeOfDay(&tv, nullptr);
-    now->tv_sec = tv.tv_sec;
-    now->tv_usec = tv.tv_usec;
-}
-
 void animationIntervalChanged(double interval) {
     if (KTApplication* app = KTApplication::sharedApplication())
         app->setAnimationInterval(interval);
@@ -131,7 +124,7 @@ TargetPlatform KTApplication::getTargetPlatform() {
 }
 
 int KTApplication::run() {
-    KTDirector::setClock(engineClock);
+    KTDirector::setClock(nullptr); // the engine clock (stepped in headless runs)
     KTDirector::setAnimationIntervalHook(animationIntervalChanged);
     if (m_options.fixedStep)
         KTTime::setStepped(true);

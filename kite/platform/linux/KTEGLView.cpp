@@ -7,10 +7,10 @@
 #include "kite/platform/KTGL.h"
 #include "kite/platform/KTPlatform.h"
 #include "kite/platform/linux/KTDirectorCaller.h"
+#include "kite/platform/linux/KTImageDecoders.h"
 #include "kite/platform/linux/KTTextInput.h"
 
 #include <SDL.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,46 +45,20 @@ void dispatchTouch(KTEGLViewProtocol* view, int phase, int id, float x, float y)
     }
 }
 
-bool writePNG(const std::string& path, int width, int height, std::vector<unsigned char>& rgba) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        KTLog("screenshot: cannot open %s for writing", path.c_str());
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    // GL rows run bottom-up; PNG rows top-down.
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] =
-            rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
-
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        KTLog("screenshot: failed writing %s", path.c_str());
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    const bool ok = std::fclose(file) == 0;
-    if (!ok)
-        KTLog("screenshot: failed writing %s", path.c_str());
-    return ok;
-}
-
 } // namespace
+
+void KTEGLView::requestGLAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
 
 KTEGLView* KTEGLView::createWithOptions(const KTEGLViewOptions& options) {
     if (s_sharedView) {
@@ -161,16 +135,7 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options) {
         s_driverHeld = true;
 
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    requestGLAttributes();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
@@ -302,7 +267,8 @@ bool KTEGLView::saveFrameToPNG(const std::string& path) {
     // The screen shows colour only; blending leaves alpha below 1 in places.
     for (size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255;
-    return writePNG(path, w, h, pixels);
+    // GL rows run bottom-up.
+    return ktWritePNG(path, pixels.data(), unsigned(w), unsigned(h), true);
 }
 
 void KTEGLView::touchFromMouse(int phase, int x, int y) {

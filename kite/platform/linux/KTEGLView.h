@@ -37,6 +37,9 @@ public:
     // Switches SDL to its offscreen video driver (no display needed; Mesa
     // still draws real pixels). Call before creating the view.
     static void useOffscreenDriver();
+    // Asks SDL for the context the engine draws on: GL ES 2.0, RGBA8, depth 24, stencil 8,
+    // double-buffered. Call after SDL's video is up and before the window is made.
+    static void requestGLAttributes();
     // Starts SDL video on the display the environment names (Wayland, then X11), unless
     // SDL_VIDEODRIVER chooses a driver. False with a one-line reason when no display is named
     // or the named one cannot be opened: left alone, SDL would settle on another driver and

@@ -1,0 +1,149 @@
+// The game's own tables in the generated bundle: a start-up over the bundle reads every one of
+// them without a log line, and their contents make a playable game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "kitetest/LogCapture.h"
+#include "Classes/data/GameDataReader.h"
+#include "Classes/data/RankDomain.h"
+#include "data/DataTestSupport.h"
+
+namespace {
+
+class GameTablesBundle : public datatest::DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        const char* bundle = std::getenv("SKYRUN_BUNDLE_DIR");
+        ASSERT_TRUE(bundle) << "SKYRUN_BUNDLE_DIR not set";
+        bundleDir = std::string(bundle) + "/";
+        datatest::useResourceFolder(bundleDir);
+        kitetest::captureLog();
+        startUp();
+        log = kitetest::capturedLog();
+    }
+    bool inBundle(const std::string& path) const {
+        return std::filesystem::exists(bundleDir + path);
+    }
+
+    std::string bundleDir;
+    std::string log;
+};
+
+TEST_F(GameTablesBundle, StartUpReadsEveryTableWithoutALogLine) {
+    // The save database reports its reads and writes; anything else is a table problem.
+    std::stringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        bool save = line.find("readAllDataFromDB") != std::string::npos ||
+                    line.find("insert ok. id:") != std::string::npos;
+        EXPECT_TRUE(save) << line;
+    }
+    for (const std::string& c : hooks.calls)
+        EXPECT_NE(c.rfind("Show_Toast:", 0), 0u) << c;
+}
+
+TEST_F(GameTablesBundle, LevelAndShapesFitTogether) {
+    RankDomain* rank = DataCenter::getInstance()->getCurRankData();
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(rank->itemRates.at(6).sectionEnd, 100);
+    EXPECT_GT(rank->shapeGapEndMin, rank->shapeGapStartMin); // shapes thin out as the run goes
+    EXPECT_LT(rank->heroStartSpeed, rank->heroMaxSpeed);
+    ItemShapeManager* shapes = ItemShapeManager::getInstance();
+    std::vector<int32_t> ids = {1, 107, 199, 11, 12, 1, 2, 3, 4, 5, 6, 7, 9, 10};
+    for (int id = 100; id <= 106; ++id)
+        ids.push_back(id);
+    for (const auto* list : {&rank->normalShapeIdsA, &rank->normalShapeIdsB, &rank->powerShapeIds,
+                             &rank->rewardShapeIds})
+        ids.insert(ids.end(), list->begin(), list->end());
+    for (int32_t id : ids) {
+        ItemShape* shape = shapes->getItemShape(id);
+        ASSERT_NE(shape, nullptr) << id;
+        EXPECT_FALSE(shape->slots.empty()) << id;
+        for (const auto& slot : shape->slots)
+            EXPECT_TRUE(slot->defaultKind >= 0 && slot->defaultKind <= 11) << id;
+    }
+}
+
+TEST_F(GameTablesBundle, ManagersHoldEveryRecordTheGameAsksFor) {
+    TaskManager* tasks = TaskManager::getInstance();
+    for (int id = 0; id <= TaskManager::kLastTaskId; ++id) {
+        const TaskDomain* task = tasks->getTaskById(id);
+        ASSERT_NE(task, nullptr) << id;
+        EXPECT_FALSE(task->description.empty()) << id;
+        EXPECT_FALSE(task->shortDescription.empty()) << id;
+        EXPECT_GT(task->target, 0) << id;
+        EXPECT_GT(task->reward, 0) << id;
+        EXPECT_TRUE(inBundle(task->secondIcon)) << task->secondIcon;
+    }
+    DailyLogManager* daily = DailyLogManager::getInstance();
+    ASSERT_EQ(daily->getDays().size(), 7u);
+    std::set<int> rewardTypes;
+    for (const auto& day : daily->getDays()) {
+        rewardTypes.insert(day->rewardType);
+        EXPECT_TRUE(inBundle(day->image)) << day->image;
+        EXPECT_GT(day->rewardAmount, 0);
+    }
+    EXPECT_EQ(rewardTypes, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(AchieveManager::getInstance()->getById().empty());
+    const auto& prizes = LotteryManager::getInstance()->getPrizes();
+    ASSERT_FALSE(prizes.empty());
+    EXPECT_EQ(prizes.back()->tableBand.end, 100);
+    for (const auto& prize : prizes)
+        EXPECT_TRUE(inBundle(prize->image)) << prize->image;
+    EXPECT_EQ(LotteryManager::getInstance()->getRates().size(), 3u);
+}
+
+TEST_F(GameTablesBundle, ItemAndShopTablesHoldTheirKindsAndGoods) {
+    GameDataReader items(bundleDir + "data/db/itemData.dat", true);
+    std::set<int> kinds;
+    for (int n = items.readShort(), i = 0; i < n; ++i) {
+        kinds.insert(items.readShort());
+        std::string image = items.readString();
+        EXPECT_TRUE(inBundle("images/Scene/MainGame/item/" + image)) << image;
+        items.readShort();
+        items.readShort();
+    }
+    EXPECT_FALSE(items.isFailed());
+    EXPECT_EQ(items.getCursor(), static_cast<int32_t>(items.getSize()));
+    EXPECT_EQ(kinds.size(), 12u);
+    EXPECT_EQ(*kinds.rbegin(), 11);
+
+    GameDataReader shop(bundleDir + "data/db/shopDate.dat", true);
+    std::map<int, std::set<int>> byCategory;
+    DataCenter* dc = DataCenter::getInstance();
+    for (int n = shop.readShort(), i = 0; i < n; ++i) {
+        int id = shop.readShort();
+        int category = shop.readShort();
+        shop.readShort();
+        shop.readShort();
+        std::string image = shop.readString();
+        shop.readShort();
+        std::string price = shop.readString();
+        shop.readShort();
+        shop.readInt();
+        byCategory[category].insert(id);
+        EXPECT_TRUE(inBundle("images/Scene/Shop/" + image)) << image;
+        EXPECT_FALSE(price.empty()) << id;
+        char key[32];
+        std::snprintf(key, sizeof key, "goodsDesc_%03d", id);
+        EXPECT_FALSE(dc->getText(key).empty()) << key;
+        if (category == 0)
+            EXPECT_EQ(std::count(price.begin(), price.end(), ','), 19) << id; // 20 steps
+    }
+    EXPECT_EQ(shop.getCursor(), static_cast<int32_t>(shop.getSize()));
+    EXPECT_EQ(byCategory[0], (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(byCategory[1].size(), 14u);
+    EXPECT_EQ(*byCategory[1].begin(), 9);
+    EXPECT_EQ(*byCategory[1].rbegin(), 22);
+    EXPECT_EQ(byCategory[2], (std::set<int>{23, 24, 25, 26, 27}));
+    EXPECT_EQ(byCategory[3], (std::set<int>{28, 29, 30}));
+}
+
+} // namespace
