@@ -16,13 +16,7 @@ KTComAttribute::~KTComAttribute() {
 }
 
 KTComAttribute* KTComAttribute::create() {
-    auto* com = new KTComAttribute();
-    if (!com->init()) {
-        delete com;
-        return nullptr;
-    }
-    com->autorelease();
-    return com;
+    return ktCreateComponent<KTComAttribute>();
 }
 
 bool KTComAttribute::init() {
@@ -35,12 +29,8 @@ bool KTComAttribute::serialize(void* record) {
     KTComRecordHead head;
     if (!readComRecordHead(this, record, head))
         return false;
-    JsonDictHelper* json = JsonDictHelper::getInstance();
-    const char* path = json->getStringValue(*head.fileData, "path");
-    if (!path)
-        return false;
-    std::string fullPath = comFullPath(path);
-    if (json->getIntValue(*head.fileData, "resourceType", -1) != 0)
+    std::string fullPath;
+    if (!readComOwnFile(head, fullPath))
         return false;
     parse(fullPath.c_str());
     return true;

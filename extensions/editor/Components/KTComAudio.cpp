@@ -13,13 +13,7 @@ KTComAudio::KTComAudio() {
 KTComAudio::~KTComAudio() = default;
 
 KTComAudio* KTComAudio::create() {
-    auto* com = new KTComAudio();
-    if (!com->init()) {
-        delete com;
-        return nullptr;
-    }
-    com->autorelease();
-    return com;
+    return ktCreateComponent<KTComAudio>();
 }
 
 void KTComAudio::onExit() {
@@ -55,16 +49,13 @@ bool KTComAudio::serialize(void* record) {
     KTComRecordHead head;
     if (!readComRecordHead(this, record, head))
         return false;
-    JsonDictHelper* json = JsonDictHelper::getInstance();
-    const char* path = json->getStringValue(*head.fileData, "path");
-    if (!path)
-        return false;
-    std::string fullPath = comFullPath(path);
-    if (json->getIntValue(*head.fileData, "resourceType", -1) != 0)
+    std::string fullPath;
+    if (!readComOwnFile(head, fullPath))
         return false;
     if (head.className == "KTBackgroundAudio") {
         preloadBackgroundMusic(fullPath.c_str());
         // The loop flag belongs to the record itself, not to its file data.
+        JsonDictHelper* json = JsonDictHelper::getInstance();
         bool loop = json->getIntValue(*static_cast<const rapidjson::Value*>(record), "loop") != 0;
         setLoop(loop);
         playBackgroundMusic(fullPath.c_str(), loop);

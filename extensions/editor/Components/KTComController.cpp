@@ -1,5 +1,7 @@
 #include "extensions/editor/Components/KTComController.h"
 
+#include "extensions/editor/Components/KTComRecord.h"
+
 #include "kite/director/KTDirector.h"
 #include "kite/input/AccelerometerDispatcher.h"
 #include "kite/input/KTAccelerometer.h"
@@ -65,14 +67,19 @@ void KTInputDelegate::setKeypadEnabled(bool enabled) {
         dispatcher->removeDelegate(this);
 }
 
-void KTInputDelegate::setTouchMode(int mode) {
-    if (m_touchMode == mode)
-        return;
-    m_touchMode = mode;
+// Off and on again, so a new mode or priority takes effect.
+void KTInputDelegate::reregisterTouch() {
     if (m_touchEnabled) {
         setTouchEnabled(false);
         setTouchEnabled(true);
     }
+}
+
+void KTInputDelegate::setTouchMode(int mode) {
+    if (m_touchMode == mode)
+        return;
+    m_touchMode = mode;
+    reregisterTouch();
 }
 
 int KTInputDelegate::getTouchMode() {
@@ -83,10 +90,7 @@ void KTInputDelegate::setTouchPriority(int priority) {
     if (m_touchPriority == priority)
         return;
     m_touchPriority = priority;
-    if (m_touchEnabled) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
+    reregisterTouch();
 }
 
 int KTInputDelegate::getTouchPriority() {
@@ -100,13 +104,7 @@ KTComController::KTComController() {
 KTComController::~KTComController() = default;
 
 KTComController* KTComController::create() {
-    auto* com = new KTComController();
-    if (!com->init()) {
-        delete com;
-        return nullptr;
-    }
-    com->autorelease();
-    return com;
+    return ktCreateComponent<KTComController>();
 }
 
 } // namespace kite::extension

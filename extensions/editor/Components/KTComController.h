@@ -33,6 +33,8 @@ public:
     bool ktTouchBegan(KTTouch* touch, KTEvent* event) override { return true; }
 
 protected:
+    void reregisterTouch();
+
     bool m_touchEnabled = false;
     bool m_accelerometerEnabled = false;
     bool m_keypadEnabled = false;

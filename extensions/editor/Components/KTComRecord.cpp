@@ -24,6 +24,15 @@ bool readComRecordHead(KTComponent* component, const void* record, KTComRecordHe
     return true;
 }
 
+bool readComOwnFile(const KTComRecordHead& head, std::string& fullPath) {
+    JsonDictHelper* json = JsonDictHelper::getInstance();
+    const char* path = json->getStringValue(*head.fileData, "path");
+    if (!path)
+        return false;
+    fullPath = comFullPath(path);
+    return json->getIntValue(*head.fileData, "resourceType", -1) == 0;
+}
+
 std::string comFullPath(const char* name) {
     if (!name)
         return "";

@@ -21,6 +21,22 @@ struct KTComRecordHead {
 // "fileData" (the name is set all the same).
 bool readComRecordHead(KTComponent* component, const void* record, KTComRecordHead& head);
 
+// The full path of "path" in the record's file data, for a file of its own (kind 0); false
+// when there is no path or the kind is another.
+bool readComOwnFile(const KTComRecordHead& head, std::string& fullPath);
+
+// A new autoreleased component of class C after its init; null (deleted) when init fails.
+template <class C>
+C* ktCreateComponent() {
+    auto* com = new C();
+    if (!com->init()) {
+        delete com;
+        return nullptr;
+    }
+    com->autorelease();
+    return com;
+}
+
 // The full path of a resource name; empty for none.
 std::string comFullPath(const char* name);
 

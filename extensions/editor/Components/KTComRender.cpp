@@ -25,13 +25,7 @@ KTComRender::~KTComRender() {
 }
 
 KTComRender* KTComRender::create() {
-    auto* com = new KTComRender();
-    if (!com->init()) {
-        delete com;
-        return nullptr;
-    }
-    com->autorelease();
-    return com;
+    return ktCreateComponent<KTComRender>();
 }
 
 void KTComRender::onEnter() {

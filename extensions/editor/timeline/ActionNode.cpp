@@ -152,30 +152,27 @@ bool ActionNode::isActionDone() {
 }
 
 int ActionNode::getFirstFrameIndex() {
-    int first = 99999;
-    bool any = false;
-    for (int k = 0; k < frameArrayNum; ++k) {
-        KTArray* frames = getFrames(k);
-        if (frames->count() == 0)
-            continue;
-        any = true;
-        first =
-            std::min(first, static_cast<ActionFrame*>(frames->objectAtIndex(0))->getFrameIndex());
-    }
-    return any ? first : 0;
+    return frameIndexBound(true);
 }
 
 int ActionNode::getLastFrameIndex() {
-    int last = -1;
+    return frameIndexBound(false);
+}
+
+// The smallest first (or largest last) keyframe index over the kinds; 0 without keyframes.
+int ActionNode::frameIndexBound(bool first) {
+    int bound = first ? 99999 : -1;
     bool any = false;
     for (int k = 0; k < frameArrayNum; ++k) {
         KTArray* frames = getFrames(k);
         if (frames->count() == 0)
             continue;
         any = true;
-        last = std::max(last, static_cast<ActionFrame*>(frames->lastObject())->getFrameIndex());
+        KTObject* edge = first ? frames->objectAtIndex(0) : frames->lastObject();
+        int index = static_cast<ActionFrame*>(edge)->getFrameIndex();
+        bound = first ? std::min(bound, index) : std::max(bound, index);
     }
-    return any ? last : 0;
+    return any ? bound : 0;
 }
 
 bool ActionNode::updateToTime(float time) {

@@ -49,6 +49,8 @@ public:
                             ActionFrame* toFrame);
 
 protected:
+    int frameIndexBound(bool first);
+
     int currentFrameIndex = 0;
     int destFrameIndex = 0;
     float unitTime = 0.1f;
