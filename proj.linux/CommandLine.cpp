@@ -1,5 +1,7 @@
 #include "proj.linux/CommandLine.h"
 
+#include "Classes/data/Store.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +109,17 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
             if (!needs(v))
                 return false;
             options.resources = v;
+        } else if (name == "--store-answer") {
+            const char* v = takeValue();
+            if (!needs(v))
+                return false;
+            StoreAnswer answer;
+            if (!parseStoreAnswer(v, answer)) {
+                error =
+                    std::string("--store-answer wants success, fail or cancel, not \"") + v + "\"";
+                return false;
+            }
+            options.storeAnswer = v;
         } else if (name == "--data-dir") {
             const char* v = takeValue();
             if (!needs(v))
@@ -132,6 +145,8 @@ std::string usageText(const char* argv0) {
             "                     (stops after 180 frames unless --frames says otherwise)\n"
             "  --frames N         stop after N frames\n"
             "  --screenshot FILE  write a PNG of the last frame\n"
+            "  --store-answer A   what the simulated store answers a purchase:\n"
+            "                     success (default), fail or cancel\n"
             "  --help             this text\n";
     return text;
 }

@@ -13,6 +13,8 @@ struct SkyrunOptions {
     unsigned int frames = 0;
     std::string screenshot;
     bool help = false;
+    // What the simulated store answers a purchase: "success", "fail" or "cancel".
+    std::string storeAnswer = "success";
 };
 
 // Parses argv; false with a one-line reason in `error` for an unknown option,

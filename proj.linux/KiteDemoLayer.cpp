@@ -5,6 +5,7 @@
 #include "kite/nodes/KTScene.h"
 #include "proj.linux/ArmatureDemoNode.h"
 #include "proj.linux/DemoSound.h"
+#include "proj.linux/DrawDemoNode.h"
 #include "proj.linux/EffectsDemoNode.h"
 #include "proj.linux/LabelsDemoLayer.h"
 #include "proj.linux/SpriteDemoNode.h"
@@ -80,6 +81,8 @@ bool KiteDemoLayer::init() {
     // Animated walkers and a button below and above the squares.
     if (SpriteDemoNode* sprites = SpriteDemoNode::create())
         addChild(sprites, 3);
+    if (DrawDemoNode* drawing = DrawDemoNode::create())
+        addChild(drawing, 3);
     if (LabelsDemoLayer* labels = LabelsDemoLayer::create())
         addChild(labels, 4);
     if (ArmatureDemoNode* hero = ArmatureDemoNode::create())

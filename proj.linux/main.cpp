@@ -4,6 +4,7 @@
 #include "kite/platform/KTFileUtils.h"
 #include "kite/platform/linux/KTEGLView.h"
 #include "kite/platform/KTPlatform.h"
+#include "Classes/data/Store.h"
 #include "proj.linux/AppDelegate.h"
 #include "proj.linux/CommandLine.h"
 
@@ -85,6 +86,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    StoreAnswer storeAnswer = StoreAnswer::Success;
+    parseStoreAnswer(options.storeAnswer, storeAnswer);
+    SimulatedStore::getInstance()->setAnswer(storeAnswer);
+    SimulatedStore::getInstance()->attachToDirector();
 
     KTRunOptions run;
     run.frames = options.frames;

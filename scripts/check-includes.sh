@@ -55,6 +55,16 @@ ALLOWED = {
         "a menu registers with the director touch dispatcher and reads the window size",
     ("kite/sprites", "kite/director"):
         "the sprite frame and animation caches register their purge step with the director",
+    ("kite/actions", "kite/director"):
+        "grid and tile actions size themselves to the window of the director",
+    ("kite/draw", "kite/director"):
+        "the clipping node covers the window of the director with its stencil mask",
+    ("kite/effects", "kite/director"):
+        "the grid grabber switches the projection of the director around its capture",
+    ("kite/transitions", "kite/director"):
+        "a transition hands its scene over through the director",
+    ("kite/nodes", "kite/effects"):
+        "a node draws through its grid, and the grid captures the node",
     ("kite/labels", "kite/director"):
         "the bitmap-font configuration cache registers its purge step with the director",
 }

@@ -76,6 +76,10 @@ public:
     void loadStringTable();
     std::string getText(const std::string& key) const;
 
+    // Hands a reward to the wallet: 0 coins, 1 clothes, 2 prop levels, 3 tickets, 4 gift package
+    // (sub 0 or 1), 5 relive of the hero (sub 0 or 1, only while a run is on screen).
+    void grantReward(int type, int value, int sub, bool showTip);
+
     SettingDomain& getSettingDomain() { return settingDomain; }
     UserDomain& getUserDomain() { return userDomain; }
     AppDomain& getAppDomain() { return appDomain; }

@@ -5,9 +5,12 @@
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/ItemShapeManager.h"
 #include "Classes/data/LotteryManager.h"
+#include "Classes/data/PlatformFacade.h"
 #include "Classes/data/RobotManager.h"
 #include "Classes/data/SaveDatabase.h"
+#include "Classes/data/ShopManager.h"
 #include "Classes/data/TaskManager.h"
+#include "Classes/toolkit/AdAnalytics.h"
 
 void DataStartup::readSaveData() {
     SaveDatabase* db = SaveDatabase::getInstance();
@@ -19,6 +22,7 @@ void DataStartup::readSaveData() {
     AchieveManager::registerRowReader();
     TaskManager::registerRowReader();
     DailyLogManager::registerRowReader();
+    PurchaseLedger::registerRowReader();
     // The data centre registers its records' readers and writes rows 311 and 308 as it is built:
     // after the rows were read, before they are handed out, so row 311 comes back as written.
     db->readAllDataFromDB([] { DataCenter::getInstance(); });
@@ -34,6 +38,10 @@ void DataStartup::createManagers() {
     LotteryManager::getInstance();
     ItemShapeManager::getInstance();
     RobotManager::getInstance()->createRobots();
+    ShopManager::getInstance();
+    ConnectionUtil::getInstance();
+    // Store purchases a crash kept from being handed over.
+    PurchaseLedger::handOverLeftovers();
 }
 
 SettingDomain& DataStartup::settings() {

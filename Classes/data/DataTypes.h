@@ -72,6 +72,8 @@ enum DB_ID : int {
     DB_TICKET_GET_TIME = 311,
     DB_COST_FIRST_RELIVE = 312,
     DB_DAILY_LAST_LOG_DAY = 313,
+    // Store purchases not yet handed over: product indices separated by ",".
+    DB_PENDING_PURCHASE = 320,
     DB_TEACH_STATE = 400,
     DB_STORY_SEEN = 401,
     DB_TEACH_STEP = 402,
@@ -104,6 +106,7 @@ inline constexpr DB_ID kSavedRowIds[] = {
     DB_TICKET_GET_TIME,
     DB_COST_FIRST_RELIVE,
     DB_DAILY_LAST_LOG_DAY,
+    DB_PENDING_PURCHASE,
     DB_TEACH_STATE,
     DB_STORY_SEEN,
     DB_TEACH_STEP,

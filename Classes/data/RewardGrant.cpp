@@ -1,8 +1,7 @@
 #include "Classes/data/RewardGrant.h"
 
-#include "kite/base/KTLog.h"
+#include "Classes/data/DataCenter.h"
 
-void RewardGrant::grantReward(int type, int value, int sub, bool) {
-    kite::KTLog("no wallet installed: reward type %d value %d sub %d not granted", type, value,
-                sub);
+void RewardGrant::grantReward(int type, int value, int sub, bool showTip) {
+    DataCenter::getInstance()->grantReward(type, value, sub, showTip);
 }

@@ -355,6 +355,16 @@ void SaveDatabase::write(DB_ID id, const std::string& value) {
     }
 }
 
+void SaveDatabase::writeTogether(const std::function<void()>& writes) {
+    bool together =
+        m_db && sqlite3_exec(m_db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;
+    writes();
+    if (together && sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        kite::KTLog("insert error : %s", sqlite3_errmsg(m_db));
+        sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+    }
+}
+
 void SaveDatabase::readAllDataFromDB(const std::function<void()>& beforeRows) {
     Rows rows;
     if (!m_db) {

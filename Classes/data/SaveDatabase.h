@@ -43,6 +43,8 @@ public:
 
     void write(DB_ID id, const std::string& value);
     void write(int id, const std::string& value) { write(static_cast<DB_ID>(id), value); }
+    // Runs writes as one SQLite transaction: a crash keeps all of them or none.
+    void writeTogether(const std::function<void()>& writes);
     // Reads every row, then runs beforeRows (when given) and hands each row to its reader in
     // ascending id order. Rows written from beforeRows or by a reader are handed out with the
     // value written, as a read stepping the table would see them.

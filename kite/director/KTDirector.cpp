@@ -11,6 +11,7 @@
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/base/KTConfiguration.h"
+#include "kite/draw/KTDrawingPrimitives.h"
 #include "kite/scheduler/KTScheduler.h"
 #include "kite/input/KTAccelerometer.h"
 #include "kite/input/KTKeypadDispatcher.h"
@@ -76,6 +77,8 @@ void purgeGLState() {
 
 // The steps the runtime knows of itself; the others register theirs.
 void installDefaultPurgeSteps(bool force) {
+    if (force || !s_purgeSteps[kKTPurgeDrawPrimitives])
+        s_purgeSteps[kKTPurgeDrawPrimitives] = ktDrawFree;
     if (force || !s_purgeSteps[kKTPurgeTextureCache])
         s_purgeSteps[kKTPurgeTextureCache] = purgeTextureCache;
     if (force || !s_purgeSteps[kKTPurgeShaderCache])
@@ -647,8 +650,9 @@ void KTDirector::setNextScene() {
     m_nextScene->retain();
     m_nextScene = nullptr;
 
-    // A transition leaving has entered the new scene already.
-    if (!runningIsTransition && m_runningScene) {
+    // A transition leaving has entered the new scene already. A transition replacing a running
+    // transition has not been entered by anyone and must be, or it would never start.
+    if (m_runningScene && (!runningIsTransition || newIsTransition)) {
         m_runningScene->onEnter();
         m_runningScene->onEnterTransitionDidFinish();
     }

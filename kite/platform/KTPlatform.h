@@ -61,6 +61,12 @@ struct KTDecodedImage {
 bool ktDecodeImageBySignature(const unsigned char* data, size_t length, KTDecodedImage& out);
 bool ktDecodeWebP(const unsigned char* data, size_t length, KTDecodedImage& out);
 
+// Encodes width x height RGBA pixels as a PNG file, written atomically (ktWriteFileAtomically):
+// a failed write leaves any earlier file whole. Rows run bottom to top when bottomUp (as GL reads
+// them back). False, with a log line, when anything fails.
+bool ktWritePNGFile(const std::string& path, const unsigned char* rgba, int width, int height,
+                    bool bottomUp);
+
 // ---- Text
 
 // What to render: UTF-8 text, the requested box (0 = fit the text), the alignment code (low

@@ -105,6 +105,14 @@ struct ktVertex3F {
     float z;
 };
 
+// Four corners of a grid tile: bottom left, bottom right, top left, top right.
+struct ktQuad3 {
+    ktVertex3F bl;
+    ktVertex3F br;
+    ktVertex3F tl;
+    ktVertex3F tr;
+};
+
 inline constexpr ktVertex2F vertex2(float x, float y) {
     return ktVertex2F{x, y};
 }

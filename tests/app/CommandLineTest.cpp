@@ -19,6 +19,12 @@ TEST(CommandLineTest, DefaultsAndEveryOption) {
     EXPECT_EQ(o.height, 640);
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frames, 0u);
+    EXPECT_EQ(o.storeAnswer, "success");
+    for (const char* answer : {"success", "fail", "cancel"}) {
+        SkyrunOptions store;
+        ASSERT_TRUE(parse({"--store-answer", answer}, store, error)) << error;
+        EXPECT_EQ(store.storeAnswer, answer);
+    }
 
     ASSERT_TRUE(parse({"--size", "800x480", "--fullscreen", "--resources", "/r", "--data-dir=/d",
                        "--headless", "--frames", "3", "--screenshot", "out.png"},
@@ -49,6 +55,7 @@ TEST(CommandLineTest, BadInputIsRefusedWithAReason) {
         {"--frames", "3.5"},  {"--frames", "99999999999"},
         {"--screenshot"},     {"--resources="},
         {"--bogus"},          {"extra"},
+        {"--store-answer"},   {"--store-answer", "maybe"},
     };
     for (const auto& args : bad) {
         SkyrunOptions o;

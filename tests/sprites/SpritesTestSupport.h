@@ -17,6 +17,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/platform/KTFileUtils.h"
 #include "kite/platform/linux/KTFileUtilsLinux.h"
+#include "kite/platform/KTPlatform.h"
 #include "kite/platform/linux/KTImageDecoders.h"
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/shaders/KTShaderCache.h"
@@ -35,8 +36,8 @@ struct RGBA {
 
 // Writes an 8-bit RGBA PNG; pixels row by row from the top.
 inline bool writePNG(const std::string& path, int w, int h, const std::vector<RGBA>& pixels) {
-    return kite::ktWritePNG(path, reinterpret_cast<const unsigned char*>(pixels.data()),
-                            unsigned(w), unsigned(h));
+    return kite::ktWritePNGFile(path, reinterpret_cast<const unsigned char*>(pixels.data()), w, h,
+                                false);
 }
 
 // An image of w x h filled by a function of (x, y), y from the top.

@@ -268,7 +268,7 @@ bool KTEGLView::saveFrameToPNG(const std::string& path) {
     for (size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255;
     // GL rows run bottom-up.
-    return ktWritePNG(path, pixels.data(), unsigned(w), unsigned(h), true);
+    return ktWritePNGFile(path, pixels.data(), w, h, true);
 }
 
 void KTEGLView::touchFromMouse(int phase, int x, int y) {

@@ -416,42 +416,4 @@ bool ktDecodeWebP(const unsigned char* data, size_t length, KTDecodedImage& out)
     return true;
 }
 
-bool ktWritePNG(const std::string& path, const unsigned char* rgba, unsigned width, unsigned height,
-                bool bottomUp) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        KTLog("PNG: cannot open %s for writing", path.c_str());
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    std::vector<png_bytep> rows(height);
-    size_t stride = size_t(width) * 4;
-    for (unsigned y = 0; y < height; ++y)
-        rows[y] = const_cast<png_bytep>(rgba) + size_t(bottomUp ? height - 1 - y : y) * stride;
-
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        KTLog("PNG: failed writing %s", path.c_str());
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    const bool ok = std::fclose(file) == 0;
-    if (!ok)
-        KTLog("PNG: failed writing %s", path.c_str());
-    return ok;
-}
-
 } // namespace kite

@@ -13,11 +13,6 @@ bool ktDecodePNG(const unsigned char* data, size_t length, KTDecodedImage& out);
 bool ktDecodeJPEG(const unsigned char* data, size_t length, KTDecodedImage& out);
 bool ktDecodeTIFF(const unsigned char* data, size_t length, KTDecodedImage& out);
 
-// Writes width x height 8-bit RGBA pixels as a PNG file, rows top to bottom (bottom to top when
-// bottomUp, as GL reads them back). False, with a log line, when the file cannot be written.
-bool ktWritePNG(const std::string& path, const unsigned char* rgba, unsigned width, unsigned height,
-                bool bottomUp = false);
-
 // Multiplies the colour bytes of RGBA pixels by their alpha (rounded).
 void ktPremultiplyRGBA(unsigned char* pixels, size_t pixelCount);
 

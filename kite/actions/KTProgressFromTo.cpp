@@ -1,0 +1,53 @@
+#include "kite/actions/KTProgressFromTo.h"
+
+#include "kite/base/KTMacros.h"
+#include "kite/draw/KTProgressTimer.h"
+
+namespace kite {
+
+KTProgressFromTo* KTProgressFromTo::create(float duration, float fromPercentage,
+                                           float toPercentage) {
+    KTProgressFromTo* action = new KTProgressFromTo();
+    action->initWithDuration(duration, fromPercentage, toPercentage);
+    action->autorelease();
+    return action;
+}
+
+bool KTProgressFromTo::initWithDuration(float duration, float fromPercentage, float toPercentage) {
+    if (!KTActionInterval::initWithDuration(duration))
+        return false;
+    m_fTo = toPercentage;
+    m_fFrom = fromPercentage;
+    return true;
+}
+
+KTObject* KTProgressFromTo::copyWithZone(KTZone* zone) {
+    KTZone* newZone = nullptr;
+    KTProgressFromTo* copy = nullptr;
+    if (zone && zone->m_pCopyObject) {
+        copy = static_cast<KTProgressFromTo*>(zone->m_pCopyObject);
+    } else {
+        copy = new KTProgressFromTo();
+        zone = newZone = new KTZone(copy);
+    }
+    KTActionInterval::copyWithZone(zone);
+    copy->initWithDuration(m_duration, m_fFrom, m_fTo);
+    KT_SAFE_DELETE(newZone);
+    return copy;
+}
+
+void KTProgressFromTo::startWithTarget(KTNode* target) {
+    KTActionInterval::startWithTarget(target);
+}
+
+void KTProgressFromTo::update(float time) {
+    // Only progress timers have a percentage; on any other node the action does nothing.
+    if (KTProgressTimer* timer = dynamic_cast<KTProgressTimer*>(m_target))
+        timer->setPercentage(m_fFrom + (m_fTo - m_fFrom) * time);
+}
+
+KTActionInterval* KTProgressFromTo::reverse() {
+    return KTProgressFromTo::create(m_duration, m_fTo, m_fFrom);
+}
+
+} // namespace kite

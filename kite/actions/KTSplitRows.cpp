@@ -1,0 +1,57 @@
+#include "kite/actions/KTSplitRows.h"
+
+#include "kite/base/KTMacros.h"
+#include "kite/director/KTDirector.h"
+
+namespace kite {
+
+KTSplitRows* KTSplitRows::create(float duration, unsigned int rows) {
+    KTSplitRows* action = new KTSplitRows();
+    if (action->initWithDuration(duration, rows)) {
+        action->autorelease();
+        return action;
+    }
+    action->release();
+    return nullptr;
+}
+
+bool KTSplitRows::initWithDuration(float duration, unsigned int rows) {
+    m_nRows = rows;
+    return KTTiledGrid3DAction::initWithDuration(duration, KTSize(1, static_cast<float>(rows)));
+}
+
+KTObject* KTSplitRows::copyWithZone(KTZone* zone) {
+    KTZone* newZone = nullptr;
+    KTSplitRows* copy = nullptr;
+    if (zone && zone->m_pCopyObject) {
+        copy = static_cast<KTSplitRows*>(zone->m_pCopyObject);
+    } else {
+        copy = new KTSplitRows();
+        zone = newZone = new KTZone(copy);
+    }
+    KTGridAction::copyWithZone(zone);
+    copy->initWithDuration(m_duration, m_nRows);
+    KT_SAFE_DELETE(newZone);
+    return copy;
+}
+
+void KTSplitRows::startWithTarget(KTNode* target) {
+    KTTiledGrid3DAction::startWithTarget(target);
+    m_winSize = KTDirector::sharedDirector()->getWinSizeInPixels();
+}
+
+void KTSplitRows::update(float time) {
+    for (unsigned int j = 0; j < static_cast<unsigned int>(m_gridSize.height); ++j) {
+        const KTPoint pos(0, static_cast<float>(j));
+        ktQuad3 coords = originalTile(pos);
+        const float direction = (j % 2 == 0) ? -1.0f : 1.0f;
+        const float dx = direction * m_winSize.width * time;
+        coords.bl.x += dx;
+        coords.br.x += dx;
+        coords.tl.x += dx;
+        coords.tr.x += dx;
+        setTile(pos, coords);
+    }
+}
+
+} // namespace kite

@@ -1,0 +1,209 @@
+#include "kite/draw/KTDrawNode.h"
+
+#include <cstddef>
+#include <cstdlib>
+
+#include "kite/base/KTLog.h"
+#include "kite/director/KTDirector.h"
+#include "kite/shaders/KTGLProgram.h"
+#include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTShaderCache.h"
+
+namespace kite {
+
+namespace {
+
+ktColor4B toBytes(const ktColor4F& c) {
+    return ktColor4B{static_cast<GLubyte>(c.r * 255), static_cast<GLubyte>(c.g * 255),
+                     static_cast<GLubyte>(c.b * 255), static_cast<GLubyte>(c.a * 255)};
+}
+
+ktV2F_C4B_T2F vertex(const KTPoint& p, const ktColor4B& c, const KTPoint& t) {
+    return ktV2F_C4B_T2F{ktVertex2F{p.x, p.y}, c, ktTex2F{t.x, t.y}};
+}
+
+KTPoint perp(const KTPoint& v) {
+    return KTPoint(-v.y, v.x);
+}
+
+float dot(const KTPoint& a, const KTPoint& b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+} // namespace
+
+KTDrawNode::KTDrawNode() = default;
+
+KTDrawNode::~KTDrawNode() {
+    std::free(m_pBuffer);
+    m_pBuffer = nullptr;
+    if (m_uVbo)
+        glDeleteBuffers(1, &m_uVbo);
+    if (m_uVao) {
+        glDeleteVertexArraysOES(1, &m_uVao);
+        ktGLBindVAO(0);
+    }
+}
+
+KTDrawNode* KTDrawNode::create() {
+    KTDrawNode* node = new KTDrawNode();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+void KTDrawNode::describeAttributes() {
+    glEnableVertexAttribArray(kKTVertexAttrib_Position);
+    glVertexAttribPointer(kKTVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, sizeof(ktV2F_C4B_T2F),
+                          reinterpret_cast<const GLvoid*>(offsetof(ktV2F_C4B_T2F, vertices)));
+    glEnableVertexAttribArray(kKTVertexAttrib_Color);
+    glVertexAttribPointer(kKTVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE,
+                          sizeof(ktV2F_C4B_T2F),
+                          reinterpret_cast<const GLvoid*>(offsetof(ktV2F_C4B_T2F, colors)));
+    glEnableVertexAttribArray(kKTVertexAttrib_TexCoords);
+    glVertexAttribPointer(kKTVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, sizeof(ktV2F_C4B_T2F),
+                          reinterpret_cast<const GLvoid*>(offsetof(ktV2F_C4B_T2F, texCoords)));
+}
+
+bool KTDrawNode::init() {
+    m_blendFunc = ktBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    setShaderProgram(
+        KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionLengthTextureColor));
+    if (!ensureCapacity(512))
+        return false;
+
+    if (ktGLHasVertexArrayObjects()) {
+        glGenVertexArraysOES(1, &m_uVao);
+        ktGLBindVAO(m_uVao);
+    }
+    glGenBuffers(1, &m_uVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(ktV2F_C4B_T2F) * m_uBufferCapacity, m_pBuffer,
+                 GL_STREAM_DRAW);
+    if (m_uVao)
+        describeAttributes();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (m_uVao)
+        ktGLBindVAO(0);
+    m_bDirty = true;
+    return true;
+}
+
+bool KTDrawNode::ensureCapacity(unsigned int count) {
+    if (static_cast<unsigned int>(m_nBufferCount) + count <= m_uBufferCapacity && m_pBuffer)
+        return true;
+    const unsigned int grown = m_uBufferCapacity + std::max(m_uBufferCapacity, count);
+    void* buffer = std::realloc(m_pBuffer, static_cast<size_t>(grown) * sizeof(ktV2F_C4B_T2F));
+    if (!buffer) {
+        KTLog("draw node: no memory for %u vertices", grown);
+        return false;
+    }
+    m_pBuffer = static_cast<ktV2F_C4B_T2F*>(buffer);
+    m_uBufferCapacity = grown;
+    return true;
+}
+
+void KTDrawNode::draw() {
+    if (!m_shaderProgram)
+        return;
+    ktGLEnable(m_glServerState);
+    m_shaderProgram->use();
+    m_shaderProgram->setUniformsForBuiltins();
+    ktGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
+
+    if (m_uVao) {
+        if (m_bDirty) {
+            glBindBuffer(GL_ARRAY_BUFFER, m_uVbo);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(ktV2F_C4B_T2F) * m_uBufferCapacity, m_pBuffer,
+                         GL_STREAM_DRAW);
+            m_bDirty = false;
+        }
+        ktGLBindVAO(m_uVao);
+    } else {
+        // Without vertex-array objects the attributes are described on every draw.
+        ktGLEnableVertexAttribs(kKTVertexAttribFlag_PosColorTex);
+        glBindBuffer(GL_ARRAY_BUFFER, m_uVbo);
+        if (m_bDirty) {
+            glBufferData(GL_ARRAY_BUFFER, sizeof(ktV2F_C4B_T2F) * m_uBufferCapacity, m_pBuffer,
+                         GL_STREAM_DRAW);
+            m_bDirty = false;
+        }
+        describeAttributes();
+    }
+    glDrawArrays(GL_TRIANGLES, 0, m_nBufferCount);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ++g_uNumberOfDraws;
+}
+
+void KTDrawNode::drawPolygon(const KTPoint* verts, unsigned int count, const ktColor4F& fillColor,
+                             float borderWidth, const ktColor4F& borderColor) {
+    if (!verts || count < 3)
+        return;
+    const unsigned int needed = 9 * count - 6;
+    if (!ensureCapacity(needed))
+        return;
+
+    // Offsets and normals of every corner; small polygons stay on the stack.
+    KTPoint stackOffsets[16];
+    KTPoint stackNormals[16];
+    KTPoint* offsets = count <= 16 ? stackOffsets : new KTPoint[count];
+    KTPoint* normals = count <= 16 ? stackNormals : new KTPoint[count];
+    for (unsigned int i = 0; i < count; ++i) {
+        const KTPoint& v0 = verts[(i + count - 1) % count];
+        const KTPoint& v1 = verts[i];
+        const KTPoint& v2 = verts[(i + 1) % count];
+        const KTPoint na = ktpNormalize(perp(v1 - v0));
+        const KTPoint nb = ktpNormalize(perp(v2 - v1));
+        const double divisor = static_cast<double>(dot(na, nb)) + 1.0;
+        offsets[i] = (na + nb) * static_cast<float>(1.0 / divisor);
+        normals[i] = nb;
+    }
+
+    const bool outline = borderColor.a > 0.0f && borderWidth > 0.0f;
+    const ktColor4B fill = toBytes(fillColor);
+    const ktColor4B border = toBytes(borderColor);
+    ktV2F_C4B_T2F* cursor = m_pBuffer + m_nBufferCount;
+
+    const float inset = outline ? 0.0f : 0.5f;
+    const KTPoint zero(0, 0);
+    for (unsigned int i = 0; i + 2 < count; ++i) {
+        *cursor++ = vertex(verts[0] - offsets[0] * inset, fill, zero);
+        *cursor++ = vertex(verts[i + 1] - offsets[i + 1] * inset, fill, zero);
+        *cursor++ = vertex(verts[i + 2] - offsets[i + 2] * inset, fill, zero);
+    }
+
+    const float w = outline ? borderWidth : 0.5f;
+    for (unsigned int i = 0; i < count; ++i) {
+        const unsigned int j = (i + 1) % count;
+        const KTPoint n0 = normals[i];
+        const KTPoint inner0 = verts[i] - offsets[i] * w;
+        const KTPoint inner1 = verts[j] - offsets[j] * w;
+        const KTPoint outer0 = verts[i] + offsets[i] * w;
+        const KTPoint outer1 = verts[j] + offsets[j] * w;
+        const ktColor4B c = outline ? border : fill;
+        const KTPoint innerTex = outline ? -n0 : zero;
+        *cursor++ = vertex(inner0, c, innerTex);
+        *cursor++ = vertex(inner1, c, innerTex);
+        *cursor++ = vertex(outer1, c, n0);
+        *cursor++ = vertex(inner0, c, innerTex);
+        *cursor++ = vertex(outer0, c, n0);
+        *cursor++ = vertex(outer1, c, n0);
+    }
+
+    if (offsets != stackOffsets) {
+        delete[] offsets;
+        delete[] normals;
+    }
+    m_nBufferCount += static_cast<int>(needed);
+    m_bDirty = true;
+}
+
+void KTDrawNode::clear() {
+    m_nBufferCount = 0;
+    m_bDirty = true;
+}
+
+} // namespace kite
