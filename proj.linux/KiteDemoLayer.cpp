@@ -9,6 +9,7 @@
 #include "proj.linux/EffectsDemoNode.h"
 #include "proj.linux/LabelsDemoLayer.h"
 #include "proj.linux/SpriteDemoNode.h"
+#include "proj.linux/WidgetsDemoNode.h"
 
 using namespace kite;
 
@@ -87,6 +88,8 @@ bool KiteDemoLayer::init() {
         addChild(labels, 4);
     if (ArmatureDemoNode* hero = ArmatureDemoNode::create())
         addChild(hero, 2);
+    if (WidgetsDemoNode* widgets = WidgetsDemoNode::create())
+        addChild(widgets, 5);
 
     addChild(DemoSound::create());
     setTouchMode(kKTTouchesOneByOne);

@@ -157,7 +157,8 @@ TEST_F(HeadlessRunTest, LongHeadlessRunKeepsMemoryFlatAndStopsAtOnceOnSignals) {
                   "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        // The demo loads its sheets, armatures and effects in its first seconds: measure after.
+        std::this_thread::sleep_for(std::chrono::seconds(5));
         const long early = residentKb(pid);
         std::this_thread::sleep_for(std::chrono::seconds(3));
         const long late = residentKb(pid);
