@@ -8,6 +8,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/draw/KTDrawNode.h"
 #include "kite/draw/KTDrawingPrimitives.h"
+#include "kite/draw/KTStencilState.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/nodes/KTLayerColor.h"
 #include "kite/nodes/KTLayerGradient.h"
@@ -252,16 +253,8 @@ void Layout::stencilClippingVisit() {
     const GLint maskLayerL = maskLayer - 1;
     const GLint maskLayerLe = maskLayer | maskLayerL;
 
-    const GLboolean stencilWasOn = glIsEnabled(GL_STENCIL_TEST);
-    GLint writeMask = ~0, func = GL_ALWAYS, ref = 0, valueMask = ~0;
-    GLint fail = GL_KEEP, passDepthFail = GL_KEEP, passDepthPass = GL_KEEP;
-    glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
-    glGetIntegerv(GL_STENCIL_FUNC, &func);
-    glGetIntegerv(GL_STENCIL_REF, &ref);
-    glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
-    glGetIntegerv(GL_STENCIL_FAIL, &fail);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &passDepthFail);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &passDepthPass);
+    KTStencilState saved;
+    saved.save();
 
     glEnable(GL_STENCIL_TEST);
     glStencilMask(static_cast<GLuint>(maskLayer));
@@ -298,12 +291,7 @@ void Layout::stencilClippingVisit() {
 
     KTNode::visit();
 
-    glStencilFunc(static_cast<GLenum>(func), ref, static_cast<GLuint>(valueMask));
-    glStencilOp(static_cast<GLenum>(fail), static_cast<GLenum>(passDepthFail),
-                static_cast<GLenum>(passDepthPass));
-    glStencilMask(static_cast<GLuint>(writeMask));
-    if (!stencilWasOn)
-        glDisable(GL_STENCIL_TEST);
+    saved.restore();
     --s_layer;
 }
 
