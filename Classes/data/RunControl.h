@@ -12,3 +12,13 @@ public:
     virtual void resumeRun() {}
     virtual void recoverHeroSpeed() {}
 };
+
+// The heads-up display's part of pausing the run: its game panel stops with the map. The
+// display installs itself while it lives.
+class HudPauseControl : public Installable<HudPauseControl> {
+public:
+    virtual ~HudPauseControl() = default;
+
+    virtual void pauseHud() {}
+    virtual void resumeHud() {}
+};
