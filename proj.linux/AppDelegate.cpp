@@ -2,6 +2,7 @@
 
 #include "Classes/data/DataStartup.h"
 #include "Classes/data/SettingDomain.h"
+#include "Classes/menus/OpenGameLayer.h"
 #include "audio/AudioEngine.h"
 #include "kite/base/KTLog.h"
 #include "kite/director/KTDirector.h"
@@ -24,8 +25,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setProjection(kKTDirectorProjection2D);
     director->setAnimationInterval(1.0 / 60);
 
-    // The engine demo stands first until the game's opening screen exists.
-    KTScene* scene = KiteDemoLayer::scene();
+    KTScene* scene = m_showDemo ? KiteDemoLayer::scene() : OpenGameLayer::scene();
     if (!scene) {
         KTLog("the first scene could not be built");
         return false;

@@ -2,7 +2,8 @@
 
 #include "kite/platform/linux/KTApplication.h"
 
-// The game's application: sets up the director and runs the first scene, and
+// The game's application: sets up the director and runs the first scene (the opening scene, or
+// the engine demo when asked), and
 // pauses and resumes the director and the sound with the lifecycle.
 class AppDelegate : public kite::KTApplication {
 public:
@@ -12,4 +13,10 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The engine demo in place of the game's opening scene (--demo).
+    void setShowDemo(bool demo) { m_showDemo = demo; }
+
+private:
+    bool m_showDemo = false;
 };

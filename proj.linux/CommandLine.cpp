@@ -78,6 +78,8 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
             options.help = true;
         } else if (name == "--fullscreen") {
             options.fullscreen = true;
+        } else if (name == "--demo") {
+            options.demo = true;
         } else if (name == "--headless") {
             options.headless = true;
         } else if (name == "--size") {
@@ -147,6 +149,7 @@ std::string usageText(const char* argv0) {
             "  --screenshot FILE  write a PNG of the last frame\n"
             "  --store-answer A   what the simulated store answers a purchase:\n"
             "                     success (default), fail or cancel\n"
+            "  --demo             the engine demo scene instead of the game\n"
             "  --help             this text\n";
     return text;
 }

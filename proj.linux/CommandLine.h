@@ -13,6 +13,8 @@ struct SkyrunOptions {
     unsigned int frames = 0;
     std::string screenshot;
     bool help = false;
+    // The engine demo instead of the game.
+    bool demo = false;
     // What the simulated store answers a purchase: "success", "fail" or "cancel".
     std::string storeAnswer = "success";
 };
