@@ -341,6 +341,10 @@ void TopNode::settingCallback(KTObject*) {
             item->setEnabled(true);
         isSettingOpen = true;
     } else {
+        // A switch pressed just before would be enabled again by its touch delay, folded under
+        // the settings button, and take that button's presses: its delay ends here.
+        for (KTMenuItemImage* item : {soundItem, musicItem, restoreItem})
+            item->stopAllActions();
         soundItem->runAction(KTEaseBackIn::create(move(2)));
         musicItem->runAction(KTEaseBackIn::create(move(1)));
         restoreItem->runAction(KTEaseBackOut::create(move(3)));

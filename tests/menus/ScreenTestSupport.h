@@ -11,12 +11,15 @@
 
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/Store.h"
+#include "Classes/menus/ReadyLayer.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
 #include "data/DataTestSupport.h"
 #include "kitetest/DirectorGLTest.h"
 #include "kitetest/LogCapture.h"
+
+#include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
 
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"
@@ -140,6 +143,27 @@ protected:
         }
         return count;
     }
+
+    // The save read and the managers made, the hero's armature registered, as the opening
+    // scene leaves them.
+    void startData() {
+        data.startUp();
+        kite::extension::KTArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(
+            "Armature/MajorRole/MajorBoy.ExportJson");
+    }
+    // A ready screen running as the director's scene.
+    ReadyLayer* openReady() {
+        kite::KTScene* scene = ReadyLayer::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene)
+            return nullptr;
+        auto* ready = hold(static_cast<ReadyLayer*>(scene->getChildren()->objectAtIndex(0)));
+        director->runWithScene(scene);
+        // A timer fires from its second frame on: the message step is live after two.
+        frames(2);
+        return ready;
+    }
+    UserDomain& user() { return DataCenter::getInstance()->getUserDomain(); }
 
     DataEnv data;
     std::string log;
