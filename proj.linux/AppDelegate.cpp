@@ -2,6 +2,8 @@
 
 #include "Classes/data/DataStartup.h"
 #include "Classes/data/SettingDomain.h"
+#include "Classes/hud/HudInstall.h"
+#include "Classes/menus/OpenGameLayer.h"
 #include "Classes/run/RunScene.h"
 #include "Classes/toolkit/GameTools.h"
 #include "audio/AudioEngine.h"
@@ -27,6 +29,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     RunScene::install();
+    installHud();
     if (m_startInRun) {
         // The save is read before the run reads the player's records.
         DataStartup::readSaveData();
@@ -37,8 +40,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
 
-    // The engine demo stands first until the game's opening screen exists.
-    KTScene* scene = KiteDemoLayer::scene();
+    KTScene* scene = m_showDemo ? KiteDemoLayer::scene() : OpenGameLayer::scene();
     if (!scene) {
         KTLog("the first scene could not be built");
         return false;

@@ -78,6 +78,8 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
             options.help = true;
         } else if (name == "--fullscreen") {
             options.fullscreen = true;
+        } else if (name == "--demo") {
+            options.demo = true;
         } else if (name == "--headless") {
             options.headless = true;
         } else if (name == "--run") {
@@ -150,6 +152,7 @@ std::string usageText(const char* argv0) {
             "  --store-answer A   what the simulated store answers a purchase:\n"
             "                     success (default), fail or cancel\n"
             "  --run              start straight into a run (touch or click to jump)\n"
+            "  --demo             the engine demo scene instead of the game\n"
             "  --help             this text\n";
     return text;
 }

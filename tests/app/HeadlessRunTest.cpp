@@ -72,10 +72,29 @@ protected:
     std::string dir;
 };
 
+TEST_F(HeadlessRunTest, TheGameStartsOnItsOpeningScene) {
+    const std::string png = dir + "/opening.png";
+    const Result run =
+        runSkyrun("--headless --frames 3 --screenshot '" + png + "' --data-dir '" + dir + "'",
+                  "SDL_VIDEODRIVER=");
+    ASSERT_EQ(run.status, 0) << run.output;
+    Image image;
+    ASSERT_TRUE(readPNG(png, image));
+    // The logo on white: white in the corners, the logo's colour in the middle.
+    for (const unsigned char* corner : {image.at(3, 3), image.at(1132, 636)}) {
+        EXPECT_EQ(corner[0], 255);
+        EXPECT_EQ(corner[1], 255);
+        EXPECT_EQ(corner[2], 255);
+    }
+    const unsigned char* middle = image.at(568, 320);
+    EXPECT_FALSE(middle[0] == 255 && middle[1] == 255 && middle[2] == 255);
+}
+
 TEST_F(HeadlessRunTest, ThreeFramesGiveAScreenshotOfTheDemo) {
     const std::string png = dir + "/out.png";
     const Result run =
-        runSkyrun("--headless --frames 3 --screenshot '" + png + "' --data-dir '" + dir + "'",
+        runSkyrun("--demo --headless --frames 3 --screenshot '" + png + "' --data-dir '" + dir +
+                      "'",
                   "SDL_VIDEODRIVER=");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
