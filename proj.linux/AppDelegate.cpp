@@ -8,6 +8,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/linux/KTEGLView.h"
+#include "proj.linux/GameLinks.h"
 #include "proj.linux/KiteDemoLayer.h"
 
 using namespace kite;
@@ -25,6 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setProjection(kKTDirectorProjection2D);
     director->setAnimationInterval(1.0 / 60);
 
+    installGameLinks();
     KTScene* scene = m_showDemo ? KiteDemoLayer::scene() : OpenGameLayer::scene();
     if (!scene) {
         KTLog("the first scene could not be built");
