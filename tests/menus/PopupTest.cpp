@@ -55,6 +55,7 @@ TEST_F(PopupTest, KindsOutsideZeroToEightAreRefused) {
         ASSERT_NE(tip, nullptr) << kind;
         tip->removeFromParentAndCleanup(true);
     }
+    EXPECT_EQ(missingResources(), "") << "every kind's pictures are in the bundle";
 }
 
 TEST_F(PopupTest, AwardListsAndMessagesCloseThemselvesAfterTwoPointThreeSeconds) {
@@ -65,7 +66,7 @@ TEST_F(PopupTest, AwardListsAndMessagesCloseThemselvesAfterTwoPointThreeSeconds)
         run(0.15f);
         EXPECT_EQ(tip->getParent(), nullptr) << "kind " << kind << " still open";
     }
-    EXPECT_EQ(toasts(), 0) << "a picture of the notices is missing from the bundle";
+    EXPECT_EQ(missingResources(), "");
 }
 
 TEST_F(PopupTest, MessageShowsTheStringTableTextAsItStands) {
@@ -280,7 +281,7 @@ TEST_F(PopupTest, LotteryResultMergesPrizesAndShowsTheOk) {
         run(0.3f);
         EXPECT_EQ(result->getParent(), nullptr);
     }
-    EXPECT_EQ(toasts(), 0);
+    EXPECT_EQ(missingResources(), "");
 }
 
 } // namespace

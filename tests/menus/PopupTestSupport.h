@@ -18,6 +18,7 @@
 #include "Classes/toolkit/MessageQueue.h"
 #include "data/DataTestSupport.h"
 #include "kitetest/DirectorGLTest.h"
+#include "kitetest/LogCapture.h"
 
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/base/KTSet.h"
@@ -73,11 +74,13 @@ protected:
         drain(MessageQueue::topLayerQueue());
         drain(MessageQueue::readyLayerQueue());
         drain(MessageQueue::packageLotteryLayerQueue());
+        kitetest::captureLog();
         touch = new kite::KTTouch();
         touches = new kite::KTSet();
         touches->addObject(touch);
     }
     void TearDown() override {
+        kitetest::capturedLog();
         touches->release();
         touch->release();
         kite::KTPoolManager::sharedPoolManager()->pop();
@@ -130,7 +133,22 @@ protected:
         return node->convertToWorldSpace(kite::KTPoint(size.width / 2, size.height / 2));
     }
 
-    int toasts() const { return data.hooks.count("Show_Toast"); }
+    // The log lines of resources that fell back to the error files since the set-up.
+    static std::string missingResources() {
+        std::string lines;
+        const std::string& log = kitetest::logBuffer();
+        size_t start = 0;
+        while (start < log.size()) {
+            size_t end = log.find('\n', start);
+            if (end == std::string::npos)
+                end = log.size();
+            std::string line = log.substr(start, end - start);
+            if (line.find("is not found!") != std::string::npos)
+                lines += line + "\n";
+            start = end + 1;
+        }
+        return lines;
+    }
     DataCenter* dc() { return DataCenter::getInstance(); }
     UserDomain& user() { return dc()->getUserDomain(); }
     SimulatedStore* store() { return SimulatedStore::getInstance(); }
