@@ -11,6 +11,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/linux/KTEGLView.h"
+#include "proj.linux/GameLinks.h"
 #include "proj.linux/KiteDemoLayer.h"
 
 using namespace kite;
@@ -30,6 +31,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     RunScene::install();
     installHud();
+    installGameLinks();
     if (m_startInRun) {
         // The save is read before the run reads the player's records.
         DataStartup::readSaveData();

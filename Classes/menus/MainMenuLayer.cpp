@@ -79,9 +79,9 @@ bool MainMenuLayer::init() {
         container->addChild(titleArmature);
     }
 
-    tipLabel = KTSprite::create(
-        ResourceUtil::getInstance()->getImagePath("images/Scene/Ready/", "Mainmenu_tipLabel.png")
-            .c_str());
+    tipLabel = KTSprite::create(ResourceUtil::getInstance()
+                                    ->getImagePath("images/Scene/Ready/", "Mainmenu_tipLabel.png")
+                                    .c_str());
     tipLabel->setPosition(KTPoint(static_cast<float>(size.width * 0.5 - 10),
                                   static_cast<float>(size.height * 0.25 - 20)));
     container->addChild(tipLabel);
@@ -144,9 +144,9 @@ void MainMenuLayer::showTipLabel() {
     tipLabel->setScale(0);
     tipLabel->runAction(KTSequence::create(
         KTEaseBackOut::create(KTScaleTo::create(0.5f, 0.9f)),
-        KTRepeat::create(
-            KTSequence::create(KTScaleTo::create(1.0f, 1.1f), KTScaleTo::create(3.0f, 0.9f), nullptr),
-            999),
+        KTRepeat::create(KTSequence::create(KTScaleTo::create(1.0f, 1.1f),
+                                            KTScaleTo::create(3.0f, 0.9f), nullptr),
+                         999),
         nullptr));
 }
 

@@ -156,9 +156,9 @@ bool PromoteLayer::init() {
         icon->setPosition(KTPoint(-35, 33));
         row->addChild(icon);
 
-        KTMenuItemImage* buy = button(kPromote, "promote_btn_coinbuy_up.png",
-                                      "promote_btn_coinbuy_down.png", this,
-                                      menu_selector(PromoteLayer::onBuyPromote));
+        KTMenuItemImage* buy =
+            button(kPromote, "promote_btn_coinbuy_up.png", "promote_btn_coinbuy_down.png", this,
+                   menu_selector(PromoteLayer::onBuyPromote));
         buy->setPosition(KTPoint(305, 30));
         buy->setTag(kBuyTagBase + i);
         KTMenu* buyMenu = KTMenu::create(buy, nullptr);
@@ -383,8 +383,8 @@ void PromoteLayer::startRun(KTObject*) {
         }
     }
     runAction(KTSequence::create(
-        KTDelayTime::create(1.3f), KTCallFunc::create(this, callfunc_selector(PromoteLayer::enterRun)),
-        nullptr));
+        KTDelayTime::create(1.3f),
+        KTCallFunc::create(this, callfunc_selector(PromoteLayer::enterRun)), nullptr));
 
     wallet.addUserInfoPromoteItemAcqNum(kChargeItem, -1, true);
     wallet.addUserInfoPromoteItemAcqNum(kCoinItem, -1, true);

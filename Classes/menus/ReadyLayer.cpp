@@ -115,9 +115,9 @@ bool ReadyLayer::init() {
     if (!KTLayer::init())
         return false;
     AudioManager::getInstance()->playBackgroundMusic(BG_READY);
-    runAction(KTSequence::create(KTDelayTime::create(1.0f),
-                                 KTCallFunc::create(this, callfunc_selector(ReadyLayer::playEnterEffect)),
-                                 nullptr));
+    runAction(KTSequence::create(
+        KTDelayTime::create(1.0f),
+        KTCallFunc::create(this, callfunc_selector(ReadyLayer::playEnterEffect)), nullptr));
     setKeypadEnabled(true);
 
     GameTools* tools = GameTools::getInstance();
@@ -128,7 +128,8 @@ bool ReadyLayer::init() {
     addChild(background, 0);
     tools->setFillScale(background);
     const KTSize backgroundSize = background->getContentSize();
-    if (KTParticleSystemQuad* particles = ParticleManager::getInstance()->createParticle(PARTICLE_READY_BG)) {
+    if (KTParticleSystemQuad* particles =
+            ParticleManager::getInstance()->createParticle(PARTICLE_READY_BG)) {
         particles->setPosition(KTPoint(backgroundSize.width / 2, backgroundSize.height / 2));
         particles->setAutoRemoveOnFinish(true);
         background->addChild(particles, 0);
@@ -244,8 +245,8 @@ bool ReadyLayer::init() {
     tasks->ensureCurrentTask();
     const auto& current = tasks->getCurrentTasks();
     for (size_t i = 0; i < current.size(); ++i) {
-        KTLabelTTF* label = KTLabelTTF::create(current[i]->description.c_str(), "Arial", 15,
-                                               KTSize(200, 0), 1);
+        KTLabelTTF* label =
+            KTLabelTTF::create(current[i]->description.c_str(), "Arial", 15, KTSize(200, 0), 1);
         label->setColor(ktc3(255, 255, 255));
         label->setAnchorPoint(KTPoint(0.5f, 0));
         label->setPosition(KTPoint(146, 10 - 110.0f * static_cast<float>(i)));

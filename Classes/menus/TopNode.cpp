@@ -37,7 +37,8 @@ using namespace MenuNodes;
 namespace {
 
 const char* const kNotice =
-    "温馨提示：游戏中当超人在你上方时，拉到他就能进行天空战哦，天空站奖励多多哦！同时秒杀抢购在游戏中"
+    "温馨提示：游戏中当超人在你上方时，拉到他就能进行天空战哦，天空站奖励多多哦！同时秒杀抢购在游戏"
+    "中"
     "玩三次就会出现一次哦，亲们要抓住机会哦，更多优惠，更多惊喜！赶快抢购吧";
 
 // A menu of one item at (0, 0) of a parent.
@@ -48,8 +49,8 @@ void addAlone(KTNode* parent, KTMenuItem* item, int zOrder = 0) {
 }
 
 KTMenuItemLabel* spriteButton(const char* folder, const char* name, KTObject* target, int tag) {
-    KTMenuItemLabel* item = KTMenuItemLabel::create(sprite(folder, name), target,
-                                                    menu_selector(TopNode::menuCallback));
+    KTMenuItemLabel* item =
+        KTMenuItemLabel::create(sprite(folder, name), target, menu_selector(TopNode::menuCallback));
     item->setTag(tag);
     return item;
 }
@@ -197,15 +198,15 @@ bool TopNode::init() {
                          menu_selector(TopNode::settingCallback));
     settingItem->setPosition(settingsAt);
     settingIcon = sprite(kCommon, "btn_setting_icon.png");
-    settingIcon->setPosition(KTPoint(settingItem->getContentSize().width / 2,
-                                     settingItem->getContentSize().height / 2));
+    settingIcon->setPosition(
+        KTPoint(settingItem->getContentSize().width / 2, settingItem->getContentSize().height / 2));
     settingItem->addChild(settingIcon);
     soundItem = button(kCommon, "btn_eft_up.png", "btn_eft_down.png", this,
                        menu_selector(TopNode::soundCallback));
     musicItem = button(kCommon, "btn_music_up.png", "btn_music_down.png", this,
                        menu_selector(TopNode::musicCallback));
-    restoreItem = button(kCommon, "btn_re.png", "btn_re.png", this,
-                         menu_selector(TopNode::restoreCallback));
+    restoreItem =
+        button(kCommon, "btn_re.png", "btn_re.png", this, menu_selector(TopNode::restoreCallback));
     for (KTMenuItemImage* item : {soundItem, musicItem, restoreItem}) {
         item->setPosition(settingsAt);
         item->setEnabled(false);
@@ -283,9 +284,9 @@ void TopNode::refreshActiveMark() {
 
 void TopNode::createExclamationMark() {
     KTSprite* mark = sprite(kTopNode, "topNode_excalmation.png");
-    mark->runAction(KTRepeatForever::create(KTSequence::create(
-        KTDelayTime::create(2.0f), KTFallOffRoll::create(0.3f, 4, 10.0f),
-        KTRotateTo::create(0.05f, 0.0f), nullptr)));
+    mark->runAction(KTRepeatForever::create(
+        KTSequence::create(KTDelayTime::create(2.0f), KTFallOffRoll::create(0.3f, 4, 10.0f),
+                           KTRotateTo::create(0.05f, 0.0f), nullptr)));
     mark->setPosition(KTPoint(36, 14));
     activeItem->addChild(mark, 5, kExclamationTag);
 }
@@ -332,7 +333,9 @@ void TopNode::menuCallback(KTObject* sender) {
 void TopNode::settingCallback(KTObject*) {
     settingItem->runAction(KTTouchDelay::create(0.5f));
     AudioManager::getInstance()->playEffect(EFT_CLICK_BTN);
-    auto move = [this](float steps) { return KTMoveBy::create(0.3f, KTPoint(0, steps * settingStep)); };
+    auto move = [this](float steps) {
+        return KTMoveBy::create(0.3f, KTPoint(0, steps * settingStep));
+    };
     if (!isSettingOpen) {
         soundItem->runAction(KTEaseBackOut::create(move(-2)));
         musicItem->runAction(KTEaseBackOut::create(move(-1)));

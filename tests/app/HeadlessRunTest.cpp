@@ -92,10 +92,9 @@ TEST_F(HeadlessRunTest, TheGameStartsOnItsOpeningScene) {
 
 TEST_F(HeadlessRunTest, ThreeFramesGiveAScreenshotOfTheDemo) {
     const std::string png = dir + "/out.png";
-    const Result run =
-        runSkyrun("--demo --headless --frames 3 --screenshot '" + png + "' --data-dir '" + dir +
-                      "'",
-                  "SDL_VIDEODRIVER=");
+    const Result run = runSkyrun("--demo --headless --frames 3 --screenshot '" + png +
+                                     "' --data-dir '" + dir + "'",
+                                 "SDL_VIDEODRIVER=");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
 

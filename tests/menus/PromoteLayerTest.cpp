@@ -33,7 +33,8 @@ protected:
     }
     // The coin button of a row.
     KTNode* buyButton(int row) {
-        auto* item = static_cast<KTNode*>(promote->getItemRows()->objectAtIndex(static_cast<unsigned>(row)));
+        auto* item =
+            static_cast<KTNode*>(promote->getItemRows()->objectAtIndex(static_cast<unsigned>(row)));
         for (unsigned i = 0; i < item->getChildrenCount(); ++i) {
             auto* child = static_cast<KTNode*>(item->getChildren()->objectAtIndex(i));
             if (child->getChildrenCount() == 1) {
@@ -45,7 +46,8 @@ protected:
         return nullptr;
     }
     KTNode* badge(int j) {
-        return static_cast<KTNode*>(promote->getCountBadges()->objectAtIndex(static_cast<unsigned>(j)));
+        return static_cast<KTNode*>(
+            promote->getCountBadges()->objectAtIndex(static_cast<unsigned>(j)));
     }
     CurRankDomain* run() { return DataCenter::getInstance()->getCurRankDomain(); }
 

@@ -29,7 +29,8 @@ protected:
         ASSERT_NE(ready, nullptr);
     }
     KTSprite* panel(int i) {
-        return static_cast<KTSprite*>(ready->getRolePanels()->objectAtIndex(static_cast<unsigned>(i)));
+        return static_cast<KTSprite*>(
+            ready->getRolePanels()->objectAtIndex(static_cast<unsigned>(i)));
     }
     ReadyLayer* ready = nullptr;
 };

@@ -98,9 +98,7 @@ protected:
         view->handleTouchesEnd(1, &id, &xs, &ys);
         frames(1);
     }
-    void pressBack() {
-        director->getKeypadDispatcher()->dispatchKeypadMSG(kite::kTypeBackClicked);
-    }
+    void pressBack() { director->getKeypadDispatcher()->dispatchKeypadMSG(kite::kTypeBackClicked); }
 
     // The first child of the running scene of a type (the screens are a scene's only layer).
     template <typename T>
@@ -135,8 +133,8 @@ protected:
     int missingResourceLines() {
         const std::string& text = logSoFar();
         int count = 0;
-        for (const char* needle : {"not found", "is missing", "cannot open", "cannot read",
-                                   "error.png", "no such"}) {
+        for (const char* needle :
+             {"not found", "is missing", "cannot open", "cannot read", "error.png", "no such"}) {
             for (size_t at = text.find(needle); at != std::string::npos;
                  at = text.find(needle, at + 1))
                 ++count;

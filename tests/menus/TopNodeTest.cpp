@@ -43,7 +43,9 @@ TEST_F(TopNodeTest, TicketDisplayForNoneOneTwoAndMore) {
         int tickets;
         bool icon, number;
         const char* text;
-    } cases[] = {{0, false, false, "0"}, {1, true, false, "0"}, {2, true, true, "2"},
+    } cases[] = {{0, false, false, "0"},
+                 {1, true, false, "0"},
+                 {2, true, true, "2"},
                  {37, true, true, "37"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tickets);
@@ -83,12 +85,18 @@ TEST_F(TopNodeTest, ThreeTicketsOnceADayAcrossDayAndYearBoundaries) {
         int64_t granted, now;
         int added;
     } cases[] = {
-        {"same day", RecordingHooks::localMoment(2026, 3, 10), RecordingHooks::localMoment(2026, 3, 10) + 3600, 0},
-        {"next day", RecordingHooks::localMoment(2026, 3, 10), RecordingHooks::localMoment(2026, 3, 11), 3},
-        {"new year", RecordingHooks::localMoment(2025, 12, 31), RecordingHooks::localMoment(2026, 1, 1), 3},
-        {"leap day to March", RecordingHooks::localMoment(2028, 2, 29), RecordingHooks::localMoment(2028, 3, 1), 3},
-        {"clock set back", RecordingHooks::localMoment(2026, 3, 10), RecordingHooks::localMoment(2026, 3, 9), 0},
-        {"year set back", RecordingHooks::localMoment(2026, 1, 1), RecordingHooks::localMoment(2025, 12, 31), 0},
+        {"same day", RecordingHooks::localMoment(2026, 3, 10),
+         RecordingHooks::localMoment(2026, 3, 10) + 3600, 0},
+        {"next day", RecordingHooks::localMoment(2026, 3, 10),
+         RecordingHooks::localMoment(2026, 3, 11), 3},
+        {"new year", RecordingHooks::localMoment(2025, 12, 31),
+         RecordingHooks::localMoment(2026, 1, 1), 3},
+        {"leap day to March", RecordingHooks::localMoment(2028, 2, 29),
+         RecordingHooks::localMoment(2028, 3, 1), 3},
+        {"clock set back", RecordingHooks::localMoment(2026, 3, 10),
+         RecordingHooks::localMoment(2026, 3, 9), 0},
+        {"year set back", RecordingHooks::localMoment(2026, 1, 1),
+         RecordingHooks::localMoment(2025, 12, 31), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

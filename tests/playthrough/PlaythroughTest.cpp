@@ -1,0 +1,118 @@
+// A whole session played headless with touches at the buttons' own places: the opening, the main
+// menu, the ready screen, the boost view and into a run. Each step finds its button through the
+// screen that owns it and waits for the next screen; screens that join later add their steps.
+#include "menus/ScreenTestSupport.h"
+
+#include "Classes/menus/MainMenuLayer.h"
+#include "Classes/menus/OpenGameLayer.h"
+#include "Classes/menus/PromoteLayer.h"
+#include "Classes/menus/ReadyLayer.h"
+#include "Classes/menus/TopNode.h"
+#include "kite/menus/KTMenuItemImage.h"
+#include "kite/sprites/KTSprite.h"
+#include "proj.linux/GameLinks.h"
+
+#include <map>
+#include <optional>
+
+using namespace kite;
+
+namespace {
+
+class PlaythroughTest : public menutest::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        installGameLinks();
+    }
+
+    MainMenuLayer* openingToMainMenu() {
+        KTScene* scene = OpenGameLayer::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene)
+            return nullptr;
+        director->runWithScene(scene);
+        return waitFor<MainMenuLayer>();
+    }
+
+    // Waits for the prompt, then touches the screen; the cut-scene on a fresh save when it is
+    // there, else the ready screen.
+    ReadyLayer* mainMenuToReady(MainMenuLayer* menu) {
+        for (int i = 0; i < 900 && !menu->getTipLabel()->isVisible(); ++i)
+            frames(1);
+        EXPECT_TRUE(menu->getTipLabel()->isVisible());
+        tap(menu->getTipLabel());
+        return waitFor<ReadyLayer>();
+    }
+
+    void readyToBoostView(ReadyLayer* ready) {
+        seconds(1.0f);
+        tap(ready->getStartItem());
+        seconds(0.5f);
+        EXPECT_TRUE(ready->getIsPromoteShown());
+    }
+
+    // The second press of the start button: a ticket is spent and the run scene replaces the
+    // ready screen.
+    void boostViewToRun(ReadyLayer* ready) {
+        const int tickets = user().getTicket();
+        tap(ready->getStartItem());
+        EXPECT_EQ(user().getTicket(), tickets - 1);
+        seconds(2.5f);
+        EXPECT_EQ(running<ReadyLayer>(), nullptr);
+        EXPECT_EQ(DataCenter::getInstance()->getReadyLayer(), nullptr);
+    }
+
+    // One whole session on a fresh save.
+    void playSession() {
+        MainMenuLayer* menu = openingToMainMenu();
+        ASSERT_NE(menu, nullptr);
+        ReadyLayer* ready = mainMenuToReady(menu);
+        ASSERT_NE(ready, nullptr);
+        readyToBoostView(ready);
+        boostViewToRun(ready);
+    }
+
+    void expectNoFallbacks() {
+        EXPECT_EQ(missingResourceLines(), 0) << logSoFar();
+        EXPECT_EQ(data.hooks.count("Show_Toast"), 0);
+    }
+};
+
+TEST_F(PlaythroughTest, FromTheOpeningThroughTheMenusIntoARun) {
+    playSession();
+    expectNoFallbacks();
+    // The run was counted and the ticket's row saved.
+    EXPECT_EQ(DataCenter::getInstance()->getPlayCount(), 1);
+    EXPECT_EQ(data.rowsOnDisk()[DB_TICKET], std::to_string(user().getTicket()));
+}
+
+TEST_F(PlaythroughTest, BackKeyWalksFromTheBoostViewToTheMainMenu) {
+    MainMenuLayer* menu = openingToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    ReadyLayer* ready = mainMenuToReady(menu);
+    ASSERT_NE(ready, nullptr);
+    readyToBoostView(ready);
+    pressBack();
+    MainMenuLayer* again = waitFor<MainMenuLayer>(120);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, menu);
+    // And on into the ready screen once more.
+    ASSERT_NE(mainMenuToReady(again), nullptr);
+    expectNoFallbacks();
+}
+
+TEST_F(PlaythroughTest, TheSameSessionTwiceSavesTheSameRows) {
+    playSession();
+    const std::map<int, std::optional<std::string>> first = data.rowsOnDisk();
+    ASSERT_FALSE(first.empty());
+    TearDown();
+    SetUp();
+    playSession();
+    const std::map<int, std::optional<std::string>> second = data.rowsOnDisk();
+    EXPECT_EQ(first, second);
+    for (const auto& [id, value] : first)
+        EXPECT_EQ(second.count(id) ? second.at(id) : std::nullopt, value) << "row " << id;
+}
+
+} // namespace
