@@ -2,7 +2,6 @@
 
 #include "Classes/data/DataStartup.h"
 #include "Classes/data/SettingDomain.h"
-#include "Classes/hud/HudInstall.h"
 #include "Classes/menus/OpenGameLayer.h"
 #include "Classes/run/RunScene.h"
 #include "Classes/toolkit/GameTools.h"
@@ -30,7 +29,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     RunScene::install();
-    installHud();
     installGameLinks();
     if (m_startInRun) {
         // The save is read before the run reads the player's records.

@@ -2,6 +2,7 @@
 
 #include "Classes/data/ScreenHooks.h"
 #include "Classes/hud/CGLayer.h"
+#include "Classes/hud/HudInstall.h"
 #include "Classes/menus/ReadyLayer.h"
 #include "Classes/menus/ScreenLinks.h"
 #include "Classes/menus/TipLayer.h"
@@ -21,6 +22,7 @@ public:
 } // namespace
 
 void installGameLinks() {
+    installHud();
     ScreenLinks::setCutSceneCreator(&CGLayer::scene);
     static MenuScreenLinks menuScreens;
     MenuScreens::set(&menuScreens);

@@ -30,6 +30,7 @@
 #include "kite/actions/KTEaseBackOut.h"
 #include "kite/actions/KTEaseBounceIn.h"
 #include "kite/actions/KTEaseBounceOut.h"
+#include "kite/actions/KTFadeIn.h"
 #include "kite/actions/KTFadeOut.h"
 #include "kite/actions/KTMoveBy.h"
 #include "kite/actions/KTMoveTo.h"
@@ -91,12 +92,16 @@ TopLayer* TopLayer::create() {
 TopLayer::TopLayer() {
     DataCenter::getInstance()->setTopLayer(this);
     HudPauseControl::set(this);
+    RunHud::set(this);
 }
 
 TopLayer::~TopLayer() {
     // The next run's display is built before this one goes: clear only what still points here.
     if (HudPauseControl::get() == this) {
         HudPauseControl::set(nullptr);
+    }
+    if (RunHud::get() == this) {
+        RunHud::set(nullptr);
     }
     DataCenter::forgetIfAlive(this);
 }
@@ -257,6 +262,17 @@ void TopLayer::resumeHud() {
     if (gamePanel && isRunning()) {
         gamePanel->onEnter();
     }
+}
+
+void TopLayer::setBossChaseProgress(float percent) {
+    if (bonusTimer) {
+        bonusTimer->setPercentage(percent);
+    }
+}
+
+void TopLayer::flash(KTObject* target, SEL_CallFunc callback) {
+    runAction(KTSequence::create(KTFadeIn::create(0.3f), KTCallFunc::create(target, callback),
+                                 KTFadeOut::create(0.5f), nullptr));
 }
 
 void TopLayer::onSlowButtonTouch(KTObject*, ui::WidgetTouchEvent touchEvent) {

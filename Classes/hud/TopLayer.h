@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Classes/data/RunControl.h"
+#include "Classes/run/RunHud.h"
 #include "extensions/editor/widgets/UIWidget.h"
 #include "kite/nodes/KTLayerColor.h"
 
@@ -22,7 +23,7 @@ class XLabelAltas;
 // message queue (MessageQueue::topLayerQueue, which outlives every display), drained every
 // frame, and opens the end-of-run popups and the banners of
 // the run's special phases.
-class TopLayer : public kite::KTLayerColor, public HudPauseControl {
+class TopLayer : public kite::KTLayerColor, public HudPauseControl, public RunHud {
 public:
     static constexpr int kPauseDialogTag = 453;
 
@@ -41,6 +42,13 @@ public:
     // The run's pause reaches the game panel.
     void pauseHud() override;
     void resumeHud() override;
+
+    // What the map sets on the display while it drives the bonus phase.
+    void setBossChaseValue(int value) override { bonusPoints = value; }
+    void setBossChaseProgress(float percent) override;
+    void setPhaseFlag(bool value) override { isBonusFull = value; }
+    // A white flash over the run: in over 0.3 s, the callback, out over 0.5 s.
+    void flash(kite::KTObject* target, kite::SEL_CallFunc callback) override;
 
     void onCoinArrived(kite::KTNode* coin);
     void onBonusFlightDone();

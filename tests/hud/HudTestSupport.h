@@ -146,11 +146,11 @@ protected:
         kite::KTConfiguration::sharedConfiguration()->gatherGPUInfo();
         resetSingletons();
         tutorial.install();
+        installHud();
         HudRunView::set(&run);
         MenuScreens::set(&menus);
         DataStartup::createManagers();
         GameTools::getInstance()->adaptToWindow(kite::KTSize(800, 480));
-        installHud();
         RunSceneHooks& hooks = RunSceneHooks::get();
         s_heroCoins = &run.coins;
         hooks.heroRunCoins = [] { return s_heroCoins; };

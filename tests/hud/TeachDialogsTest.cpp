@@ -136,10 +136,10 @@ TEST_F(TeachDialogsTest, MaskHolePassesTouchesOnlyInside) {
 }
 
 TEST_F(TeachDialogsTest, MaskDarkensEverythingButTheHole) {
-    if (KTClippingNode::getStencilBits() < 1)
-        GTEST_SKIP() << "no stencil buffer";
     scene->addChild(KTLayerColor::create(ktc4(255, 255, 255, 255)));
     TeachMaskLayer* mask = TeachMaskLayer::create();
+    if (KTClippingNode::getStencilBits() < 1)
+        GTEST_SKIP() << "no stencil buffer";
     scene->addChild(mask, 9999);
     mask->setHolePosition(scene, KTPoint(400, 240));
     mask->setHoleSize(KTSize(120, 80));
