@@ -90,6 +90,23 @@ TEST_F(HeadlessRunTest, TheGameStartsOnItsOpeningScene) {
     EXPECT_FALSE(middle[0] == 255 && middle[1] == 255 && middle[2] == 255);
 }
 
+TEST_F(HeadlessRunTest, RunOptionShowsTheHeadsUpDisplayOverTheRun) {
+    const std::string png = dir + "/run.png";
+    const Result run = runSkyrun("--run --headless --frames 120 --screenshot '" + png +
+                                     "' --data-dir '" + dir + "'",
+                                 "SDL_VIDEODRIVER=");
+    ASSERT_EQ(run.status, 0) << run.output;
+    Image image;
+    ASSERT_TRUE(readPNG(png, image));
+    // The blue pause button near the top-right corner, the yellow coin icon at the top left
+    // (the 800 x 480 layout fitted into 1136 x 640).
+    const unsigned char* pause = image.at(1088, 48);
+    EXPECT_GT(pause[2], pause[0] + 60) << int(pause[0]) << " " << int(pause[2]);
+    const unsigned char* coin = image.at(172, 33);
+    EXPECT_GT(coin[0], 200);
+    EXPECT_LT(coin[2], 100);
+}
+
 TEST_F(HeadlessRunTest, ThreeFramesGiveAScreenshotOfTheDemo) {
     const std::string png = dir + "/out.png";
     const Result run = runSkyrun("--demo --headless --frames 3 --screenshot '" + png +
