@@ -2,6 +2,8 @@
 #include "Classes/hud/HudRunLink.h"
 
 #include "Classes/data/DataCenter.h"
+#include "Classes/run/ItemManager.h"
+#include "Classes/run/ItemSprite.h"
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
 #include "extensions/editor/Armature/animation/KTArmatureAnimation.h"
@@ -121,4 +123,8 @@ void HudRunLink::stopMap() {
     if (MapLayer* layer = map()) {
         layer->onExit();
     }
+}
+
+kite::KTNode* HudRunLink::createItem(int itemType) {
+    return ItemManager::getInstance()->createItem(itemType, true);
 }

@@ -2,9 +2,9 @@
 
 #include "Classes/hud/HudRunView.h"
 
-// The display's view of the run on screen: the hero (getRunHero) and DataCenter's map. What the
-// run does not have yet (the slow-down, the thrown item, the start-power flag, the boss and the
-// SuperMan's arrival step) keeps the do-nothing defaults.
+// The display's view of the run on screen: the hero (getRunHero), DataCenter's map and the item
+// manager. What the run does not have yet (the slow-down, the thrown item, the start-power flag,
+// the boss and the SuperMan's arrival step) keeps the do-nothing defaults.
 class HudRunLink : public HudRunView {
 public:
     bool hasHero() override;
@@ -26,5 +26,6 @@ public:
     void setSkyState(int state) override;
     void setRuhuaPhase(bool on, int counter) override;
     void stopShake() override;
+    kite::KTNode* createItem(int itemType) override;
     void stopMap() override;
 };
