@@ -33,13 +33,7 @@ bool CGLayer::init() {
     setTouchEnabled(true);
     setTouchMode(kKTTouchesOneByOne);
 
-    GameTools* tools = GameTools::getInstance();
-    rootNode = KTNode::create();
-    rootNode->setContentSize(tools->designSize);
-    rootNode->setPosition(KTPoint(tools->winSize.width / 2, tools->winSize.height / 2));
-    rootNode->setAnchorPoint(KTPoint(0.5f, 0.5f));
-    addChild(rootNode);
-    tools->setFitScale(rootNode);
+    rootNode = GameTools::getInstance()->addDesignRoot(this);
 
     armature = KTArmature::create("zuizhong");
     if (armature) {

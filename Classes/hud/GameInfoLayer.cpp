@@ -26,12 +26,6 @@ GameInfoLayer::~GameInfoLayer() {
 
 bool GameInfoLayer::init() {
     KTLayer::init();
-    GameTools* tools = GameTools::getInstance();
-    rootNode = KTNode::create();
-    rootNode->setContentSize(tools->designSize);
-    rootNode->setAnchorPoint(KTPoint(0.5f, 0.5f));
-    rootNode->setPosition(KTPoint(tools->winSize.width / 2, tools->winSize.height / 2));
-    addChild(rootNode);
-    tools->setFitScale(rootNode);
+    rootNode = GameTools::getInstance()->addDesignRoot(this);
     return true;
 }

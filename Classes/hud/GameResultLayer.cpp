@@ -1,4 +1,5 @@
 #include "Classes/hud/GameResultLayer.h"
+#include "Classes/hud/HudSupport.h"
 
 #include <cstdio>
 #include <string>
@@ -51,13 +52,8 @@ const char* const kCommon = "images/Common/";
 const char* const kResult = "images/Scene/GameResult/";
 const char* const kTop = "images/Scene/MainGame/top/";
 
-std::string image(const char* folder, const char* name) {
-    return ResourceUtil::getInstance()->getImagePath(folder, name);
-}
-
-KTSprite* sprite(const char* folder, const char* name) {
-    return KTSprite::create(image(folder, name).c_str());
-}
+using hud::image;
+using hud::sprite;
 
 // Adds a picture to a parent at a point; a picture that does not load is left out.
 KTSprite* place(KTNode* parent, const char* folder, const char* name, const KTPoint& at,
@@ -117,12 +113,7 @@ bool GameResultLayer::init() {
     if (resultType == GameResult_RunResult) {
         tools->settleRunCoins();
     }
-    rootNode = KTNode::create();
-    rootNode->setContentSize(tools->designSize);
-    rootNode->setAnchorPoint(KTPoint(0.5f, 0.5f));
-    rootNode->setPosition(KTPoint(tools->winSize.width / 2, tools->winSize.height / 2));
-    addChild(rootNode);
-    tools->setFitScale(rootNode);
+    rootNode = tools->addDesignRoot(this);
 
     KTScale9Sprite* board = nullptr;
     KTSize root = rootNode->getContentSize();

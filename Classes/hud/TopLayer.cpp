@@ -11,6 +11,7 @@
 #include "Classes/data/TutorialQueries.h"
 #include "Classes/hud/GameResultLayer.h"
 #include "Classes/hud/HudRunView.h"
+#include "Classes/hud/HudSupport.h"
 #include "Classes/hud/ItemGetTipNode.h"
 #include "Classes/hud/ItemTimerNode.h"
 #include "Classes/toolkit/AudioManager.h"
@@ -54,13 +55,8 @@ const char* const kTopFolder = "images/Scene/MainGame/top/";
 const char* const kEffectFolder = "images/Scene/MainGame/effect/";
 const char* const kSkyFolder = "images/Scene/MainGame/skyWar/";
 
-std::string image(const char* folder, const char* name) {
-    return ResourceUtil::getInstance()->getImagePath(folder, name);
-}
-
-KTSprite* sprite(const char* folder, const char* name) {
-    return KTSprite::create(image(folder, name).c_str());
-}
+using hud::image;
+using hud::sprite;
 
 void post(MessageQueue* queue, int type) {
     Message* message = Message::create();

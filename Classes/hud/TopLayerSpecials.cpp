@@ -6,6 +6,7 @@
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/TaskManager.h"
 #include "Classes/hud/HudRunView.h"
+#include "Classes/hud/HudSupport.h"
 #include "Classes/hud/TopLayer.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
@@ -41,13 +42,8 @@ namespace {
 
 const char* const kTopFolder = "images/Scene/MainGame/top/";
 
-std::string image(const char* folder, const char* name) {
-    return ResourceUtil::getInstance()->getImagePath(folder, name);
-}
-
-KTSprite* sprite(const char* folder, const char* name) {
-    return KTSprite::create(image(folder, name).c_str());
-}
+using hud::image;
+using hud::sprite;
 
 // The wobble of a start-shop button: a dying swing, then a pause.
 KTActionInterval* wobble(float pause) {

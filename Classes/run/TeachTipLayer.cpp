@@ -17,7 +17,6 @@
 #include "kite/actions/KTSequence.h"
 #include "kite/actions/KTSkewTo.h"
 #include "kite/actions/KTSpawn.h"
-#include "kite/director/KTDirector.h"
 #include "kite/sprites/KTAnimation.h"
 #include "kite/sprites/KTSprite.h"
 
@@ -114,14 +113,7 @@ bool TeachTipLayer::init() {
     if (!DialogLayer::init()) {
         return false;
     }
-    GameTools* tools = GameTools::getInstance();
-    KTSize win = KTDirector::sharedDirector()->getWinSize();
-    root = KTNode::create();
-    root->setContentSize(tools->designSize);
-    root->setAnchorPoint(KTPoint(0.5f, 0.5f));
-    root->setPosition(KTPoint(win.width / 2, win.height / 2));
-    addChild(root);
-    tools->setFitScale(root);
+    root = GameTools::getInstance()->addDesignRoot(this);
 
     KTSize rootSize = root->getContentSize();
     panel = makePanelFrame(rootSize);

@@ -42,6 +42,13 @@
 
 namespace hudtest {
 
+// The data layer's fixture helpers: a fresh set of singletons, the rows on disk.
+struct DataAccess : datatest::DataFixture {
+    void TestBody() override {}
+    using DataFixture::readRows;
+    using DataFixture::resetSingletons;
+};
+
 // The hero and the map as the display sees them; records what the display asks of them.
 class FakeRun : public HudRunView {
 public:
@@ -198,18 +205,7 @@ protected:
         std::filesystem::remove_all(root, ec);
     }
 
-    static void resetSingletons() {
-        RobotManager::purgeInstance();
-        TaskManager::purgeInstance();
-        AchieveManager::purgeInstance();
-        DailyLogManager::purgeInstance();
-        LotteryManager::purgeInstance();
-        ItemShapeManager::purgeInstance();
-        PromoteLottery::purgeInstance();
-        DataCenter::purgeInstance();
-        SaveDatabase::purgeInstance();
-        SaveDatabase::clearRowReaders();
-    }
+    static void resetSingletons() { DataAccess::resetSingletons(); }
     static void drain(MessageQueue* queue) {
         while (Message* m = queue->pop())
             delete m;
@@ -255,20 +251,9 @@ protected:
     std::string savePath() const { return root + "/home/skyrun/saveDB.sqlite3"; }
     // One saved row's text on disk, "" when absent.
     std::string rowOnDisk(int id) const {
-        sqlite3* db = nullptr;
-        std::string value;
-        if (sqlite3_open_v2(savePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            std::string sql = "select value from db_sheet where id=" + std::to_string(id);
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW) {
-                const unsigned char* v = sqlite3_column_text(st, 0);
-                value = v ? reinterpret_cast<const char*>(v) : "";
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return value;
+        auto rows = DataAccess::readRows(savePath());
+        auto it = rows.find(id);
+        return it != rows.end() && it->second ? *it->second : "";
     }
 
     inline static int* s_heroCoins = nullptr;
