@@ -128,6 +128,25 @@ TEST_F(PopupTest, NoTicketBuyOpensTheTicketTabOnTheParent) {
     EXPECT_EQ(dc()->getCoinShopOpener(), 1);
 }
 
+TEST_F(PopupTest, OpenNowAsksTheReadyScreenForTheLotteryWhenThereIsOne) {
+    for (bool ready : {false, true}) {
+        int readyStandIn = 0;
+        dc()->setReadyLayer(ready ? reinterpret_cast<ReadyLayer*>(&readyStandIn) : nullptr);
+        TipLayer* tip = hold(open(4));
+        tip->onOpenActivities(nullptr);
+        run(0.4f);
+        EXPECT_EQ(tip->getParent(), nullptr);
+        MessageQueue* queue = MessageQueue::readyLayerQueue();
+        ASSERT_EQ(queue->size(), ready ? 1 : 0);
+        if (ready) {
+            Message* m = queue->pop();
+            EXPECT_EQ(m->getType(), ReadyLayerMsg_OpenLottery);
+            delete m;
+        }
+    }
+    dc()->setReadyLayer(nullptr);
+}
+
 TEST_F(PopupTest, OffersTellTheHeadsUpDisplayHowTheyEnded) {
     user().setIsCostFirstRelive(1);
     TipLayer* sale = hold(open(1));
@@ -155,6 +174,38 @@ TEST_F(PopupTest, FirstReliveIsFreeAndCannotBeRefused) {
     EXPECT_EQ(runStandIn.relives, std::vector<int>{0});
     EXPECT_EQ(user().getIsCostFirstRelive(), 1);
     EXPECT_EQ(store()->transactionCount(), 0u) << "no store call for the free relive";
+}
+
+// The tutorial's mask as the run would make it: a plain node that remembers its hole.
+struct GuideStandIn : ReliveGuide {
+    KTNode* createMask(const KTPoint& holeWorld, const KTSize& holeSize) override {
+        hole = holeWorld;
+        size = holeSize;
+        return KTNode::create();
+    }
+    KTPoint hole;
+    KTSize size;
+};
+
+TEST_F(PopupTest, GuidedReliveLaysTheMaskOnTheHeadsUpDisplay) {
+    GuideStandIn guide;
+    ReliveGuide::set(&guide);
+    KTLayer* top = KTLayer::create();
+    scene->addChild(top);
+    // The registry holds the display by its own type; only its address matters here.
+    dc()->setTopLayer(reinterpret_cast<TopLayer*>(static_cast<void*>(top)));
+    TipLayer* relive = open(0);
+    ASSERT_NE(relive->getGuideMask(), nullptr);
+    EXPECT_EQ(relive->getGuideMask()->getParent(), top);
+    EXPECT_EQ(relive->getGuideMask()->getTag(), 1435);
+    EXPECT_EQ(relive->getGuideMask()->getZOrder(), 9999);
+    // The continue button: 0.7 and 0.5 of the 497 x 308 board centred in the window.
+    EXPECT_NEAR(guide.hole.x, 400 - 497 / 2.0f + 497 * 0.7f, 0.5f);
+    EXPECT_NEAR(guide.hole.y, 240, 0.5f);
+    EXPECT_FLOAT_EQ(guide.size.width, 150);
+    EXPECT_FLOAT_EQ(guide.size.height, 80);
+    dc()->setTopLayer(nullptr);
+    ReliveGuide::set(nullptr);
 }
 
 TEST_F(PopupTest, PaidReliveWaitsForItsOwnStoreSuccess) {
