@@ -10,6 +10,7 @@
 
 namespace kite {
 class KTSprite;
+class KTTexture2D;
 } // namespace kite
 
 class DeckImageInfo;
@@ -42,6 +43,9 @@ struct MapBgDomain {
     int first = 0;
     int last = -1;
     MapImageInfo* info = nullptr;
+    // The texture of each picture of the row, by list index (null when unreadable), so that
+    // recycling swaps textures without a lookup.
+    std::vector<kite::KTTexture2D*> m_textures;
 };
 
 // One row of deck pictures of a layer. Removes its decks from the scene when it goes.
@@ -55,6 +59,8 @@ struct MapDeckDomain {
     // The child picture stands on this row.
     bool hasChild = false;
     std::string pictureName;
+    // As in MapBgDomain.
+    std::vector<kite::KTTexture2D*> m_textures;
 };
 
 // One background layer of a map theme, scrolled against the camera by its scroll factor. The
@@ -91,6 +97,11 @@ public:
     // The row's layer kind: 0 scenery, 1 road, 2 special; -1 without a row.
     int getKind() const;
 
+    // Whether a node is a character, which keeps its opacity when the road layer's pieces fade.
+    // The run installs the test.
+    static bool isCharacter(kite::KTNode* node);
+    static void setCharacterTest(bool (*test)(kite::KTNode*));
+
     std::unique_ptr<MapBgDomain> strip;
     std::vector<std::unique_ptr<MapDeckDomain>> deckRows;
     // The special layer is hidden: no lights are made.
@@ -101,11 +112,15 @@ public:
 private:
     kite::KTPoint scrolledOrigin(const kite::KTPoint& viewOrigin) const;
     bool placeDeck(MapDeckDomain& row, DeckSprite* deck, const kite::KTPoint& position, int z);
+    void parkDeck(MapDeckDomain& row, DeckSprite* deck, const kite::KTPoint& position, int z);
     void recycleStrip(const kite::KTPoint& p);
     void recycleDeckRow(MapDeckDomain& row, const kite::KTPoint& p);
     void makeLights(float dt);
 
     MapImageInfo* m_info = nullptr;
+    bool m_lightsMissingLogged = false;
+
+    static bool (*s_isCharacter)(kite::KTNode*);
 };
 
 // What the background asks of the map that owns its layers (MapLayer implements it).
