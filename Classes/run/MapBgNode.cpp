@@ -533,6 +533,8 @@ void MapBgNode::animateScenery(DeckSprite* deck, MapDeckDomain* row) {
                 continue;
             }
             passenger->fileName = picture;
+            // A boat coming round on faded scenery must not show its people.
+            passenger->setOpacity(deck->getOpacity());
             animateScenery(passenger, nullptr);
             passenger->setAnchorPoint(KTPoint(0.5f, 0));
             passenger->setPosition(KTPoint(30.0f * i + 162.0f, 96.0f));

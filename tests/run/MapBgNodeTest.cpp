@@ -296,6 +296,26 @@ TEST_F(BackgroundTest, RecycledPicturesTakeTheirReflection) {
     });
 }
 
+TEST_F(BackgroundTest, MissingPicturesShowTheErrorPictureAndAreLogged) {
+    DeckImageInfo deck;
+    deck.images = {"no_such_deck.png"};
+    deck.gapMin = deck.gapMax = 20;
+    deck.fillWidth = 900;
+    MapImageInfo info = *rank()->getMapImageInfo(0, 1);
+    info.images = {"no_such_strip.png", "0_roaddown.png"};
+    info.decks = {&deck};
+    kitetest::captureLog();
+    MapBgNode* layer = layerOf(&info);
+    run({layer}, 40.0f, 100);
+    std::string log = kitetest::capturedLog();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->strip->sprites.empty());
+    ASSERT_FALSE(layer->deckRows[0]->decks.empty());
+    EXPECT_EQ(layer->deckRows[0]->decks[0]->fileName, "no_such_deck.png");
+    EXPECT_NE(log.find("no_such_strip.png"), std::string::npos);
+    EXPECT_NE(log.find("no_such_deck.png"), std::string::npos);
+}
+
 // A row whose only picture is the child picture: it stands once, the other slots stay empty,
 // and recycling always finishes.
 TEST_F(BackgroundTest, ChildPictureStandsOnceAndARowOfOnlyItDoesNotLoop) {
