@@ -18,7 +18,9 @@
 #include "Classes/data/RankDomain.h"
 #include "Classes/run/DeckSprite.h"
 #include "Classes/run/MapBgNode.h"
+#include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
+#include "Classes/toolkit/SoundSettings.h"
 #include "Classes/toolkit/ResourceUtil.h"
 #include "kitetest/LogCapture.h"
 
@@ -525,6 +527,27 @@ TEST_F(BackgroundTest, ThemeChangeFadesSwitchesAndFadesBackIn) {
     MapBgTheme::changeTheme(host, -1, 0.5f);
     EXPECT_EQ(runRecord->getNextMapType(), -1);
     EXPECT_EQ(director->getActionManager()->numberOfRunningActionsInTarget(host.world), 0u);
+}
+
+TEST_F(BackgroundTest, ThemeMusicChangesExceptAroundTheBossChase) {
+    MapBgTheme::addLayers(host, 0, true);
+    AudioManager::getInstance()->playBackgroundMusic(BG_GAMING_CITY);
+    struct Step {
+        int mapType;
+        int music;
+    } steps[] = {
+        {1, BG_GAMING_SEA},  {3, BG_GAMING_SEA},  {1, BG_GAMING_SEA}, {2, BG_GAMING_HILL},
+        {3, BG_GAMING_HILL}, {0, BG_GAMING_HILL}, {1, BG_GAMING_SEA}, {0, BG_GAMING_CITY},
+    };
+    for (const Step& step : steps) {
+        MapBgTheme::changeTheme(host, step.mapType, 0.05f);
+        for (int i = 0; i < 12; ++i)
+            frame();
+        EXPECT_EQ(SoundSettings::get()->getCurBgMusicId(), step.music) << "to " << step.mapType;
+        EXPECT_EQ(DataCenter::getInstance()->getCurRankDomain()->getCurMapType(), step.mapType);
+        EXPECT_EQ(MapBgTheme::findLayer(host.layers, 1)->getInfo(),
+                  rank()->getMapImageInfo(step.mapType, 1));
+    }
 }
 
 TEST_F(BackgroundTest, ChildrenOnlyFadeLeavesStreakAndCharacters) {
