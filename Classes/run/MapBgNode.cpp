@@ -163,14 +163,18 @@ const std::vector<std::string>& mapBgPeoplePictures() {
 }
 
 MapBgDomain::~MapBgDomain() {
-    for (KTSprite* sprite : sprites)
+    for (KTSprite* sprite : sprites) {
         sprite->removeFromParentAndCleanup(true);
+        sprite->release();
+    }
     releaseTextures(m_textures);
 }
 
 MapDeckDomain::~MapDeckDomain() {
-    for (DeckSprite* deck : decks)
+    for (DeckSprite* deck : decks) {
         deck->removeFromParentAndCleanup(true);
+        deck->release();
+    }
     releaseTextures(m_textures);
 }
 
@@ -260,6 +264,7 @@ void MapBgNode::buildStrip(MapImageInfo* info, const KTPoint& viewOrigin) {
         sprite->setScale(info->scale);
         addChild(sprite);
         strip->sprites.push_back(sprite);
+        sprite->retain();
         float advance = scaledWidth(sprite) + gap;
         if (advance + gap <= 0.0f) {
             // Pieces that do not move x on would fill the strip for ever.
@@ -319,6 +324,7 @@ void MapBgNode::buildDeckRows(MapImageInfo* info, const KTPoint& viewOrigin) {
             if (!accepted)
                 parkDeck(*row, deck, KTPoint(x, y), deckInfo->zBase - static_cast<int>(y));
             row->decks.push_back(deck);
+            deck->retain();
             addChild(deck, deckInfo->zBase - static_cast<int>(y));
             x += scaledWidth(deck) +
                  static_cast<float>(tools->randomInt(deckInfo->gapMin, deckInfo->gapMax));

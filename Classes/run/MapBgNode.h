@@ -34,8 +34,8 @@ inline constexpr const char* kMapBgChildPicture = "0_p_xiaohai.png";
 // The people pictures riding the boat: 13 names.
 const std::vector<std::string>& mapBgPeoplePictures();
 
-// A layer's ring of pictures, recycled from left to right. Removes its sprites from the scene
-// when it goes.
+// A layer's ring of pictures, recycled from left to right. Holds a reference to each sprite and
+// removes them from the scene when it goes.
 struct MapBgDomain {
     ~MapBgDomain();
 
@@ -48,7 +48,8 @@ struct MapBgDomain {
     std::vector<kite::KTTexture2D*> m_textures;
 };
 
-// One row of deck pictures of a layer. Removes its decks from the scene when it goes.
+// One row of deck pictures of a layer. Holds a reference to each deck and removes them from the
+// scene when it goes.
 struct MapDeckDomain {
     ~MapDeckDomain();
 
@@ -150,7 +151,8 @@ public:
     static MapBgNode* findLayer(const std::vector<MapBgNode*>& layers, int kind);
 
     // Swaps the layers of the current theme for those of mapType over twice fadeTime: fade-out,
-    // wait, switch, fade-in (runs on the host's action node). -1 only records the change.
+    // wait, switch, fade-in (runs on the host's action node). -1 only records the change. The
+    // map marks the change under way before calling and clears it in onThemeChangeEnded.
     static void changeTheme(MapBgHost& host, int mapType, float fadeTime);
     // The switch alone: the road layer's rows are rebuilt for mapType, the other layers
     // replaced, the music changed (kept when leaving theme 3).

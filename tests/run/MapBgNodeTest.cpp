@@ -167,6 +167,16 @@ TEST_F(BackgroundTest, LayerStartsAtTheScrolledOriginWithItsStripAndRows) {
     EXPECT_EQ(MapBgNode::create(KTSize(800, 50), nullptr, host.origin), nullptr);
 }
 
+TEST_F(BackgroundTest, RowsOutliveTheirPicturesBeingRemovedByOthers) {
+    MapBgNode* layer = layerOf(rank()->getMapImageInfo(0, 1));
+    layer->removeAllChildrenWithCleanup(true);
+    layer->deleteDeckRows();
+    EXPECT_TRUE(layer->deckRows.empty());
+    world->removeChild(layer, true);
+    kite::KTPoolManager::sharedPoolManager()->pop();
+    kite::KTPoolManager::sharedPoolManager()->push();
+}
+
 TEST_F(BackgroundTest, GaplessStripsStaySeamlessBothWaysOnEveryTheme) {
     for (int mapType = 0; mapType <= 3; ++mapType) {
         auto rows = rank()->mapImageInfos.find(mapType);
