@@ -349,14 +349,7 @@ bool MapBgNode::placeDeck(MapDeckDomain& row, DeckSprite* deck, const KTPoint& p
         deck->fileName.clear();
         return false;
     }
-    deck->setVisible(true);
-    deck->setAnchorPoint(KTPoint(0, 0));
-    deck->setScale(row.info->scale);
-    deck->setPosition(position);
-    if (deck->getParent())
-        deck->getParent()->reorderChild(deck, z);
-    else
-        deck->setZOrder(z);
+    putDeck(row, deck, position, z, true);
     animateScenery(deck, &row);
     return true;
 }
@@ -364,7 +357,12 @@ bool MapBgNode::placeDeck(MapDeckDomain& row, DeckSprite* deck, const KTPoint& p
 void MapBgNode::parkDeck(MapDeckDomain& row, DeckSprite* deck, const KTPoint& position, int z) {
     // Every draw was refused: the slot stays empty, in its place, until its next turn.
     deck->fileName.clear();
-    deck->setVisible(false);
+    putDeck(row, deck, position, z, false);
+}
+
+void MapBgNode::putDeck(MapDeckDomain& row, DeckSprite* deck, const KTPoint& position, int z,
+                        bool visible) {
+    deck->setVisible(visible);
     deck->setAnchorPoint(KTPoint(0, 0));
     deck->setScale(row.info->scale);
     deck->setPosition(position);

@@ -114,6 +114,8 @@ private:
     kite::KTPoint scrolledOrigin(const kite::KTPoint& viewOrigin) const;
     bool placeDeck(MapDeckDomain& row, DeckSprite* deck, const kite::KTPoint& position, int z);
     void parkDeck(MapDeckDomain& row, DeckSprite* deck, const kite::KTPoint& position, int z);
+    void putDeck(MapDeckDomain& row, DeckSprite* deck, const kite::KTPoint& position, int z,
+                 bool visible);
     void recycleStrip(const kite::KTPoint& p);
     void recycleDeckRow(MapDeckDomain& row, const kite::KTPoint& p);
     void makeLights(float dt);
