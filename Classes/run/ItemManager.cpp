@@ -52,6 +52,7 @@ ItemManager::ItemManager() {
 
 ItemManager::~ItemManager() {
     for (ItemSprite* item : itemPool) {
+        item->stopAllActions();
         item->release();
     }
 }
@@ -142,6 +143,8 @@ void ItemManager::recycleItem(ItemSprite* item) {
         return;
     }
     setItemOnMap(item, true);
+    // An item never laid has no parent to clean it up; its idle actions would hold it.
+    item->stopAllActions();
     item->removeFromParentAndCleanup(true);
     itemPool.push_back(item);
 }
