@@ -26,6 +26,7 @@ const char* const kItemFolder = "images/Scene/MainGame/item/";
 constexpr int kFullHp = 5;
 // The cloth type that carries its own shield.
 constexpr int kShieldCloth = 17;
+constexpr size_t kPoolRoom = 256;
 
 std::unique_ptr<ItemManager>& instance() {
     static std::unique_ptr<ItemManager> manager;
@@ -47,6 +48,8 @@ void ItemManager::purgeInstance() {
 }
 
 ItemManager::ItemManager() {
+    // Room for the items a run keeps out at once, so taking them back never grows the pool.
+    itemPool.reserve(kPoolRoom);
     loadItemData();
 }
 
