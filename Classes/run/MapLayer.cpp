@@ -62,6 +62,7 @@ MapLayer* MapLayer::create() {
 MapLayer::MapLayer() {
     DataCenter::getInstance()->setMapLayer(this);
     resetGameOverFlags();
+    m_controls.install();
 }
 
 MapLayer::~MapLayer() {
@@ -78,6 +79,7 @@ MapLayer::~MapLayer() {
     for (KTSpriteFrame* frame : m_puffFrames) {
         frame->release();
     }
+    m_controls.uninstall();
     DataCenter::forgetIfAlive(this);
 }
 

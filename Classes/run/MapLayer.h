@@ -4,6 +4,7 @@
 
 #include "Classes/run/CameraPosition.h"
 #include "Classes/run/MapBgNode.h"
+#include "Classes/run/RunControls.h"
 #include "kite/nodes/KTLayer.h"
 
 namespace kite {
@@ -241,6 +242,7 @@ private:
     void makeSmokePuff(const kite::KTPoint& position, float fadeIn, float scale);
     void stepSmokePuffs(float dt);
 
+    RunControls m_controls{this};
     float m_stepTime = 0;
     std::vector<SmokePuff> m_puffs;
     std::vector<kite::KTSpriteFrame*> m_puffFrames;

@@ -1,5 +1,6 @@
 #include "RunTestSupport.h"
 
+#include "Classes/data/EconomyHooks.h"
 #include "Classes/run/Role.h"
 #include "kitetest/LogCapture.h"
 #include "kite/input/KTTouch.h"
@@ -201,4 +202,35 @@ TEST_F(RunWorldTest, RunSceneHookBuildsTheMapAndDropsLateMessages) {
     EXPECT_EQ(*RunSceneHooks::get().heroRunCoins(), 12);
     RunSceneHooks::get() = RunSceneHooks();
     layer->cleanup();
+}
+
+TEST_F(RunWorldTest, TheMapAnswersPauseAndReliveWhileItLives) {
+    EXPECT_FALSE(ReliveControl::get()->isRunOnScreen());
+    buildMap();
+    EXPECT_TRUE(ReliveControl::get()->isRunOnScreen());
+    hero()->setState(kHeroDie);
+    hero()->setIsDead(true);
+    hero()->setIsFormOn(false);
+    map->endByDeath = true;
+    ReliveControl::get()->reliveHero(1);
+    EXPECT_EQ(hero()->getState(), kHeroRun);
+    EXPECT_FALSE(hero()->getIsDead());
+    EXPECT_TRUE(hero()->getIsFormOn());
+    EXPECT_FALSE(map->endByDeath);
+
+    // A paused run's step and actions stand still until it resumes.
+    map->schedule(schedule_selector(MapLayer::tick));
+    hero()->setPosition(KTPoint(200, MajorRole::kGroundLine));
+    DataCenter::getInstance()->pauseGame();
+    runFor(0.2f);
+    EXPECT_FLOAT_EQ(hero()->getPositionX(), 200);
+    DataCenter::getInstance()->resumeGame();
+    runFor(0.2f);
+    EXPECT_GT(hero()->getPositionX(), 200);
+
+    director->replaceScene(KTScene::create());
+    frame();
+    frame();
+    map = nullptr;
+    EXPECT_FALSE(ReliveControl::get()->isRunOnScreen());
 }
