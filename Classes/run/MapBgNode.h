@@ -10,6 +10,7 @@
 
 namespace kite {
 class KTSprite;
+class KTTexture2D;
 } // namespace kite
 
 class DeckImageInfo;
@@ -33,8 +34,8 @@ inline constexpr const char* kMapBgChildPicture = "0_p_xiaohai.png";
 // The people pictures riding the boat: 13 names.
 const std::vector<std::string>& mapBgPeoplePictures();
 
-// A layer's ring of pictures, recycled from left to right. Removes its sprites from the scene
-// when it goes.
+// A layer's ring of pictures, recycled from left to right. Holds a reference to each sprite and
+// removes them from the scene when it goes.
 struct MapBgDomain {
     ~MapBgDomain();
 
@@ -42,9 +43,13 @@ struct MapBgDomain {
     int first = 0;
     int last = -1;
     MapImageInfo* info = nullptr;
+    // The texture of each picture of the row, by list index (null when unreadable), so that
+    // recycling swaps textures without a lookup.
+    std::vector<kite::KTTexture2D*> m_textures;
 };
 
-// One row of deck pictures of a layer. Removes its decks from the scene when it goes.
+// One row of deck pictures of a layer. Holds a reference to each deck and removes them from the
+// scene when it goes.
 struct MapDeckDomain {
     ~MapDeckDomain();
 
@@ -55,6 +60,8 @@ struct MapDeckDomain {
     // The child picture stands on this row.
     bool hasChild = false;
     std::string pictureName;
+    // As in MapBgDomain.
+    std::vector<kite::KTTexture2D*> m_textures;
 };
 
 // One background layer of a map theme, scrolled against the camera by its scroll factor. The
@@ -91,6 +98,11 @@ public:
     // The row's layer kind: 0 scenery, 1 road, 2 special; -1 without a row.
     int getKind() const;
 
+    // Whether a node is a character, which keeps its opacity when the road layer's pieces fade.
+    // The run installs the test.
+    static bool isCharacter(kite::KTNode* node);
+    static void setCharacterTest(bool (*test)(kite::KTNode*));
+
     std::unique_ptr<MapBgDomain> strip;
     std::vector<std::unique_ptr<MapDeckDomain>> deckRows;
     // The special layer is hidden: no lights are made.
@@ -101,11 +113,17 @@ public:
 private:
     kite::KTPoint scrolledOrigin(const kite::KTPoint& viewOrigin) const;
     bool placeDeck(MapDeckDomain& row, DeckSprite* deck, const kite::KTPoint& position, int z);
+    void parkDeck(MapDeckDomain& row, DeckSprite* deck, const kite::KTPoint& position, int z);
+    void putDeck(MapDeckDomain& row, DeckSprite* deck, const kite::KTPoint& position, int z,
+                 bool visible);
     void recycleStrip(const kite::KTPoint& p);
     void recycleDeckRow(MapDeckDomain& row, const kite::KTPoint& p);
     void makeLights(float dt);
 
     MapImageInfo* m_info = nullptr;
+    bool m_lightsMissingLogged = false;
+
+    static bool (*s_isCharacter)(kite::KTNode*);
 };
 
 // What the background asks of the map that owns its layers (MapLayer implements it).
@@ -135,7 +153,8 @@ public:
     static MapBgNode* findLayer(const std::vector<MapBgNode*>& layers, int kind);
 
     // Swaps the layers of the current theme for those of mapType over twice fadeTime: fade-out,
-    // wait, switch, fade-in (runs on the host's action node). -1 only records the change.
+    // wait, switch, fade-in (runs on the host's action node). -1 only records the change. The
+    // map marks the change under way before calling and clears it in onThemeChangeEnded.
     static void changeTheme(MapBgHost& host, int mapType, float fadeTime);
     // The switch alone: the road layer's rows are rebuilt for mapType, the other layers
     // replaced, the music changed (kept when leaving theme 3).
