@@ -6,6 +6,7 @@
 #include "Classes/menus/MenuNodes.h"
 #include "Classes/menus/PromoteLayer.h"
 #include "Classes/menus/ScreenLinks.h"
+#include "Classes/menus/TipLayer.h"
 #include "Classes/menus/TopNode.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
@@ -51,12 +52,6 @@ namespace {
 constexpr int kActivitiesTag = 123;
 constexpr int kSubScreenZ = 20;
 constexpr int kPopupZ = 100;
-
-// A purchase has been asked for and the store has not answered yet.
-bool isPurchaseWaiting() {
-    DataCenter* data = DataCenter::getInstance();
-    return data->getIsPayBusy() && data->getPayProductIndex() >= 0;
-}
 
 KTSprite* carouselPanel(const KTPoint& slot, GLubyte opacity) {
     KTSprite* panel = sprite(kReady, "ready_pransparentlayer.png");
@@ -375,7 +370,7 @@ void ReadyLayer::onTopBack(KTObject* sender) {
 void ReadyLayer::keyBackClicked() {
     // Not while a run is about to start, nor while the store has a purchase in hand: the screen
     // that asked must still be there for the answer.
-    if ((promoteView && promoteView->isStartingRun()) || isPurchaseWaiting())
+    if ((promoteView && promoteView->isStartingRun()) || TipLayer::isPurchaseWaiting())
         return;
     backToMainMenu();
 }

@@ -2,6 +2,10 @@
 // until that screen exists, and is then made to call its creator.
 #include "Classes/menus/ScreenLinks.h"
 
+#include "Classes/menus/ActiveLayer.h"
+#include "Classes/menus/CoinTicketShopLayer.h"
+#include "Classes/menus/DailyLogLayer.h"
+#include "Classes/menus/TipLayer.h"
 #include "extensions/editor/Armature/KTArmature.h"
 
 using namespace kite;
@@ -30,16 +34,16 @@ KTNode* createUpdateLayer() {
     return nullptr;
 }
 
-KTNode* createTip(int, bool, int, const std::string&) {
-    return nullptr;
+KTNode* createTip(int kind, bool swallow, int number, const std::string& text) {
+    return TipLayer::create(kind, swallow, number, text);
 }
 
-KTNode* createDailyLog(int) {
-    return nullptr;
+KTNode* createDailyLog(int day) {
+    return DailyLogLayer::create(day);
 }
 
-KTNode* createCoinTicketShop(int) {
-    return nullptr;
+KTNode* createCoinTicketShop(int label) {
+    return CoinTicketShopLayer::create(label);
 }
 
 KTNode* createPackages() {
@@ -47,9 +51,12 @@ KTNode* createPackages() {
 }
 
 KTNode* createActivities() {
-    return nullptr;
+    return ActiveLayer::create();
 }
 
-void openActivityLottery(KTNode*) {}
+void openActivityLottery(KTNode* activities) {
+    if (auto* active = dynamic_cast<ActiveLayer*>(activities))
+        active->openActivity(0);
+}
 
 } // namespace ScreenLinks
