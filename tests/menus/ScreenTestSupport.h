@@ -166,7 +166,8 @@ protected:
     // Collects the day's reward when the daily log dialog is open on the node; false when not.
     bool closeDailyLog(kite::KTNode* parent) {
         for (unsigned i = 0; i < parent->getChildrenCount(); ++i) {
-            if (auto* daily = dynamic_cast<DailyLogLayer*>(parent->getChildren()->objectAtIndex(i))) {
+            if (auto* daily =
+                    dynamic_cast<DailyLogLayer*>(parent->getChildren()->objectAtIndex(i))) {
                 seconds(0.2f);
                 tap(daily->getAcquireItem());
                 seconds(0.5f);
