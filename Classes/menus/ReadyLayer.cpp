@@ -31,6 +31,7 @@
 #include "kite/actions/KTSequence.h"
 #include "kite/actions/KTSpawn.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/director/KTDirector.h"
 #include "kite/labels/KTLabelTTF.h"
 #include "kite/menus/KTMenu.h"
@@ -95,15 +96,7 @@ ReadyLayer::~ReadyLayer() {
 }
 
 KTScene* ReadyLayer::scene() {
-    auto* layer = new ReadyLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    KTScene* scene = KTScene::create();
-    scene->addChild(layer);
-    return scene;
+    return MenuNodes::sceneOf(ktCreate<ReadyLayer>());
 }
 
 bool ReadyLayer::init() {
