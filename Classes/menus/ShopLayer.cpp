@@ -8,6 +8,7 @@
 #include "Classes/data/ShopManager.h"
 #include "Classes/menus/MenuImages.h"
 #include "Classes/menus/ReadyHero.h"
+#include "Classes/menus/ShopPopupScreens.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/CustomActions.h"
 #include "Classes/toolkit/CustomNodes.h"
@@ -186,6 +187,7 @@ ShopLayer* ShopLayer::create() {
 
 ShopLayer::ShopLayer() {
     DataCenter::getInstance()->setShopLayer(this);
+    ShopPopupScreens::install();
 }
 
 ShopLayer::~ShopLayer() {

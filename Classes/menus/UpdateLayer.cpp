@@ -8,6 +8,7 @@
 #include "Classes/data/ShopManager.h"
 #include "Classes/menus/MenuImages.h"
 #include "Classes/menus/ReadyHero.h"
+#include "Classes/menus/ShopPopupScreens.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/CustomActions.h"
 #include "Classes/toolkit/CustomNodes.h"
@@ -139,6 +140,7 @@ UpdateLayer* UpdateLayer::create() {
 
 UpdateLayer::UpdateLayer() {
     DataCenter::getInstance()->setUpdateLayer(this);
+    ShopPopupScreens::install();
 }
 
 UpdateLayer::~UpdateLayer() {

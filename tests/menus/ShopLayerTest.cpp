@@ -21,6 +21,7 @@ protected:
     ShopLayer* open(int mode = 0) {
         dc()->setShopMode(mode);
         ShopLayer* shopLayer = ShopLayer::create();
+        standIn();
         scene->addChild(shopLayer);
         frame();
         return shopLayer;

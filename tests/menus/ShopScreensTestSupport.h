@@ -168,6 +168,13 @@ protected:
             frame(dt);
     }
 
+    // A shop screen installs the game's popups as it is made; the tests put the stand-in back
+    // and keep what the screen installed.
+    void standIn() {
+        installed = ShopScreens::get();
+        ShopScreens::set(&stand);
+    }
+
     // Texts of the toasts raised for missing resources.
     std::vector<std::string> missingResources() const {
         std::vector<std::string> missing;
@@ -192,6 +199,7 @@ protected:
 
     DataEnv data;
     Stand stand;
+    ShopScreens* installed = nullptr;
     kite::KTScene* scene = nullptr;
 };
 

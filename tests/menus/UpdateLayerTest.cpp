@@ -4,6 +4,7 @@
 #include "ShopScreensTestSupport.h"
 
 #include "Classes/data/PlatformFacade.h"
+#include "Classes/menus/ShopPopupScreens.h"
 #include "Classes/toolkit/CustomNodes.h"
 #include "Classes/toolkit/ResourceUtil.h"
 #include "extensions/scrollview/KTScrollView.h"
@@ -19,6 +20,7 @@ class UpdateLayerTest : public shoptest::ShopScreensTest {
 protected:
     UpdateLayer* open() {
         UpdateLayer* panel = UpdateLayer::create();
+        standIn();
         scene->addChild(panel);
         frame();
         return panel;
@@ -186,6 +188,11 @@ TEST_F(UpdateLayerTest, ClothesBoughtAndEquipped) {
     EXPECT_EQ(user().getNowClothType(), first.clothType);
     EXPECT_TRUE(node(panel->getClothesWornMarks(), 0)->isVisible());
     EXPECT_FALSE(node(panel->getClothesWornMarks(), 1)->isVisible());
+    // The game's popups, which the panel installed, reach it the same way.
+    ASSERT_NE(dynamic_cast<ShopPopupScreens*>(installed), nullptr);
+    installed->equipClothes(second.id);
+    EXPECT_EQ(user().getNowClothType(), second.clothType);
+    EXPECT_TRUE(node(panel->getClothesWornMarks(), 1)->isVisible());
     // Owned for good: a second purchase is refused with its tip.
     panel->onBuyClicked(item(panel->getClothesContainer(), first.id + 2000));
     EXPECT_EQ(stand.tips.back(), "tip_string_acqedclothes");
