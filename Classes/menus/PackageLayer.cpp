@@ -4,13 +4,9 @@
 #include "Classes/data/EconomyHooks.h"
 #include "Classes/data/PlatformFacade.h"
 #include "Classes/data/SaveDatabase.h"
+#include "Classes/menus/GoodsLists.h"
 #include "Classes/menus/MenuImages.h"
-#include "Classes/toolkit/AudioManager.h"
-#include "Classes/toolkit/CustomActions.h"
-#include "Classes/toolkit/GameTools.h"
-#include "Classes/toolkit/Message.h"
-#include "Classes/toolkit/MessageQueue.h"
-#include "Classes/toolkit/MessageTypes.h"
+#include "Classes/menus/PopupSupport.h"
 #include "kite/actions/KTCallFunc.h"
 #include "kite/actions/KTDelayTime.h"
 #include "kite/actions/KTEaseBackIn.h"
@@ -42,9 +38,7 @@ constexpr Package kPackages[] = {
     {"package_icon_002.png", "package_desc_001", 2, 244.0f},
 };
 
-KTSprite* sprite(const char* folder, const char* file) {
-    return KTSprite::create(menuImage(folder, file).c_str());
-}
+using popup::sprite;
 
 int productOf(int package) {
     return package == 0 ? PackageLayer::kBigPackageProduct : PackageLayer::kSmallPackageProduct;
@@ -60,13 +54,8 @@ bool PackageLayer::init() {
     if (!KTLayer::init()) {
         return false;
     }
-    GameTools* tools = GameTools::getInstance();
-    KTNode* root = KTNode::create();
-    root->setContentSize(tools->designSize);
-    root->setAnchorPoint(KTPoint(0.5f, 0.5f));
-    root->setPosition(KTPoint(tools->winSize.width / 2, tools->winSize.height / 2));
+    KTNode* root = popup::designRoot();
     addChild(root);
-    tools->setFitScale(root);
 
     board = sprite(kPackageFolder, "package_bg.png");
     board->setPosition(
@@ -124,7 +113,7 @@ bool PackageLayer::init() {
 }
 
 void PackageLayer::onBuyClicked(KTObject* sender) {
-    AudioManager::getInstance()->playEffect(EFT_CLICK_BTN);
+    popup::playClick();
     auto* item = dynamic_cast<KTNode*>(sender);
     const int package = item ? item->getTag() - 2000 : -1;
     if (package != 0 && package != 1) {
@@ -148,15 +137,11 @@ void PackageLayer::checkPurchase(float) {
 }
 
 void PackageLayer::onBackClicked(KTObject* sender) {
-    if (auto* item = dynamic_cast<KTNode*>(sender)) {
-        item->runAction(KTTouchDelay::create(1.0f));
-    }
-    AudioManager::getInstance()->playEffect(EFT_CLICK_BTN);
+    goodslist::press(sender);
     close();
     if (DataCenter::getInstance()->getReadyLayer()) {
-        Message* message = Message::create();
-        message->setType(ReadyLayerMsg_ViewBack);
-        MessageQueue::readyLayerQueue()->push(message);
+        // The ready screen brings its view back.
+        popup::postReadyMessage(0);
     }
 }
 

@@ -6,7 +6,9 @@
 #include "Classes/data/PlatformFacade.h"
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/data/ShopManager.h"
+#include "Classes/menus/GoodsLists.h"
 #include "Classes/menus/MenuImages.h"
+#include "Classes/menus/PopupSupport.h"
 #include "Classes/menus/ReadyHero.h"
 #include "Classes/menus/ShopPopupScreens.h"
 #include "Classes/toolkit/AudioManager.h"
@@ -40,71 +42,13 @@ using kite::extension::KTScrollView;
 namespace {
 
 constexpr const char* kShopFolder = "images/Scene/Shop/";
-constexpr const char* kDigitsFolder = "images/Scene/MainGame/top/";
 constexpr int kFreeCoinGoodsId = 23;
 constexpr int kCountLabelTag = 798;
 constexpr int kMaxIconTag = 20;
 
-KTSprite* sprite(const char* folder, const char* file) {
-    return KTSprite::create(menuImage(folder, file).c_str());
-}
-
-KTLabelAtlas* digits(const std::string& text, const char* map = "metreNum.png") {
-    return KTLabelAtlas::create(text.c_str(), menuImage(kDigitsFolder, map).c_str(), 25, 32, '0');
-}
-
-KTMenuItemImage* button(const char* folder, const char* up, const char* down, KTObject* target,
-                        SEL_MenuHandler handler) {
-    return KTMenuItemImage::create(menuImage(folder, up).c_str(), menuImage(folder, down).c_str(),
-                                   target, handler);
-}
-
-void click() {
-    AudioManager::getInstance()->playEffect(EFT_CLICK_BTN);
-}
-
-void delayTouches(KTObject* sender) {
-    if (auto* item = dynamic_cast<KTNode*>(sender)) {
-        item->runAction(KTTouchDelay::create(1.0f));
-    }
-}
-
-int tagOf(KTObject* sender) {
-    auto* node = dynamic_cast<KTNode*>(sender);
-    return node ? node->getTag() : -1;
-}
-
-template <class T>
-T* entry(KTArray* array, size_t index) {
-    if (!array || index >= array->count()) {
-        return nullptr;
-    }
-    return dynamic_cast<T*>(array->objectAtIndex(static_cast<unsigned int>(index)));
-}
-
-KTArray* retainedArray(size_t capacity) {
-    KTArray* array = KTArray::createWithCapacity(static_cast<unsigned int>(capacity));
-    array->retain();
-    return array;
-}
-
-// A goods list: a vertical scroll view over a container of the given height, first row at the
-// top of the view.
-KTScrollView* makeList(KTLayer* container, const KTSize& view, float height, const KTPoint& at,
-                       KTNode* board) {
-    container->setContentSize(KTSize(view.width, height));
-    KTScrollView* list = KTScrollView::create(view);
-    list->setContainer(container);
-    list->setContentSize(container->getContentSize());
-    list->setTouchEnabled(false);
-    list->setVisible(false);
-    list->setDirection(kite::extension::kKTScrollViewDirectionVertical);
-    list->setContentOffset(KTPoint(0.0f, view.height - height), false);
-    list->setAnchorPoint(KTPoint(0.0f, 0.0f));
-    list->setPosition(at);
-    board->addChild(list, 0);
-    return list;
-}
+using goodslist::at;
+using goodslist::digits;
+using popup::sprite;
 
 // A goods cell: one background sprite as its normal and selected look.
 KTMenuItemSprite* makeCell(const char* background, KTObject* target, int goodsId,
@@ -130,7 +74,7 @@ void setCellLook(KTMenuItemSprite* cell, const char* background) {
 
 void resetCells(KTArray* cells, const char* background) {
     for (size_t i = 0; cells && i < cells->count(); ++i) {
-        setCellLook(entry<KTMenuItemSprite>(cells, i), background);
+        setCellLook(at<KTMenuItemSprite>(cells, i), background);
     }
 }
 
@@ -192,12 +136,8 @@ ShopLayer::ShopLayer() {
 
 ShopLayer::~ShopLayer() {
     DataCenter::forgetIfAlive(this);
-    for (KTArray* array : {propCells, propLevelLabels, clothesCells, clothesBuyItems,
-                           clothesEquipItems, clothesCountBadges, clothesWornMarks, coinCells}) {
-        if (array) {
-            array->release();
-        }
-    }
+    goodslist::releaseArrays({propCells, propLevelLabels, clothesCells, clothesBuyItems,
+                              clothesEquipItems, clothesCountBadges, clothesWornMarks, coinCells});
 }
 
 bool ShopLayer::init() {
@@ -209,13 +149,8 @@ bool ShopLayer::init() {
     ResourceUtil::getInstance()->addSpriteFrames(
         ResourceUtil::getInstance()->getPlistPath("images/Plist/", "boxGuang.plist"));
 
-    GameTools* tools = GameTools::getInstance();
-    KTNode* root = KTNode::create();
-    root->setAnchorPoint(KTPoint(0.5f, 0.5f));
-    root->setPosition(KTPoint(tools->winSize.width * 0.5f, tools->winSize.height / 2));
-    root->setContentSize(tools->designSize);
+    KTNode* root = popup::designRoot();
     addChild(root, 0);
-    tools->setFitScale(root);
 
     KTSprite* board = sprite(kShopFolder, "shop_right_blueboard.png");
     board->setAnchorPoint(KTPoint(0.5f, 0.0f));
@@ -233,8 +168,9 @@ bool ShopLayer::init() {
     keeper->setAnchorPoint(KTPoint(1.0f, 0.0f));
     board->addChild(keeper, 10);
 
-    closeItem = button("images/Common/", "btn_close_blue_up.png", "btn_close_blue_down.png", this,
-                       menu_selector(ShopLayer::onClose));
+    closeItem =
+        popup::imageButton("images/Common/", "btn_close_blue_up.png", "btn_close_blue_down.png",
+                           this, menu_selector(ShopLayer::onClose));
     closeItem->setPosition(KTPoint(boardSize.width * 0.95f, boardSize.height * 0.95f));
 
     auto tabArea = [this](int tag, float width, float x) {
@@ -251,16 +187,17 @@ bool ShopLayer::init() {
     KTMenuItemLabel* clothesTab = tabArea(1, 110.0f, 137.0f);
     KTMenuItemLabel* coinsTab = tabArea(2, 90.0f, 247.0f);
 
-    buyItem = button(kShopFolder, "btn_purchase_up.png", "btn_purchase_down.png", this,
-                     menu_selector(ShopLayer::onBuy));
+    buyItem = popup::imageButton(kShopFolder, "btn_purchase_up.png", "btn_purchase_down.png", this,
+                                 menu_selector(ShopLayer::onBuy));
     buyItem->setPosition(KTPoint(92.0f, 68.0f));
     buyItem->setVisible(false);
-    getItem = button(kShopFolder, "shop_btn_get_up.png", "shop_btn_get_down.png", this,
-                     menu_selector(ShopLayer::onBuy));
+    getItem = popup::imageButton(kShopFolder, "shop_btn_get_up.png", "shop_btn_get_down.png", this,
+                                 menu_selector(ShopLayer::onBuy));
     getItem->setPosition(KTPoint(92.0f, 68.0f));
     getItem->setVisible(false);
-    topLevelItem = button(kShopFolder, "btn_allproptiolevel_up.png", "btn_allproptiolevel_down.png",
-                          this, menu_selector(ShopLayer::onTopLevel));
+    topLevelItem = popup::imageButton(kShopFolder, "btn_allproptiolevel_up.png",
+                                      "btn_allproptiolevel_down.png", this,
+                                      menu_selector(ShopLayer::onTopLevel));
     topLevelItem->setPosition(KTPoint(258.0f, 68.0f));
     topLevelItem->setVisible(false);
 
@@ -305,19 +242,21 @@ bool ShopLayer::init() {
     ShopManager* goods = shop();
     propsContainer = KTLayer::create();
     propsScrollView =
-        makeList(propsContainer, KTSize(360.0f, 260.0f),
-                 gridHeight(goods->propGoods.size(), 142.0f, 122.0f), KTPoint(0.0f, 110.0f), board);
+        goodslist::makeList(propsContainer, KTSize(360.0f, 260.0f),
+                            KTSize(360.0f, gridHeight(goods->propGoods.size(), 142.0f, 122.0f)),
+                            KTPoint(0.0f, 110.0f), board);
     buildPropCells();
     clothesContainer = KTLayer::create();
-    clothesScrollView =
-        makeList(clothesContainer, KTSize(375.0f, 340.0f),
-                 110.0f + 78.0f * (static_cast<float>(goods->clothesGoods.size()) - 1.0f),
-                 KTPoint(0.0f, 30.0f), board);
+    clothesScrollView = goodslist::makeList(
+        clothesContainer, KTSize(375.0f, 340.0f),
+        KTSize(375.0f, 110.0f + 78.0f * (static_cast<float>(goods->clothesGoods.size()) - 1.0f)),
+        KTPoint(0.0f, 30.0f), board);
     buildClothesCells();
     coinsContainer = KTLayer::create();
     coinsScrollView =
-        makeList(coinsContainer, KTSize(360.0f, 260.0f),
-                 gridHeight(goods->coinGoods.size(), 120.0f, 126.0f), KTPoint(0.0f, 110.0f), board);
+        goodslist::makeList(coinsContainer, KTSize(360.0f, 260.0f),
+                            KTSize(360.0f, gridHeight(goods->coinGoods.size(), 120.0f, 126.0f)),
+                            KTPoint(0.0f, 110.0f), board);
     buildCoinCells();
 
     const KTSize rootSize = root->getContentSize();
@@ -344,8 +283,8 @@ bool ShopLayer::init() {
 void ShopLayer::buildPropCells() {
     ShopManager* goodsList = shop();
     const size_t n = goodsList->propGoods.size();
-    propCells = retainedArray(n);
-    propLevelLabels = retainedArray(n);
+    propCells = goodslist::retainedArray(n);
+    propLevelLabels = goodslist::retainedArray(n);
     const float height = propsContainer->getContentSize().height;
     for (size_t i = 0; i < n; ++i) {
         const GoodsPropDomain& goods = *goodsList->propGoods[i];
@@ -373,11 +312,11 @@ void ShopLayer::buildPropCells() {
 void ShopLayer::buildClothesCells() {
     ShopManager* goodsList = shop();
     const size_t n = goodsList->clothesGoods.size();
-    clothesCells = retainedArray(n);
-    clothesBuyItems = retainedArray(n);
-    clothesEquipItems = retainedArray(n);
-    clothesCountBadges = retainedArray(n);
-    clothesWornMarks = retainedArray(n);
+    clothesCells = goodslist::retainedArray(n);
+    clothesBuyItems = goodslist::retainedArray(n);
+    clothesEquipItems = goodslist::retainedArray(n);
+    clothesCountBadges = goodslist::retainedArray(n);
+    clothesWornMarks = goodslist::retainedArray(n);
     const float height = clothesContainer->getContentSize().height;
     for (size_t i = 0; i < n; ++i) {
         const GoodsClothesDomain& goods = *goodsList->clothesGoods[i];
@@ -405,14 +344,15 @@ void ShopLayer::buildClothesCells() {
         clothesContainer->addChild(worn, 2);
         clothesWornMarks->addObject(worn);
 
-        KTMenuItemImage* buy = button(kShopFolder, "btn_purchase_up.png", "btn_purchase_down.png",
-                                      this, menu_selector(ShopLayer::onBuy));
+        KTMenuItemImage* buy =
+            popup::imageButton(kShopFolder, "btn_purchase_up.png", "btn_purchase_down.png", this,
+                               menu_selector(ShopLayer::onBuy));
         buy->setPosition(at + KTPoint(137.0f, 0.0f));
         buy->setTag(goods.id + 2000);
         clothesBuyItems->addObject(buy);
         KTMenuItemImage* equip =
-            button(kShopFolder, "shop_btn_equip_up.png", "shop_btn_equip_down.png", this,
-                   menu_selector(ShopLayer::onEquip));
+            popup::imageButton(kShopFolder, "shop_btn_equip_up.png", "shop_btn_equip_down.png",
+                               this, menu_selector(ShopLayer::onEquip));
         equip->setPosition(at + KTPoint(137.0f, 0.0f));
         equip->setTag(goods.id + 3000);
         clothesEquipItems->addObject(equip);
@@ -441,7 +381,7 @@ void ShopLayer::buildClothesCells() {
 void ShopLayer::buildCoinCells() {
     ShopManager* goodsList = shop();
     const size_t n = goodsList->coinGoods.size();
-    coinCells = retainedArray(n);
+    coinCells = goodslist::retainedArray(n);
     const float height = coinsContainer->getContentSize().height;
     for (size_t i = 0; i < n; ++i) {
         const GoodsCoinDomain& goods = *goodsList->coinGoods[i];
@@ -512,7 +452,7 @@ void ShopLayer::selectGoods(int goodsId) {
         case 0:
             selectedPropId = goodsId;
             resetPropCells();
-            setCellLook(entry<KTMenuItemSprite>(propCells, index), "goodsBg_rect_down.png");
+            setCellLook(at<KTMenuItemSprite>(propCells, index), "goodsBg_rect_down.png");
             if (index < goodsList->propGoods.size()) {
                 text = goodsList->propGoods[index]->description;
             }
@@ -520,7 +460,7 @@ void ShopLayer::selectGoods(int goodsId) {
         case 1: {
             selectedClothesId = goodsId;
             resetClothesCells();
-            setCellLook(entry<KTMenuItemSprite>(clothesCells, index), "goodsBg_longrect_down.png");
+            setCellLook(at<KTMenuItemSprite>(clothesCells, index), "goodsBg_longrect_down.png");
             char key[40];
             std::snprintf(key, sizeof key, "clothesRollTitles_%03d", goodsId);
             text = DataCenter::getInstance()->getText(key);
@@ -535,7 +475,7 @@ void ShopLayer::selectGoods(int goodsId) {
             dressHeroInWornClothes();
             selectedCoinId = goodsId;
             resetCoinCells();
-            setCellLook(entry<KTMenuItemSprite>(coinCells, index), "goodsBg_rect_down.png");
+            setCellLook(at<KTMenuItemSprite>(coinCells, index), "goodsBg_rect_down.png");
             if (index < goodsList->coinGoods.size()) {
                 text = goodsList->coinGoods[index]->description;
             }
@@ -561,36 +501,14 @@ void ShopLayer::resetCoinCells() {
 }
 
 void ShopLayer::refreshClothesList() {
-    ShopManager* goodsList = shop();
-    const ClothType worn = user().getNowClothType();
-    for (size_t i = 0; i < goodsList->clothesGoods.size(); ++i) {
-        const GoodsClothesDomain& goods = *goodsList->clothesGoods[i];
-        const int count = user().getClothesCount(goods.clothType);
-        auto* badge = entry<KTNode>(clothesCountBadges, i);
-        auto* buy = entry<KTNode>(clothesBuyItems, i);
-        auto* equip = entry<KTNode>(clothesEquipItems, i);
-        if (!badge || !buy || !equip) {
-            continue;
-        }
-        badge->setVisible(false);
-        buy->setVisible(count == 0);
-        equip->setVisible(count != 0);
-        if (count >= 1 && count < kClothesForGood) {
-            badge->setVisible(true);
-            if (auto* label = dynamic_cast<KTLabelAtlas*>(badge->getChildByTag(kCountLabelTag))) {
-                label->setString(toString(count).c_str());
-            }
-        }
-        if (auto* mark = entry<KTNode>(clothesWornMarks, i)) {
-            mark->setVisible(worn == goods.clothType);
-        }
-    }
+    goodslist::refreshClothes(
+        {clothesBuyItems, clothesEquipItems, clothesCountBadges, clothesWornMarks});
 }
 
 void ShopLayer::refreshPropLevels() {
     ShopManager* goodsList = shop();
     for (size_t i = 0; i < goodsList->propGoods.size(); ++i) {
-        auto* label = entry<KTLabelAtlas>(propLevelLabels, i);
+        auto* label = at<KTLabelAtlas>(propLevelLabels, i);
         if (!label) {
             continue;
         }
@@ -633,8 +551,8 @@ void ShopLayer::checkPurchase(float) {
 }
 
 void ShopLayer::onTab(KTObject* sender) {
-    click();
-    const int tab = tagOf(sender);
+    popup::playClick();
+    const int tab = goodslist::tagOf(sender);
     if (tab == 0) {
         dressHeroInWornClothes();
     }
@@ -642,27 +560,24 @@ void ShopLayer::onTab(KTObject* sender) {
 }
 
 void ShopLayer::onClose(KTObject* sender) {
-    delayTouches(sender);
-    click();
+    goodslist::press(sender);
     removeFromParentAndCleanup(true);
 }
 
 void ShopLayer::onGoodsCell(KTObject* sender) {
-    delayTouches(sender);
-    click();
-    selectGoods(currentTab >= 0 && currentTab <= 2 ? tagOf(sender) - 1000 : -1);
+    goodslist::press(sender);
+    selectGoods(currentTab >= 0 && currentTab <= 2 ? goodslist::tagOf(sender) - 1000 : -1);
 }
 
 void ShopLayer::onBuy(KTObject* sender) {
-    delayTouches(sender);
-    click();
+    goodslist::press(sender);
     int goodsId = -1;
     switch (currentTab) {
         case 0:
             goodsId = selectedPropId;
             break;
         case 1:
-            goodsId = tagOf(sender) - 2000;
+            goodsId = goodslist::tagOf(sender) - 2000;
             break;
         case 2:
             goodsId = selectedCoinId;
@@ -674,21 +589,15 @@ void ShopLayer::onBuy(KTObject* sender) {
 }
 
 void ShopLayer::onTopLevel(KTObject* sender) {
-    delayTouches(sender);
-    click();
+    goodslist::press(sender);
     shop()->buyGoods(selectedPropId + ShopManager::kTopLevelOffset, this);
 }
 
 void ShopLayer::onEquip(KTObject* sender) {
-    delayTouches(sender);
-    click();
-    ShopManager* goodsList = shop();
-    const size_t index = static_cast<size_t>(goodsList->getGoodsIndex(tagOf(sender) - 3000));
-    if (index >= goodsList->clothesGoods.size()) {
-        return;
+    goodslist::press(sender);
+    if (goodslist::wearClothes(goodslist::tagOf(sender) - 3000)) {
+        refreshClothesList();
     }
-    user().changeNowClothType(goodsList->clothesGoods[index]->clothType);
-    refreshClothesList();
 }
 
 // ---- the shopkeepers ----

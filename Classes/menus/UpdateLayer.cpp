@@ -6,7 +6,9 @@
 #include "Classes/data/PlatformFacade.h"
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/data/ShopManager.h"
+#include "Classes/menus/GoodsLists.h"
 #include "Classes/menus/MenuImages.h"
+#include "Classes/menus/PopupSupport.h"
 #include "Classes/menus/ReadyHero.h"
 #include "Classes/menus/ShopPopupScreens.h"
 #include "Classes/toolkit/AudioManager.h"
@@ -48,57 +50,18 @@ float containerHeight(size_t n) {
     return (static_cast<float>(n) - 1.0f) * kRowStep + kRowHalf * 2.0f + 10.0f;
 }
 
-KTLabelAtlas* digits(const std::string& text) {
-    std::string map = menuImage(kDigitsFolder, "metreNum.png");
-    return KTLabelAtlas::create(text.c_str(), map.c_str(), 25, 32, '0');
-}
+using goodslist::at;
+using goodslist::digits;
 
 KTSprite* sprite(const char* folder, const char* file) {
-    return KTSprite::create(menuImage(folder, file).c_str());
+    return popup::sprite(folder, file);
 }
 
-void click() {
-    AudioManager::getInstance()->playEffect(EFT_CLICK_BTN);
-}
-
-void delayTouches(KTObject* sender) {
-    if (auto* item = dynamic_cast<KTNode*>(sender)) {
-        item->runAction(KTTouchDelay::create(1.0f));
-    }
-}
-
-int tagOf(KTObject* sender) {
-    auto* node = dynamic_cast<KTNode*>(sender);
-    return node ? node->getTag() : -1;
-}
-
-template <class T>
-T* entry(KTArray* array, size_t index) {
-    if (!array || index >= array->count()) {
-        return nullptr;
-    }
-    return dynamic_cast<T*>(array->objectAtIndex(static_cast<unsigned int>(index)));
-}
-
-KTArray* retainedArray(size_t capacity) {
-    KTArray* array = KTArray::createWithCapacity(static_cast<unsigned int>(capacity));
-    array->retain();
-    return array;
-}
-
-// The scroll view of a list, showing the top of its container.
-KTScrollView* makeList(KTLayer* container, KTNode* board) {
-    KTScrollView* view = KTScrollView::create(KTSize(kViewWidth, kViewHeight));
-    view->setAnchorPoint(KTPoint(0.0f, 0.0f));
-    view->setPosition(KTPoint(34.0f, 36.0f));
-    view->setContainer(container);
-    view->setContentSize(container->getContentSize());
-    view->setTouchEnabled(false);
-    view->setVisible(false);
-    view->setDirection(kite::extension::kKTScrollViewDirectionVertical);
-    view->setContentOffset(KTPoint(0.0f, kViewHeight - container->getContentSize().height), false);
-    board->addChild(view);
-    return view;
+// A list of the panel: its view at the same place on the board for both tabs.
+KTScrollView* makeList(KTLayer* container, KTNode* board, size_t rows) {
+    return goodslist::makeList(container, KTSize(kViewWidth, kViewHeight),
+                               KTSize(kContainerWidth, containerHeight(rows)),
+                               KTPoint(34.0f, 36.0f), board);
 }
 
 // The row item of a list: a dark strip, the same node for its normal and selected look.
@@ -158,13 +121,8 @@ bool UpdateLayer::init() {
     if (!KTLayer::init()) {
         return false;
     }
-    GameTools* tools = GameTools::getInstance();
-    KTNode* root = KTNode::create();
-    root->setContentSize(tools->designSize);
-    root->setAnchorPoint(KTPoint(0.5f, 0.5f));
-    root->setPosition(KTPoint(tools->winSize.width * 0.5f, tools->winSize.height / 2));
+    KTNode* root = popup::designRoot();
     addChild(root);
-    tools->setFitScale(root);
 
     KTScale9Sprite* board =
         KTScale9Sprite::create(KTRect(43.0f, 38.0f, 5.0f, 1.0f),
@@ -225,13 +183,12 @@ bool UpdateLayer::init() {
 void UpdateLayer::buildPropList(KTNode* board) {
     const size_t n = shop()->propGoods.size();
     propContainer = KTLayer::create();
-    propContainer->setContentSize(KTSize(kContainerWidth, containerHeight(n)));
-    propScrollView = makeList(propContainer, board);
-    propRows = retainedArray(n);
-    propLevelLabels = retainedArray(n);
-    propLevelBars = retainedArray(n);
-    propPriceLabels = retainedArray(n);
-    propDescs = retainedArray(n);
+    propScrollView = makeList(propContainer, board, n);
+    propRows = goodslist::retainedArray(n);
+    propLevelLabels = goodslist::retainedArray(n);
+    propLevelBars = goodslist::retainedArray(n);
+    propPriceLabels = goodslist::retainedArray(n);
+    propDescs = goodslist::retainedArray(n);
     const float height = propContainer->getContentSize().height;
     for (size_t i = 0; i < n; ++i) {
         buildPropRow(static_cast<int>(i), height);
@@ -307,14 +264,13 @@ void UpdateLayer::buildPropRow(int index, float height) {
 void UpdateLayer::buildClothesList(KTNode* board) {
     const size_t m = shop()->clothesGoods.size();
     clothesContainer = KTLayer::create();
-    clothesContainer->setContentSize(KTSize(kContainerWidth, containerHeight(m)));
-    clothesScrollView = makeList(clothesContainer, board);
-    clothesRows = retainedArray(m);
-    clothesBuyItems = retainedArray(m);
-    clothesEquipItems = retainedArray(m);
-    clothesWornMarks = retainedArray(m);
-    clothesCountMarks = retainedArray(m);
-    clothesTitles = retainedArray(m);
+    clothesScrollView = makeList(clothesContainer, board, m);
+    clothesRows = goodslist::retainedArray(m);
+    clothesBuyItems = goodslist::retainedArray(m);
+    clothesEquipItems = goodslist::retainedArray(m);
+    clothesWornMarks = goodslist::retainedArray(m);
+    clothesCountMarks = goodslist::retainedArray(m);
+    clothesTitles = goodslist::retainedArray(m);
     const float height = clothesContainer->getContentSize().height;
     for (size_t i = 0; i < m; ++i) {
         buildClothesRow(static_cast<int>(i), height);
@@ -430,7 +386,7 @@ void UpdateLayer::selectGoods(int goodsId) {
     if (curTab == 1) {
         selectedClothesId = goodsId;
         resetClothesTitleScrolls();
-        if (XScrollTTF* title = entry<XScrollTTF>(clothesTitles, index)) {
+        if (XScrollTTF* title = at<XScrollTTF>(clothesTitles, index)) {
             title->startScroll();
         }
         // A try-on: the worn clothes in the user record stay as they are.
@@ -440,7 +396,7 @@ void UpdateLayer::selectGoods(int goodsId) {
     } else if (curTab == 0) {
         selectedPropId = goodsId;
         resetPropDescScrolls();
-        if (XScrollTTF* desc = entry<XScrollTTF>(propDescs, index)) {
+        if (XScrollTTF* desc = at<XScrollTTF>(propDescs, index)) {
             desc->startScroll();
         }
     }
@@ -451,13 +407,13 @@ void UpdateLayer::refreshPropList() {
     for (size_t i = 0; i < goodsList->propGoods.size(); ++i) {
         const GoodsPropDomain& goods = *goodsList->propGoods[i];
         const int level = user().getPropLevel(goods.propType);
-        if (auto* label = entry<KTLabelAtlas>(propLevelLabels, i)) {
+        if (auto* label = at<KTLabelAtlas>(propLevelLabels, i)) {
             label->setString(toString(level).c_str());
         }
-        if (auto* bar = entry<KTProgressTimer>(propLevelBars, i)) {
+        if (auto* bar = at<KTProgressTimer>(propLevelBars, i)) {
             bar->setPercentage(static_cast<float>(level) / kPropMaxLevel * 100.0f);
         }
-        if (auto* price = entry<KTLabelAtlas>(propPriceLabels, i)) {
+        if (auto* price = at<KTLabelAtlas>(propPriceLabels, i)) {
             const std::string text =
                 level == kPropMaxLevel ? "0" : toString(goodsList->getGoodsPrice(goods.id));
             price->setString(text.c_str());
@@ -466,40 +422,14 @@ void UpdateLayer::refreshPropList() {
 }
 
 void UpdateLayer::refreshClothesList() {
-    ShopManager* goodsList = shop();
-    const ClothType worn = user().getNowClothType();
-    for (size_t i = 0; i < goodsList->clothesGoods.size(); ++i) {
-        const GoodsClothesDomain& goods = *goodsList->clothesGoods[i];
-        const int count = user().getClothesCount(goods.clothType);
-        auto* badge = entry<KTNode>(clothesCountMarks, i);
-        auto* buy = entry<KTNode>(clothesBuyItems, i);
-        auto* equip = entry<KTNode>(clothesEquipItems, i);
-        if (!badge || !buy || !equip) {
-            continue;
-        }
-        badge->setVisible(false);
-        buy->setVisible(count == 0);
-        equip->setVisible(count != 0);
-        if (count >= 1 && count <= kClothesForGood - 1) {
-            badge->setVisible(true);
-            if (auto* label = dynamic_cast<KTLabelAtlas*>(badge->getChildByTag(kCountLabelTag))) {
-                label->setString(toString(count).c_str());
-            }
-        }
-        if (auto* mark = entry<KTNode>(clothesWornMarks, i)) {
-            mark->setVisible(worn == goods.clothType);
-        }
-    }
+    goodslist::refreshClothes(
+        {clothesBuyItems, clothesEquipItems, clothesCountMarks, clothesWornMarks});
 }
 
 void UpdateLayer::equipClothes(int goodsId) {
-    ShopManager* goodsList = shop();
-    const size_t index = static_cast<size_t>(goodsList->getGoodsIndex(goodsId));
-    if (index >= goodsList->clothesGoods.size()) {
-        return;
+    if (goodslist::wearClothes(goodsId)) {
+        refreshClothesList();
     }
-    user().changeNowClothType(goodsList->clothesGoods[index]->clothType);
-    refreshClothesList();
 }
 
 void UpdateLayer::checkPurchase(float) {
@@ -515,7 +445,7 @@ void UpdateLayer::checkPurchase(float) {
 
 void UpdateLayer::resetPropDescScrolls() {
     for (size_t i = 0; propDescs && i < propDescs->count(); ++i) {
-        if (auto* desc = entry<XScrollTTF>(propDescs, i)) {
+        if (auto* desc = at<XScrollTTF>(propDescs, i)) {
             desc->resetScroll();
         }
     }
@@ -523,37 +453,33 @@ void UpdateLayer::resetPropDescScrolls() {
 
 void UpdateLayer::resetClothesTitleScrolls() {
     for (size_t i = 0; clothesTitles && i < clothesTitles->count(); ++i) {
-        if (auto* title = entry<XScrollTTF>(clothesTitles, i)) {
+        if (auto* title = at<XScrollTTF>(clothesTitles, i)) {
             title->resetScroll();
         }
     }
 }
 
 void UpdateLayer::onTabClicked(KTObject* sender) {
-    click();
-    switchTab(tagOf(sender));
+    popup::playClick();
+    switchTab(goodslist::tagOf(sender));
 }
 
 void UpdateLayer::onRowClicked(KTObject* sender) {
-    delayTouches(sender);
-    click();
-    selectGoods(curTab == 0 || curTab == 1 ? tagOf(sender) - 1000 : -1);
+    goodslist::press(sender);
+    selectGoods(curTab == 0 || curTab == 1 ? goodslist::tagOf(sender) - 1000 : -1);
 }
 
 void UpdateLayer::onBuyClicked(KTObject* sender) {
-    delayTouches(sender);
-    click();
-    shop()->buyGoods(curTab == 0 || curTab == 1 ? tagOf(sender) - 2000 : -1, this);
+    goodslist::press(sender);
+    shop()->buyGoods(curTab == 0 || curTab == 1 ? goodslist::tagOf(sender) - 2000 : -1, this);
 }
 
 void UpdateLayer::onEquipClicked(KTObject* sender) {
-    delayTouches(sender);
-    click();
-    equipClothes(tagOf(sender) - 3000);
+    goodslist::press(sender);
+    equipClothes(goodslist::tagOf(sender) - 3000);
 }
 
 void UpdateLayer::onAllTopLevelClicked(KTObject* sender) {
-    delayTouches(sender);
-    click();
+    goodslist::press(sender);
     shop()->buyGoods(ShopManager::kAllPropsGoodsId, this);
 }
