@@ -19,6 +19,14 @@ namespace {
 constexpr int kCountLabelTag = 798;
 } // namespace
 
+ShopManager* shop() {
+    return ShopManager::getInstance();
+}
+
+UserDomain& user() {
+    return DataCenter::getInstance()->getUserDomain();
+}
+
 KTArray* retainedArray(size_t capacity) {
     KTArray* array = KTArray::createWithCapacity(static_cast<unsigned int>(capacity));
     array->retain();

@@ -7,6 +7,9 @@
 #include "kite/base/KTArray.h"
 #include "kite/base/KTGeometry.h"
 
+class ShopManager;
+class UserDomain;
+
 namespace kite {
 class KTLabelAtlas;
 class KTLayer;
@@ -19,6 +22,9 @@ class KTScrollView;
 
 // What the shop and the upgrade panel share: their goods lists and the cells' buttons and marks.
 namespace goodslist {
+
+ShopManager* shop();
+UserDomain& user();
 
 // The entry of an array as a T, or null past its end or for another type.
 template <class T>

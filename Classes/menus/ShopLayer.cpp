@@ -115,13 +115,8 @@ KTPoint gridCell(size_t i, float height, float top, float step) {
                    height - (top + step * static_cast<float>(i / 3)));
 }
 
-ShopManager* shop() {
-    return ShopManager::getInstance();
-}
-
-UserDomain& user() {
-    return DataCenter::getInstance()->getUserDomain();
-}
+using goodslist::shop;
+using goodslist::user;
 
 } // namespace
 

@@ -87,13 +87,8 @@ void addIcon(KTNode* container, const KTPoint& row, float rowWidth, const std::s
     container->addChild(icon, z);
 }
 
-ShopManager* shop() {
-    return ShopManager::getInstance();
-}
-
-UserDomain& user() {
-    return DataCenter::getInstance()->getUserDomain();
-}
+using goodslist::shop;
+using goodslist::user;
 
 } // namespace
 
@@ -108,13 +103,9 @@ UpdateLayer::UpdateLayer() {
 
 UpdateLayer::~UpdateLayer() {
     DataCenter::forgetIfAlive(this);
-    for (KTArray* array :
-         {propRows, propLevelLabels, propLevelBars, propPriceLabels, propDescs, clothesRows,
-          clothesBuyItems, clothesEquipItems, clothesCountMarks, clothesWornMarks, clothesTitles}) {
-        if (array) {
-            array->release();
-        }
-    }
+    goodslist::releaseArrays({propRows, propLevelLabels, propLevelBars, propPriceLabels, propDescs,
+                              clothesRows, clothesBuyItems, clothesEquipItems, clothesCountMarks,
+                              clothesWornMarks, clothesTitles});
 }
 
 bool UpdateLayer::init() {

@@ -21,6 +21,7 @@
 #include "Classes/menus/ReadyHero.h"
 #include "Classes/menus/UpdateLayer.h"
 #include "Classes/toolkit/GameTools.h"
+#include "PopupTestSupport.h"
 #include "data/DataTestSupport.h"
 #include "kitetest/DirectorGLTest.h"
 
