@@ -82,8 +82,7 @@ void ActiveLayer::onActivityClicked(KTObject* sender) {
     if (!item) {
         return;
     }
-    item->runAction(KTTouchDelay::create(1.0f));
-    popup::playClick();
+    popup::pressed(item);
     openActivity(item->getTag());
 }
 
@@ -109,10 +108,7 @@ void ActiveLayer::onBackClicked(KTObject* sender) {
         return;
     }
     m_leaving = true;
-    if (auto* item = dynamic_cast<KTNode*>(sender)) {
-        item->runAction(KTTouchDelay::create(1.0f));
-    }
-    popup::playClick();
+    popup::pressed(sender);
     board->runAction(KTSequence::create(
         flyUp(), KTCallFunc::create(this, callfunc_selector(ActiveLayer::removeFromParent)),
         nullptr));

@@ -255,8 +255,7 @@ void CoinTicketShopLayer::onBuy(KTObject* sender) {
     if (!item) {
         return;
     }
-    item->runAction(KTTouchDelay::create(1.0f));
-    popup::playClick();
+    popup::pressed(item);
     int goodsId = item->getTag() - kButtonTagBase;
     ShopManager* shop = ShopManager::getInstance();
     shop->selectedGoodsId = goodsId;
@@ -293,10 +292,7 @@ void CoinTicketShopLayer::onClose(KTObject* sender) {
         return;
     }
     m_closing = true;
-    if (auto* item = dynamic_cast<KTNode*>(sender)) {
-        item->runAction(KTTouchDelay::create(1.0f));
-    }
-    popup::playClick();
+    popup::pressed(sender);
     bgSprite->runAction(KTEaseBackIn::create(KTScaleTo::create(0.3f, 0.0f)));
     runAction(KTSequence::create(
         KTDelayTime::create(0.3f),

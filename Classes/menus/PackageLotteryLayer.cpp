@@ -217,10 +217,7 @@ void PackageLotteryLayer::onBack(KTObject* sender) {
         return;
     }
     m_leaving = true;
-    if (auto* item = dynamic_cast<KTNode*>(sender)) {
-        item->runAction(KTTouchDelay::create(1.0f));
-    }
-    popup::playClick();
+    popup::pressed(sender);
     float windowHeight = GameTools::getInstance()->winSize.height;
     for (KTSprite* panel : {panel1, panel2, panel3}) {
         panel->runAction(KTEaseBackIn::create(KTMoveBy::create(0.3f, KTPoint(0, windowHeight))));

@@ -4,6 +4,7 @@
 
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/toolkit/AudioManager.h"
+#include "Classes/toolkit/CustomActions.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
@@ -66,6 +67,13 @@ KTLabelAtlas* numberLabel(int value, const char* folder, const char* file, unsig
 
 void playClick() {
     AudioManager::getInstance()->playEffect(EFT_CLICK_BTN);
+}
+
+void pressed(KTObject* sender, float lockSeconds) {
+    if (auto* item = dynamic_cast<KTNode*>(sender)) {
+        item->runAction(KTTouchDelay::create(lockSeconds));
+    }
+    playClick();
 }
 
 void postReadyMessage(int refreshType) {

@@ -26,6 +26,8 @@ kite::KTLabelAtlas* numberLabel(int value, const char* folder, const char* file,
                                 unsigned h);
 // The click sound of every button.
 void playClick();
+// A pressed button: locked for the delay (when it is a menu item) and the click played.
+void pressed(kite::KTObject* sender, float lockSeconds = 1.0f);
 // Posts a refresh type to the ready screen's queue (drained by the ready screen).
 void postReadyMessage(int refreshType);
 // The on-stage node of a screen registered in DataCenter by its typed pointer, or null when it

@@ -205,10 +205,7 @@ void TipLayer::onClose(KTObject* sender) {
         return;
     }
     AudioManager::getInstance()->stopAllEffects();
-    if (auto* item = dynamic_cast<KTNode*>(sender)) {
-        item->runAction(KTTouchDelay::create(1.0f));
-    }
-    popup::playClick();
+    popup::pressed(sender);
     if (tipType == TipKind_LotteryResult) {
         closeLotteryResult();
         return;

@@ -35,6 +35,7 @@ struct DataEnv : datatest::DataFixture {
     void TestBody() override {}
     using DataFixture::hooks;
     using DataFixture::resetSingletons;
+    using DataFixture::root;
     using DataFixture::rowsOnDisk;
     using DataFixture::SetUp;
     using DataFixture::startUp;
