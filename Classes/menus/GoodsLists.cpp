@@ -3,8 +3,6 @@
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/data/ShopManager.h"
-#include "Classes/menus/PopupSupport.h"
-#include "Classes/toolkit/CustomActions.h"
 #include "Classes/toolkit/ResourceUtil.h"
 #include "extensions/scrollview/KTScrollView.h"
 #include "kite/labels/KTLabelAtlas.h"
@@ -44,13 +42,6 @@ void releaseArrays(std::initializer_list<KTArray*> arrays) {
 int tagOf(KTObject* sender) {
     auto* node = dynamic_cast<KTNode*>(sender);
     return node ? node->getTag() : -1;
-}
-
-void press(KTObject* sender) {
-    if (auto* item = dynamic_cast<KTNode*>(sender)) {
-        item->runAction(KTTouchDelay::create(1.0f));
-    }
-    popup::playClick();
 }
 
 KTScrollView* makeList(KTLayer* container, const KTSize& view, const KTSize& content,

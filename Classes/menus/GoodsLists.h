@@ -41,8 +41,6 @@ void releaseArrays(std::initializer_list<kite::KTArray*> arrays);
 
 // The tag of a pressed item, -1 for anything else.
 int tagOf(kite::KTObject* sender);
-// A button press: the item is off for a second against a second press, and clicks.
-void press(kite::KTObject* sender);
 
 // A vertical list over a container of the given size, hidden and untouchable, showing its top.
 kite::extension::KTScrollView* makeList(kite::KTLayer* container, const kite::KTSize& view,

@@ -137,7 +137,7 @@ void PackageLayer::checkPurchase(float) {
 }
 
 void PackageLayer::onBackClicked(KTObject* sender) {
-    goodslist::press(sender);
+    popup::pressed(sender);
     close();
     if (DataCenter::getInstance()->getReadyLayer()) {
         // The ready screen brings its view back.

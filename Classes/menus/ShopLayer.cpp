@@ -555,17 +555,17 @@ void ShopLayer::onTab(KTObject* sender) {
 }
 
 void ShopLayer::onClose(KTObject* sender) {
-    goodslist::press(sender);
+    popup::pressed(sender);
     removeFromParentAndCleanup(true);
 }
 
 void ShopLayer::onGoodsCell(KTObject* sender) {
-    goodslist::press(sender);
+    popup::pressed(sender);
     selectGoods(currentTab >= 0 && currentTab <= 2 ? goodslist::tagOf(sender) - 1000 : -1);
 }
 
 void ShopLayer::onBuy(KTObject* sender) {
-    goodslist::press(sender);
+    popup::pressed(sender);
     int goodsId = -1;
     switch (currentTab) {
         case 0:
@@ -584,12 +584,12 @@ void ShopLayer::onBuy(KTObject* sender) {
 }
 
 void ShopLayer::onTopLevel(KTObject* sender) {
-    goodslist::press(sender);
+    popup::pressed(sender);
     shop()->buyGoods(selectedPropId + ShopManager::kTopLevelOffset, this);
 }
 
 void ShopLayer::onEquip(KTObject* sender) {
-    goodslist::press(sender);
+    popup::pressed(sender);
     if (goodslist::wearClothes(goodslist::tagOf(sender) - 3000)) {
         refreshClothesList();
     }

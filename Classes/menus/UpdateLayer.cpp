@@ -456,21 +456,21 @@ void UpdateLayer::onTabClicked(KTObject* sender) {
 }
 
 void UpdateLayer::onRowClicked(KTObject* sender) {
-    goodslist::press(sender);
+    popup::pressed(sender);
     selectGoods(curTab == 0 || curTab == 1 ? goodslist::tagOf(sender) - 1000 : -1);
 }
 
 void UpdateLayer::onBuyClicked(KTObject* sender) {
-    goodslist::press(sender);
+    popup::pressed(sender);
     shop()->buyGoods(curTab == 0 || curTab == 1 ? goodslist::tagOf(sender) - 2000 : -1, this);
 }
 
 void UpdateLayer::onEquipClicked(KTObject* sender) {
-    goodslist::press(sender);
+    popup::pressed(sender);
     equipClothes(goodslist::tagOf(sender) - 3000);
 }
 
 void UpdateLayer::onAllTopLevelClicked(KTObject* sender) {
-    goodslist::press(sender);
+    popup::pressed(sender);
     shop()->buyGoods(ShopManager::kAllPropsGoodsId, this);
 }
