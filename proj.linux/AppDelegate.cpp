@@ -10,6 +10,7 @@
 #include "kite/platform/linux/KTEGLView.h"
 #include "proj.linux/GameLinks.h"
 #include "proj.linux/KiteDemoLayer.h"
+#include "proj.linux/ScreenScenes.h"
 
 using namespace kite;
 
@@ -27,7 +28,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     installGameLinks();
-    KTScene* scene = m_showDemo ? KiteDemoLayer::scene() : OpenGameLayer::scene();
+    KTScene* scene = m_showDemo               ? KiteDemoLayer::scene()
+                     : m_startScreen.empty() ? OpenGameLayer::scene()
+                                             : createNamedScreen(m_startScreen);
     if (!scene) {
         KTLog("the first scene could not be built");
         return false;

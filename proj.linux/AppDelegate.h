@@ -1,22 +1,27 @@
 #pragma once
 
+#include <string>
+
 #include "kite/platform/linux/KTApplication.h"
 
-// The game's application: sets up the director and runs the first scene (the opening scene, or
-// the engine demo when asked), and
-// pauses and resumes the director and the sound with the lifecycle.
+// The game's application: sets up the director and runs the first scene (the opening scene, a
+// named screen or the engine demo when asked), and pauses and resumes the director and the sound
+// with the lifecycle.
 class AppDelegate : public kite::KTApplication {
 public:
     AppDelegate();
     ~AppDelegate() override;
 
+    // A named screen (ScreenScenes.h) to start on in place of the first scene.
+    void setStartScreen(const std::string& name) { m_startScreen = name; }
+    // The engine demo in place of the game's opening scene (--demo).
+    void setShowDemo(bool demo) { m_showDemo = demo; }
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // The engine demo in place of the game's opening scene (--demo).
-    void setShowDemo(bool demo) { m_showDemo = demo; }
-
 private:
     bool m_showDemo = false;
+    std::string m_startScreen;
 };

@@ -90,6 +90,8 @@ ReadyLayer::ReadyLayer() {
 }
 
 ReadyLayer::~ReadyLayer() {
+    if (ReadyHero::get() == this)
+        ReadyHero::set(nullptr);
     if (rolePanels)
         rolePanels->release();
     DataCenter::forgetIfAlive(this);
@@ -221,6 +223,7 @@ bool ReadyLayer::init() {
         addChild(promoteView, 1);
 
     if (hero) {
+        ReadyHero::set(this);
         hero->getAnimation()->play("ready03", -1, -1, -1, 10000);
         startIdleAnimation();
     }
@@ -433,6 +436,14 @@ void ReadyLayer::playIdleAnimation() {
         return;
     const int pick = GameTools::getInstance()->randomInt(0, 1);
     hero->getAnimation()->play(pick == 0 ? "ready01" : "ready03", -1, -1, -1, 10000);
+}
+
+bool ReadyLayer::dress(ClothType type) {
+    if (!hero)
+        return false;
+    ScreenLinks::dressReadyHero(hero, type);
+    hero->getAnimation()->play("ready03", -1, -1, -1, 10000);
+    return true;
 }
 
 bool ReadyLayer::showNoCoinTip() {

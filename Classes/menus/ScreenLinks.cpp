@@ -5,7 +5,9 @@
 #include "Classes/menus/ActiveLayer.h"
 #include "Classes/menus/CoinTicketShopLayer.h"
 #include "Classes/menus/DailyLogLayer.h"
+#include "Classes/menus/PackageLayer.h"
 #include "Classes/menus/TipLayer.h"
+#include "Classes/menus/UpdateLayer.h"
 #include "extensions/editor/Armature/KTArmature.h"
 
 using namespace kite;
@@ -28,10 +30,12 @@ extension::KTArmature* createReadyHero() {
     return extension::KTArmature::create("MajorBoy");
 }
 
+void dressReadyHero(extension::KTArmature*, int) {}
+
 void createRunSingletons() {}
 
 KTNode* createUpdateLayer() {
-    return nullptr;
+    return UpdateLayer::create();
 }
 
 KTNode* createTip(int kind, bool swallow, int number, const std::string& text) {
@@ -47,7 +51,7 @@ KTNode* createCoinTicketShop(int label) {
 }
 
 KTNode* createPackages() {
-    return nullptr;
+    return PackageLayer::create();
 }
 
 KTNode* createActivities() {

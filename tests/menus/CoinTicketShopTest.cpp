@@ -1,4 +1,6 @@
 // The coin and ticket shop: tabs, buying tickets for coins and coin packs through the store.
+#include <filesystem>
+
 #include "Classes/data/DataCenter.h"
 #include "Classes/menus/CoinTicketShopLayer.h"
 #include "Classes/menus/TipLayer.h"
@@ -11,6 +13,7 @@
 #include "kite/menus/KTMenuItem.h"
 #include "kite/menus/KTMenuItemImage.h"
 #include "kite/sprites/KTSprite.h"
+#include "tools/dbwriter/GameDataWriter.h"
 
 using namespace kite;
 
@@ -152,6 +155,29 @@ TEST_F(CoinTicketShopTest, ClosingRefreshesTheReadyScreenOnlyWhenItOpenedTheShop
         }
     }
     dc()->setReadyLayer(nullptr);
+}
+
+TEST_F(CoinTicketShopTest, AnEmptyGoodsListShowsAnEmptyTab) {
+    // A shop table with coin packs only; the pictures fall back to the error image.
+    std::string folder = data.root + "/shop/";
+    std::filesystem::create_directories(folder + "data/db");
+    std::filesystem::create_directories(folder + "images");
+    std::filesystem::copy_file(std::string(std::getenv("SKYRUN_BUNDLE_DIR")) + "/images/error.png",
+                               folder + "images/error.png");
+    GameDataWriter w;
+    w.writeShort(1);
+    w.writeShort(kCoinPack).writeShort(2).writeShort(0).writeShort(0).writeString("coin.png");
+    w.writeShort(1).writeString("6").writeShort(0).writeInt(6000);
+    ASSERT_TRUE(w.saveTo(folder + "data/db/shopDate.dat"));
+    datatest::useResourceFolder(folder);
+    ShopManager::purgeInstance();
+
+    CoinTicketShopLayer* shop = openShop(1);
+    EXPECT_EQ(shop->getTicketButtons()->count(), 0u);
+    EXPECT_EQ(shop->getCoinButtons()->count(), 1u);
+    EXPECT_TRUE(shop->getTicketScrollView()->isVisible());
+    shop->switchLabel(0);
+    shop->switchLabel(1);
 }
 
 } // namespace

@@ -128,6 +128,25 @@ TEST_F(PopupTest, NoTicketBuyOpensTheTicketTabOnTheParent) {
     EXPECT_EQ(dc()->getCoinShopOpener(), 1);
 }
 
+TEST_F(PopupTest, OpenNowAsksTheReadyScreenForTheLotteryWhenThereIsOne) {
+    for (bool ready : {false, true}) {
+        int readyStandIn = 0;
+        dc()->setReadyLayer(ready ? reinterpret_cast<ReadyLayer*>(&readyStandIn) : nullptr);
+        TipLayer* tip = hold(open(4));
+        tip->onOpenActivities(nullptr);
+        run(0.4f);
+        EXPECT_EQ(tip->getParent(), nullptr);
+        MessageQueue* queue = MessageQueue::readyLayerQueue();
+        ASSERT_EQ(queue->size(), ready ? 1 : 0);
+        if (ready) {
+            Message* m = queue->pop();
+            EXPECT_EQ(m->getType(), ReadyLayerMsg_OpenLottery);
+            delete m;
+        }
+    }
+    dc()->setReadyLayer(nullptr);
+}
+
 TEST_F(PopupTest, OffersTellTheHeadsUpDisplayHowTheyEnded) {
     user().setIsCostFirstRelive(1);
     TipLayer* sale = hold(open(1));
