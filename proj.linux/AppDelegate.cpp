@@ -12,6 +12,7 @@
 #include "kite/platform/linux/KTEGLView.h"
 #include "proj.linux/GameLinks.h"
 #include "proj.linux/KiteDemoLayer.h"
+#include "proj.linux/ScreenScenes.h"
 
 using namespace kite;
 
@@ -40,7 +41,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
 
-    KTScene* scene = m_showDemo ? KiteDemoLayer::scene() : OpenGameLayer::scene();
+    KTScene* scene = m_showDemo               ? KiteDemoLayer::scene()
+                     : m_startScreen.empty() ? OpenGameLayer::scene()
+                                             : createNamedScreen(m_startScreen);
     if (!scene) {
         KTLog("the first scene could not be built");
         return false;

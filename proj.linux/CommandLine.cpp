@@ -1,6 +1,7 @@
 #include "proj.linux/CommandLine.h"
 
 #include "Classes/data/Store.h"
+#include "proj.linux/ScreenScenes.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -124,6 +125,16 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
                 return false;
             }
             options.storeAnswer = v;
+        } else if (name == "--screen") {
+            const char* v = takeValue();
+            if (!needs(v))
+                return false;
+            if (!isNamedScreen(v)) {
+                error = std::string("--screen wants one of ") + namedScreenList() + ", not \"" + v +
+                        "\"";
+                return false;
+            }
+            options.screen = v;
         } else if (name == "--data-dir") {
             const char* v = takeValue();
             if (!needs(v))
@@ -153,6 +164,10 @@ std::string usageText(const char* argv0) {
             "                     success (default), fail or cancel\n"
             "  --run              start straight into a run (touch or click to jump)\n"
             "  --demo             the engine demo scene instead of the game\n"
+            "  --screen NAME      start on a screen the game reaches no other way:\n"
+            "                     " +
+            namedScreenList() +
+            "\n"
             "  --help             this text\n";
     return text;
 }

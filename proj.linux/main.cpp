@@ -104,5 +104,6 @@ int main(int argc, char** argv) {
     s_sharedApplication.setRunOptions(run);
     s_sharedApplication.setStartInRun(options.run);
     s_sharedApplication.setShowDemo(options.demo);
+    s_sharedApplication.setStartScreen(options.screen);
     return s_sharedApplication.run();
 }

@@ -3,6 +3,7 @@
 #include "Classes/data/DailyLogManager.h"
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/PlatformFacade.h"
+#include "Classes/menus/MenuNodes.h"
 #include "Classes/menus/ReadyLayer.h"
 #include "Classes/menus/ScreenLinks.h"
 #include "Classes/toolkit/AudioManager.h"
@@ -15,6 +16,7 @@
 #include "kite/actions/KTScaleTo.h"
 #include "kite/actions/KTSequence.h"
 #include "kite/base/KTLog.h"
+#include "kite/base/KTCreator.h"
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/sprites/KTSprite.h"
@@ -36,15 +38,7 @@ MainMenuLayer::~MainMenuLayer() {
 }
 
 KTScene* MainMenuLayer::scene() {
-    auto* layer = new MainMenuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    KTScene* scene = KTScene::create();
-    scene->addChild(layer);
-    return scene;
+    return MenuNodes::sceneOf(ktCreate<MainMenuLayer>());
 }
 
 bool MainMenuLayer::init() {

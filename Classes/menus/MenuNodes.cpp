@@ -5,6 +5,7 @@
 #include "kite/actions/KTEaseBackOut.h"
 #include "kite/actions/KTMoveBy.h"
 #include "kite/menus/KTMenuItemImage.h"
+#include "kite/nodes/KTScene.h"
 #include "kite/sprites/KTSprite.h"
 
 using namespace kite;
@@ -23,6 +24,14 @@ KTMenuItemImage* button(const char* folder, const char* up, const char* down, KT
                         SEL_MenuHandler handler) {
     return KTMenuItemImage::create(image(folder, up).c_str(), image(folder, down).c_str(), target,
                                    handler);
+}
+
+KTScene* sceneOf(KTNode* screen) {
+    if (!screen)
+        return nullptr;
+    KTScene* scene = KTScene::create();
+    scene->addChild(screen);
+    return scene;
 }
 
 void slide(KTNode* node, const KTPoint& by, bool arriving) {

@@ -8,6 +8,7 @@
 namespace kite {
 class KTMenuItemImage;
 class KTNode;
+class KTScene;
 class KTSprite;
 } // namespace kite
 
@@ -27,6 +28,9 @@ std::string image(const char* folder, const char* name);
 kite::KTSprite* sprite(const char* folder, const char* name);
 kite::KTMenuItemImage* button(const char* folder, const char* up, const char* down,
                               kite::KTObject* target, kite::SEL_MenuHandler handler);
+
+// A new scene holding the screen; null when the screen is null (its init failed).
+kite::KTScene* sceneOf(kite::KTNode* screen);
 
 // A relative move of 0.3 s, eased back-out for what arrives and back-in for what leaves.
 void slide(kite::KTNode* node, const kite::KTPoint& by, bool arriving);

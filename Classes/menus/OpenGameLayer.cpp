@@ -3,6 +3,7 @@
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/DataStartup.h"
 #include "Classes/menus/MainMenuLayer.h"
+#include "Classes/menus/MenuNodes.h"
 #include "Classes/menus/ScreenLinks.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
@@ -10,6 +11,7 @@
 #include "Classes/toolkit/ResourceUtil.h"
 #include "Classes/toolkit/SoundGroupManager.h"
 #include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
+#include "kite/base/KTCreator.h"
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/sprites/KTSprite.h"
@@ -92,15 +94,7 @@ void createSingletons() {
 } // namespace
 
 KTScene* OpenGameLayer::scene() {
-    auto* layer = new OpenGameLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    KTScene* scene = KTScene::create();
-    scene->addChild(layer);
-    return scene;
+    return MenuNodes::sceneOf(ktCreate<OpenGameLayer>());
 }
 
 bool OpenGameLayer::init() {

@@ -26,6 +26,7 @@
 #include "kite/actions/KTSequence.h"
 #include "kite/actions/KTSpawn.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/labels/KTLabelAtlas.h"
 #include "kite/labels/KTLabelTTF.h"
 #include "kite/menus/KTMenu.h"
@@ -94,13 +95,7 @@ PromoteLayer::~PromoteLayer() {
 }
 
 PromoteLayer* PromoteLayer::create() {
-    auto* layer = new PromoteLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ktCreate<PromoteLayer>();
 }
 
 bool PromoteLayer::init() {

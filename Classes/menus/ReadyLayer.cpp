@@ -6,6 +6,7 @@
 #include "Classes/menus/MenuNodes.h"
 #include "Classes/menus/PromoteLayer.h"
 #include "Classes/menus/ScreenLinks.h"
+#include "Classes/menus/TipLayer.h"
 #include "Classes/menus/TopNode.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
@@ -30,6 +31,7 @@
 #include "kite/actions/KTSequence.h"
 #include "kite/actions/KTSpawn.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/director/KTDirector.h"
 #include "kite/labels/KTLabelTTF.h"
 #include "kite/menus/KTMenu.h"
@@ -51,12 +53,6 @@ namespace {
 constexpr int kActivitiesTag = 123;
 constexpr int kSubScreenZ = 20;
 constexpr int kPopupZ = 100;
-
-// A purchase has been asked for and the store has not answered yet.
-bool isPurchaseWaiting() {
-    DataCenter* data = DataCenter::getInstance();
-    return data->getIsPayBusy() && data->getPayProductIndex() >= 0;
-}
 
 KTSprite* carouselPanel(const KTPoint& slot, GLubyte opacity) {
     KTSprite* panel = sprite(kReady, "ready_pransparentlayer.png");
@@ -94,21 +90,15 @@ ReadyLayer::ReadyLayer() {
 }
 
 ReadyLayer::~ReadyLayer() {
+    if (ReadyHero::get() == this)
+        ReadyHero::set(nullptr);
     if (rolePanels)
         rolePanels->release();
     DataCenter::forgetIfAlive(this);
 }
 
 KTScene* ReadyLayer::scene() {
-    auto* layer = new ReadyLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    KTScene* scene = KTScene::create();
-    scene->addChild(layer);
-    return scene;
+    return MenuNodes::sceneOf(ktCreate<ReadyLayer>());
 }
 
 bool ReadyLayer::init() {
@@ -233,6 +223,7 @@ bool ReadyLayer::init() {
         addChild(promoteView, 1);
 
     if (hero) {
+        ReadyHero::set(this);
         hero->getAnimation()->play("ready03", -1, -1, -1, 10000);
         startIdleAnimation();
     }
@@ -375,7 +366,7 @@ void ReadyLayer::onTopBack(KTObject* sender) {
 void ReadyLayer::keyBackClicked() {
     // Not while a run is about to start, nor while the store has a purchase in hand: the screen
     // that asked must still be there for the answer.
-    if ((promoteView && promoteView->isStartingRun()) || isPurchaseWaiting())
+    if ((promoteView && promoteView->isStartingRun()) || TipLayer::isPurchaseWaiting())
         return;
     backToMainMenu();
 }
@@ -445,6 +436,14 @@ void ReadyLayer::playIdleAnimation() {
         return;
     const int pick = GameTools::getInstance()->randomInt(0, 1);
     hero->getAnimation()->play(pick == 0 ? "ready01" : "ready03", -1, -1, -1, 10000);
+}
+
+bool ReadyLayer::dress(ClothType type) {
+    if (!hero)
+        return false;
+    ScreenLinks::dressReadyHero(hero, type);
+    hero->getAnimation()->play("ready03", -1, -1, -1, 10000);
+    return true;
 }
 
 bool ReadyLayer::showNoCoinTip() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/data/WalletListener.h"
+#include "Classes/menus/ReadyHero.h"
 #include "kite/base/KTGeometry.h"
 #include "kite/nodes/KTLayer.h"
 
@@ -21,7 +22,7 @@ class TopNode;
 // The screen between the main menu and a run: the hero in a three-slot carousel, the current
 // task, the start button, the top bar, the upgrade view and, one screen to the left, the boost
 // view. Other code talks to it by posting refresh types; the messages are handled next frame.
-class ReadyLayer : public kite::KTLayer, public WalletListener {
+class ReadyLayer : public kite::KTLayer, public WalletListener, public ReadyHero {
 public:
     ReadyLayer();
     ~ReadyLayer() override;
@@ -47,6 +48,8 @@ public:
     void hideReadyView();
 
     bool showNoCoinTip() override;
+    // Dresses the hero in the clothes of a type and replays its "ready03".
+    bool dress(ClothType type) override;
 
     kite::extension::KTArmature* getHero() const { return hero; }
     kite::KTMenuItemImage* getStartItem() const { return startItem; }

@@ -2,6 +2,12 @@
 // until that screen exists, and is then made to call its creator.
 #include "Classes/menus/ScreenLinks.h"
 
+#include "Classes/menus/ActiveLayer.h"
+#include "Classes/menus/CoinTicketShopLayer.h"
+#include "Classes/menus/DailyLogLayer.h"
+#include "Classes/menus/PackageLayer.h"
+#include "Classes/menus/TipLayer.h"
+#include "Classes/menus/UpdateLayer.h"
 #include "extensions/editor/Armature/KTArmature.h"
 
 using namespace kite;
@@ -24,32 +30,37 @@ extension::KTArmature* createReadyHero() {
     return extension::KTArmature::create("MajorBoy");
 }
 
+void dressReadyHero(extension::KTArmature*, int) {}
+
 void createRunSingletons() {}
 
 KTNode* createUpdateLayer() {
-    return nullptr;
+    return UpdateLayer::create();
 }
 
-KTNode* createTip(int, bool, int, const std::string&) {
-    return nullptr;
+KTNode* createTip(int kind, bool swallow, int number, const std::string& text) {
+    return TipLayer::create(kind, swallow, number, text);
 }
 
-KTNode* createDailyLog(int) {
-    return nullptr;
+KTNode* createDailyLog(int day) {
+    return DailyLogLayer::create(day);
 }
 
-KTNode* createCoinTicketShop(int) {
-    return nullptr;
+KTNode* createCoinTicketShop(int label) {
+    return CoinTicketShopLayer::create(label);
 }
 
 KTNode* createPackages() {
-    return nullptr;
+    return PackageLayer::create();
 }
 
 KTNode* createActivities() {
-    return nullptr;
+    return ActiveLayer::create();
 }
 
-void openActivityLottery(KTNode*) {}
+void openActivityLottery(KTNode* activities) {
+    if (auto* active = dynamic_cast<ActiveLayer*>(activities))
+        active->openActivity(0);
+}
 
 } // namespace ScreenLinks

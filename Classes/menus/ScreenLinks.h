@@ -23,6 +23,9 @@ kite::KTScene* cutScene();
 
 // The hero shown on the ready screen (role index 0): an armature with "ready01" and "ready03".
 kite::extension::KTArmature* createReadyHero();
+// Puts the default dress on that hero (arms, hands, trousers and legs too), then the clothes of
+// the type unless it is the default 0.
+void dressReadyHero(kite::extension::KTArmature* hero, int clothType);
 // The run's singletons the opening scene creates ahead of the first run.
 void createRunSingletons();
 

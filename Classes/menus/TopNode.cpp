@@ -19,6 +19,7 @@
 #include "kite/actions/KTRotateTo.h"
 #include "kite/actions/KTSequence.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/labels/KTLabelAtlas.h"
 #include "kite/labels/KTLabelTTF.h"
 #include "kite/menus/KTMenu.h"
@@ -86,13 +87,7 @@ TopNode::~TopNode() {
 }
 
 TopNode* TopNode::create() {
-    auto* bar = new TopNode();
-    if (!bar->init()) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return ktCreate<TopNode>();
 }
 
 bool TopNode::init() {

@@ -80,14 +80,18 @@ TEST_F(HeadlessRunTest, TheGameStartsOnItsOpeningScene) {
     ASSERT_EQ(run.status, 0) << run.output;
     Image image;
     ASSERT_TRUE(readPNG(png, image));
-    // The logo on white: white in the corners, the logo's colour in the middle.
+    // The logo on white: white in the corners, the logo's colours across the middle row.
     for (const unsigned char* corner : {image.at(3, 3), image.at(1132, 636)}) {
         EXPECT_EQ(corner[0], 255);
         EXPECT_EQ(corner[1], 255);
         EXPECT_EQ(corner[2], 255);
     }
-    const unsigned char* middle = image.at(568, 320);
-    EXPECT_FALSE(middle[0] == 255 && middle[1] == 255 && middle[2] == 255);
+    int coloured = 0;
+    for (unsigned x = 300; x < 840; ++x) {
+        const unsigned char* p = image.at(x, 320);
+        coloured += p[0] == 255 && p[1] == 255 && p[2] == 255 ? 0 : 1;
+    }
+    EXPECT_GT(coloured, 100);
 }
 
 TEST_F(HeadlessRunTest, RunOptionShowsTheHeadsUpDisplayOverTheRun) {

@@ -102,6 +102,8 @@ TEST_F(OpeningTest, TitleStartsOncePastFrame44AndTheTouchLeadsToTheCutSceneOnAFr
         frames(1);
     ASSERT_TRUE(menu->getTipLabel()->isVisible());
     EXPECT_TRUE(menu->isDailyLogDone());
+    // A fresh save has the first day's reward due: its dialog opened past frame 79.
+    EXPECT_TRUE(closeDailyLog(menu));
     tap(menu);
     seconds(0.9f);
     EXPECT_EQ(s_storyScene, nullptr);
@@ -129,6 +131,9 @@ TEST_F(OpeningTest, WithTheCutSceneSeenTheTouchGoesStraightToTheReadyScreen) {
     tap(menu);
     EXPECT_TRUE(menu->isDailyLogDone());
     seconds(1.5f);
+    EXPECT_EQ(running<MainMenuLayer>(), menu);
+    // The reward's dialog took the touches until it was closed.
+    EXPECT_TRUE(closeDailyLog(menu));
     EXPECT_EQ(running<MainMenuLayer>(), menu);
     // The next touch leaves, straight to the ready screen, without a transition.
     tap(menu);

@@ -3,14 +3,17 @@
 #include "menus/ScreenTestSupport.h"
 
 #include "Classes/data/TaskManager.h"
+#include "Classes/menus/CoinTicketShopLayer.h"
 #include "Classes/menus/MainMenuLayer.h"
 #include "Classes/menus/PromoteLayer.h"
 #include "Classes/menus/ReadyLayer.h"
+#include "Classes/menus/TipLayer.h"
 #include "Classes/menus/TopNode.h"
 #include "extensions/editor/Armature/KTArmature.h"
 #include "extensions/editor/Armature/animation/KTArmatureAnimation.h"
 #include "extensions/nineslice/KTScale9Sprite.h"
 #include "kite/menus/KTMenuItemImage.h"
+#include "kite/menus/KTMenuItemLabel.h"
 #include "kite/sprites/KTSprite.h"
 #include "kite/textures/KTTexture2D.h"
 
@@ -87,14 +90,24 @@ TEST_F(ReadyScreenTest, BackKeyGoesToTheMainMenuFromTheBoostViewButNotWhileAPurc
     tap(ready->getStartItem());
     seconds(0.4f);
     ASSERT_TRUE(ready->getIsPromoteShown());
-    DataCenter* dc = DataCenter::getInstance();
-    dc->setPayProductIndex(0);
-    dc->setIsPayBusy(true);
+    // A restore asked from the top bar: its wait box is up until the store answers.
+    ready->getTopBar()->restoreCallback(nullptr);
+    frames(1);
+    ASSERT_TRUE(TipLayer::isPurchaseWaiting());
     pressBack();
-    seconds(1.0f);
+    frame();
+    frame();
     EXPECT_EQ(running<ReadyLayer>(), ready);
-    // The store answered: the key works again, at once and only once.
-    dc->setIsPayBusy(false);
+    // The store answered and the box was closed: the key works again, at once and only once.
+    TipLayer* wait = nullptr;
+    for (unsigned i = 0; i < ready->getTopBar()->getChildrenCount() && !wait; ++i)
+        wait = dynamic_cast<TipLayer*>(ready->getTopBar()->getChildren()->objectAtIndex(i));
+    ASSERT_NE(wait, nullptr);
+    for (int i = 0; i < 600 && !wait->getWaitOkItem()->isVisible(); ++i)
+        frames(1);
+    seconds(0.3f);
+    tap(wait->getWaitOkItem());
+    ASSERT_FALSE(TipLayer::isPurchaseWaiting());
     pressBack();
     pressBack();
     seconds(1.0f);
@@ -168,11 +181,27 @@ TEST_F(ReadyScreenTest, MessagesAreHandledNextFrameInOrderAndUnknownOnesDropped)
     frames(1);
     EXPECT_EQ(queue->size(), 0);
     EXPECT_FALSE(ready->getIsPromoteShown());
-    // A sub-screen that cannot be opened leaves the view in place.
-    ReadyLayer::postMessage(6);
+}
+
+TEST_F(ReadyScreenTest, TheCoinShopOpensOverTheSlidAwayViewAndClosingItBringsTheViewBack) {
+    tap(ready->getTopBar()->getGoldAddItem());
     seconds(0.5f);
+    CoinTicketShopLayer* shop = nullptr;
+    for (unsigned i = 0; i < ready->getChildrenCount() && !shop; ++i)
+        shop = dynamic_cast<CoinTicketShopLayer*>(ready->getChildren()->objectAtIndex(i));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getZOrder(), 20);
+    EXPECT_EQ(DataCenter::getInstance()->getCoinShopOpener(), 0);
+    EXPECT_FALSE(ready->getStartItem()->isVisible());
+    EXPECT_FLOAT_EQ(ready->getContentNode()->getPositionX(), 800.0f);
+    EXPECT_FLOAT_EQ(ready->getTopBar()->getPositionY(), 480.0f);
+
+    shop->onClose(nullptr);
+    seconds(1.0f);
     EXPECT_TRUE(ready->getStartItem()->isVisible());
     EXPECT_FLOAT_EQ(ready->getContentNode()->getPositionX(), 0.0f);
+    EXPECT_FLOAT_EQ(ready->getTopBar()->getPositionY(), 0.0f);
+    EXPECT_EQ(missingResourceLines(), 0) << logSoFar();
 }
 
 } // namespace

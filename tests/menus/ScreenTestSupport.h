@@ -11,6 +11,7 @@
 
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/Store.h"
+#include "Classes/menus/DailyLogLayer.h"
 #include "Classes/menus/ReadyLayer.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/Message.h"
@@ -23,6 +24,7 @@
 
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"
+#include "kite/menus/KTMenuItemImage.h"
 #include "kite/input/KTKeypadDispatcher.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/support/KTUserDefault.h"
@@ -160,6 +162,19 @@ protected:
         // A timer fires from its second frame on: the message step is live after two.
         frames(2);
         return ready;
+    }
+    // Collects the day's reward when the daily log dialog is open on the node; false when not.
+    bool closeDailyLog(kite::KTNode* parent) {
+        for (unsigned i = 0; i < parent->getChildrenCount(); ++i) {
+            if (auto* daily =
+                    dynamic_cast<DailyLogLayer*>(parent->getChildren()->objectAtIndex(i))) {
+                seconds(0.2f);
+                tap(daily->getAcquireItem());
+                seconds(0.5f);
+                return true;
+            }
+        }
+        return false;
     }
     UserDomain& user() { return DataCenter::getInstance()->getUserDomain(); }
 

@@ -45,6 +45,8 @@ protected:
         for (int i = 0; i < 900 && !menu->getTipLabel()->isVisible(); ++i)
             frames(1);
         EXPECT_TRUE(menu->getTipLabel()->isVisible());
+        // The day's reward, when due, is collected first.
+        closeDailyLog(menu);
         tap(menu->getTipLabel());
         return waitFor<ReadyLayer>();
     }
