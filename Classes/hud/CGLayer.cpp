@@ -6,6 +6,7 @@
 #include "Classes/toolkit/GameTools.h"
 #include "extensions/editor/Armature/KTArmature.h"
 #include "extensions/editor/Armature/animation/KTArmatureAnimation.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/nodes/KTScene.h"
 
@@ -13,12 +14,10 @@ using namespace kite;
 using kite::extension::KTArmature;
 
 KTScene* CGLayer::scene() {
-    auto* layer = new CGLayer();
-    if (!layer->init()) {
-        delete layer;
+    CGLayer* layer = ktCreate<CGLayer>();
+    if (!layer) {
         return nullptr;
     }
-    layer->autorelease();
     KTScene* scene = KTScene::create();
     scene->addChild(layer);
     return scene;

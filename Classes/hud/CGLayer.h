@@ -18,6 +18,7 @@ public:
     static constexpr int cgKeyFrames[kStepCount] = {65, 120, 185, 235, 275, 367};
 
     static kite::KTScene* scene();
+    CGLayer() = default;
     ~CGLayer() override;
     bool init() override;
     bool ktTouchBegan(kite::KTTouch* touch, kite::KTEvent* event) override;
@@ -32,8 +33,6 @@ public:
     kite::extension::KTArmature* getArmature() const { return armature; }
 
 private:
-    CGLayer() = default;
-
     kite::KTNode* rootNode = nullptr;
     int stepIndex = 0;
     kite::extension::KTArmature* armature = nullptr;

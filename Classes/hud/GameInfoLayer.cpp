@@ -2,17 +2,12 @@
 
 #include "Classes/data/DataCenter.h"
 #include "Classes/toolkit/GameTools.h"
+#include "kite/base/KTCreator.h"
 
 using namespace kite;
 
 GameInfoLayer* GameInfoLayer::create() {
-    auto* layer = new GameInfoLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ktCreate<GameInfoLayer>();
 }
 
 GameInfoLayer::GameInfoLayer() {

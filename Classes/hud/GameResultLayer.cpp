@@ -32,6 +32,7 @@
 #include "kite/actions/KTSequence.h"
 #include "kite/actions/KTSpawn.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/director/KTDirector.h"
 #include "kite/draw/KTProgressTimer.h"
@@ -88,18 +89,15 @@ float taskPercent(const TaskDomain& task) {
 
 } // namespace
 
-GameResultLayer::GameResultLayer(int type) : DialogLayer(true), resultType(type) {}
+GameResultLayer::GameResultLayer() : DialogLayer(true) {}
 
 GameResultLayer::~GameResultLayer() = default;
 
 GameResultLayer* GameResultLayer::create(int resultType) {
-    auto* layer = new GameResultLayer(resultType);
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ktCreateWith<GameResultLayer>([resultType](GameResultLayer* layer) {
+        layer->resultType = resultType;
+        return layer->init();
+    });
 }
 
 bool GameResultLayer::init() {

@@ -28,6 +28,7 @@ public:
     static constexpr int kForbidTag = 567;
 
     static GameResultLayer* create(int resultType);
+    GameResultLayer();
     ~GameResultLayer() override;
     bool init() override;
 
@@ -55,8 +56,6 @@ public:
     kite::KTSprite* getRightPig() const { return rightPig; }
 
 private:
-    explicit GameResultLayer(int type);
-
     kite::extension::KTScale9Sprite* makeBoard(float width, float height);
     void buildResult(kite::extension::KTScale9Sprite* board);
     void buildPause(kite::extension::KTScale9Sprite* board);
@@ -65,7 +64,7 @@ private:
     void addFireworks();
     static void setForbidMark(kite::KTNode* item, bool shown);
 
-    int resultType;
+    int resultType = GameResult_Pause;
     kite::KTNode* rootNode = nullptr;
     kite::KTMenuItemImage* musicItem = nullptr;
     kite::KTMenuItemImage* soundItem = nullptr;

@@ -11,6 +11,7 @@
 #include "kite/actions/KTScaleTo.h"
 #include "kite/actions/KTSequence.h"
 #include "kite/actions/KTSpawn.h"
+#include "kite/base/KTCreator.h"
 #include "kite/draw/KTProgressTimer.h"
 #include "kite/sprites/KTSprite.h"
 
@@ -18,13 +19,8 @@ using namespace kite;
 
 ItemTimerNode* ItemTimerNode::create(const char* flashFile, const char* ringFile,
                                      const char* iconFile) {
-    auto* node = new ItemTimerNode();
-    if (!node->initWithFiles(flashFile, ringFile, iconFile)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return ktCreateWith<ItemTimerNode>(
+        [&](ItemTimerNode* node) { return node->initWithFiles(flashFile, ringFile, iconFile); });
 }
 
 ItemTimerNode::~ItemTimerNode() = default;

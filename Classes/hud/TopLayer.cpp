@@ -25,6 +25,7 @@
 #include "extensions/editor/widgets/UIButton.h"
 #include "extensions/editor/widgets/UITouchGroup.h"
 #include "kite/actions/KTBezierTo.h"
+#include "kite/base/KTCreator.h"
 #include "kite/actions/KTCallFunc.h"
 #include "kite/actions/KTCallFuncN.h"
 #include "kite/actions/KTDelayTime.h"
@@ -76,13 +77,7 @@ constexpr TimerLook kTimerLooks[3] = {{"icobg_lodestone.png", "ico_lodestone.png
 } // namespace
 
 TopLayer* TopLayer::create() {
-    auto* layer = new TopLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ktCreate<TopLayer>();
 }
 
 TopLayer::TopLayer() {

@@ -3,6 +3,7 @@
 #include "Classes/data/TutorialQueries.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/ResourceUtil.h"
+#include "kite/base/KTCreator.h"
 #include "kite/draw/KTClippingNode.h"
 #include "kite/input/KTTouch.h"
 #include "kite/nodes/KTLayerColor.h"
@@ -15,13 +16,7 @@ TeachMaskLayer::TeachMaskLayer() : DialogLayer(true) {}
 TeachMaskLayer::~TeachMaskLayer() = default;
 
 TeachMaskLayer* TeachMaskLayer::create() {
-    auto* layer = new TeachMaskLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ktCreate<TeachMaskLayer>();
 }
 
 bool TeachMaskLayer::init() {

@@ -16,6 +16,7 @@ public:
 
     static TeachMaskLayer* create();
 
+    TeachMaskLayer();
     ~TeachMaskLayer() override;
     bool init() override;
     void onEnter() override;
@@ -31,8 +32,6 @@ public:
     kite::KTNode* getStencil();
 
 private:
-    TeachMaskLayer();
-
     bool isHoleTouched = false;
     kite::KTClippingNode* clipper = nullptr;
     kite::KTLayerColor* shade = nullptr;

@@ -17,6 +17,7 @@
 #include "kite/actions/KTSequence.h"
 #include "kite/actions/KTSkewTo.h"
 #include "kite/actions/KTSpawn.h"
+#include "kite/base/KTCreator.h"
 #include "kite/sprites/KTAnimation.h"
 #include "kite/sprites/KTSprite.h"
 
@@ -95,18 +96,15 @@ KTSprite* dressPanel(KTScale9Sprite* panel, const TipLook& look, bool withFinger
 
 } // namespace
 
-TeachTipLayer::TeachTipLayer(int tipNumber) : DialogLayer(true), tipType(tipNumber) {}
+TeachTipLayer::TeachTipLayer() : DialogLayer(true) {}
 
 TeachTipLayer::~TeachTipLayer() = default;
 
 TeachTipLayer* TeachTipLayer::create(int tipNumber) {
-    auto* layer = new TeachTipLayer(tipNumber);
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return ktCreateWith<TeachTipLayer>([tipNumber](TeachTipLayer* layer) {
+        layer->tipType = tipNumber;
+        return layer->init();
+    });
 }
 
 bool TeachTipLayer::init() {

@@ -20,6 +20,7 @@ public:
     // The finger alternating its two pictures every 0.3 s for ever.
     static kite::KTSprite* createFinger();
 
+    TeachTipLayer();
     ~TeachTipLayer() override;
     bool init() override;
     bool ktTouchBegan(kite::KTTouch* touch, kite::KTEvent* event) override;
@@ -31,8 +32,6 @@ public:
     kite::extension::KTScale9Sprite* getPanel() const { return panel; }
 
 private:
-    explicit TeachTipLayer(int tipNumber);
-
     kite::extension::KTScale9Sprite* panel = nullptr;
     kite::KTSprite* tipSprite = nullptr;
     kite::KTSprite* finger = nullptr;
