@@ -41,7 +41,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
 
-    KTScene* scene = m_showDemo               ? KiteDemoLayer::scene()
+    KTScene* scene = m_showDemo              ? KiteDemoLayer::scene()
                      : m_startScreen.empty() ? OpenGameLayer::scene()
                                              : createNamedScreen(m_startScreen);
     if (!scene) {
