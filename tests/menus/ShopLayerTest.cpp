@@ -5,6 +5,9 @@
 #include "Classes/menus/ShopLayer.h"
 #include "Classes/toolkit/ResourceUtil.h"
 #include "extensions/scrollview/KTScrollView.h"
+#include "kite/base/KTSet.h"
+#include "kite/input/KTTouch.h"
+#include "kite/input/KTTouchDispatcher.h"
 #include "kite/labels/KTLabelTTF.h"
 #include "kite/menus/KTMenuItemImage.h"
 #include "kite/menus/KTMenuItemSprite.h"
@@ -263,6 +266,48 @@ TEST_F(ShopLayerTest, ACoinPackBoughtHereIsHandedOverOnce) {
     shopLayer->onBuy(shopLayer->getBuyItem());
     frames(4 * SimulatedStore::kAnswerDelayFrames);
     EXPECT_EQ(user().getGoldCount(), coins + pack.rewardValue);
+}
+
+// Real touches: the hidden list takes none, and a drag that scrolls a list presses nothing.
+TEST_F(ShopLayerTest, TouchesReachOnlyTheShownListAndADragPressesNothing) {
+    startUp();
+    ShopLayer* shopLayer = open();
+    run(0.6f, 1.0f / 60);
+    KTTouch* touch = new KTTouch();
+    KTSet* touches = new KTSet();
+    touches->addObject(touch);
+    auto send = [&](int phase, const KTPoint& at) {
+        touch->setTouchInfo(0, at.x, 480 - at.y);
+        KTTouchDispatcher* d = director->getTouchDispatcher();
+        if (phase == 0)
+            d->touchesBegan(touches, nullptr);
+        else if (phase == 1)
+            d->touchesMoved(touches, nullptr);
+        else
+            d->touchesEnded(touches, nullptr);
+    };
+    auto centre = [](KTArray* cells, unsigned int i) {
+        auto* cell = static_cast<KTNode*>(cells->objectAtIndex(i));
+        const KTSize size = cell->getContentSize();
+        return cell->convertToWorldSpace(KTPoint(size.width / 2, size.height / 2));
+    };
+    const KTPoint hidden = centre(shopLayer->getClothesCells(), 0);
+    send(0, hidden);
+    send(2, hidden);
+    EXPECT_EQ(shopLayer->getSelectedClothesId(), -1);
+
+    const KTPoint cell = centre(shopLayer->getPropCells(), 2);
+    send(0, cell);
+    send(2, cell);
+    EXPECT_EQ(shopLayer->getSelectedPropId(), shop()->propGoodsIds[2]);
+
+    const KTPoint other = centre(shopLayer->getPropCells(), 1);
+    send(0, other);
+    send(1, other + KTPoint(0, 40));
+    send(2, other + KTPoint(0, 40));
+    EXPECT_EQ(shopLayer->getSelectedPropId(), shop()->propGoodsIds[2]);
+    touches->release();
+    touch->release();
 }
 
 TEST_F(ShopLayerTest, TheShopkeepersLoop) {
