@@ -5,9 +5,6 @@
 #include "Classes/menus/ShopLayer.h"
 #include "Classes/toolkit/ResourceUtil.h"
 #include "extensions/scrollview/KTScrollView.h"
-#include "kite/base/KTSet.h"
-#include "kite/input/KTTouch.h"
-#include "kite/input/KTTouchDispatcher.h"
 #include "kite/labels/KTLabelTTF.h"
 #include "kite/menus/KTMenuItemImage.h"
 #include "kite/menus/KTMenuItemSprite.h"
@@ -268,46 +265,29 @@ TEST_F(ShopLayerTest, ACoinPackBoughtHereIsHandedOverOnce) {
     EXPECT_EQ(user().getGoldCount(), coins + pack.rewardValue);
 }
 
-// Real touches: the hidden list takes none, and a drag that scrolls a list presses nothing.
-TEST_F(ShopLayerTest, TouchesReachOnlyTheShownListAndADragPressesNothing) {
-    startUp();
-    ShopLayer* shopLayer = open();
-    run(0.6f, 1.0f / 60);
-    KTTouch* touch = new KTTouch();
-    KTSet* touches = new KTSet();
-    touches->addObject(touch);
-    auto send = [&](int phase, const KTPoint& at) {
-        touch->setTouchInfo(0, at.x, 480 - at.y);
-        KTTouchDispatcher* d = director->getTouchDispatcher();
-        if (phase == 0)
-            d->touchesBegan(touches, nullptr);
-        else if (phase == 1)
-            d->touchesMoved(touches, nullptr);
-        else
-            d->touchesEnded(touches, nullptr);
+// Real touches, on the menus' fixture: the hidden list takes none, and a drag that scrolls a
+// list presses nothing.
+class ShopTouchTest : public menustest::MenusTest {};
+
+TEST_F(ShopTouchTest, TouchesReachOnlyTheShownListAndADragPressesNothing) {
+    DataCenter::getInstance()->setShopMode(0);
+    ShopLayer* shopLayer = ShopLayer::create();
+    scene->addChild(shopLayer);
+    run(0.6f);
+    auto cell = [](KTArray* cells, unsigned int i) {
+        return centreOf(static_cast<KTNode*>(cells->objectAtIndex(i)));
     };
-    auto centre = [](KTArray* cells, unsigned int i) {
-        auto* cell = static_cast<KTNode*>(cells->objectAtIndex(i));
-        const KTSize size = cell->getContentSize();
-        return cell->convertToWorldSpace(KTPoint(size.width / 2, size.height / 2));
-    };
-    const KTPoint hidden = centre(shopLayer->getClothesCells(), 0);
-    send(0, hidden);
-    send(2, hidden);
+    tap(cell(shopLayer->getClothesCells(), 0));
     EXPECT_EQ(shopLayer->getSelectedClothesId(), -1);
 
-    const KTPoint cell = centre(shopLayer->getPropCells(), 2);
-    send(0, cell);
-    send(2, cell);
-    EXPECT_EQ(shopLayer->getSelectedPropId(), shop()->propGoodsIds[2]);
+    tap(cell(shopLayer->getPropCells(), 2));
+    EXPECT_EQ(shopLayer->getSelectedPropId(), ShopManager::getInstance()->propGoodsIds[2]);
 
-    const KTPoint other = centre(shopLayer->getPropCells(), 1);
-    send(0, other);
-    send(1, other + KTPoint(0, 40));
-    send(2, other + KTPoint(0, 40));
-    EXPECT_EQ(shopLayer->getSelectedPropId(), shop()->propGoodsIds[2]);
-    touches->release();
-    touch->release();
+    const KTPoint other = cell(shopLayer->getPropCells(), 1);
+    send(0, other.x, other.y);
+    send(1, other.x, other.y + 40);
+    send(2, other.x, other.y + 40);
+    EXPECT_EQ(shopLayer->getSelectedPropId(), ShopManager::getInstance()->propGoodsIds[2]);
 }
 
 TEST_F(ShopLayerTest, TheShopkeepersLoop) {
