@@ -30,6 +30,7 @@
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTString.h"
 #include "kite/nodes/KTLayerColor.h"
+#include "kite/nodes/KTLayerGradient.h"
 #include "kite/sprites/KTSprite.h"
 #include "kite/sprites/KTSpriteFrame.h"
 
@@ -293,4 +294,261 @@ TEST_F(UIFileTest, Version0300TreeWithOptionsTexturesAndTimeline) {
     track->updateToTime(0.25f);
     EXPECT_NEAR(play->getPosition().x, 50, 1e-3);
     EXPECT_NEAR(play->getPosition().y, 25, 1e-3);
+}
+
+TEST_F(UIFileTest, Version0250TreeWithMergedAndPlainImages) {
+    // No version: the older reader; the root has no size of its own and takes the design size.
+    writeText(path("ui/old.json"), R"({
+  "textures": ["two.plist"], "designWidth": 400, "designHeight": 240,
+  "widgetTree": {"classname": "Panel", "options": {
+      "backGroundImage": "img/panel.png", "colorType": 2, "bgStartColorR": 9},
+    "children": [
+      {"classname": "Button", "options": {
+         "name": "merged", "useMergedTexture": true, "normal": "red.png", "x": 12, "y": 34,
+         "scale9Enable": true, "scale9Width": 80, "colorR": 256, "text": "Old"}},
+      {"classname": "TextButton", "options": {"name": "file", "normal": "img/btn.png"}},
+      {"classname": "ImageView", "options": {
+         "name": "nine", "fileName": "img/btn.png", "scale9Enable": true,
+         "scale9Width": 64, "scale9Height": 32, "capInsetsWidth": 10}},
+      {"classname": "Label", "options": {"text": "plain", "anchorPointY": 0}},
+      {"classname": "TextField", "options": {
+         "name": "field", "maxLengthEnable": true, "maxLength": 5, "text": "abc"}},
+      {"classname": "LoadingBar", "options": {
+         "name": "bar", "texture": "img/btn.png", "percent": 70}},
+      {"classname": "DragPanel", "options": {
+         "name": "drag", "direction": 2.9, "clipAble": true, "innerWidth": 500}},
+      {"classname": "Layout", "options": {"name": "newName"}},
+      {"classname": "ListView", "options": {"name": "newList"}}
+    ]}
+})");
+    std::string out;
+    Widget* root = load("ui/old.json", &out);
+    ASSERT_NE(root, nullptr) << out;
+    EXPECT_EQ(designSize("ui/old.json"), "{400.000000,240.000000}");
+    auto* panel = dynamic_cast<Layout*>(root);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getSize().width, 400);
+    EXPECT_EQ(panel->getSize().height, 240);
+    EXPECT_STREQ(panel->getName(), "default");
+    EXPECT_EQ(spriteTexture(panel->getBackGroundImage()), fileTexture("ui/img/panel.png"));
+    EXPECT_EQ(panel->getBackGroundColorType(), LAYOUT_COLOR_GRADIENT);
+    EXPECT_EQ(panel->getGradientRender()->getStartColor().r, 9);
+    EXPECT_EQ(panel->getGradientRender()->getOpacity(), 0); // no "bgColorOpacity"
+    // "Layout" and "ListView" are no class names of this version.
+    EXPECT_EQ(root->getChildrenCount(), 7u);
+    EXPECT_NE(out.find("Unknown widget class[Layout]"), std::string::npos) << out;
+
+    auto* merged = child<Button>(root, "merged");
+    ASSERT_NE(merged, nullptr);
+    auto* mergedNine = dynamic_cast<KTScale9Sprite*>(merged->getNormalRenderer());
+    ASSERT_NE(mergedNine, nullptr); // a nine-slice of the sheet's frame
+    EXPECT_EQ(merged->getPosition().x, 12);
+    EXPECT_EQ(merged->getPosition().y, 34);
+    EXPECT_EQ(merged->getSize().width, 0); // "scale9Height" missing: the size stays
+    EXPECT_EQ(merged->getColor().r, 0);    // 256 cut to its low byte
+    EXPECT_STREQ(merged->getTitleText(), "Old");
+    EXPECT_EQ(merged->getTitleColor().g, 255);
+    auto* file = child<Button>(root, "file");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(spriteTexture(file->getNormalRenderer()), fileTexture("ui/img/btn.png"));
+    EXPECT_EQ(file->getAnchorPoint().x, 0.5f);
+
+    auto* nine = child<ImageView>(root, "nine");
+    ASSERT_NE(nine, nullptr);
+    ASSERT_NE(dynamic_cast<KTScale9Sprite*>(nine->getVirtualRenderer()), nullptr);
+    EXPECT_EQ(nine->getSize().width, 64);
+    EXPECT_EQ(nine->getSize().height, 32);
+    EXPECT_EQ(dynamic_cast<KTScale9Sprite*>(nine->getVirtualRenderer())->getCapInsets().size.width,
+              10);
+
+    auto* label = child<Label>(root, "default");
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->getStringValue(), "plain");
+    EXPECT_EQ(label->getAnchorPoint().y, 0);
+    auto* field = child<TextField>(root, "field");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isMaxLengthEnabled());
+    EXPECT_EQ(field->getMaxLength(), 5);
+    EXPECT_STREQ(field->getStringValue(), "abc");
+    auto* bar = child<LoadingBar>(root, "bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getPercent(), 70);
+    auto* drag = child<ScrollView>(root, "drag");
+    ASSERT_NE(drag, nullptr); // "DragPanel" is a scroll view
+    EXPECT_EQ(drag->getDirection(), 2);
+    EXPECT_EQ(drag->getInnerContainerSize().width, 500);
+}
+
+TEST_F(UIFileTest, VersionNumbersChooseTheReader) {
+    GUIReader* reader = GUIReader::getInstance();
+    const struct {
+        const char* text;
+        int number;
+    } cases[] = {
+        {"1.0.0", 0},
+        {"1.2.0.0", 1200},
+        {"0.2.5.0", 250},
+        {"0.2.4.0", 240},
+        {"0.3.10.0", 400},
+        {"1.2", 0},
+        {"1234567", 1234567 * 1000},
+        {"99999999999.9.9.9", 2147483647},
+        {"a.b.c.d.e", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reader->getVersionNumber(c.text), c.number) << c.text;
+    EXPECT_EQ(reader->getVersionNumber(nullptr), 0);
+
+    // "Panel" reads the same in both versions, but only the newer one knows "Layout".
+    const char* const tree = R"(, "designWidth": 10, "designHeight": 10,
+        "widgetTree": {"classname": "Layout", "options": {"name": "x"}}})";
+    for (const char* version : {"0.2.5.0", "0.2.4.0"}) {
+        writeText(path("v.json"), std::string(R"({"version": ")") + version + "\"" + tree);
+        Widget* widget = load("v.json");
+        EXPECT_EQ(widget != nullptr, std::string(version) == "0.2.5.0") << version;
+    }
+    // A file at the top of the resource folder leaves its own folder.
+    EXPECT_EQ(reader->getFilePath(), m_root);
+}
+
+TEST_F(UIFileTest, BrokenFilesGiveNullWithALine) {
+    writeText(path("empty.json"), "");
+    writeText(path("nul.json"), std::string("\0{}", 3));
+    writeText(path("broken.json"), R"({"widgetTree": {)");
+    writeText(path("array.json"), R"([1, 2])");
+    writeText(path("notree.json"), R"({"version": "1.2.0.0", "widgetTree": 3})");
+    writeText(path("unknown.json"), R"({"version": "1.2.0.0", "widgetTree": {"classname": "X"}})");
+    writeText(path("wrongtypes.json"), R"({"version": 12, "textures": "two.plist",
+        "designWidth": "wide", "widgetTree": {"classname": "Panel", "options": [],
+        "children": {"classname": "Label"}}})");
+    const struct {
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {"missing.json", "read json file[missing.json] error!"},
+        {"empty.json", "read json file[empty.json] error!"},
+        {"nul.json", "read json file[nul.json] error!"},
+        {"broken.json", "json file[broken.json] is no JSON object!"},
+        {"array.json", "json file[array.json] is no JSON object!"},
+        {"notree.json", "UI file[notree.json] has no widget tree!"},
+        {"unknown.json", "UI file[unknown.json] gives no root widget!"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(load(c.file, &out), nullptr) << c.file;
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    }
+    EXPECT_EQ(load(nullptr), nullptr);
+
+    // Values of the wrong type read as their defaults: the window size is recorded, the root
+    // takes no size, and a non-array "children" holds none.
+    std::string out;
+    Widget* root = load("wrongtypes.json", &out);
+    ASSERT_NE(root, nullptr) << out;
+    EXPECT_NE(out.find("Read design size error!"), std::string::npos);
+    EXPECT_EQ(designSize("wrongtypes.json"), "{800.000000,480.000000}");
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    EXPECT_EQ(root->getSize().width, 0);
+}
+
+TEST_F(UIFileTest, DeepTreesStopAtTheDepthLimit) {
+    std::string tree = R"({"classname": "Panel", "options": {"name": "leaf"}})";
+    for (int i = 0; i < 100; ++i)
+        tree = R"({"classname": "Panel", "children": [)" + tree + "]}";
+    writeText(path("deep.json"),
+              R"({"version": "1.2.0.0", "designWidth": 1, "designHeight": 1, "widgetTree": )" +
+                  tree + "}");
+    std::string out;
+    Widget* root = load("deep.json", &out);
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(out.find("deeper than"), std::string::npos);
+    EXPECT_EQ(root->getChildByName("leaf"), nullptr);
+}
+
+namespace {
+
+// A custom widget class registered by name, whose "customProperty" text is read by a callback.
+class StarPanel : public Layout {
+public:
+    static KTObject* createInstance() { return createWidget<StarPanel>(); }
+    int stars = 0;
+};
+
+class Plain : public Widget {
+public:
+    static KTObject* createInstance() { return createWidget<Plain>(); }
+};
+
+class StarParser : public KTObject {
+public:
+    void parse(const std::string& className, KTObject* widget, const rapidjson::Value& custom) {
+        calls.push_back(className);
+        if (auto* star = dynamic_cast<StarPanel*>(widget);
+            star && custom.IsObject() && custom.HasMember("stars") && custom["stars"].IsInt())
+            star->stars = custom["stars"].GetInt();
+    }
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST_F(UIFileTest, CustomWidgetClassesAreMadeByName) {
+    auto* parser = new StarParser();
+    GUIReader::getInstance()->registerTypeAndCallBack("StarPanel", &StarPanel::createInstance,
+                                                      parser, parseselector(StarParser::parse));
+    ObjectFactory::TInfo plain;
+    plain.className = "PlainWidget";
+    plain.createFunc = &Plain::createInstance;
+    ObjectFactory::getInstance()->registerType(plain);
+
+    writeText(path("custom.json"), R"({"version": "1.2.0.0", "designWidth": 10,
+      "designHeight": 10, "widgetTree": {"classname": "StarPanel", "options": {
+        "name": "stars", "width": 60, "height": 30, "bgColorR": 1, "colorType": 1,
+        "customProperty": "{\"stars\": 3}"},
+      "children": [{"classname": "PlainWidget", "options": {"name": "plain", "x": 5,
+                    "customProperty": "not json"}}]}})");
+    std::string out;
+    Widget* root = load("custom.json", &out);
+    auto* star = dynamic_cast<StarPanel*>(root);
+    ASSERT_NE(star, nullptr) << out;
+    // Read as the layout it derives from, then by its own callback.
+    EXPECT_EQ(star->getSize().width, 60);
+    EXPECT_EQ(star->getBackGroundColorType(), LAYOUT_COLOR_SOLID);
+    EXPECT_EQ(star->stars, 3);
+    Widget* plainWidget = root->getChildByName("plain");
+    ASSERT_NE(dynamic_cast<Plain*>(plainWidget), nullptr);
+    EXPECT_EQ(plainWidget->getPosition().x, 5);
+    EXPECT_EQ(plainWidget->getAnchorPoint().x, 0.5f);
+    EXPECT_EQ(parser->calls, std::vector<std::string>{"StarPanel"});
+    parser->release(); // the loader keeps its own reference
+}
+
+TEST_F(UIFileTest, RenderComponentShowsAUIFileInATouchGroup) {
+    writeText(path("ui/screen.json"), kScreen0300);
+    rapidjson::Document record;
+    record.Parse(R"({"classname": "GUIComponent", "name": "hud",
+                     "fileData": {"path": "ui/screen.json", "resourceType": 0}})");
+    auto* com = dynamic_cast<KTComRender*>(ObjectFactory::getInstance()->createGUI("KTComRender"));
+    ASSERT_NE(com, nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(com->serialize(&record));
+    testing::internal::GetCapturedStdout();
+    auto* group = dynamic_cast<TouchGroup*>(com->getNode());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->getRootWidget()->getChildrenCount(), 1u);
+    EXPECT_NE(group->getRootWidget()->getChildByName("root"), nullptr);
+
+    // A file that gives no widget gives no node.
+    KTComRender* other = KTComRender::create();
+    record.Parse(R"({"classname": "GUIComponent",
+                     "fileData": {"path": "none.json", "resourceType": 0}})");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(other->serialize(&record));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(other->getNode(), nullptr);
+
+    for (const char* name : {"KTComAttribute", "KTComAudio", "KTComController"})
+        EXPECT_NE(dynamic_cast<KTComponent*>(ObjectFactory::getInstance()->createGUI(name)),
+                  nullptr)
+            << name;
 }
