@@ -159,10 +159,8 @@ Widget* GUIReader::createWidgetFromFile(const char* fileName) {
     data->release();
     delete[] bytes;
 
-    // Iterative parsing: the same documents as the default, without recursion on deep nesting.
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!JsonDictHelper::parse(doc, text.c_str(), text.size()) || !doc.IsObject()) {
         printf("json file[%s] is no JSON object!\n", fileName);
         return nullptr;
     }

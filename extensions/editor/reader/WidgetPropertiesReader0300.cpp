@@ -1,6 +1,7 @@
 #include "extensions/editor/reader/WidgetPropertiesReader0300.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "extensions/editor/JsonDictHelper.h"
 #include "extensions/editor/reader/GUIReader.h"
@@ -102,8 +103,8 @@ Widget* WidgetPropertiesReader0300::buildEntry(const rapidjson::Value& entry) {
             applyReaderProperties(base, widget, options);
         // An absent text is an empty document.
         rapidjson::Document custom;
-        custom.Parse<rapidjson::kParseIterativeFlag>(
-            json->getStringValue(options, "customProperty", ""));
+        const char* text = json->getStringValue(options, "customProperty", "");
+        JsonDictHelper::parse(custom, text, std::strlen(text));
         applyCustomProperties(className, widget, custom);
     }
 
