@@ -8,6 +8,7 @@
 #include "extensions/editor/Components/KTComRender.h"
 #include "extensions/editor/reader/GUIReader.h"
 #include "extensions/editor/reader/ObjectFactory.h"
+#include "extensions/editor/reader/WidgetReaderProtocol.h"
 #include "extensions/editor/timeline/ActionManager.h"
 #include "extensions/editor/timeline/ActionNode.h"
 #include "extensions/editor/timeline/ActionObject.h"
@@ -547,6 +548,16 @@ TEST_F(UIFileTest, RenderComponentShowsAUIFileInATouchGroup) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(other->getNode(), nullptr);
 
+    // Readers are registered before main, one shared object per name.
+    for (const char* name :
+         {"WidgetReader", "LayoutReader", "ScrollViewReader", "ListViewReader", "PageViewReader",
+          "ButtonReader", "CheckBoxReader", "SliderReader", "LoadingBarReader", "ImageViewReader",
+          "LabelReader", "LabelAtlasReader", "LabelBMFontReader", "TextFieldReader"}) {
+        WidgetReaderProtocol* reader =
+            ObjectFactory::getInstance()->createWidgetReaderProtocol(name);
+        EXPECT_NE(reader, nullptr) << name;
+        EXPECT_EQ(reader, ObjectFactory::getInstance()->createWidgetReaderProtocol(name)) << name;
+    }
     for (const char* name : {"KTComAttribute", "KTComAudio", "KTComController"})
         EXPECT_NE(dynamic_cast<KTComponent*>(ObjectFactory::getInstance()->createGUI(name)),
                   nullptr)
