@@ -51,13 +51,15 @@ kite::ui::Widget* WidgetPropertiesReader::createWidget(const rapidjson::Value& r
     return widget;
 }
 
-bool WidgetPropertiesReader::enterEntry() {
+kite::ui::Widget* WidgetPropertiesReader::createWidgetTree(const rapidjson::Value& entry) {
     if (m_depth >= kMaxTreeDepth) {
         printf("Widget tree deeper than %d levels: entry skipped!\n", kMaxTreeDepth);
-        return false;
+        return nullptr;
     }
     ++m_depth;
-    return true;
+    kite::ui::Widget* widget = buildEntry(entry);
+    --m_depth;
+    return widget;
 }
 
 } // namespace kite::extension

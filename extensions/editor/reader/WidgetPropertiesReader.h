@@ -21,8 +21,9 @@ public:
     // tree, its size and the file's animations. Null when the file gives no widget.
     virtual kite::ui::Widget* createWidget(const rapidjson::Value& root, const std::string& folder,
                                            const char* fileName);
-    // One widget entry and its children; null for an entry that makes no widget.
-    virtual kite::ui::Widget* createWidgetTree(const rapidjson::Value& entry) = 0;
+    // One widget entry and its children; null for an entry that makes no widget or lies
+    // deeper than the depth limit.
+    virtual kite::ui::Widget* createWidgetTree(const rapidjson::Value& entry);
     virtual void applyReaderProperties(WidgetReaderProtocol* reader, kite::ui::Widget* widget,
                                        const rapidjson::Value& options) = 0;
     virtual void applyCustomProperties(const std::string& className, kite::ui::Widget* widget,
@@ -33,9 +34,8 @@ protected:
     // recurse once per level.
     static constexpr int kMaxTreeDepth = 64;
 
-    // Whether an entry at the current depth may be read; logs the skip when it may not.
-    bool enterEntry();
-    void leaveEntry() { --m_depth; }
+    // The entry itself, its options and its children, in each version's own way.
+    virtual kite::ui::Widget* buildEntry(const rapidjson::Value& entry) = 0;
 
     std::string filePath;
 

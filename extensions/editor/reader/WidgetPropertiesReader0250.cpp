@@ -58,14 +58,6 @@ const struct {
 
 } // namespace
 
-Widget* WidgetPropertiesReader0250::createWidgetTree(const rapidjson::Value& entry) {
-    if (!enterEntry())
-        return nullptr;
-    Widget* widget = buildEntry(entry);
-    leaveEntry();
-    return widget;
-}
-
 Widget* WidgetPropertiesReader0250::buildEntry(const rapidjson::Value& entry) {
     JsonDictHelper* json = JsonDictHelper::getInstance();
     const char* className = json->getStringValue(entry, "classname");

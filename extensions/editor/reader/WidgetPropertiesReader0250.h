@@ -9,7 +9,6 @@ namespace kite::extension {
 // with "useMergedTexture", sprite-frame names.
 class WidgetPropertiesReader0250 : public WidgetPropertiesReader {
 public:
-    kite::ui::Widget* createWidgetTree(const rapidjson::Value& entry) override;
     void applyReaderProperties(WidgetReaderProtocol* reader, kite::ui::Widget* widget,
                                const rapidjson::Value& options) override;
     void applyCustomProperties(const std::string& className, kite::ui::Widget* widget,
@@ -31,7 +30,7 @@ public:
     virtual void setScrollViewProperties(kite::ui::Widget* widget, const rapidjson::Value& options);
 
 private:
-    kite::ui::Widget* buildEntry(const rapidjson::Value& entry);
+    kite::ui::Widget* buildEntry(const rapidjson::Value& entry) override;
     // An image option: the text as a sprite-frame name when the options use the merged
     // texture, else the file beside the UI file (null for an absent or empty text).
     const char* imageName(const rapidjson::Value& options, const char* key, std::string& file);

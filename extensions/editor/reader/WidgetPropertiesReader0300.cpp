@@ -70,14 +70,6 @@ std::string readerClassName(const std::string& className) {
 
 } // namespace
 
-Widget* WidgetPropertiesReader0300::createWidgetTree(const rapidjson::Value& entry) {
-    if (!enterEntry())
-        return nullptr;
-    Widget* widget = buildEntry(entry);
-    leaveEntry();
-    return widget;
-}
-
 Widget* WidgetPropertiesReader0300::buildEntry(const rapidjson::Value& entry) {
     JsonDictHelper* json = JsonDictHelper::getInstance();
     const char* className = json->getStringValue(entry, "classname");

@@ -10,14 +10,13 @@ namespace kite::extension {
 // callback registered for its class name.
 class WidgetPropertiesReader0300 : public WidgetPropertiesReader {
 public:
-    kite::ui::Widget* createWidgetTree(const rapidjson::Value& entry) override;
     void applyReaderProperties(WidgetReaderProtocol* reader, kite::ui::Widget* widget,
                                const rapidjson::Value& options) override;
     void applyCustomProperties(const std::string& className, kite::ui::Widget* widget,
                                const rapidjson::Value& customProperty) override;
 
-private:
-    kite::ui::Widget* buildEntry(const rapidjson::Value& entry);
+protected:
+    kite::ui::Widget* buildEntry(const rapidjson::Value& entry) override;
 };
 
 } // namespace kite::extension

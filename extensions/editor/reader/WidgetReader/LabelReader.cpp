@@ -27,13 +27,7 @@ void LabelReader::setLabelKeys(Label* label, const rapidjson::Value& options) {
         label->setFontSize(json->getIntValue(options, "fontSize"));
     if (const char* font = json->getStringValue(options, "fontName"))
         label->setFontName(font);
-    if (json->hasMember(options, "areaWidth") && json->hasMember(options, "areaHeight"))
-        label->setTextAreaSize(KTSize(json->getFloatValue(options, "areaWidth"),
-                                      json->getFloatValue(options, "areaHeight")));
-    if (json->hasMember(options, "hAlignment"))
-        label->setTextHorizontalAlignment(json->getIntValue(options, "hAlignment"));
-    if (json->hasMember(options, "vAlignment"))
-        label->setTextVerticalAlignment(json->getIntValue(options, "vAlignment"));
+    setTextArea(label, options);
 }
 
 } // namespace kite::extension

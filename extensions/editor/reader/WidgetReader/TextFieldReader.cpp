@@ -42,15 +42,8 @@ void TextFieldReader::setTextFieldKeys(TextField* field, const rapidjson::Value&
         if (const char* style = json->getStringValue(options, "passwordStyleText"))
             field->setPasswordStyleText(style);
     }
-    if (!withTextArea)
-        return;
-    if (json->hasMember(options, "areaWidth") && json->hasMember(options, "areaHeight"))
-        field->setTextAreaSize(KTSize(json->getFloatValue(options, "areaWidth"),
-                                      json->getFloatValue(options, "areaHeight")));
-    if (json->hasMember(options, "hAlignment"))
-        field->setTextHorizontalAlignment(json->getIntValue(options, "hAlignment"));
-    if (json->hasMember(options, "vAlignment"))
-        field->setTextVerticalAlignment(json->getIntValue(options, "vAlignment"));
+    if (withTextArea)
+        setTextArea(field, options);
 }
 
 } // namespace kite::extension

@@ -127,6 +127,18 @@ void WidgetReader::setScale9Size(Widget* widget, const rapidjson::Value& options
                                json->getFloatValue(options, "scale9Height")));
 }
 
+bool WidgetReader::hasKey(const rapidjson::Value& options, const char* key) {
+    return JsonDictHelper::getInstance()->hasMember(options, key);
+}
+
+float WidgetReader::floatKey(const rapidjson::Value& options, const char* key) {
+    return JsonDictHelper::getInstance()->getFloatValue(options, key);
+}
+
+int WidgetReader::intKey(const rapidjson::Value& options, const char* key) {
+    return JsonDictHelper::getInstance()->getIntValue(options, key);
+}
+
 ktColor3B WidgetReader::lowBytes(int r, int g, int b) {
     return ktColor3B{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
 }

@@ -50,6 +50,22 @@ protected:
             load(name, kind);
     }
 
+    // "areaWidth" and "areaHeight" (only both together), "hAlignment" and "vAlignment" (each only
+    // when present): the text area of labels and text fields.
+    template <class TextWidget>
+    static void setTextArea(TextWidget* widget, const rapidjson::Value& options) {
+        if (hasKey(options, "areaWidth") && hasKey(options, "areaHeight"))
+            widget->setTextAreaSize(
+                KTSize(floatKey(options, "areaWidth"), floatKey(options, "areaHeight")));
+        if (hasKey(options, "hAlignment"))
+            widget->setTextHorizontalAlignment(intKey(options, "hAlignment"));
+        if (hasKey(options, "vAlignment"))
+            widget->setTextVerticalAlignment(intKey(options, "vAlignment"));
+    }
+    static bool hasKey(const rapidjson::Value& options, const char* key);
+    static float floatKey(const rapidjson::Value& options, const char* key);
+    static int intKey(const rapidjson::Value& options, const char* key);
+
     // The name of the entry's image and its kind; file holds the text a kind-0 name points to.
     static const char* textureEntry(const rapidjson::Value& options, const char* key,
                                     const std::string& folder, std::string& file, int& kind);
