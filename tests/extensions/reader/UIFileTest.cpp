@@ -563,3 +563,29 @@ TEST_F(UIFileTest, RenderComponentShowsAUIFileInATouchGroup) {
                   nullptr)
             << name;
 }
+
+TEST_F(UIFileTest, LoadedTreeDrawsItsColoursAndImages) {
+    // A solid red panel with the blue file image in its lower left corner and the sheet's green
+    // frame at its centre; the panel takes the file's design size.
+    writeText(path("ui/draw.json"), R"({"version": "1.2.0.0", "textures": ["two.plist"],
+      "designWidth": 200, "designHeight": 100,
+      "widgetTree": {"classname": "Panel", "options": {
+          "colorType": 1, "bgColorR": 255, "bgColorOpacity": 255},
+        "children": [
+          {"classname": "ImageView", "options": {"x": 20, "y": 15,
+             "fileNameData": {"path": "img/panel.png"}}},
+          {"classname": "ImageView", "options": {"x": 100, "y": 50,
+             "fileNameData": {"path": "green.png", "resourceType": 1}}}]}})");
+    Widget* root = load("ui/draw.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getSize().width, 200);
+    EXPECT_EQ(root->getSize().height, 100);
+    kitetest::clearColor(0, 0, 0, 1);
+    kitetest::setOrtho();
+    root->visit();
+    glFinish();
+    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(150, 80), {255, 0, 0, 255}));
+    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(20, 15), {0, 0, 255, 255}));
+    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(100, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(250, 50), {0, 0, 0, 255}));
+}
