@@ -2,6 +2,8 @@
 
 #include "Classes/data/DataStartup.h"
 #include "Classes/data/SettingDomain.h"
+#include "Classes/run/RunScene.h"
+#include "Classes/toolkit/GameTools.h"
 #include "audio/AudioEngine.h"
 #include "kite/base/KTLog.h"
 #include "kite/director/KTDirector.h"
@@ -23,6 +25,17 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setOpenGLView(KTEGLView::sharedOpenGLView());
     director->setProjection(kKTDirectorProjection2D);
     director->setAnimationInterval(1.0 / 60);
+
+    RunScene::install();
+    if (m_startInRun) {
+        // The save is read before the run reads the player's records.
+        DataStartup::readSaveData();
+        DataStartup::createManagers();
+        RunScene::loadResources();
+        director->runWithScene(KTScene::create());
+        GameTools::getInstance()->startGame(1);
+        return true;
+    }
 
     // The engine demo stands first until the game's opening screen exists.
     KTScene* scene = KiteDemoLayer::scene();

@@ -12,4 +12,10 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The first scene is a run rather than the demo.
+    void setStartInRun(bool value) { m_startInRun = value; }
+
+private:
+    bool m_startInRun = false;
 };

@@ -80,6 +80,8 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
             options.fullscreen = true;
         } else if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--run") {
+            options.run = true;
         } else if (name == "--size") {
             const char* v = takeValue();
             if (!needs(v))
@@ -147,6 +149,7 @@ std::string usageText(const char* argv0) {
             "  --screenshot FILE  write a PNG of the last frame\n"
             "  --store-answer A   what the simulated store answers a purchase:\n"
             "                     success (default), fail or cancel\n"
+            "  --run              start straight into a run (touch or click to jump)\n"
             "  --help             this text\n";
     return text;
 }

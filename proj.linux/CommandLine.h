@@ -13,6 +13,8 @@ struct SkyrunOptions {
     unsigned int frames = 0;
     std::string screenshot;
     bool help = false;
+    // Start straight into a run.
+    bool run = false;
     // What the simulated store answers a purchase: "success", "fail" or "cancel".
     std::string storeAnswer = "success";
 };

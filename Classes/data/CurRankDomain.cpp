@@ -40,6 +40,9 @@ void CurRankDomain::initData() {
     for (int32_t& word : runWords) {
         word = 0;
     }
+    isRunning = false;
+    isSpecialPhase = false;
+    clothesRemoval = 0;
 }
 
 void CurRankDomain::endInitData() {

@@ -45,6 +45,15 @@ public:
     void setPrizeExtra(int value) { prizeExtra = value; }
     std::map<int, int>& getCurRankItemBeginGetNums() { return curRankItemBeginGetNums; }
     std::map<int, int>& getCurRankItemLimitAddNums() { return curRankItemLimitAddNums; }
+    // The hero has started running (after the ready pause).
+    bool getIsRunning() const { return isRunning; }
+    void setIsRunning(bool value) { isRunning = value; }
+    // The boss chase's special phase (set when it starts, cleared when it ends).
+    bool getIsSpecialPhase() const { return isSpecialPhase; }
+    void setIsSpecialPhase(bool value) { isSpecialPhase = value; }
+    // While non-zero, clothes items go as soon as the hero wears his outfit.
+    int getClothesRemoval() const { return clothesRemoval; }
+    void setClothesRemoval(int value) { clothesRemoval = value; }
     // The item manager's four run values, index 0-3.
     int32_t getRunWord(int index) const { return (index >= 0 && index < 4) ? runWords[index] : 0; }
     void setRunWord(int index, int32_t value) {
@@ -71,4 +80,7 @@ private:
     std::map<int, int> curRankItemBeginGetNums;
     std::map<int, int> curRankItemLimitAddNums;
     int32_t runWords[4] = {0, 0, 0, 0};
+    bool isRunning = false;
+    bool isSpecialPhase = false;
+    int clothesRemoval = 0;
 };

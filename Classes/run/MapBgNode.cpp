@@ -8,6 +8,7 @@
 #include "Classes/data/MapImageInfo.h"
 #include "Classes/data/RankDomain.h"
 #include "Classes/run/DeckSprite.h"
+#include "Classes/run/Role.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/ResourceUtil.h"
@@ -149,7 +150,7 @@ kite::KTAction* frames(const char* prefix, int count, float delay) {
 bool fadesWithLayer(KTNode* child) {
     if (dynamic_cast<kite::KTMotionStreak*>(child))
         return false;
-    return !MapBgNode::isCharacter(child);
+    return !dynamic_cast<Role*>(child);
 }
 
 } // namespace
@@ -176,16 +177,6 @@ MapDeckDomain::~MapDeckDomain() {
         deck->release();
     }
     releaseTextures(m_textures);
-}
-
-bool (*MapBgNode::s_isCharacter)(kite::KTNode*) = nullptr;
-
-bool MapBgNode::isCharacter(kite::KTNode* node) {
-    return s_isCharacter && s_isCharacter(node);
-}
-
-void MapBgNode::setCharacterTest(bool (*test)(kite::KTNode*)) {
-    s_isCharacter = test;
 }
 
 MapBgNode::~MapBgNode() = default;

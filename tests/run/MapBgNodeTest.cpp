@@ -18,6 +18,7 @@
 #include "Classes/data/RankDomain.h"
 #include "Classes/run/DeckSprite.h"
 #include "Classes/run/MapBgNode.h"
+#include "Classes/run/Role.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/SoundSettings.h"
@@ -565,10 +566,10 @@ TEST_F(BackgroundTest, ChildrenOnlyFadeLeavesStreakAndCharacters) {
     KTMotionStreak* streak = KTMotionStreak::create(0.3f, 20, 50, ktColor3B{255, 255, 255},
                                                     "images/Scene/MainGame/effect/colourbar2.png");
     road->addChild(streak);
-    KTSprite* hero = KTSprite::create("images/Scene/MainGame/item/item_coin.png");
+    auto* hero = new Role();
+    ASSERT_TRUE(hero->init());
+    hero->autorelease();
     road->addChild(hero);
-    MapBgNode::setCharacterTest([](KTNode* n) { return n->getTag() == 77; });
-    hero->setTag(77);
     road->setOpacityNow(0, true);
     EXPECT_EQ(road->strip->sprites[0]->getOpacity(), 0);
     EXPECT_EQ(road->deckRows[0]->decks[0]->getOpacity(), 0);
@@ -578,7 +579,6 @@ TEST_F(BackgroundTest, ChildrenOnlyFadeLeavesStreakAndCharacters) {
     EXPECT_EQ(director->getActionManager()->numberOfRunningActionsInTarget(streak), 0u);
     EXPECT_EQ(director->getActionManager()->numberOfRunningActionsInTarget(road->strip->sprites[0]),
               1u);
-    MapBgNode::setCharacterTest(nullptr);
 }
 
 TEST_F(BackgroundTest, PhaseFadesShowAndHideTheSpecialLayer) {

@@ -1,0 +1,65 @@
+#include "Classes/run/RunScene.h"
+
+#include "Classes/data/DataCenter.h"
+#include "Classes/run/ItemManager.h"
+#include "Classes/run/MajorRole.h"
+#include "Classes/run/MapLayer.h"
+#include "Classes/run/RunSceneHooks.h"
+#include "Classes/toolkit/Message.h"
+#include "Classes/toolkit/MessageQueue.h"
+#include "Classes/toolkit/ResourceUtil.h"
+#include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
+
+using namespace kite;
+using namespace kite::extension;
+
+namespace {
+
+int* heroRunCoins() {
+    MajorRole* hero = getRunHero();
+    return hero ? hero->getRunCoinsField() : nullptr;
+}
+
+KTNode* createMapLayer() {
+    // A message left from the last run never reaches this one.
+    RunScene::clearRunQueues();
+    RunScene::loadResources();
+    return MapLayer::create();
+}
+
+void drain(MessageQueue* queue) {
+    while (Message* message = queue->pop()) {
+        delete message;
+    }
+}
+
+} // namespace
+
+namespace RunScene {
+
+void install() {
+    RunSceneHooks& hooks = RunSceneHooks::get();
+    hooks.createMapLayer = &createMapLayer;
+    hooks.heroRunCoins = &heroRunCoins;
+}
+
+void clearRunQueues() {
+    drain(MessageQueue::mapLayerQueue());
+    drain(MessageQueue::skyLayerQueue());
+}
+
+void loadResources() {
+    KTArmatureDataManager* armatures = KTArmatureDataManager::sharedArmatureDataManager();
+    if (!armatures->getArmatureData("MajorBoy")) {
+        armatures->addArmatureFileInfo("Armature/MajorRole/MajorBoy.ExportJson");
+    }
+    ResourceUtil* resources = ResourceUtil::getInstance();
+    for (const char* sheet :
+         {"role_down.plist", "sheyingshi.plist", "kuca_boom.plist", "boos_yan.plist"}) {
+        resources->addSpriteFrames(resources->getPlistPath("images/Plist/", sheet));
+    }
+    DataCenter::getInstance()->loadItemPlists();
+    ItemManager::getInstance();
+}
+
+} // namespace RunScene
