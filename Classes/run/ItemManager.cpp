@@ -26,6 +26,7 @@ const char* const kItemFolder = "images/Scene/MainGame/item/";
 constexpr int kFullHp = 5;
 // The cloth type that carries its own shield.
 constexpr int kShieldCloth = 17;
+constexpr size_t kPoolRoom = 256;
 
 std::unique_ptr<ItemManager>& instance() {
     static std::unique_ptr<ItemManager> manager;
@@ -47,11 +48,14 @@ void ItemManager::purgeInstance() {
 }
 
 ItemManager::ItemManager() {
+    // Room for the items a run keeps out at once, so taking them back never grows the pool.
+    itemPool.reserve(kPoolRoom);
     loadItemData();
 }
 
 ItemManager::~ItemManager() {
     for (ItemSprite* item : itemPool) {
+        item->stopAllActions();
         item->release();
     }
 }
@@ -142,6 +146,8 @@ void ItemManager::recycleItem(ItemSprite* item) {
         return;
     }
     setItemOnMap(item, true);
+    // An item never laid has no parent to clean it up; its idle actions would hold it.
+    item->stopAllActions();
     item->removeFromParentAndCleanup(true);
     itemPool.push_back(item);
 }

@@ -101,7 +101,7 @@ void MajorRole::setUpForRun() {
     setPosition(KTPoint(0, 500));
     setState(kHeroDropIn);
     getAnimation()->setMovementEventCallFunc(
-        this, reinterpret_cast<SEL_MovementEventCallFunc>(&MajorRole::onMovementEvent));
+        this, static_cast<SEL_MovementEventCallFunc>(&MajorRole::onMovementEvent));
     setIsAttackMode(false);
     applyPropUpgrades();
     applyWornCloth();

@@ -21,6 +21,7 @@
 #include "kite/draw/KTMotionStreak.h"
 #include "kite/input/KTTouch.h"
 #include "kite/sprites/KTSprite.h"
+#include "kite/sprites/KTSpriteFrame.h"
 #include "kite/sprites/KTSpriteBatchNode.h"
 
 using namespace kite;
@@ -61,6 +62,7 @@ MapLayer* MapLayer::create() {
 MapLayer::MapLayer() {
     DataCenter::getInstance()->setMapLayer(this);
     resetGameOverFlags();
+    m_controls.install();
 }
 
 MapLayer::~MapLayer() {
@@ -71,10 +73,13 @@ MapLayer::~MapLayer() {
             items->recycleItem(static_cast<ItemSprite*>(node));
         }
     }
-    if (getRunHero() && getRunHero()->getParent() &&
-        getRunHero()->getParent()->getParent() == worldNode) {
-        setRunHero(nullptr);
+    for (SmokePuff& puff : m_puffs) {
+        puff.sprite->release();
     }
+    for (KTSpriteFrame* frame : m_puffFrames) {
+        frame->release();
+    }
+    m_controls.uninstall();
     DataCenter::forgetIfAlive(this);
 }
 

@@ -4,12 +4,14 @@
 
 #include "Classes/run/CameraPosition.h"
 #include "Classes/run/MapBgNode.h"
+#include "Classes/run/RunControls.h"
 #include "kite/nodes/KTLayer.h"
 
 namespace kite {
 class KTMotionStreak;
 class KTSprite;
 class KTSpriteBatchNode;
+class KTSpriteFrame;
 } // namespace kite
 
 class MajorRole;
@@ -229,7 +231,21 @@ private:
     // Runs the boss-chase flash through the heads-up display (or at once without one).
     void runHudFlash(void (MapLayer::*callback)());
 
+    // A smoke puff behind the running hero, stepped by the map (kept for reuse, no allocation
+    // once the run has enough of them).
+    struct SmokePuff {
+        kite::KTSprite* sprite = nullptr;
+        float age = 0;
+        float fadeIn = 0;
+        bool live = false;
+    };
+    void makeSmokePuff(const kite::KTPoint& position, float fadeIn, float scale);
+    void stepSmokePuffs(float dt);
+
+    RunControls m_controls{this};
     float m_stepTime = 0;
+    std::vector<SmokePuff> m_puffs;
+    std::vector<kite::KTSpriteFrame*> m_puffFrames;
 };
 
 // The run's hero: set when the map creates it, cleared when that hero goes.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Classes/data/BossWarDomain.h"
 #include "Classes/data/CurRankDomain.h"
@@ -39,6 +40,8 @@
 #include "kite/base/KTArray.h"
 #include "kite/director/KTDirector.h"
 #include "kite/sprites/KTSprite.h"
+#include "kite/sprites/KTSpriteFrame.h"
+#include "kite/sprites/KTSpriteFrameCache.h"
 #include "kite/sprites/KTSpriteBatchNode.h"
 
 using namespace kite;
@@ -50,6 +53,10 @@ constexpr int kTaskRunDistance = 0;
 constexpr int kEndByDeathLimit = 0;
 constexpr int kFireworkBursts = 15;
 constexpr float kPhotographerGap = 2400.0f;
+// The smoke behind the running hero: "xiaoyan_" frames at 0.05 s, fading in from 10.
+constexpr int kPuffFrames = 21;
+constexpr float kPuffFrameTime = 0.05f;
+constexpr unsigned char kPuffStartOpacity = 10;
 
 CurRankDomain* run() {
     return DataCenter::getInstance()->getCurRankDomain();
@@ -411,29 +418,20 @@ void MapLayer::updateHeroTrail(float dt) {
         smokeTimer += dt;
         if (smokeTimer > 0.2f) {
             smokeTimer = 0;
-            KTSprite* puff = KTSprite::create();
-            puff->setPosition(hero->getPosition() + KTPoint(90, -10));
-            puff->setAnchorPoint(KTPoint(1, 0));
-            puff->setOpacity(10);
-            addToRoad(puff, 0);
-            if (KTAnimate* frames =
-                    GameTools::getInstance()->createAnimate("xiaoyan_", 1, 21, 0.05f)) {
-                puff->runAction(KTRepeatForever::create(frames));
-            }
             float fadeIn = 0.05f;
+            float scale = 1.0f;
             if (hero->giantFlag && !hero->getIsRush()) {
-                puff->setScale(2.0f);
+                scale = 2.0f;
             } else if (RankDomain* r = rank()) {
                 const float span = static_cast<float>(r->heroMaxSpeed - r->heroStartSpeed);
                 float t = span > 0 ? (hero->getSpeed() - r->heroStartSpeed) / span : 0;
                 t = std::clamp(t, 0.0f, 1.0f);
                 fadeIn = 2.0f - 1.7f * t;
             }
-            puff->runAction(KTSequence::create(KTFadeTo::create(fadeIn, 255),
-                                               KTDelayTime::create(1.0f),
-                                               KTRemoveSelf::create(true), nullptr));
+            makeSmokePuff(hero->getPosition() + KTPoint(90, -10), fadeIn, scale);
         }
     }
+    stepSmokePuffs(dt);
     camera.heroPos = hero->getPosition();
     if (isCarried) {
         if (!cameraModeCarried) {
@@ -621,5 +619,70 @@ void MapLayer::updateSuperManCall(float dt) {
     if (superManTimer > r->superManInterval && getSuperManPhase() == 2) {
         superManTimer = 0;
         setSuperManPhase(3);
+    }
+}
+
+void MapLayer::makeSmokePuff(const KTPoint& position, float fadeIn, float scale) {
+    if (m_puffFrames.empty()) {
+        // The frames are looked up once; the cache keeps them for the run.
+        char name[32];
+        KTSpriteFrameCache* cache = KTSpriteFrameCache::sharedSpriteFrameCache();
+        for (int i = 1; i <= kPuffFrames; ++i) {
+            std::snprintf(name, sizeof(name), "xiaoyan_%03d.png", i);
+            if (KTSpriteFrame* frame = cache->spriteFrameByName(name)) {
+                frame->retain();
+                m_puffFrames.push_back(frame);
+            }
+        }
+        if (m_puffFrames.empty()) {
+            return;
+        }
+    }
+    SmokePuff* puff = nullptr;
+    for (SmokePuff& candidate : m_puffs) {
+        if (!candidate.live) {
+            puff = &candidate;
+            break;
+        }
+    }
+    if (!puff) {
+        KTSprite* sprite = KTSprite::createWithSpriteFrame(m_puffFrames.front());
+        if (!sprite) {
+            return;
+        }
+        sprite->retain();
+        sprite->setAnchorPoint(KTPoint(1, 0));
+        addToRoad(sprite, 0);
+        m_puffs.push_back(SmokePuff{sprite});
+        puff = &m_puffs.back();
+    }
+    puff->live = true;
+    puff->age = 0;
+    puff->fadeIn = fadeIn;
+    puff->sprite->setVisible(true);
+    puff->sprite->setPosition(position);
+    puff->sprite->setScale(scale);
+    puff->sprite->setOpacity(kPuffStartOpacity);
+    puff->sprite->setDisplayFrame(m_puffFrames.front());
+}
+
+void MapLayer::stepSmokePuffs(float dt) {
+    const int frames = static_cast<int>(m_puffFrames.size());
+    for (SmokePuff& puff : m_puffs) {
+        if (!puff.live) {
+            continue;
+        }
+        puff.age += dt;
+        // Fade in, stay a second, go; the frames loop all the while.
+        if (puff.age >= puff.fadeIn + 1.0f) {
+            puff.live = false;
+            puff.sprite->setVisible(false);
+            continue;
+        }
+        const float in = std::min(1.0f, puff.age / puff.fadeIn);
+        puff.sprite->setOpacity(
+            static_cast<unsigned char>(kPuffStartOpacity + (255 - kPuffStartOpacity) * in));
+        const int frame = static_cast<int>(puff.age / kPuffFrameTime) % frames;
+        puff.sprite->setDisplayFrame(m_puffFrames[static_cast<size_t>(frame)]);
     }
 }

@@ -1,6 +1,8 @@
 #include "RunTestSupport.h"
 
+#include "Classes/data/EconomyHooks.h"
 #include "Classes/run/Role.h"
+#include "kitetest/LogCapture.h"
 #include "kite/input/KTTouch.h"
 
 using runtest::RunWorldTest;
@@ -26,6 +28,32 @@ TEST_F(RunWorldTest, MapBuildsItsWorldFromTheGeneratedBundle) {
     EXPECT_FLOAT_EQ(map->nextShapeX, map->camera.getViewRight() + 400);
     // A best distance of 0 lays no record board.
     EXPECT_TRUE(map->boards.empty());
+    // The road layer holds the hero; the special layer starts hidden.
+    ASSERT_NE(map->getMainBgNode(), nullptr);
+    EXPECT_EQ(hero()->getParent(), map->getMainBgNode());
+    ASSERT_NE(map->getBgNodeOfKind2(), nullptr);
+    EXPECT_TRUE(map->getBgNodeOfKind2()->isHidden);
+    EXPECT_EQ(DataCenter::getInstance()->getCurRankDomain()->getCurMapType(), MapType_City);
+}
+
+TEST_F(RunWorldTest, RecordBoardStandsAtTheBestDistanceAndTheRestOfItsShapeIsPooled) {
+    DataCenter::getInstance()->getUserDomain().setDistance(3000);
+    ItemShape* shape = ItemShapeManager::getInstance()->getItemShape(107);
+    ASSERT_NE(shape, nullptr);
+    const size_t points = shape->slots.size();
+    buildMap();
+    ASSERT_EQ(map->boards.size(), 1u);
+    KTNode* board = map->getMainBgNode()->getChildByTag(kMapTagRecordBoard);
+    ASSERT_EQ(board, map->boards.front());
+    EXPECT_GE(board->getPositionX(), 3000);
+    EXPECT_EQ(ItemManager::getInstance()->poolSize(), points - 1);
+}
+
+TEST_F(RunWorldTest, AHeroWithoutItsArmatureIsRefusedWithItsName) {
+    kite::extension::KTArmatureDataManager::purge();
+    kitetest::captureLog();
+    EXPECT_EQ(MajorRole::create(0), nullptr);
+    EXPECT_NE(kitetest::capturedLog().find("MajorBoy"), std::string::npos);
 }
 
 TEST_F(RunWorldTest, ViewBandIsThreeHundredOutsideTheView) {
@@ -174,4 +202,35 @@ TEST_F(RunWorldTest, RunSceneHookBuildsTheMapAndDropsLateMessages) {
     EXPECT_EQ(*RunSceneHooks::get().heroRunCoins(), 12);
     RunSceneHooks::get() = RunSceneHooks();
     layer->cleanup();
+}
+
+TEST_F(RunWorldTest, TheMapAnswersPauseAndReliveWhileItLives) {
+    EXPECT_FALSE(ReliveControl::get()->isRunOnScreen());
+    buildMap();
+    EXPECT_TRUE(ReliveControl::get()->isRunOnScreen());
+    hero()->setState(kHeroDie);
+    hero()->setIsDead(true);
+    hero()->setIsFormOn(false);
+    map->endByDeath = true;
+    ReliveControl::get()->reliveHero(1);
+    EXPECT_EQ(hero()->getState(), kHeroRun);
+    EXPECT_FALSE(hero()->getIsDead());
+    EXPECT_TRUE(hero()->getIsFormOn());
+    EXPECT_FALSE(map->endByDeath);
+
+    // A paused run's step and actions stand still until it resumes.
+    map->schedule(schedule_selector(MapLayer::tick));
+    hero()->setPosition(KTPoint(200, MajorRole::kGroundLine));
+    DataCenter::getInstance()->pauseGame();
+    runFor(0.2f);
+    EXPECT_FLOAT_EQ(hero()->getPositionX(), 200);
+    DataCenter::getInstance()->resumeGame();
+    runFor(0.2f);
+    EXPECT_GT(hero()->getPositionX(), 200);
+
+    director->replaceScene(KTScene::create());
+    frame();
+    frame();
+    map = nullptr;
+    EXPECT_FALSE(ReliveControl::get()->isRunOnScreen());
 }

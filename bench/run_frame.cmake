@@ -1,0 +1,5 @@
+skyrun_add_bench(run_frame LIBS skyrun_game kite_platform_linux)
+target_compile_definitions(bench_run_frame PRIVATE SKYRUN_BUNDLE_DIR="${SKYRUN_BUNDLE_DIR}")
+if(TARGET skyrun_resources)
+  add_dependencies(bench_run_frame skyrun_resources)
+endif()

@@ -1,0 +1,123 @@
+// A run of the game headless: the map with its background, hero, items and decks, stepped at the
+// fixed 60 Hz the run uses and drawn each frame. Prints the main thread's time per step.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "BenchSupport.h"
+#include "Classes/data/BossWarDomain.h"
+#include "Classes/data/CurRankDomain.h"
+#include "Classes/data/DataCenter.h"
+#include "Classes/data/DataStartup.h"
+#include "Classes/run/MajorRole.h"
+#include "Classes/run/MapLayer.h"
+#include "Classes/run/RunScene.h"
+#include "Classes/run/RunSceneHooks.h"
+#include "Classes/toolkit/GameTools.h"
+#include "kite/base/KTAutoreleasePool.h"
+#include "kite/nodes/KTScene.h"
+#include "kite/platform/KTGL.h"
+#include "kite/platform/KTPlatform.h"
+
+using namespace kite;
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 480;
+
+// Every reading moves the clock by exactly one step, so each frame runs one run step.
+void stepClock(ktTimeval* t) {
+    static ktTimeval now{100, 0};
+    now.tv_usec += 16667;
+    if (now.tv_usec >= 1000000) {
+        now.tv_usec -= 1000000;
+        now.tv_sec += 1;
+    }
+    *t = now;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int steps = bench::argValue(argc, argv, "--steps", 3600);
+    if (steps < 1) {
+        std::fprintf(stderr, "usage: %s [--steps N]\n", argv[0]);
+        return 2;
+    }
+    char folder[] = "/tmp/skyrun-bench-run-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::fprintf(stderr, "run_frame: no temporary folder\n");
+        return 1;
+    }
+    ktSetResourceRoot(SKYRUN_BUNDLE_DIR);
+    ktSetWritableRoot(folder);
+    if (!bench::startHeadless(kWidth, kHeight)) {
+        std::fprintf(stderr, "run_frame: no GL view\n");
+        return 1;
+    }
+    KTDirector* director = KTDirector::sharedDirector();
+    director->setAnimationInterval(1.0 / 60);
+    KTDirector::setClock(stepClock);
+    GameTools::getInstance()->adaptToWindow(KTSize(kWidth, kHeight));
+    GameTools::getInstance()->seedRandom(1);
+    DataStartup::readSaveData();
+    // No milestone in the measured stretch: the map keeps laying items all along.
+    DataCenter::getInstance()->getBossWarDomain()->setFirstBossDistance(1 << 30);
+    RunScene::loadResources();
+
+    KTScene* scene = KTScene::create();
+    MapLayer* map = MapLayer::create();
+    if (!map || !getRunHero()) {
+        std::fprintf(stderr, "run_frame: the run could not be built\n");
+        return 1;
+    }
+    scene->addChild(map, kRunZOrderMap);
+    director->runWithScene(scene);
+    MajorRole* hero = getRunHero();
+    hero->setPosition(KTPoint(200, MajorRole::kGroundLine));
+    hero->startRunning();
+
+    // The hero jumps now and then, holding the touch for a while.
+    int step = 0;
+    auto frame = [&] {
+        if (step % 90 == 0)
+            hero->touchDown(nullptr, true);
+        if (step % 90 == 20)
+            hero->touchUp(nullptr, true);
+        ++step;
+        director->mainLoop();
+        glFinish();
+    };
+    for (int i = 0; i < 120; ++i)
+        frame();
+
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuMs();
+    for (int i = 0; i < steps; ++i)
+        frame();
+    const double cpu = (cpuMs() - cpuStart) / steps;
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() /
+        steps;
+    // The main thread's own time (the step and issuing the draws); the wall time also waits for
+    // the renderer's threads.
+    std::printf("steps=%d ms_per_step=%.3f wall_ms_per_step=%.3f distance=%d\n", steps, cpu, wall,
+                DataCenter::getInstance()->getCurRankDomain()->getDistance());
+
+    director->end();
+    director->mainLoop();
+    KTPoolManager::purgePoolManager();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}
