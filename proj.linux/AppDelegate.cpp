@@ -28,7 +28,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     installGameLinks();
-    KTScene* scene = m_showDemo               ? KiteDemoLayer::scene()
+    KTScene* scene = m_showDemo              ? KiteDemoLayer::scene()
                      : m_startScreen.empty() ? OpenGameLayer::scene()
                                              : createNamedScreen(m_startScreen);
     if (!scene) {
