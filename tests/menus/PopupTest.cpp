@@ -176,6 +176,38 @@ TEST_F(PopupTest, FirstReliveIsFreeAndCannotBeRefused) {
     EXPECT_EQ(store()->transactionCount(), 0u) << "no store call for the free relive";
 }
 
+// The tutorial's mask as the run would make it: a plain node that remembers its hole.
+struct GuideStandIn : ReliveGuide {
+    KTNode* createMask(const KTPoint& holeWorld, const KTSize& holeSize) override {
+        hole = holeWorld;
+        size = holeSize;
+        return KTNode::create();
+    }
+    KTPoint hole;
+    KTSize size;
+};
+
+TEST_F(PopupTest, GuidedReliveLaysTheMaskOnTheHeadsUpDisplay) {
+    GuideStandIn guide;
+    ReliveGuide::set(&guide);
+    KTLayer* top = KTLayer::create();
+    scene->addChild(top);
+    // The registry holds the display by its own type; only its address matters here.
+    dc()->setTopLayer(reinterpret_cast<TopLayer*>(static_cast<void*>(top)));
+    TipLayer* relive = open(0);
+    ASSERT_NE(relive->getGuideMask(), nullptr);
+    EXPECT_EQ(relive->getGuideMask()->getParent(), top);
+    EXPECT_EQ(relive->getGuideMask()->getTag(), 1435);
+    EXPECT_EQ(relive->getGuideMask()->getZOrder(), 9999);
+    // The continue button: 0.7 and 0.5 of the 497 x 308 board centred in the window.
+    EXPECT_NEAR(guide.hole.x, 400 - 497 / 2.0f + 497 * 0.7f, 0.5f);
+    EXPECT_NEAR(guide.hole.y, 240, 0.5f);
+    EXPECT_FLOAT_EQ(guide.size.width, 150);
+    EXPECT_FLOAT_EQ(guide.size.height, 80);
+    dc()->setTopLayer(nullptr);
+    ReliveGuide::set(nullptr);
+}
+
 TEST_F(PopupTest, PaidReliveWaitsForItsOwnStoreSuccess) {
     user().setIsCostFirstRelive(1);
     TipLayer* relive = hold(open(0));
