@@ -69,7 +69,7 @@ bool KTScrollView::initWithViewSize(const KTSize& viewSize, KTNode* container) {
     setTouchEnabled(true);
     if (!m_pTouches)
         m_pTouches = new KTArray();
-    m_pDelegate = nullptr;
+    m_delegate = nullptr;
     m_bBounceable = true;
     m_bClippingToBounds = true;
     m_eDirection = kKTScrollViewDirectionBoth;
@@ -140,8 +140,8 @@ void KTScrollView::setContentOffset(const KTPoint& offset, bool animated) {
         p.y = std::max(minOffset.y, std::min(maxOffset.y, p.y));
     }
     m_pContainer->setPosition(p);
-    if (m_pDelegate)
-        m_pDelegate->scrollViewDidScroll(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
 }
 
 void KTScrollView::animateContentOffset(const KTPoint& offset, float duration) {
@@ -157,14 +157,14 @@ void KTScrollView::animatedScrollStep(float) {
         unschedule(schedule_selector(KTScrollView::animatedScrollStep));
         return;
     }
-    if (m_pDelegate)
-        m_pDelegate->scrollViewDidScroll(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
 }
 
 void KTScrollView::animatedScrollDone(KTNode*) {
     unschedule(schedule_selector(KTScrollView::animatedScrollStep));
-    if (m_pDelegate)
-        m_pDelegate->scrollViewDidScroll(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
 }
 
 bool KTScrollView::isGliding() {
@@ -220,8 +220,8 @@ void KTScrollView::setZoom(float scale) {
     m_pContainer->setScale(std::max(m_fMinScale, std::min(m_fMaxScale, scale)));
     KTPoint newCenter = m_pContainer->convertToWorldSpace(oldCenter);
     KTPoint offset = center - newCenter;
-    if (m_pDelegate)
-        m_pDelegate->scrollViewDidZoom(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidZoom(this);
     setContentOffset(m_pContainer->getPosition() + offset);
 }
 

@@ -62,8 +62,8 @@ public:
     void setMinScale(float scale) { m_fMinScale = scale; }
     float getMaxScale() const { return m_fMaxScale; }
     void setMaxScale(float scale) { m_fMaxScale = scale; }
-    KTScrollViewDelegate* getDelegate() { return m_pDelegate; }
-    void setDelegate(KTScrollViewDelegate* delegate) { m_pDelegate = delegate; }
+    KTScrollViewDelegate* getDelegate() { return m_delegate; }
+    void setDelegate(KTScrollViewDelegate* delegate) { m_delegate = delegate; }
     bool isDragging() const { return m_bDragging; }
     bool isTouchMoved() const { return m_bTouchMoved; }
     const KTPoint& getScrollDistance() const { return m_tScrollDistance; }
@@ -99,7 +99,7 @@ protected:
     KTPoint touchInLayer(KTTouch* touch);
     KTPoint touchInContainer(KTTouch* touch);
 
-    KTScrollViewDelegate* m_pDelegate = nullptr;
+    KTScrollViewDelegate* m_delegate = nullptr;
     int m_eDirection = kKTScrollViewDirectionBoth;
     bool m_bDragging = false;
     KTNode* m_pContainer = nullptr;

@@ -45,7 +45,7 @@ E* ktCreateEase(KTActionInterval* action, Params... params) {
 // parameters. Nothing else is carried over, the tag included.
 template <class E, class... Params>
 KTObject* ktCopyEase(KTZone* zone, KTActionInterval* inner, Params... params) {
-    E* copy = zone && zone->m_pCopyObject ? static_cast<E*>(zone->m_pCopyObject) : new E();
+    E* copy = zone && zone->m_copyObject ? static_cast<E*>(zone->m_copyObject) : new E();
     copy->initWithAction(static_cast<KTActionInterval*>(inner->copy()->autorelease()), params...);
     return copy;
 }

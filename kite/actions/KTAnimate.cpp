@@ -69,8 +69,8 @@ void KTAnimate::setAnimation(KTAnimation* animation) {
 KTObject* KTAnimate::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTAnimate* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTAnimate*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTAnimate*>(zone->m_copyObject);
     } else {
         copy = new KTAnimate();
         zone = newZone = new KTZone(copy);

@@ -21,8 +21,8 @@ bool KTBezierBy::initWithDuration(float duration, const _ktBezierConfig& config)
 KTObject* KTBezierBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTBezierBy* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTBezierBy*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTBezierBy*>(zone->m_copyObject);
     } else {
         copy = new KTBezierBy();
         zone = newZone = new KTZone(copy);

@@ -21,8 +21,8 @@ bool KTBezierTo::initWithDuration(float duration, const _ktBezierConfig& config)
 KTObject* KTBezierTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTBezierTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTBezierTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTBezierTo*>(zone->m_copyObject);
     } else {
         copy = new KTBezierTo();
         zone = newZone = new KTZone(copy);

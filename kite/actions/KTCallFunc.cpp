@@ -34,8 +34,8 @@ bool KTCallFunc::initWithTarget(KTObject* selectorTarget) {
 KTObject* KTCallFunc::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTCallFunc* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTCallFunc*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTCallFunc*>(zone->m_copyObject);
     } else {
         copy = new KTCallFunc();
         zone = newZone = new KTZone(copy);

@@ -31,8 +31,8 @@ long KTCallFuncN::getClassTypeInfo() {
 KTObject* KTCallFuncN::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTCallFuncN* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTCallFuncN*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTCallFuncN*>(zone->m_copyObject);
     } else {
         copy = new KTCallFuncN();
         zone = newZone = new KTZone(copy);

@@ -14,8 +14,8 @@ KTDelayTime* KTDelayTime::create(float d) {
 KTObject* KTDelayTime::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTDelayTime* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTDelayTime*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTDelayTime*>(zone->m_copyObject);
     } else {
         copy = new KTDelayTime();
         zone = newZone = new KTZone(copy);

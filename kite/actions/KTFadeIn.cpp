@@ -17,8 +17,8 @@ KTFadeIn* KTFadeIn::create(float d) {
 KTObject* KTFadeIn::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTFadeIn* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTFadeIn*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTFadeIn*>(zone->m_copyObject);
     } else {
         copy = new KTFadeIn();
         zone = newZone = new KTZone(copy);

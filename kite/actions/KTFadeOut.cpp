@@ -17,8 +17,8 @@ KTFadeOut* KTFadeOut::create(float d) {
 KTObject* KTFadeOut::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTFadeOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTFadeOut*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTFadeOut*>(zone->m_copyObject);
     } else {
         copy = new KTFadeOut();
         zone = newZone = new KTZone(copy);

@@ -25,8 +25,8 @@ template <typename T>
 KTObject* KTFadeOutTRTiles::copyAs(KTZone* zone) {
     KTZone* newZone = nullptr;
     T* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<T*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<T*>(zone->m_copyObject);
     } else {
         copy = new T();
         zone = newZone = new KTZone(copy);

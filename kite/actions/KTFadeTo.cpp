@@ -22,8 +22,8 @@ bool KTFadeTo::initWithDuration(float duration, unsigned char opacity) {
 KTObject* KTFadeTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTFadeTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTFadeTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTFadeTo*>(zone->m_copyObject);
     } else {
         copy = new KTFadeTo();
         zone = newZone = new KTZone(copy);

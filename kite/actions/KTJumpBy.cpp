@@ -27,8 +27,8 @@ bool KTJumpBy::initWithDuration(float duration, const KTPoint& position, float h
 KTObject* KTJumpBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTJumpBy* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTJumpBy*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTJumpBy*>(zone->m_copyObject);
     } else {
         copy = new KTJumpBy();
         zone = newZone = new KTZone(copy);

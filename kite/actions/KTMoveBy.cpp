@@ -21,8 +21,8 @@ bool KTMoveBy::initWithDuration(float duration, const KTPoint& deltaPosition) {
 KTObject* KTMoveBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTMoveBy* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTMoveBy*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTMoveBy*>(zone->m_copyObject);
     } else {
         copy = new KTMoveBy();
         zone = newZone = new KTZone(copy);

@@ -21,8 +21,8 @@ bool KTMoveTo::initWithDuration(float duration, const KTPoint& position) {
 KTObject* KTMoveTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTMoveTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTMoveTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTMoveTo*>(zone->m_copyObject);
     } else {
         copy = new KTMoveTo();
         zone = newZone = new KTZone(copy);

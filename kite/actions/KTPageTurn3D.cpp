@@ -20,8 +20,8 @@ KTPageTurn3D* KTPageTurn3D::create(float duration, const KTSize& gridSize) {
 KTObject* KTPageTurn3D::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTPageTurn3D* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTPageTurn3D*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTPageTurn3D*>(zone->m_copyObject);
     } else {
         copy = new KTPageTurn3D();
         zone = newZone = new KTZone(copy);

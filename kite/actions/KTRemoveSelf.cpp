@@ -23,8 +23,8 @@ bool KTRemoveSelf::init(bool isNeedCleanUp) {
 KTObject* KTRemoveSelf::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRemoveSelf* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRemoveSelf*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRemoveSelf*>(zone->m_copyObject);
     } else {
         copy = new KTRemoveSelf();
         zone = newZone = new KTZone(copy);

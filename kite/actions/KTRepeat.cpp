@@ -45,8 +45,8 @@ void KTRepeat::setInnerAction(KTFiniteTimeAction* action) {
 KTObject* KTRepeat::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRepeat* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRepeat*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRepeat*>(zone->m_copyObject);
     } else {
         copy = new KTRepeat();
         zone = newZone = new KTZone(copy);

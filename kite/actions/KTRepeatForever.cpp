@@ -38,8 +38,8 @@ void KTRepeatForever::setInnerAction(KTActionInterval* action) {
 KTObject* KTRepeatForever::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRepeatForever* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRepeatForever*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRepeatForever*>(zone->m_copyObject);
     } else {
         copy = new KTRepeatForever();
         zone = newZone = new KTZone(copy);

@@ -35,8 +35,8 @@ bool KTReverseTime::initWithAction(KTFiniteTimeAction* action) {
 KTObject* KTReverseTime::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTReverseTime* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTReverseTime*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTReverseTime*>(zone->m_copyObject);
     } else {
         copy = new KTReverseTime();
         zone = newZone = new KTZone(copy);

@@ -26,8 +26,8 @@ bool KTRotateBy::initWithDuration(float duration, float deltaAngleX, float delta
 KTObject* KTRotateBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRotateBy* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRotateBy*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRotateBy*>(zone->m_copyObject);
     } else {
         copy = new KTRotateBy();
         zone = newZone = new KTZone(copy);

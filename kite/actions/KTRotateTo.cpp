@@ -25,8 +25,8 @@ bool KTRotateTo::initWithDuration(float duration, float deltaAngleX, float delta
 KTObject* KTRotateTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRotateTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRotateTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRotateTo*>(zone->m_copyObject);
     } else {
         copy = new KTRotateTo();
         zone = newZone = new KTZone(copy);

@@ -19,8 +19,8 @@ KTScaleBy* KTScaleBy::create(float duration, float sx, float sy) {
 KTObject* KTScaleBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTScaleBy* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTScaleBy*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTScaleBy*>(zone->m_copyObject);
     } else {
         copy = new KTScaleBy();
         zone = newZone = new KTZone(copy);

@@ -30,8 +30,8 @@ bool KTScaleTo::initWithDuration(float duration, float sx, float sy) {
 KTObject* KTScaleTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTScaleTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTScaleTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTScaleTo*>(zone->m_copyObject);
     } else {
         copy = new KTScaleTo();
         zone = newZone = new KTZone(copy);

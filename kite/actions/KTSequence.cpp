@@ -56,8 +56,8 @@ bool KTSequence::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction*
 KTObject* KTSequence::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSequence* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTSequence*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTSequence*>(zone->m_copyObject);
     } else {
         copy = new KTSequence();
         zone = newZone = new KTZone(copy);

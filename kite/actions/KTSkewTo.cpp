@@ -25,8 +25,8 @@ bool KTSkewTo::initWithDuration(float duration, float skewX, float skewY) {
 KTObject* KTSkewTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSkewTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTSkewTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTSkewTo*>(zone->m_copyObject);
     } else {
         copy = new KTSkewTo();
         zone = newZone = new KTZone(copy);

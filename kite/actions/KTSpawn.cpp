@@ -67,8 +67,8 @@ bool KTSpawn::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* tw
 KTObject* KTSpawn::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSpawn* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTSpawn*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTSpawn*>(zone->m_copyObject);
     } else {
         copy = new KTSpawn();
         zone = newZone = new KTZone(copy);

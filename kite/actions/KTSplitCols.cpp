@@ -16,21 +16,21 @@ KTSplitCols* KTSplitCols::create(float duration, unsigned int cols) {
 }
 
 bool KTSplitCols::initWithDuration(float duration, unsigned int cols) {
-    m_nCols = cols;
+    m_cols = cols;
     return KTTiledGrid3DAction::initWithDuration(duration, KTSize(static_cast<float>(cols), 1));
 }
 
 KTObject* KTSplitCols::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSplitCols* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTSplitCols*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTSplitCols*>(zone->m_copyObject);
     } else {
         copy = new KTSplitCols();
         zone = newZone = new KTZone(copy);
     }
     KTGridAction::copyWithZone(zone);
-    copy->initWithDuration(m_duration, m_nCols);
+    copy->initWithDuration(m_duration, m_cols);
     KT_SAFE_DELETE(newZone);
     return copy;
 }

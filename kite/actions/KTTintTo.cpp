@@ -24,8 +24,8 @@ bool KTTintTo::initWithDuration(float duration, unsigned char red, unsigned char
 KTObject* KTTintTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTTintTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTTintTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTTintTo*>(zone->m_copyObject);
     } else {
         copy = new KTTintTo();
         zone = newZone = new KTZone(copy);

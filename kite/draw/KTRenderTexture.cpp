@@ -72,7 +72,7 @@ bool KTRenderTexture::initWithWidthAndHeight(int w, int h, KTTexture2DPixelForma
     if (!data)
         return false;
 
-    m_ePixelFormat = format;
+    m_pixelFormat = format;
     KTTexture2D* texture = new KTTexture2D();
     texture->initWithData(data, format, powW, powH,
                           KTSize(static_cast<float>(w), static_cast<float>(h)));

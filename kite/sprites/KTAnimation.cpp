@@ -112,8 +112,8 @@ float KTAnimation::getDuration() {
 
 KTObject* KTAnimation::copyWithZone(KTZone* zone) {
     KTAnimation* copy = nullptr;
-    if (zone && zone->m_pCopyObject)
-        copy = static_cast<KTAnimation*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject)
+        copy = static_cast<KTAnimation*>(zone->m_copyObject);
     else
         copy = new KTAnimation();
     copy->initWithAnimationFrames(m_frames, m_delayPerUnit, m_loops);

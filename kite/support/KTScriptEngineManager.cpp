@@ -17,11 +17,11 @@ void KTScriptEngineManager::purgeSharedManager() {
 }
 
 void KTScriptEngineManager::setScriptEngine(KTScriptEngineProtocol* pScriptEngine) {
-    m_pScriptEngine = pScriptEngine;
+    m_scriptEngine = pScriptEngine;
 }
 
 void KTScriptEngineManager::removeScriptEngine() {
-    m_pScriptEngine = nullptr;
+    m_scriptEngine = nullptr;
 }
 
 } // namespace kite

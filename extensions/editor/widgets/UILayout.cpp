@@ -458,16 +458,16 @@ void Layout::setBackGroundColorType(int type) {
     }
     m_colorType = type;
     if (type == LAYOUT_COLOR_SOLID) {
-        m_colorRender = KTLayerColor::create(withOpacity(m_cColor, m_cOpacity));
+        m_colorRender = KTLayerColor::create(withOpacity(m_cColor, m_backGroundOpacity));
         m_colorRender->setContentSize(m_size);
-        m_colorRender->setOpacity(m_cOpacity);
+        m_colorRender->setOpacity(m_backGroundOpacity);
         m_colorRender->setColor(m_cColor);
         KTNode::addChild(m_colorRender, -2, -1);
     } else if (type == LAYOUT_COLOR_GRADIENT) {
-        m_gradientRender = KTLayerGradient::create(withOpacity(m_gStartColor, m_cOpacity),
-                                                   withOpacity(m_gEndColor, m_cOpacity));
+        m_gradientRender = KTLayerGradient::create(withOpacity(m_gStartColor, m_backGroundOpacity),
+                                                   withOpacity(m_gEndColor, m_backGroundOpacity));
         m_gradientRender->setContentSize(m_size);
-        m_gradientRender->setOpacity(m_cOpacity);
+        m_gradientRender->setOpacity(m_backGroundOpacity);
         m_gradientRender->setStartColor(m_gStartColor);
         m_gradientRender->setEndColor(m_gEndColor);
         m_gradientRender->setVector(m_alongVector);
@@ -491,7 +491,7 @@ void Layout::setBackGroundColor(const ktColor3B& startColor, const ktColor3B& en
 }
 
 void Layout::setBackGroundColorOpacity(unsigned char opacity) {
-    m_cOpacity = opacity;
+    m_backGroundOpacity = opacity;
     if (m_colorType == LAYOUT_COLOR_GRADIENT && m_gradientRender)
         m_gradientRender->setOpacity(opacity);
     else if (m_colorType == LAYOUT_COLOR_SOLID && m_colorRender)
@@ -736,7 +736,7 @@ void Layout::copySpecialProperties(Widget* widget) {
     setBackGroundColorType(model->m_colorType);
     setBackGroundColor(model->m_cColor);
     setBackGroundColor(model->m_gStartColor, model->m_gEndColor);
-    setBackGroundColorOpacity(model->m_cOpacity);
+    setBackGroundColorOpacity(model->m_backGroundOpacity);
     setBackGroundColorVector(model->m_alongVector);
     setLayoutType(model->m_layoutType);
     setClippingEnabled(model->m_clippingEnabled);
