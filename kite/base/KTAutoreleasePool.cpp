@@ -4,7 +4,7 @@
 
 namespace kite {
 
-static KTPoolManager* s_pPoolManager = nullptr;
+static KTPoolManager* s_poolManager = nullptr;
 
 KTAutoreleasePool::KTAutoreleasePool() {
     m_managedObjectArray = new KTArray();
@@ -49,14 +49,14 @@ unsigned int KTAutoreleasePool::count() const {
 }
 
 KTPoolManager* KTPoolManager::sharedPoolManager() {
-    if (!s_pPoolManager) {
-        s_pPoolManager = new KTPoolManager();
+    if (!s_poolManager) {
+        s_poolManager = new KTPoolManager();
     }
-    return s_pPoolManager;
+    return s_poolManager;
 }
 
 void KTPoolManager::purgePoolManager() {
-    KT_SAFE_DELETE(s_pPoolManager);
+    KT_SAFE_DELETE(s_poolManager);
 }
 
 KTPoolManager::KTPoolManager() : m_curReleasePool(nullptr) {

@@ -11,8 +11,8 @@ KTObject* KTCopying::copyWithZone(KTZone* pZone) {
 }
 
 KTObject::KTObject() : m_luaId(0), m_reference(1), m_autoReleaseCount(0) {
-    static unsigned int s_uObjectCount = 0;
-    m_objectId = ++s_uObjectCount;
+    static unsigned int s_objectCount = 0;
+    m_objectId = ++s_objectCount;
 }
 
 KTObject::~KTObject() {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxTouches = 5;
 
-KTTouch* s_pTouches[kMaxTouches] = {};
+KTTouch* s_touches[kMaxTouches] = {};
 unsigned int s_indexBitsUsed = 0;
 
 // Platform identity -> KTInteger holding the slot. Made on first use and kept
@@ -169,7 +169,7 @@ void KTEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
         if (unusedIndex == -1)
             continue; // all slots taken: this touch is ignored for its whole life
 
-        KTTouch* touch = s_pTouches[unusedIndex] = new KTTouch();
+        KTTouch* touch = s_touches[unusedIndex] = new KTTouch();
         touch->setTouchInfo(unusedIndex, (xs[i] - m_viewPortRect.origin.x) / m_scaleX,
                             (ys[i] - m_viewPortRect.origin.y) / m_scaleY);
         KTInteger* interObj = new KTInteger(unusedIndex);
@@ -189,7 +189,7 @@ void KTEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float 
         const int index = slotOf(ids[i]);
         if (index < 0)
             continue;
-        KTTouch* touch = (index < kMaxTouches) ? s_pTouches[index] : nullptr;
+        KTTouch* touch = (index < kMaxTouches) ? s_touches[index] : nullptr;
         if (!touch)
             return;
         touch->setTouchInfo(index, (xs[i] - m_viewPortRect.origin.x) / m_scaleX,
@@ -210,14 +210,14 @@ void KTEGLViewProtocol::handleTouchesOfEndOrCancel(bool cancel, int num, int ids
         const int index = slotOf(id);
         if (index < 0)
             continue;
-        KTTouch* touch = (index < kMaxTouches) ? s_pTouches[index] : nullptr;
+        KTTouch* touch = (index < kMaxTouches) ? s_touches[index] : nullptr;
         if (!touch)
             break; // pass on what was gathered so far
         touch->setTouchInfo(index, (xs[i] - m_viewPortRect.origin.x) / m_scaleX,
                             (ys[i] - m_viewPortRect.origin.y) / m_scaleY);
         set.addObject(touch); // keeps the touch alive until the delegate has seen it
         touch->release();
-        s_pTouches[index] = nullptr;
+        s_touches[index] = nullptr;
         removeUsedIndexBit(index);
         touchIdDict()->removeObjectForKey(id);
     }
@@ -239,13 +239,13 @@ void KTEGLViewProtocol::handleTouchesCancel(int num, int ids[], float xs[], floa
 
 int KTEGLViewProtocol::getLiveTouchCount() {
     int n = 0;
-    for (KTTouch* t : s_pTouches)
+    for (KTTouch* t : s_touches)
         n += t ? 1 : 0;
     return n;
 }
 
 void KTEGLViewProtocol::resetTouchPool() {
-    for (KTTouch*& t : s_pTouches) {
+    for (KTTouch*& t : s_touches) {
         if (t)
             t->release();
         t = nullptr;
