@@ -7,6 +7,7 @@
 #include "kite/actions/KTMoveTo.h"
 #include "kite/actions/KTSequence.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/director/KTDirector.h"
 #include "kite/scheduler/KTScheduler.h"
 #include "kite/effects/KTGridBase.h"
@@ -33,23 +34,12 @@ KTScrollView::~KTScrollView() {
 }
 
 KTScrollView* KTScrollView::create() {
-    auto* view = new KTScrollView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return ktCreateWith<KTScrollView>([&](KTScrollView* view) { return view->init(); });
 }
 
 KTScrollView* KTScrollView::create(const KTSize& viewSize, KTNode* container) {
-    auto* view = new KTScrollView();
-    if (view->initWithViewSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return ktCreateWith<KTScrollView>(
+        [&](KTScrollView* view) { return view->initWithViewSize(viewSize, container); });
 }
 
 bool KTScrollView::init() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kite/actions/KTActionInterval.h"
+#include "kite/base/KTCreator.h"
 
 namespace kite {
 
@@ -32,13 +33,7 @@ protected:
 // autoreleased, or null when there is no action.
 template <class E, class... Params>
 E* ktCreateEase(KTActionInterval* action, Params... params) {
-    E* ease = new E();
-    if (!ease->initWithAction(action, params...)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateWith<E>([&](E* ease) { return ease->initWithAction(action, params...); });
 }
 
 // The copy of a concrete ease: a fresh ease around a copy of the inner action, with the same

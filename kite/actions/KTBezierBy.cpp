@@ -1,15 +1,14 @@
 #include "kite/actions/KTBezierBy.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
 
 KTBezierBy* KTBezierBy::create(float duration, const _ktBezierConfig& config) {
-    KTBezierBy* action = new KTBezierBy();
-    action->initWithDuration(duration, config);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTBezierBy>(
+        [&](KTBezierBy* action) { return action->initWithDuration(duration, config); });
 }
 
 bool KTBezierBy::initWithDuration(float duration, const _ktBezierConfig& config) {

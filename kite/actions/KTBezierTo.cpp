@@ -1,15 +1,14 @@
 #include "kite/actions/KTBezierTo.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
 
 KTBezierTo* KTBezierTo::create(float duration, const _ktBezierConfig& config) {
-    KTBezierTo* action = new KTBezierTo();
-    action->initWithDuration(duration, config);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTBezierTo>(
+        [&](KTBezierTo* action) { return action->initWithDuration(duration, config); });
 }
 
 bool KTBezierTo::initWithDuration(float duration, const _ktBezierConfig& config) {

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -11,10 +12,8 @@ KTCallFuncN::KTCallFuncN() = default;
 KTCallFuncN::~KTCallFuncN() = default;
 
 KTCallFuncN* KTCallFuncN::create(KTObject* selectorTarget, SEL_CallFuncN selector) {
-    KTCallFuncN* action = new KTCallFuncN();
-    action->initWithTarget(selectorTarget, selector);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTCallFuncN>(
+        [&](KTCallFuncN* action) { return action->initWithTarget(selectorTarget, selector); });
 }
 
 bool KTCallFuncN::initWithTarget(KTObject* selectorTarget, SEL_CallFuncN selector) {

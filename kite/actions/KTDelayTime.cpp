@@ -1,14 +1,13 @@
 #include "kite/actions/KTDelayTime.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
 
 KTDelayTime* KTDelayTime::create(float d) {
-    KTDelayTime* action = new KTDelayTime();
-    action->initWithDuration(d);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTDelayTime>(
+        [&](KTDelayTime* action) { return action->initWithDuration(d); });
 }
 
 KTObject* KTDelayTime::copyWithZone(KTZone* zone) {

@@ -1,6 +1,7 @@
 #include "kite/actions/KTFadeIn.h"
 
 #include "kite/actions/KTFadeOut.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 #include "kite/nodes/KTRGBAProtocol.h"
@@ -8,10 +9,7 @@
 namespace kite {
 
 KTFadeIn* KTFadeIn::create(float d) {
-    KTFadeIn* action = new KTFadeIn();
-    action->initWithDuration(d);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTFadeIn>([&](KTFadeIn* action) { return action->initWithDuration(d); });
 }
 
 KTObject* KTFadeIn::copyWithZone(KTZone* zone) {

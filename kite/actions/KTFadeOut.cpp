@@ -1,6 +1,7 @@
 #include "kite/actions/KTFadeOut.h"
 
 #include "kite/actions/KTFadeIn.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 #include "kite/nodes/KTRGBAProtocol.h"
@@ -8,10 +9,7 @@
 namespace kite {
 
 KTFadeOut* KTFadeOut::create(float d) {
-    KTFadeOut* action = new KTFadeOut();
-    action->initWithDuration(d);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTFadeOut>([&](KTFadeOut* action) { return action->initWithDuration(d); });
 }
 
 KTObject* KTFadeOut::copyWithZone(KTZone* zone) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/effects/KTGridBase.h"
 #include "kite/nodes/KTNode.h"
@@ -11,13 +12,7 @@ namespace kite {
 namespace {
 template <typename T>
 T* make(float duration, const KTSize& gridSize) {
-    T* action = new T();
-    if (action->initWithDuration(duration, gridSize)) {
-        action->autorelease();
-        return action;
-    }
-    action->release();
-    return nullptr;
+    return ktCreateWith<T>([&](T* action) { return action->initWithDuration(duration, gridSize); });
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -9,10 +10,9 @@ namespace kite {
 
 KTJumpBy* KTJumpBy::create(float duration, const KTPoint& position, float height,
                            unsigned int jumps) {
-    KTJumpBy* action = new KTJumpBy();
-    action->initWithDuration(duration, position, height, jumps);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTJumpBy>([&](KTJumpBy* action) {
+        return action->initWithDuration(duration, position, height, jumps);
+    });
 }
 
 bool KTJumpBy::initWithDuration(float duration, const KTPoint& position, float height,

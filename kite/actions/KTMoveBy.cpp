@@ -1,15 +1,14 @@
 #include "kite/actions/KTMoveBy.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
 
 KTMoveBy* KTMoveBy::create(float duration, const KTPoint& deltaPosition) {
-    KTMoveBy* action = new KTMoveBy();
-    action->initWithDuration(duration, deltaPosition);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTMoveBy>(
+        [&](KTMoveBy* action) { return action->initWithDuration(duration, deltaPosition); });
 }
 
 bool KTMoveBy::initWithDuration(float duration, const KTPoint& deltaPosition) {

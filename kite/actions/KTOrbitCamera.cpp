@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kite/actions/KTReverseTime.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTCamera.h"
 #include "kite/nodes/KTNode.h"
@@ -17,14 +18,10 @@ constexpr float kTiny = 1.1920929e-7f;
 
 KTOrbitCamera* KTOrbitCamera::create(float t, float radius, float deltaRadius, float angleZ,
                                      float deltaAngleZ, float angleX, float deltaAngleX) {
-    KTOrbitCamera* action = new KTOrbitCamera();
-    if (action->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX,
-                                 deltaAngleX)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return ktCreateWith<KTOrbitCamera>([&](KTOrbitCamera* action) {
+        return action->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX,
+                                        deltaAngleX);
+    });
 }
 
 bool KTOrbitCamera::initWithDuration(float t, float radius, float deltaRadius, float angleZ,

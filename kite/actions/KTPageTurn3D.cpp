@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
 
 KTPageTurn3D* KTPageTurn3D::create(float duration, const KTSize& gridSize) {
-    KTPageTurn3D* action = new KTPageTurn3D();
-    if (action->initWithDuration(duration, gridSize)) {
-        action->autorelease();
-        return action;
-    }
-    action->release();
-    return nullptr;
+    return ktCreateWith<KTPageTurn3D>(
+        [&](KTPageTurn3D* action) { return action->initWithDuration(duration, gridSize); });
 }
 
 KTObject* KTPageTurn3D::copyWithZone(KTZone* zone) {

@@ -1,5 +1,6 @@
 #include "kite/actions/KTProgressFromTo.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/draw/KTProgressTimer.h"
 
@@ -7,10 +8,9 @@ namespace kite {
 
 KTProgressFromTo* KTProgressFromTo::create(float duration, float fromPercentage,
                                            float toPercentage) {
-    KTProgressFromTo* action = new KTProgressFromTo();
-    action->initWithDuration(duration, fromPercentage, toPercentage);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTProgressFromTo>([&](KTProgressFromTo* action) {
+        return action->initWithDuration(duration, fromPercentage, toPercentage);
+    });
 }
 
 bool KTProgressFromTo::initWithDuration(float duration, float fromPercentage, float toPercentage) {

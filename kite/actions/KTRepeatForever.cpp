@@ -1,5 +1,6 @@
 #include "kite/actions/KTRepeatForever.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
@@ -11,13 +12,8 @@ KTRepeatForever::~KTRepeatForever() {
 }
 
 KTRepeatForever* KTRepeatForever::create(KTActionInterval* action) {
-    KTRepeatForever* repeat = new KTRepeatForever();
-    if (!repeat->initWithAction(action)) {
-        delete repeat;
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return ktCreateWith<KTRepeatForever>(
+        [&](KTRepeatForever* repeat) { return repeat->initWithAction(action); });
 }
 
 bool KTRepeatForever::initWithAction(KTActionInterval* action) {

@@ -2,6 +2,7 @@
 
 #include "kite/actions/ExtraAction.h"
 #include "kite/actions/KTSequence.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
@@ -13,13 +14,8 @@ KTReverseTime::~KTReverseTime() {
 }
 
 KTReverseTime* KTReverseTime::create(KTFiniteTimeAction* action) {
-    KTReverseTime* reverse = new KTReverseTime();
-    if (!reverse->initWithAction(action)) {
-        delete reverse;
-        return nullptr;
-    }
-    reverse->autorelease();
-    return reverse;
+    return ktCreateWith<KTReverseTime>(
+        [&](KTReverseTime* reverse) { return reverse->initWithAction(action); });
 }
 
 bool KTReverseTime::initWithAction(KTFiniteTimeAction* action) {

@@ -1,5 +1,6 @@
 #include "kite/actions/KTRotateBy.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -10,10 +11,9 @@ KTRotateBy* KTRotateBy::create(float duration, float deltaAngle) {
 }
 
 KTRotateBy* KTRotateBy::create(float duration, float deltaAngleX, float deltaAngleY) {
-    KTRotateBy* action = new KTRotateBy();
-    action->initWithDuration(duration, deltaAngleX, deltaAngleY);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTRotateBy>([&](KTRotateBy* action) {
+        return action->initWithDuration(duration, deltaAngleX, deltaAngleY);
+    });
 }
 
 bool KTRotateBy::initWithDuration(float duration, float deltaAngleX, float deltaAngleY) {

@@ -1,5 +1,6 @@
 #include "kite/actions/KTScaleTo.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -10,10 +11,8 @@ KTScaleTo* KTScaleTo::create(float duration, float s) {
 }
 
 KTScaleTo* KTScaleTo::create(float duration, float sx, float sy) {
-    KTScaleTo* action = new KTScaleTo();
-    action->initWithDuration(duration, sx, sy);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTScaleTo>(
+        [&](KTScaleTo* action) { return action->initWithDuration(duration, sx, sy); });
 }
 
 bool KTScaleTo::initWithDuration(float duration, float s) {

@@ -2,6 +2,7 @@
 
 #include "kite/actions/KTActionSupport.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
@@ -14,13 +15,8 @@ KTSequence::~KTSequence() {
 }
 
 KTSequence* KTSequence::createWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two) {
-    KTSequence* seq = new KTSequence();
-    if (!seq->initWithTwoActions(one, two)) {
-        delete seq;
-        return nullptr;
-    }
-    seq->autorelease();
-    return seq;
+    return ktCreateWith<KTSequence>(
+        [&](KTSequence* seq) { return seq->initWithTwoActions(one, two); });
 }
 
 KTSequence* KTSequence::create(KTFiniteTimeAction* action1, ...) {

@@ -4,6 +4,7 @@
 #include "kite/actions/KTDelayTime.h"
 #include "kite/actions/KTSequence.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
@@ -16,13 +17,8 @@ KTSpawn::~KTSpawn() {
 }
 
 KTSpawn* KTSpawn::createWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two) {
-    KTSpawn* spawn = new KTSpawn();
-    if (!spawn->initWithTwoActions(one, two)) {
-        delete spawn;
-        return nullptr;
-    }
-    spawn->autorelease();
-    return spawn;
+    return ktCreateWith<KTSpawn>(
+        [&](KTSpawn* spawn) { return spawn->initWithTwoActions(one, two); });
 }
 
 KTSpawn* KTSpawn::create(KTFiniteTimeAction* action1, ...) {

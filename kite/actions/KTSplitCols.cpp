@@ -1,18 +1,14 @@
 #include "kite/actions/KTSplitCols.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
 
 namespace kite {
 
 KTSplitCols* KTSplitCols::create(float duration, unsigned int cols) {
-    KTSplitCols* action = new KTSplitCols();
-    if (action->initWithDuration(duration, cols)) {
-        action->autorelease();
-        return action;
-    }
-    action->release();
-    return nullptr;
+    return ktCreateWith<KTSplitCols>(
+        [&](KTSplitCols* action) { return action->initWithDuration(duration, cols); });
 }
 
 bool KTSplitCols::initWithDuration(float duration, unsigned int cols) {

@@ -1,18 +1,14 @@
 #include "kite/actions/KTSplitRows.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
 
 namespace kite {
 
 KTSplitRows* KTSplitRows::create(float duration, unsigned int rows) {
-    KTSplitRows* action = new KTSplitRows();
-    if (action->initWithDuration(duration, rows)) {
-        action->autorelease();
-        return action;
-    }
-    action->release();
-    return nullptr;
+    return ktCreateWith<KTSplitRows>(
+        [&](KTSplitRows* action) { return action->initWithDuration(duration, rows); });
 }
 
 bool KTSplitRows::initWithDuration(float duration, unsigned int rows) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -16,13 +17,8 @@ KTTurnOffTiles* KTTurnOffTiles::create(float duration, const KTSize& gridSize) {
 }
 
 KTTurnOffTiles* KTTurnOffTiles::create(float duration, const KTSize& gridSize, unsigned int seed) {
-    KTTurnOffTiles* action = new KTTurnOffTiles();
-    if (action->initWithDuration(duration, gridSize, seed)) {
-        action->autorelease();
-        return action;
-    }
-    action->release();
-    return nullptr;
+    return ktCreateWith<KTTurnOffTiles>(
+        [&](KTTurnOffTiles* action) { return action->initWithDuration(duration, gridSize, seed); });
 }
 
 bool KTTurnOffTiles::initWithDuration(float duration, const KTSize& gridSize, unsigned int seed) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
 #include "kite/draw/KTDrawingPrimitives.h"
@@ -48,13 +49,7 @@ KTClippingNode* KTClippingNode::create() {
 }
 
 KTClippingNode* KTClippingNode::create(KTNode* stencil) {
-    KTClippingNode* node = new KTClippingNode();
-    if (node->init(stencil)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ktCreateWith<KTClippingNode>([&](KTClippingNode* node) { return node->init(stencil); });
 }
 
 bool KTClippingNode::init() {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/director/KTDirector.h"
 #include "kite/shaders/KTGLProgram.h"
@@ -46,13 +47,7 @@ KTDrawNode::~KTDrawNode() {
 }
 
 KTDrawNode* KTDrawNode::create() {
-    KTDrawNode* node = new KTDrawNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ktCreateWith<KTDrawNode>([&](KTDrawNode* node) { return node->init(); });
 }
 
 void KTDrawNode::describeAttributes() {

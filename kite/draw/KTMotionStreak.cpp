@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/base/KTVertex.h"
 #include "kite/director/KTDirector.h"
@@ -33,13 +34,9 @@ KTMotionStreak* KTMotionStreak::create(float fade, float minSeg, float stroke,
 
 KTMotionStreak* KTMotionStreak::create(float fade, float minSeg, float stroke,
                                        const ktColor3B& color, KTTexture2D* texture) {
-    KTMotionStreak* streak = new KTMotionStreak();
-    if (streak->initWithFade(fade, minSeg, stroke, color, texture)) {
-        streak->autorelease();
-        return streak;
-    }
-    delete streak;
-    return nullptr;
+    return ktCreateWith<KTMotionStreak>([&](KTMotionStreak* streak) {
+        return streak->initWithFade(fade, minSeg, stroke, color, texture);
+    });
 }
 
 bool KTMotionStreak::initWithFade(float fade, float minSeg, float stroke, const ktColor3B& color,

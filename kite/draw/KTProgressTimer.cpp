@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cstdlib>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
 #include "kite/platform/KTGL.h"
@@ -29,13 +30,8 @@ KTProgressTimer::~KTProgressTimer() {
 }
 
 KTProgressTimer* KTProgressTimer::create(KTSprite* sprite) {
-    KTProgressTimer* timer = new KTProgressTimer();
-    if (timer->initWithSprite(sprite)) {
-        timer->autorelease();
-        return timer;
-    }
-    delete timer;
-    return nullptr;
+    return ktCreateWith<KTProgressTimer>(
+        [&](KTProgressTimer* timer) { return timer->initWithSprite(sprite); });
 }
 
 bool KTProgressTimer::initWithSprite(KTSprite* sprite) {

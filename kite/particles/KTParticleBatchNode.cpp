@@ -1,5 +1,6 @@
 #include "kite/particles/KTParticleBatchNode.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/textures/KTTextureAtlas.h"
 
 namespace kite {
@@ -11,13 +12,8 @@ KTParticleBatchNode::~KTParticleBatchNode() {
 
 KTParticleBatchNode* KTParticleBatchNode::createWithTexture(KTTexture2D* texture,
                                                             unsigned int capacity) {
-    auto* node = new KTParticleBatchNode();
-    if (node->initWithTexture(texture, capacity)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ktCreateWith<KTParticleBatchNode>(
+        [&](KTParticleBatchNode* node) { return node->initWithTexture(texture, capacity); });
 }
 
 bool KTParticleBatchNode::initWithTexture(KTTexture2D* texture, unsigned int capacity) {

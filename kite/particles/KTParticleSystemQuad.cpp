@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTFrameState.h"
 #include "kite/base/KTLog.h"
 #include "kite/particles/KTParticleBatchNode.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr size_t kQuadBytes = sizeof(ktV3F_C4B_T2F_Quad);
 constexpr GLsizei kVertexBytes = sizeof(ktV3F_C4B_T2F);
 
-template <typename Init>
-KTParticleSystemQuad* makeSystem(Init init) {
-    auto* system = new KTParticleSystemQuad();
-    if (init(system)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
-}
 } // namespace
 
 KTParticleSystemQuad::~KTParticleSystemQuad() {
@@ -46,11 +37,12 @@ KTParticleSystemQuad::~KTParticleSystemQuad() {
 }
 
 KTParticleSystemQuad* KTParticleSystemQuad::create(const char* plistFile) {
-    return makeSystem([plistFile](KTParticleSystemQuad* s) { return s->initWithFile(plistFile); });
+    return ktCreateWith<KTParticleSystemQuad>(
+        [plistFile](KTParticleSystemQuad* s) { return s->initWithFile(plistFile); });
 }
 
 KTParticleSystemQuad* KTParticleSystemQuad::createWithTotalParticles(unsigned int count) {
-    return makeSystem(
+    return ktCreateWith<KTParticleSystemQuad>(
         [count](KTParticleSystemQuad* s) { return s->initWithTotalParticles(count); });
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTMacros.h"
 #include "kite/base/KTFrameState.h"
@@ -33,13 +34,9 @@ KTTMXLayer::~KTTMXLayer() {
 
 KTTMXLayer* KTTMXLayer::create(KTTMXTilesetInfo* tilesetInfo, KTTMXLayerInfo* layerInfo,
                                KTTMXMapInfo* mapInfo) {
-    auto* layer = new KTTMXLayer();
-    if (layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ktCreateWith<KTTMXLayer>([&](KTTMXLayer* layer) {
+        return layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo);
+    });
 }
 
 bool KTTMXLayer::initWithTilesetInfo(KTTMXTilesetInfo* tilesetInfo, KTTMXLayerInfo* layerInfo,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
@@ -79,15 +80,13 @@ KTTMXMapInfo::~KTTMXMapInfo() {
 }
 
 KTTMXMapInfo* KTTMXMapInfo::formatWithTMXFile(const char* tmxFile) {
-    auto* info = new KTTMXMapInfo();
-    info->internalInit(tmxFile, nullptr);
-    if (info->parseXMLFile(info->m_tmxFileName.c_str())) {
-        info->autorelease();
-        return info;
-    }
-    KTLog("tile map %s could not be loaded", tmxFile ? tmxFile : "(null)");
-    delete info;
-    return nullptr;
+    auto* info = ktCreateWith<KTTMXMapInfo>([&](KTTMXMapInfo* info) {
+        info->internalInit(tmxFile, nullptr);
+        return info->parseXMLFile(info->m_tmxFileName.c_str());
+    });
+    if (!info)
+        KTLog("tile map %s could not be loaded", tmxFile ? tmxFile : "(null)");
+    return info;
 }
 
 void KTTMXMapInfo::internalInit(const char* tmxFileName, const char* resourcePath) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
@@ -25,13 +26,8 @@ KTTMXTiledMap::~KTTMXTiledMap() {
 }
 
 KTTMXTiledMap* KTTMXTiledMap::create(const char* tmxFile) {
-    auto* map = new KTTMXTiledMap();
-    if (map->initWithTMXFile(tmxFile)) {
-        map->autorelease();
-        return map;
-    }
-    delete map;
-    return nullptr;
+    return ktCreateWith<KTTMXTiledMap>(
+        [&](KTTMXTiledMap* map) { return map->initWithTMXFile(tmxFile); });
 }
 
 bool KTTMXTiledMap::initWithTMXFile(const char* tmxFile) {

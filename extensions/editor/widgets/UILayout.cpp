@@ -3,6 +3,7 @@
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/nineslice/KTScale9Sprite.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
@@ -43,7 +44,7 @@ Layout::~Layout() {
 }
 
 Layout* Layout::create() {
-    return createWidget<Layout>();
+    return ktCreate<Layout>();
 }
 
 bool Layout::init() {
