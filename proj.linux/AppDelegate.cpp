@@ -8,6 +8,7 @@
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/linux/KTEGLView.h"
 #include "proj.linux/KiteDemoLayer.h"
+#include "proj.linux/ScreenScenes.h"
 
 using namespace kite;
 
@@ -25,7 +26,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     // The engine demo stands first until the game's opening screen exists.
-    KTScene* scene = KiteDemoLayer::scene();
+    KTScene* scene =
+        m_startScreen.empty() ? KiteDemoLayer::scene() : createNamedScreen(m_startScreen);
     if (!scene) {
         KTLog("the first scene could not be built");
         return false;

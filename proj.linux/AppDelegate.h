@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "kite/platform/linux/KTApplication.h"
 
 // The game's application: sets up the director and runs the first scene, and
@@ -9,7 +11,13 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
+    // A named screen (ScreenScenes.h) to start on in place of the first scene.
+    void setStartScreen(const std::string& name) { m_startScreen = name; }
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    std::string m_startScreen;
 };

@@ -1,6 +1,7 @@
 #include "proj.linux/CommandLine.h"
 
 #include "Classes/data/Store.h"
+#include "proj.linux/ScreenScenes.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -120,6 +121,16 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
                 return false;
             }
             options.storeAnswer = v;
+        } else if (name == "--screen") {
+            const char* v = takeValue();
+            if (!needs(v))
+                return false;
+            if (!isNamedScreen(v)) {
+                error = std::string("--screen wants one of ") + namedScreenList() + ", not \"" + v +
+                        "\"";
+                return false;
+            }
+            options.screen = v;
         } else if (name == "--data-dir") {
             const char* v = takeValue();
             if (!needs(v))
@@ -147,6 +158,10 @@ std::string usageText(const char* argv0) {
             "  --screenshot FILE  write a PNG of the last frame\n"
             "  --store-answer A   what the simulated store answers a purchase:\n"
             "                     success (default), fail or cancel\n"
+            "  --screen NAME      start on a screen the game reaches no other way:\n"
+            "                     " +
+            namedScreenList() +
+            "\n"
             "  --help             this text\n";
     return text;
 }

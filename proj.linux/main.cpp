@@ -102,5 +102,6 @@ int main(int argc, char** argv) {
         run.screenshot =
             KTFileUtils::sharedFileUtils()->getWritablePath() + "skyrun-screenshot.png";
     s_sharedApplication.setRunOptions(run);
+    s_sharedApplication.setStartScreen(options.screen);
     return s_sharedApplication.run();
 }
