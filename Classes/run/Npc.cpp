@@ -415,38 +415,16 @@ void Npc::backTip() {
 }
 
 void Npc::loveRush() {
-    if (!rushing) {
-        return;
-    }
-    Role* target = hero();
-    if (!target) {
-        return;
-    }
-    if (!bubbleShown) {
-        m_bubble = addBubble("love.png", KTPoint(40, 200));
-        if (m_bubble) {
-            m_bubble->setScale(0);
-            m_bubble->runAction(KTSequence::create(
-                KTScaleTo::create(0.1f, 1.0f), KTDelayTime::create(1.0f),
-                KTScaleTo::create(0.1f, 0),
-                KTCallFunc::create(this, callfunc_selector(Npc::onLoveBubbleDone)), nullptr));
-        } else {
-            onLoveBubbleDone();
-        }
-    }
-    const float hx = target->getPositionX();
-    const float x = getPositionX();
-    const float cw = getContentSize().width;
-    if (bubbleDone && x + cw > hx - 40) {
-        attackDistance = hx - x;
-        changeState(kNpcAttack, false);
-        rushing = false;
-    } else if (x + cw > hx - 40) {
-        setSpeed(target->getSpeed());
-    }
+    bubbleRush("love.png", KTPoint(40, 200), 1.0f, callfunc_selector(Npc::onLoveBubbleDone), 40,
+               false);
 }
 
 void Npc::babyRush() {
+    bubbleRush("baby.png", KTPoint(40, 220), 0.6f, callfunc_selector(Npc::onBubbleDone), 120, true);
+}
+
+void Npc::bubbleRush(const char* picture, const KTPoint& at, float hold, SEL_CallFunc done,
+                     float reach, bool pushWhileFar) {
     if (!rushing) {
         return;
     }
@@ -455,26 +433,27 @@ void Npc::babyRush() {
         return;
     }
     if (!bubbleShown) {
-        m_bubble = addBubble("baby.png", KTPoint(40, 220));
+        m_bubble = addBubble(picture, at);
         if (m_bubble) {
             m_bubble->setScale(0);
             m_bubble->runAction(KTSequence::create(
-                KTScaleTo::create(0.1f, 1.0f), KTDelayTime::create(0.6f),
-                KTScaleTo::create(0.1f, 0),
-                KTCallFunc::create(this, callfunc_selector(Npc::onBubbleDone)), nullptr));
+                KTScaleTo::create(0.1f, 1.0f), KTDelayTime::create(hold),
+                KTScaleTo::create(0.1f, 0), KTCallFunc::create(this, done), nullptr));
         } else {
-            onBubbleDone();
+            (this->*done)();
         }
     }
     const float hx = target->getPositionX();
     const float x = getPositionX();
-    const float cw = getContentSize().width;
-    if (bubbleDone && x + cw > hx - 120) {
+    const bool near = x + getContentSize().width > hx - reach;
+    if (bubbleDone && near) {
         attackDistance = hx - x;
         changeState(kNpcAttack, false);
         rushing = false;
-    } else {
-        setSpeed(target->getSpeed() + (x + cw <= hx - 120 ? 3.0f : 0.0f));
+    } else if (near) {
+        setSpeed(target->getSpeed());
+    } else if (pushWhileFar) {
+        setSpeed(target->getSpeed() + 3.0f);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/run/Role.h"
 #include "extensions/editor/Armature/animation/KTArmatureAnimation.h"
+#include "kite/actions/KTCallFunc.h"
 
 namespace kite {
 class KTSprite;
@@ -78,6 +79,10 @@ private:
     void backTip();
     void loveRush();
     void babyRush();
+    // A bubble pops up over the head; once it has gone, the character leaps at the hero as soon
+    // as it is within reach.
+    void bubbleRush(const char* picture, const kite::KTPoint& at, float hold,
+                    kite::SEL_CallFunc done, float reach, bool pushWhileFar);
     // The rush bubble: a picture over the head that pops in, stays and pops out.
     kite::KTSprite* addBubble(const char* picture, const kite::KTPoint& position);
     void onBubbleDone();
