@@ -20,6 +20,10 @@ public:
     virtual float getRunDistance() { return 0; }
     virtual void setRunDistance(float distance) { (void)distance; }
     virtual bool getIsSuperManOn() { return false; }
+    // Ground groups of characters, the kind-10 character and the sky duel while it runs.
+    virtual bool getIsNpcGroupOn() { return false; }
+    virtual bool getIsNpc10On() { return false; }
+    virtual bool getIsSkyDuelOn() { return false; }
     // Begin items (the rush bonus) act.
     virtual int getUseBeginItem() { return 1; }
     // The item kinds the tutorial lets through while it runs.
