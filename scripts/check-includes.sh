@@ -29,6 +29,7 @@ LAYERS = {
     "kite/director": 5,
     "kite/platform/linux": 6, "audio": 6, "extensions": 6,
     "Classes": 7, "Classes/toolkit": 7, "Classes/data": 8, "Classes/run": 9,
+    "Classes/hud": 10, "Classes/menus": 10,
 }
 
 # Includes the engine design forces against the layer order or around a cycle: (from, to): why.
