@@ -112,6 +112,7 @@ TEST_F(HeroCollisionTest, OutcomesOfEachContact) {
             npc->state = 2;
             h->hitRect = c.object == kNpc + 10 ? npc->boundingBox() : npc->getHitRect();
             ASSERT_GT(h->hitRect.size.width, 0);
+            drainAll();
             h->checkNpcCollisions();
         } else {
             ItemSprite* item = lay(c.object);
@@ -188,17 +189,21 @@ TEST_F(HeroCollisionTest, APigMarkedHitIsIgnoredAndAGiantKnocksBoardsAway) {
     h->checkMapObjectCollisions();
     EXPECT_EQ(h->getHp(), 3);
     EXPECT_EQ(h->getState(), 2);
-    // The pig met by a hero explodes a frame later: its shake reaches the map.
+    // Met, it costs a hit point and explodes a frame later: its shake reaches the map.
     pig->setIsHit(false);
     h->checkMapObjectCollisions();
+    EXPECT_EQ(h->getHp(), 2);
     runFor(0.3f);
     EXPECT_NE(drainMessages(MessageQueue::mapLayerQueue()).find("29"), std::string::npos);
 
+    h->setState(2);
+    h->setIsInvincible(false);
     h->startGiant(30);
     ItemSprite* board = lay(ItemType_HighObstacle);
     h->hitRect = board->getCollisionRect();
     h->checkMapObjectCollisions();
-    EXPECT_EQ(h->getHp(), 3);
+    EXPECT_EQ(h->getHp(), 2);
+    EXPECT_EQ(h->getState(), 2);
     // Knocked away on an arc: it flies right and up, turning.
     const KTPoint start = board->getPosition();
     runFor(0.5f);

@@ -152,7 +152,7 @@ TEST_F(HeroEffectsTest, VehicleTwinStatesAndTheOutfitItem) {
     EXPECT_TRUE(h->getIsFormOn());
 }
 
-TEST_F(HeroEffectsTest, TheMagnetPullsOnlyCoinsAheadByAThirdBehindByASeventh) {
+TEST_F(HeroEffectsTest, TheMagnetPullsOnlyCoinsBehindByAThirdAheadByASeventh) {
     MajorRole* h = hero();
     h->setPosition(KTPoint(1000, MajorRole::kGroundLine));
     h->startMagnet(8);
@@ -166,9 +166,10 @@ TEST_F(HeroEffectsTest, TheMagnetPullsOnlyCoinsAheadByAThirdBehindByASeventh) {
     behind->setPosition(KTPoint(900, 200));
     heart->setPosition(KTPoint(1300, 200));
     h->checkMapObjectCollisions();
-    EXPECT_FLOAT_EQ(ahead->getPositionX(), 1300 + (target.x - 1300) / 3);
-    EXPECT_FLOAT_EQ(ahead->getPositionY(), 200 + (target.y - 200) / 3);
-    EXPECT_FLOAT_EQ(behind->getPositionX(), 900 + (target.x - 900) / 7);
+    // Coins behind catch up faster: the hero runs away from them.
+    EXPECT_FLOAT_EQ(ahead->getPositionX(), 1300 + (target.x - 1300) / 7);
+    EXPECT_FLOAT_EQ(ahead->getPositionY(), 200 + (target.y - 200) / 7);
+    EXPECT_FLOAT_EQ(behind->getPositionX(), 900 + (target.x - 900) / 3);
     EXPECT_EQ(heart->getPosition(), KTPoint(1300, 200));
     // Pulled in, the coins are taken: off the list and back in the pool.
     const int coins = h->getCoins();
