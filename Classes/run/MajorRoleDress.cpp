@@ -1,6 +1,8 @@
 // The hero's clothes: each ClothType puts sprite frames on named bones of the armature.
 #include "Classes/run/MajorRole.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Classes/data/NameTables.h"
@@ -14,34 +16,34 @@ using namespace kite::extension;
 
 namespace {
 
-// A body part: the bone and the picture file appended to the clothes prefix. The files of
+// A body part: the bone and its picture, the clothes prefix in place of %s. The files of
 // parts 17-20 are crossed left for right, as the costume sheets are drawn.
 struct DressPart {
     const char* bone;
     const char* file;
 };
 constexpr DressPart kParts[] = {
-    {"hair", "hair.png"},
-    {"hair1", "hair1.png"},
-    {"zuojian", "zuojian.png"},
-    {"youjian", "youjian.png"},
-    {"zuosou", "zuosou.png"},
-    {"yousou", "yousou.png"},
-    {"zuojiao", "zuojiao.png"},
-    {"youjiao", "youjiao.png"},
-    {"cloth", "cloth.png"},
-    {"body", "body.png"},
-    {"kuzi0", "kuzi0.png"},
-    {"kuzi1", "kuzi1.png"},
-    {"kuzi2", "kuzi2.png"},
-    {"zuobi", "zuobi.png"},
-    {"youbi", "youbi.png"},
-    {"zuosouwan", "zuosouwan.png"},
-    {"yousouwan", "yousouwan.png"},
-    {"zuojiaowan", "youjiaowan.png"},
-    {"youjiaowan", "zuojiaowan.png"},
-    {"zuodatui", "youdatui.png"},
-    {"youdatui", "zuodatui.png"},
+    {"hair", "%shair.png"},
+    {"hair1", "%shair1.png"},
+    {"zuojian", "%szuojian.png"},
+    {"youjian", "%syoujian.png"},
+    {"zuosou", "%szuosou.png"},
+    {"yousou", "%syousou.png"},
+    {"zuojiao", "%szuojiao.png"},
+    {"youjiao", "%syoujiao.png"},
+    {"cloth", "%scloth.png"},
+    {"body", "%sbody.png"},
+    {"kuzi0", "%skuzi0.png"},
+    {"kuzi1", "%skuzi1.png"},
+    {"kuzi2", "%skuzi2.png"},
+    {"zuobi", "%szuobi.png"},
+    {"youbi", "%syoubi.png"},
+    {"zuosouwan", "%szuosouwan.png"},
+    {"yousouwan", "%syousouwan.png"},
+    {"zuojiaowan", "%syoujiaowan.png"},
+    {"youjiaowan", "%szuojiaowan.png"},
+    {"zuodatui", "%syoudatui.png"},
+    {"youdatui", "%szuodatui.png"},
 };
 constexpr int kPartCount = static_cast<int>(sizeof(kParts) / sizeof(kParts[0]));
 
@@ -75,7 +77,12 @@ constexpr DressPart kFullDressPictures[] = {
 };
 
 const char* const kPlainCloth = "zhujiao/NZJ_Txu01A.png";
-const char* const kChestArmour = "xiongjiaA.png";
+const char* const kChestArmour = "%sxiongjiaA.png";
+
+// A costume frame name: the clothes prefix of a ClothType put into a pattern above.
+void costumeFrame(char (&out)[64], const char* pattern, int clothType) {
+    snprintf(out, sizeof out, pattern, ClothPrefixTable(clothType).c_str());
+}
 
 void applyParts(MajorRole* hero, int clothType, const int* parts) {
     for (const int* part = parts; *part >= 0; ++part) {
@@ -160,20 +167,21 @@ void MajorRole::dressPart(int clothType, int part) {
     if (part < 0 || part >= kPartCount) {
         return;
     }
-    const std::string frame = ClothPrefixTable(clothType) + kParts[part].file;
-    setBoneSkin(kParts[part].bone, frame.c_str());
+    char frame[64];
+    costumeFrame(frame, kParts[part].file, clothType);
+    setBoneSkin(kParts[part].bone, frame);
 }
 
 void MajorRole::setBoneSkin(const char* boneName, const char* frameName) {
     if (KTBone* bone = getBone(boneName)) {
-        if (!fullDress && std::string(boneName) == "cloth") {
+        if (!fullDress && std::strcmp(boneName, "cloth") == 0) {
             const int armourDress = (!sideWeaponsHidden || m_dress == 10) ? m_dress : 0;
-            const std::string armour = ClothPrefixTable(armourDress) + kChestArmour;
-            if (KTSkin* skin = KTSkin::createWithSpriteFrameName(armour.c_str())) {
+            char armour[64];
+            costumeFrame(armour, kChestArmour, armourDress);
+            if (KTSkin* skin = KTSkin::createWithSpriteFrameName(armour)) {
                 bone->addDisplay(skin, 1);
             } else {
-                KTLog("MajorRole: no sprite frame \"%s\" for the chest armour, left off",
-                      armour.c_str());
+                KTLog("MajorRole: no sprite frame \"%s\" for the chest armour, left off", armour);
             }
         }
         if (KTSkin* skin = KTSkin::createWithSpriteFrameName(frameName)) {
