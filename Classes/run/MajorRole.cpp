@@ -172,25 +172,19 @@ void MajorRole::setState(int newState) {
             startFootsteps(kFootstepInterval);
             resetJump();
             m_isMoving = true;
-            if (giantFlag) {
-                if (!m_isRush) {
-                    playAnimation("wudirun", true);
+            if (!playGiantMovement("wudirun")) {
+                if (crowd) {
+                    playAnimation(form ? "run01_3" : "run02_3", true);
+                } else {
+                    playAnimation(form ? "run01" : "run02", true);
                 }
-            } else if (crowd) {
-                playAnimation(form ? "run01_3" : "run02_3", true);
-            } else {
-                playAnimation(form ? "run01" : "run02", true);
             }
             break;
         case kHeroJump:
             jumpAnimationDone = false;
             playJumpSound();
             m_isMoving = true;
-            if (giantFlag) {
-                if (!m_isRush) {
-                    playAnimation("wudijump", true);
-                }
-            } else {
+            if (!playGiantMovement("wudijump")) {
                 playAnimation(form ? "tiaoqitiao" : "jumpUp02", true);
             }
             break;
@@ -235,10 +229,7 @@ void MajorRole::setState(int newState) {
             break;
         case kHeroDriveRun:
             resetJump();
-            if (giantFlag) {
-                if (!m_isRush) {
-                    playAnimation("wudirun", true);
-                }
+            if (playGiantMovement("wudirun")) {
                 break;
             }
             if (form) {
@@ -263,11 +254,7 @@ void MajorRole::setState(int newState) {
             if (newState == kHeroDriveJump) {
                 playJumpSound();
                 m_isMoving = true;
-                if (giantFlag) {
-                    if (!m_isRush) {
-                        playAnimation("wudijump", true);
-                    }
-                } else {
+                if (!playGiantMovement("wudijump")) {
                     playAnimation(jump, true);
                 }
                 break;
@@ -298,6 +285,17 @@ void MajorRole::setState(int newState) {
         default:
             break;
     }
+}
+
+bool MajorRole::playGiantMovement(const char* movement) {
+    if (!giantFlag) {
+        return false;
+    }
+    // The rush keeps the running movement it started with.
+    if (!m_isRush) {
+        playAnimation(movement, true);
+    }
+    return true;
 }
 
 void MajorRole::onMovementEvent(KTArmature*, MovementEventType type, const char* name) {
