@@ -4,9 +4,9 @@
 
 #include "kitetest/AllocationCounter.h"
 
+using herotest::HeroFixture;
 using kitetest::g_allocations;
 using kitetest::g_counting;
-using herotest::HeroFixture;
 using namespace kite;
 
 TEST_F(HeroFixture, CollisionPassAllocatesNothingBetweenContacts) {
