@@ -202,6 +202,9 @@ private:
     void playSmokePuff();
     void onThrownItemLanded(kite::KTNode* node);
     void bounceOff();
+    // A message to the heads-up display's queue, and one to the map's.
+    static void postHud(int type, int intParam4 = 0, float floatParam2 = 0);
+    static void postMap(int type);
     static MapLayer* map();
 
     int m_dress = 0;

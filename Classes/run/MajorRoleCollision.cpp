@@ -16,8 +16,6 @@
 #include "Classes/run/RunTutorial.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
-#include "Classes/toolkit/Message.h"
-#include "Classes/toolkit/MessageQueue.h"
 #include "Classes/toolkit/MessageTypes.h"
 #include "Classes/toolkit/SoundGroupManager.h"
 #include "kite/actions/KTAnimate.h"
@@ -58,18 +56,6 @@ constexpr int kNpcAttackEnd = 10;
 
 void stampede() {
     SoundGroupManager::getInstance()->playGroupEffect(0, kStampedeGroup);
-}
-
-void postHud(int type) {
-    Message* message = Message::create();
-    message->setType(type);
-    MessageQueue::topLayerQueue()->push(message);
-}
-
-void postMap(int type) {
-    Message* message = Message::create();
-    message->setType(type);
-    MessageQueue::mapLayerQueue()->push(message);
 }
 
 } // namespace

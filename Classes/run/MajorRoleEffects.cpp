@@ -75,20 +75,6 @@ constexpr int kCoinBurstCount = 5;
 const char* const kItemFolder = "images/Scene/MainGame/item/";
 const char* const kClothFolder = "images/Scene/MainGame/cloth/";
 
-void postHud(int type, int intParam4, float floatParam2) {
-    Message* message = Message::create();
-    message->setType(type);
-    message->setIntParam4(intParam4);
-    message->setFloatParam2(floatParam2);
-    MessageQueue::topLayerQueue()->push(message);
-}
-
-void postMap(int type) {
-    Message* message = Message::create();
-    message->setType(type);
-    MessageQueue::mapLayerQueue()->push(message);
-}
-
 void playEffect(MUSIC_EFT_ID id) {
     AudioManager::getInstance()->playEffect(id);
 }
@@ -117,6 +103,20 @@ void addCoinTasks(int value) {
 }
 
 } // namespace
+
+void MajorRole::postHud(int type, int intParam4, float floatParam2) {
+    Message* message = Message::create();
+    message->setType(type);
+    message->setIntParam4(intParam4);
+    message->setFloatParam2(floatParam2);
+    MessageQueue::topLayerQueue()->push(message);
+}
+
+void MajorRole::postMap(int type) {
+    Message* message = Message::create();
+    message->setType(type);
+    MessageQueue::mapLayerQueue()->push(message);
+}
 
 void MajorRole::applyItem(ItemSprite* item) {
     if (!item) {

@@ -135,8 +135,9 @@ TEST_F(HeroCollisionTest, OutcomesOfEachContact) {
             npc->removeFromParentAndCleanup(true);
         }
         // Every contact but a death leaves the hero invincible for a while.
-        if (c.state != 6)
+        if (c.state != 6) {
             EXPECT_TRUE(h->getIsInvincible());
+        }
     }
 }
 

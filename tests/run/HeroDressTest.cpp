@@ -147,8 +147,9 @@ TEST_F(HeroDressTest, EachClothTypePutsItsPartsOnTheirBones) {
             expected["youjian"] = "";
         }
         EXPECT_EQ(allShown(h), expected);
-        if (dress.sideWeapons >= 0)
+        if (dress.sideWeapons >= 0) {
             EXPECT_EQ(h->sideWeaponsHidden, dress.sideWeapons == 1);
+        }
     }
 }
 
