@@ -1,6 +1,7 @@
 #include "proj.linux/CommandLine.h"
 
 #include "Classes/data/Store.h"
+#include "proj.linux/ScreenScenes.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -78,6 +79,8 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
             options.help = true;
         } else if (name == "--fullscreen") {
             options.fullscreen = true;
+        } else if (name == "--demo") {
+            options.demo = true;
         } else if (name == "--headless") {
             options.headless = true;
         } else if (name == "--run") {
@@ -122,6 +125,16 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
                 return false;
             }
             options.storeAnswer = v;
+        } else if (name == "--screen") {
+            const char* v = takeValue();
+            if (!needs(v))
+                return false;
+            if (!isNamedScreen(v)) {
+                error = std::string("--screen wants one of ") + namedScreenList() + ", not \"" + v +
+                        "\"";
+                return false;
+            }
+            options.screen = v;
         } else if (name == "--data-dir") {
             const char* v = takeValue();
             if (!needs(v))
@@ -150,6 +163,11 @@ std::string usageText(const char* argv0) {
             "  --store-answer A   what the simulated store answers a purchase:\n"
             "                     success (default), fail or cancel\n"
             "  --run              start straight into a run (touch or click to jump)\n"
+            "  --demo             the engine demo scene instead of the game\n"
+            "  --screen NAME      start on a screen the game reaches no other way:\n"
+            "                     " +
+            namedScreenList() +
+            "\n"
             "  --help             this text\n";
     return text;
 }
