@@ -60,6 +60,7 @@ void loadResources() {
          {"role_down.plist", "sheyingshi.plist", "kuca_boom.plist", "boos_yan.plist"}) {
         resources->addSpriteFrames(resources->getPlistPath("images/Plist/", sheet));
     }
+    MajorRole::loadSheets();
     DataCenter::getInstance()->loadItemPlists();
     ItemManager::getInstance();
 }

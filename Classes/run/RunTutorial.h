@@ -32,6 +32,8 @@ public:
     virtual bool getIsClothesOn() { return false; }
     virtual bool getIsShieldOn() { return false; }
     virtual bool getIsBottleOn() { return false; }
+    // Hits cost the hero (hit points, outfit, vehicle, shield) while the tutorial runs.
+    virtual bool getIsHurtOn() { return false; }
 
     // The tutorial is over, or the basic lessons are done (user setting "isStart" is 99).
     bool lessonsDone();
