@@ -32,7 +32,14 @@ extension::KTArmature* createReadyHero() {
     return MajorRole::create(0);
 }
 
-void dressReadyHero(extension::KTArmature*, int) {}
+void dressReadyHero(extension::KTArmature* hero, int clothType) {
+    MajorRole* role = dynamic_cast<MajorRole*>(hero);
+    if (!role)
+        return;
+    role->setDefaultDress(true);
+    if (clothType != 0)
+        role->setDress(clothType);
+}
 
 void createRunSingletons() {
     ItemManager::getInstance();

@@ -12,6 +12,7 @@
 #include "Classes/run/ItemManager.h"
 #include "Classes/run/ItemSprite.h"
 #include "Classes/run/MapLayer.h"
+#include "Classes/run/Npc.h"
 #include "Classes/run/NpcContact.h"
 #include "Classes/run/RunTutorial.h"
 #include "Classes/toolkit/AudioManager.h"
@@ -49,10 +50,7 @@ constexpr int kNpcMount = 10;
 constexpr int kNpcAttackEnds = 5;
 constexpr int kNpcHurtsOnly = 4;
 constexpr int kNpcStanding = 6;
-constexpr int kNpcRun = 2;
 constexpr int kNpcKnockedDown = 6;
-constexpr int kNpcAttack = 7;
-constexpr int kNpcAttackEnd = 10;
 
 void stampede() {
     SoundGroupManager::getInstance()->playGroupEffect(0, kStampedeGroup);

@@ -4,24 +4,14 @@
 
 class Role;
 
-// What the hero's collisions ask of a character of the road (an Npc in the map's lists). The
-// characters install their answers; the defaults answer "standing still, never met", so a map
-// without characters of its own never hurts the hero through them.
+// What the hero's collisions ask of a character of the road. The defaults ask the character
+// itself when it is an `Npc` and answer "standing still, never met" for any other role; tests
+// install their own answers.
 class NpcContact : public Installable<NpcContact> {
 public:
     virtual ~NpcContact() = default;
 
-    virtual bool getIsMoving(Role* npc) {
-        (void)npc;
-        return false;
-    }
-    virtual int getNpcType(Role* npc) {
-        (void)npc;
-        return 0;
-    }
-    virtual void changeState(Role* npc, int state, bool keepActions) {
-        (void)npc;
-        (void)state;
-        (void)keepActions;
-    }
+    virtual bool getIsMoving(Role* npc);
+    virtual int getNpcType(Role* npc);
+    virtual void changeState(Role* npc, int state, bool keepActions);
 };

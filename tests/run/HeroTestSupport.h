@@ -10,6 +10,7 @@
 #include "RunTestSupport.h"
 
 #include "Classes/run/ItemSprite.h"
+#include "Classes/run/Npc.h"
 #include "Classes/run/NpcContact.h"
 #include "kite/base/KTCreator.h"
 
@@ -104,8 +105,8 @@ protected:
     }
 
     // A character of a kind at the hero, moving, on the ground list.
-    Role* character(int kind) {
-        Role* npc = kite::ktCreateWith<Role>([](Role* r) { return r->init("MajorBoy"); });
+    Npc* character(int kind) {
+        Npc* npc = kite::ktCreateWith<Npc>([](Npc* r) { return r->Role::init("MajorBoy"); });
         EXPECT_NE(npc, nullptr);
         npc->setPosition(hero()->getPosition());
         road()->addChild(npc, kMapZCharacters);
