@@ -5,6 +5,7 @@
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
 #include "Classes/run/RunSceneHooks.h"
+#include "Classes/run/SkyLayer.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
 #include "Classes/toolkit/ResourceUtil.h"
@@ -27,6 +28,10 @@ KTNode* createMapLayer() {
     return MapLayer::create();
 }
 
+KTNode* createSkyLayer() {
+    return SkyLayer::create();
+}
+
 void drain(MessageQueue* queue) {
     while (Message* message = queue->pop()) {
         delete message;
@@ -40,6 +45,7 @@ namespace RunScene {
 void install() {
     RunSceneHooks& hooks = RunSceneHooks::get();
     hooks.createMapLayer = &createMapLayer;
+    hooks.createSkyLayer = &createSkyLayer;
     hooks.heroRunCoins = &heroRunCoins;
 }
 
