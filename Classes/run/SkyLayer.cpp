@@ -43,8 +43,11 @@ constexpr float kH = 480;
 // Design widths of one heart icon in the bar.
 constexpr float kHeartGap = 30;
 
+// Without even the error picture an empty sprite stands in, so the duel still runs.
 KTSprite* picture(const char* name) {
-    return KTSprite::create(ResourceUtil::getInstance()->getImagePath(kFolder, name).c_str());
+    KTSprite* sprite =
+        KTSprite::create(ResourceUtil::getInstance()->getImagePath(kFolder, name).c_str());
+    return sprite ? sprite : KTSprite::create();
 }
 
 MapLayer* map() {
