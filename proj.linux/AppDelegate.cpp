@@ -10,6 +10,7 @@
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/linux/KTEGLView.h"
 #include "proj.linux/KiteDemoLayer.h"
+#include "proj.linux/ScreenScenes.h"
 
 using namespace kite;
 
@@ -38,7 +39,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     // The engine demo stands first until the game's opening screen exists.
-    KTScene* scene = KiteDemoLayer::scene();
+    KTScene* scene =
+        m_startScreen.empty() ? KiteDemoLayer::scene() : createNamedScreen(m_startScreen);
     if (!scene) {
         KTLog("the first scene could not be built");
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "kite/platform/linux/KTApplication.h"
 
 // The game's application: sets up the director and runs the first scene, and
@@ -8,6 +10,9 @@ class AppDelegate : public kite::KTApplication {
 public:
     AppDelegate();
     ~AppDelegate() override;
+
+    // A named screen (ScreenScenes.h) to start on in place of the first scene.
+    void setStartScreen(const std::string& name) { m_startScreen = name; }
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
@@ -18,4 +23,5 @@ public:
 
 private:
     bool m_startInRun = false;
+    std::string m_startScreen;
 };

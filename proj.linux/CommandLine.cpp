@@ -1,6 +1,7 @@
 #include "proj.linux/CommandLine.h"
 
 #include "Classes/data/Store.h"
+#include "proj.linux/ScreenScenes.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -122,6 +123,16 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
                 return false;
             }
             options.storeAnswer = v;
+        } else if (name == "--screen") {
+            const char* v = takeValue();
+            if (!needs(v))
+                return false;
+            if (!isNamedScreen(v)) {
+                error = std::string("--screen wants one of ") + namedScreenList() + ", not \"" + v +
+                        "\"";
+                return false;
+            }
+            options.screen = v;
         } else if (name == "--data-dir") {
             const char* v = takeValue();
             if (!needs(v))
@@ -150,6 +161,10 @@ std::string usageText(const char* argv0) {
             "  --store-answer A   what the simulated store answers a purchase:\n"
             "                     success (default), fail or cancel\n"
             "  --run              start straight into a run (touch or click to jump)\n"
+            "  --screen NAME      start on a screen the game reaches no other way:\n"
+            "                     " +
+            namedScreenList() +
+            "\n"
             "  --help             this text\n";
     return text;
 }

@@ -17,6 +17,8 @@ struct SkyrunOptions {
     bool run = false;
     // What the simulated store answers a purchase: "success", "fail" or "cancel".
     std::string storeAnswer = "success";
+    // A screen the game reaches no other way, shown first (see ScreenScenes.h); "" for none.
+    std::string screen;
 };
 
 // Parses argv; false with a one-line reason in `error` for an unknown option,

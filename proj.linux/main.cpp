@@ -103,5 +103,6 @@ int main(int argc, char** argv) {
             KTFileUtils::sharedFileUtils()->getWritablePath() + "skyrun-screenshot.png";
     s_sharedApplication.setRunOptions(run);
     s_sharedApplication.setStartInRun(options.run);
+    s_sharedApplication.setStartScreen(options.screen);
     return s_sharedApplication.run();
 }

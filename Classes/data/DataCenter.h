@@ -142,6 +142,10 @@ public:
     void setMajorRole(MajorRole* hero) { majorRole = hero; }
     ShopLayer* getShopLayer() const { return shopLayer; }
     void setShopLayer(ShopLayer* layer) { shopLayer = layer; }
+    // Where the shop places itself: 1 beside the ready screen's hero, which it dresses, 0 as a
+    // pop-up; -1 until a screen that opens the shop chooses.
+    int getShopMode() const { return shopMode; }
+    void setShopMode(int value) { shopMode = value; }
     UpdateLayer* getUpdateLayer() const { return updateLayer; }
     void setUpdateLayer(UpdateLayer* layer) { updateLayer = layer; }
     PromoteLayer* getPromoteLayer() const { return promoteLayer; }
@@ -182,6 +186,7 @@ private:
     GameInfoLayer* gameInfoLayer = nullptr;
     MajorRole* majorRole = nullptr;
     ShopLayer* shopLayer = nullptr;
+    int shopMode = -1;
     UpdateLayer* updateLayer = nullptr;
     PromoteLayer* promoteLayer = nullptr;
     MainMenuLayer* mainMenuLayer = nullptr;

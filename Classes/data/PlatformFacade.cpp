@@ -20,9 +20,9 @@ std::vector<int> g_pending;
 
 // The application's own identifier prefix; the store products file uses the same identifiers.
 constexpr const char* kProductPrefix = "org.skyrun.game.";
-constexpr const char* kProductSuffixes[] = {"full_level11", "gold11",    "gold22", "gold3",
-                                            "gold44",       "qianggou1", "relive1"};
-constexpr int kProductCount = 7;
+constexpr const char* kProductSuffixes[] = {"full_level11", "gold11",    "gold22",  "gold3",
+                                            "gold44",       "qianggou1", "relive1", "package2"};
+constexpr int kProductCount = 8;
 // The settings key of the random per-install id answered for the device-id commands.
 constexpr const char* kInstallIdKey = "installId";
 
@@ -56,6 +56,10 @@ void deliverProduct(int productIndex) {
             break;
         case 6:
             data()->grantReward(5, 1, 0, true);
+            break;
+        case 7:
+            // The small gift package.
+            data()->grantReward(4, 1, 1, true);
             break;
         default:
             break;
