@@ -2,6 +2,8 @@
 
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
+#include "Classes/run/SkyLayer.h"
+#include "Classes/data/DataCenter.h"
 
 namespace {
 // Invincibility after a revive: the bought relive offer, and the free one.
@@ -25,10 +27,16 @@ void RunControls::uninstall() {
 
 void RunControls::pauseRun() {
     m_map->pauseSchedulerAndActions();
+    if (SkyLayer* sky = DataCenter::getInstance()->getSkyLayer()) {
+        sky->pauseDuel(true);
+    }
 }
 
 void RunControls::resumeRun() {
     m_map->resumeSchedulerAndActions();
+    if (SkyLayer* sky = DataCenter::getInstance()->getSkyLayer()) {
+        sky->pauseDuel(false);
+    }
     if (MajorRole* hero = getRunHero()) {
         hero->touchUp(nullptr, m_map->touchFlag);
     }

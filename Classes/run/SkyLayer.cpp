@@ -25,6 +25,7 @@
 #include "kite/actions/KTScaleTo.h"
 #include "kite/actions/KTSequence.h"
 #include "kite/actions/KTShow.h"
+#include "kite/base/KTArray.h"
 #include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
@@ -356,5 +357,23 @@ void SkyLayer::removeFlyNpc() {
     if (flyNpc) {
         flyNpc->removeFromParent();
         flyNpc = nullptr;
+    }
+}
+
+void SkyLayer::pauseDuel(bool paused) {
+    auto apply = [paused](KTNode* node) {
+        if (paused) {
+            node->pauseSchedulerAndActions();
+        } else {
+            node->resumeSchedulerAndActions();
+        }
+    };
+    apply(this);
+    for (KTNode* holder : {battleNode, hudNode, static_cast<KTNode*>(enemyHearts)}) {
+        apply(holder);
+        KTObject* child = nullptr;
+        KTARRAY_FOREACH(holder->getChildren(), child) {
+            apply(static_cast<KTNode*>(child));
+        }
     }
 }

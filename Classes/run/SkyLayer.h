@@ -28,6 +28,8 @@ public:
     // Never claims a touch: the map sees every tap too.
     bool ktTouchBegan(kite::KTTouch* touch, kite::KTEvent* event) override;
     void removeFlyNpc();
+    // Pauses or resumes the duel with the run: the layer, the enemy and the bar's animations.
+    void pauseDuel(bool paused);
     void onIntroFinished(kite::KTNode* fight);
 
     FlyNpc* flyNpc = nullptr;

@@ -495,3 +495,15 @@ TEST_F(SkyDuelTest, MissingArmaturesAreLoggedNotDereferenced) {
     EXPECT_EQ(drainTypes(MessageQueue::topLayerQueue()), std::vector<int>{TopLayerMsg_SkyDuelWon});
     kite::KTFileUtilsLinux::setResourceRoot(runtest::bundleDir());
 }
+
+TEST_F(SkyDuelTest, PausingTheRunFreezesTheCountDown) {
+    addSky();
+    ASSERT_NE(startDuel(1), nullptr);
+    DataCenter::getInstance()->pauseGame();
+    runFor(4.0f);
+    EXPECT_EQ(map->superManState, 2);
+    EXPECT_FALSE(sky->isTouchOn);
+    DataCenter::getInstance()->resumeGame();
+    finishIntro();
+    EXPECT_TRUE(sky->isTouchOn);
+}
