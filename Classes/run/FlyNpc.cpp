@@ -6,13 +6,13 @@
 #include "Classes/data/UserDomain.h"
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
+#include "Classes/run/RunScene.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
 #include "Classes/toolkit/MessageTypes.h"
 #include "Classes/toolkit/ResourceUtil.h"
 #include "extensions/editor/Armature/KTBone.h"
-#include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
 #include "kite/actions/KTAnimate.h"
 #include "kite/base/KTLog.h"
 #include "kite/actions/KTBezierTo.h"
@@ -65,10 +65,7 @@ int heroDuelHp() {
 } // namespace
 
 FlyNpc* FlyNpc::create() {
-    KTArmatureDataManager* armatures = KTArmatureDataManager::sharedArmatureDataManager();
-    if (!armatures->getArmatureData(kArmatureName)) {
-        armatures->addArmatureFileInfo(kExport);
-    }
+    RunScene::loadArmature(kArmatureName, kExport);
     FlyNpc* npc = new FlyNpc();
     npc->autorelease();
     if (!npc->initFlyNpc()) {

@@ -54,11 +54,15 @@ void clearRunQueues() {
     drain(MessageQueue::skyLayerQueue());
 }
 
-void loadResources() {
+void loadArmature(const char* name, const char* exportJson) {
     KTArmatureDataManager* armatures = KTArmatureDataManager::sharedArmatureDataManager();
-    if (!armatures->getArmatureData("MajorBoy")) {
-        armatures->addArmatureFileInfo("Armature/MajorRole/MajorBoy.ExportJson");
+    if (!armatures->getArmatureData(name)) {
+        armatures->addArmatureFileInfo(exportJson);
     }
+}
+
+void loadResources() {
+    loadArmature("MajorBoy", "Armature/MajorRole/MajorBoy.ExportJson");
     ResourceUtil* resources = ResourceUtil::getInstance();
     for (const char* sheet :
          {"role_down.plist", "sheyingshi.plist", "kuca_boom.plist", "boos_yan.plist"}) {

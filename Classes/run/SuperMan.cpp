@@ -5,6 +5,7 @@
 #include "Classes/data/SkyWarDomain.h"
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
+#include "Classes/run/RunScene.h"
 #include "Classes/run/RunTutorial.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/Message.h"
@@ -12,7 +13,6 @@
 #include "Classes/toolkit/MessageTypes.h"
 #include "Classes/toolkit/ResourceUtil.h"
 #include "extensions/editor/Armature/animation/KTArmatureAnimation.h"
-#include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
 #include "kite/actions/KTCallFuncN.h"
 #include "kite/actions/KTDelayTime.h"
 #include "kite/actions/KTRemoveSelf.h"
@@ -55,10 +55,7 @@ float heroSpeed() {
 } // namespace
 
 SuperMan* SuperMan::create() {
-    KTArmatureDataManager* armatures = KTArmatureDataManager::sharedArmatureDataManager();
-    if (!armatures->getArmatureData(kArmature)) {
-        armatures->addArmatureFileInfo(kExport);
-    }
+    RunScene::loadArmature(kArmature, kExport);
     SuperMan* superMan = ktCreate<SuperMan>();
     if (!superMan) {
         KTLog("SuperMan: the armature \"%s\" is not loaded; no flying hero this run", kArmature);
