@@ -2,6 +2,7 @@
 
 #include "Classes/data/DataStartup.h"
 #include "Classes/data/SettingDomain.h"
+#include "Classes/menus/OpenGameLayer.h"
 #include "Classes/run/RunScene.h"
 #include "Classes/toolkit/GameTools.h"
 #include "audio/AudioEngine.h"
@@ -9,6 +10,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/linux/KTEGLView.h"
+#include "proj.linux/GameLinks.h"
 #include "proj.linux/KiteDemoLayer.h"
 #include "proj.linux/ScreenScenes.h"
 
@@ -28,6 +30,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     RunScene::install();
+    installGameLinks();
     if (m_startInRun) {
         // The save is read before the run reads the player's records.
         DataStartup::readSaveData();
@@ -38,9 +41,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
 
-    // The engine demo stands first until the game's opening screen exists.
-    KTScene* scene =
-        m_startScreen.empty() ? KiteDemoLayer::scene() : createNamedScreen(m_startScreen);
+    KTScene* scene = m_showDemo              ? KiteDemoLayer::scene()
+                     : m_startScreen.empty() ? OpenGameLayer::scene()
+                                             : createNamedScreen(m_startScreen);
     if (!scene) {
         KTLog("the first scene could not be built");
         return false;

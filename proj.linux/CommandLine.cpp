@@ -79,6 +79,8 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
             options.help = true;
         } else if (name == "--fullscreen") {
             options.fullscreen = true;
+        } else if (name == "--demo") {
+            options.demo = true;
         } else if (name == "--headless") {
             options.headless = true;
         } else if (name == "--run") {
@@ -161,6 +163,7 @@ std::string usageText(const char* argv0) {
             "  --store-answer A   what the simulated store answers a purchase:\n"
             "                     success (default), fail or cancel\n"
             "  --run              start straight into a run (touch or click to jump)\n"
+            "  --demo             the engine demo scene instead of the game\n"
             "  --screen NAME      start on a screen the game reaches no other way:\n"
             "                     " +
             namedScreenList() +

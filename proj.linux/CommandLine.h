@@ -15,6 +15,8 @@ struct SkyrunOptions {
     bool help = false;
     // Start straight into a run.
     bool run = false;
+    // The engine demo instead of the game.
+    bool demo = false;
     // What the simulated store answers a purchase: "success", "fail" or "cancel".
     std::string storeAnswer = "success";
     // A screen the game reaches no other way, shown first (see ScreenScenes.h); "" for none.

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     }
     KTApplicationInfo app;
     app.name = "skyrun";
-    app.title = "Sky Run - Kite engine demo";
+    app.title = options.demo ? "Sky Run - Kite engine demo" : "Sky Run";
     app.bundleFolder = SKYRUN_DEFAULT_RESOURCES;
     ktSetApplicationInfo(app);
     ktSetResourceRoot(options.resources.empty() ? SKYRUN_DEFAULT_RESOURCES : options.resources);
@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
             KTFileUtils::sharedFileUtils()->getWritablePath() + "skyrun-screenshot.png";
     s_sharedApplication.setRunOptions(run);
     s_sharedApplication.setStartInRun(options.run);
+    s_sharedApplication.setShowDemo(options.demo);
     s_sharedApplication.setStartScreen(options.screen);
     return s_sharedApplication.run();
 }

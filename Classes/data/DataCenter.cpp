@@ -125,10 +125,12 @@ void DataCenter::setItemLimitAddNum(int itemType, int value) {
 
 void DataCenter::pauseGame() {
     RunControl::get()->pauseRun();
+    HudControl::get()->pauseHud();
 }
 
 void DataCenter::resumeGame() {
     RunControl::get()->resumeRun();
+    HudControl::get()->resumeHud();
     RunControl::get()->recoverHeroSpeed();
 }
 

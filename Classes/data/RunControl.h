@@ -12,3 +12,14 @@ public:
     virtual void resumeRun() {}
     virtual void recoverHeroSpeed() {}
 };
+
+// What the data layer asks of the heads-up display: its game panel pauses with the run, and a
+// relive takes the tutorial's mask off it. The display installs itself while it lives.
+class HudControl : public Installable<HudControl> {
+public:
+    virtual ~HudControl() = default;
+
+    virtual void pauseHud() {}
+    virtual void resumeHud() {}
+    virtual void removeTutorialMask() {}
+};

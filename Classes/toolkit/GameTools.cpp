@@ -340,6 +340,16 @@ void GameTools::setFillScale(KTNode* node) {
     node->setScaleY(fillScale / sy * node->getScaleY());
 }
 
+KTNode* GameTools::addDesignRoot(KTNode* parent) {
+    KTNode* root = KTNode::create();
+    root->setContentSize(designSize);
+    root->setAnchorPoint(KTPoint(0.5f, 0.5f));
+    root->setPosition(KTPoint(winSize.width / 2, winSize.height / 2));
+    parent->addChild(root);
+    setFitScale(root);
+    return root;
+}
+
 KTPoint GameTools::getNodeOrigin(KTNode* node) {
     const KTPoint& position = node->getPosition();
     const KTSize& size = node->getContentSize();

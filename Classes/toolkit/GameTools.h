@@ -66,6 +66,10 @@ public:
     void fadeToRecursively(kite::KTNode* node, float duration, float opacity);
     void setOpacityRecursively(kite::KTNode* node, unsigned int opacity);
 
+    // A new design-size node centred in the window and fit-scaled, added to parent: the root
+    // every screen lays itself out in.
+    kite::KTNode* addDesignRoot(kite::KTNode* parent);
+
     void setStretchScale(kite::KTNode* node);
     // The node shows at fitScale times its own scale, whatever its ancestors' scales.
     void setFitScale(kite::KTNode* node);

@@ -11,6 +11,7 @@ enum TopLayerMsg : int {
     TopLayerMsg_OfferFlashSale = 2, // every third death: the flash-sale offer opens
     TopLayerMsg_ReadyGo = 3,        // the ready/go countdown
     TopLayerMsg_HpChanged = 5,
+    TopLayerMsg_StartShop = 6, // nothing posts it
     TopLayerMsg_SkyDuelWon = 9,
     TopLayerMsg_SkyDuelLost = 10,
     TopLayerMsg_SuperManTip = 11,
@@ -20,6 +21,13 @@ enum TopLayerMsg : int {
     TopLayerMsg_RuhuaBanner = 27,
     TopLayerMsg_ItemTimerStart = 30, // intParam4: timer slot; floatParam2: seconds, -1 no countdown
     TopLayerMsg_ItemTimerStop = 31,  // intParam4: timer slot
+    // Nothing posts these; the display still handles them.
+    TopLayerMsg_TaskCompleted = 32, // intParam4: task id
+    TopLayerMsg_BossCoinBurst = 36,
+    TopLayerMsg_BossExplosions = 37,
+    TopLayerMsg_BossBroken = 38,
+    TopLayerMsg_BossBottleBreak = 39,
+    TopLayerMsg_BossCoinReward = 41,
     TopLayerMsg_CarryStarted = 61,
     TopLayerMsg_CarryEnded = 62,
 };

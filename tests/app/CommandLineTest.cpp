@@ -20,6 +20,7 @@ TEST(CommandLineTest, DefaultsAndEveryOption) {
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frames, 0u);
     EXPECT_EQ(o.storeAnswer, "success");
+    EXPECT_FALSE(o.demo);
     for (const char* answer : {"success", "fail", "cancel"}) {
         SkyrunOptions store;
         ASSERT_TRUE(parse({"--store-answer", answer}, store, error)) << error;
@@ -27,7 +28,7 @@ TEST(CommandLineTest, DefaultsAndEveryOption) {
     }
 
     ASSERT_TRUE(parse({"--size", "800x480", "--fullscreen", "--resources", "/r", "--data-dir=/d",
-                       "--headless", "--frames", "3", "--screenshot", "out.png"},
+                       "--headless", "--frames", "3", "--screenshot", "out.png", "--demo"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 800);
@@ -38,6 +39,7 @@ TEST(CommandLineTest, DefaultsAndEveryOption) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 3u);
     EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_TRUE(o.demo);
     EXPECT_FALSE(o.help);
     EXPECT_FALSE(o.run);
 

@@ -72,11 +72,50 @@ protected:
     std::string dir;
 };
 
-TEST_F(HeadlessRunTest, ThreeFramesGiveAScreenshotOfTheDemo) {
-    const std::string png = dir + "/out.png";
+TEST_F(HeadlessRunTest, TheGameStartsOnItsOpeningScene) {
+    const std::string png = dir + "/opening.png";
     const Result run =
         runSkyrun("--headless --frames 3 --screenshot '" + png + "' --data-dir '" + dir + "'",
                   "SDL_VIDEODRIVER=");
+    ASSERT_EQ(run.status, 0) << run.output;
+    Image image;
+    ASSERT_TRUE(readPNG(png, image));
+    // The logo on white: white in the corners, the logo's colours across the middle row.
+    for (const unsigned char* corner : {image.at(3, 3), image.at(1132, 636)}) {
+        EXPECT_EQ(corner[0], 255);
+        EXPECT_EQ(corner[1], 255);
+        EXPECT_EQ(corner[2], 255);
+    }
+    int coloured = 0;
+    for (unsigned x = 300; x < 840; ++x) {
+        const unsigned char* p = image.at(x, 320);
+        coloured += p[0] == 255 && p[1] == 255 && p[2] == 255 ? 0 : 1;
+    }
+    EXPECT_GT(coloured, 100);
+}
+
+TEST_F(HeadlessRunTest, RunOptionShowsTheHeadsUpDisplayOverTheRun) {
+    const std::string png = dir + "/run.png";
+    const Result run = runSkyrun("--run --headless --frames 120 --screenshot '" + png +
+                                     "' --data-dir '" + dir + "'",
+                                 "SDL_VIDEODRIVER=");
+    ASSERT_EQ(run.status, 0) << run.output;
+    Image image;
+    ASSERT_TRUE(readPNG(png, image));
+    // The blue pause button near the top-right corner, the yellow coin icon at the top left
+    // (the 800 x 480 layout fitted into 1136 x 640).
+    const unsigned char* pause = image.at(1088, 48);
+    EXPECT_GT(pause[2], pause[0] + 60) << int(pause[0]) << " " << int(pause[2]);
+    const unsigned char* coin = image.at(172, 33);
+    EXPECT_GT(coin[0], 200);
+    EXPECT_LT(coin[2], 100);
+}
+
+TEST_F(HeadlessRunTest, ThreeFramesGiveAScreenshotOfTheDemo) {
+    const std::string png = dir + "/out.png";
+    const Result run = runSkyrun("--demo --headless --frames 3 --screenshot '" + png +
+                                     "' --data-dir '" + dir + "'",
+                                 "SDL_VIDEODRIVER=");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
 

@@ -1,0 +1,144 @@
+// A whole session played headless with touches at the buttons' own places: the opening, the main
+// menu, the ready screen, the boost view and into a run. Each step finds its button through the
+// screen that owns it and waits for the next screen; screens that join later add their steps.
+#include "menus/ScreenTestSupport.h"
+
+#include "Classes/hud/CGLayer.h"
+#include "Classes/hud/TopLayer.h"
+#include "Classes/menus/MainMenuLayer.h"
+#include "Classes/menus/OpenGameLayer.h"
+#include "Classes/menus/PromoteLayer.h"
+#include "Classes/menus/ReadyLayer.h"
+#include "Classes/menus/TopNode.h"
+#include "kite/menus/KTMenuItemImage.h"
+#include "kite/sprites/KTSprite.h"
+#include "proj.linux/GameLinks.h"
+
+#include <map>
+#include <optional>
+
+using namespace kite;
+
+namespace {
+
+class PlaythroughTest : public menutest::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        installGameLinks();
+        // The story was seen: the main menu leads to the ready screen.
+        data.execOnDisk("insert or replace into db_sheet values(401,'1')");
+    }
+
+    MainMenuLayer* openingToMainMenu() {
+        KTScene* scene = OpenGameLayer::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene)
+            return nullptr;
+        director->runWithScene(scene);
+        return waitFor<MainMenuLayer>();
+    }
+
+    // Waits for the prompt, then touches the screen; the cut-scene on a fresh save when it is
+    // there, else the ready screen.
+    ReadyLayer* mainMenuToReady(MainMenuLayer* menu) {
+        for (int i = 0; i < 900 && !menu->getTipLabel()->isVisible(); ++i)
+            frames(1);
+        EXPECT_TRUE(menu->getTipLabel()->isVisible());
+        // The day's reward, when due, is collected first.
+        closeDailyLog(menu);
+        tap(menu->getTipLabel());
+        return waitFor<ReadyLayer>();
+    }
+
+    void readyToBoostView(ReadyLayer* ready) {
+        seconds(1.0f);
+        tap(ready->getStartItem());
+        seconds(0.5f);
+        EXPECT_TRUE(ready->getIsPromoteShown());
+    }
+
+    // The second press of the start button: a ticket is spent and the run scene replaces the
+    // ready screen.
+    void boostViewToRun(ReadyLayer* ready) {
+        const int tickets = user().getTicket();
+        tap(ready->getStartItem());
+        EXPECT_EQ(user().getTicket(), tickets - 1);
+        seconds(2.5f);
+        EXPECT_EQ(running<ReadyLayer>(), nullptr);
+        EXPECT_EQ(DataCenter::getInstance()->getReadyLayer(), nullptr);
+    }
+
+    // One whole session on a fresh save.
+    void playSession() {
+        MainMenuLayer* menu = openingToMainMenu();
+        ASSERT_NE(menu, nullptr);
+        ReadyLayer* ready = mainMenuToReady(menu);
+        ASSERT_NE(ready, nullptr);
+        readyToBoostView(ready);
+        boostViewToRun(ready);
+    }
+
+    void expectNoFallbacks() {
+        EXPECT_EQ(missingResourceLines(), 0) << logSoFar();
+        EXPECT_EQ(data.hooks.count("Show_Toast"), 0);
+    }
+};
+
+TEST_F(PlaythroughTest, FromTheOpeningThroughTheMenusIntoARun) {
+    playSession();
+    expectNoFallbacks();
+    // The run was counted and the ticket's row saved.
+    EXPECT_EQ(DataCenter::getInstance()->getPlayCount(), 1);
+    EXPECT_EQ(data.rowsOnDisk()[DB_TICKET], std::to_string(user().getTicket()));
+}
+
+// On a save that never saw the story the main menu plays it; tapping through it starts the first
+// run with its heads-up display.
+TEST_F(PlaythroughTest, AFreshSaveTapsThroughTheStoryIntoTheFirstRun) {
+    data.execOnDisk("delete from db_sheet where id=401");
+    MainMenuLayer* menu = openingToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 900 && !menu->getTipLabel()->isVisible(); ++i)
+        frames(1);
+    tap(menu->getTipLabel());
+    CGLayer* story = waitFor<CGLayer>();
+    ASSERT_NE(story, nullptr);
+    for (int i = 0; i < CGLayer::kStepCount + 1; ++i)
+        tapAt(400, 240);
+    ASSERT_NE(waitFor<TopLayer>(), nullptr);
+    EXPECT_EQ(DataCenter::getInstance()->getStorySeen(), 1);
+    EXPECT_EQ(data.rowsOnDisk()[401], std::string("1"));
+    EXPECT_EQ(DataCenter::getInstance()->getPlayCount(), 1);
+    expectNoFallbacks();
+}
+
+TEST_F(PlaythroughTest, BackKeyWalksFromTheBoostViewToTheMainMenu) {
+    MainMenuLayer* menu = openingToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    ReadyLayer* ready = mainMenuToReady(menu);
+    ASSERT_NE(ready, nullptr);
+    readyToBoostView(ready);
+    pressBack();
+    MainMenuLayer* again = waitFor<MainMenuLayer>(120);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, menu);
+    // And on into the ready screen once more.
+    ASSERT_NE(mainMenuToReady(again), nullptr);
+    expectNoFallbacks();
+}
+
+TEST_F(PlaythroughTest, TheSameSessionTwiceSavesTheSameRows) {
+    playSession();
+    const std::map<int, std::optional<std::string>> first = data.rowsOnDisk();
+    ASSERT_FALSE(first.empty());
+    TearDown();
+    SetUp();
+    playSession();
+    const std::map<int, std::optional<std::string>> second = data.rowsOnDisk();
+    EXPECT_EQ(first, second);
+    for (const auto& [id, value] : first)
+        EXPECT_EQ(second.count(id) ? second.at(id) : std::nullopt, value) << "row " << id;
+}
+
+} // namespace
