@@ -6,6 +6,7 @@
 #include "Classes/run/ItemSprite.h"
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
+#include "Classes/run/SuperMan.h"
 #include "extensions/editor/Armature/animation/KTArmatureAnimation.h"
 
 namespace {
@@ -98,6 +99,13 @@ bool HudRunLink::isBossPhase() {
 kite::KTNode* HudRunLink::superManNode() {
     MapLayer* layer = map();
     return layer ? layer->superMan : nullptr;
+}
+
+void HudRunLink::superManCheckArrive() {
+    MapLayer* layer = map();
+    if (layer && layer->superMan) {
+        static_cast<SuperMan*>(layer->superMan)->checkArrive();
+    }
 }
 
 void HudRunLink::setSkyState(int state) {

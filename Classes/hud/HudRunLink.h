@@ -3,8 +3,8 @@
 #include "Classes/hud/HudRunView.h"
 
 // The display's view of the run on screen: the hero (getRunHero), DataCenter's map and the item
-// manager. What the run does not have yet (the slow-down, the thrown item, the start-power flag,
-// the boss and the SuperMan's arrival step) keeps the do-nothing defaults.
+// manager. What the run does not have yet (the slow-down, the thrown item, the start-power flag
+// and the boss) keeps the do-nothing defaults.
 class HudRunLink : public HudRunView {
 public:
     bool hasHero() override;
@@ -23,6 +23,7 @@ public:
     bool isSkyDuel() override;
     bool isBossPhase() override;
     kite::KTNode* superManNode() override;
+    void superManCheckArrive() override;
     void setSkyState(int state) override;
     void setRuhuaPhase(bool on, int counter) override;
     void stopShake() override;

@@ -2,6 +2,8 @@
 
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
+#include "Classes/data/DataCenter.h"
+#include "Classes/run/SkyLayer.h"
 #include "kite/base/KTArray.h"
 
 namespace {
@@ -45,10 +47,16 @@ void RunControls::uninstall() {
 
 void RunControls::pauseRun() {
     setTreePaused(m_map, true);
+    if (SkyLayer* sky = DataCenter::getInstance()->getSkyLayer()) {
+        sky->pauseDuel(true);
+    }
 }
 
 void RunControls::resumeRun() {
     setTreePaused(m_map, false);
+    if (SkyLayer* sky = DataCenter::getInstance()->getSkyLayer()) {
+        sky->pauseDuel(false);
+    }
     if (MajorRole* hero = getRunHero()) {
         hero->touchUp(nullptr, m_map->touchFlag);
     }

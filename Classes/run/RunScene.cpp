@@ -6,6 +6,7 @@
 #include "Classes/run/MapLayer.h"
 #include "Classes/run/Npc.h"
 #include "Classes/run/RunSceneHooks.h"
+#include "Classes/run/SkyLayer.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
 #include "Classes/toolkit/ResourceUtil.h"
@@ -28,6 +29,10 @@ KTNode* createMapLayer() {
     return MapLayer::create();
 }
 
+KTNode* createSkyLayer() {
+    return SkyLayer::create();
+}
+
 void drain(MessageQueue* queue) {
     while (Message* message = queue->pop()) {
         delete message;
@@ -41,6 +46,7 @@ namespace RunScene {
 void install() {
     RunSceneHooks& hooks = RunSceneHooks::get();
     hooks.createMapLayer = &createMapLayer;
+    hooks.createSkyLayer = &createSkyLayer;
     hooks.heroRunCoins = &heroRunCoins;
 }
 
@@ -49,11 +55,15 @@ void clearRunQueues() {
     drain(MessageQueue::skyLayerQueue());
 }
 
-void loadResources() {
+void loadArmature(const char* name, const char* exportJson) {
     KTArmatureDataManager* armatures = KTArmatureDataManager::sharedArmatureDataManager();
-    if (!armatures->getArmatureData("MajorBoy")) {
-        armatures->addArmatureFileInfo("Armature/MajorRole/MajorBoy.ExportJson");
+    if (!armatures->getArmatureData(name)) {
+        armatures->addArmatureFileInfo(exportJson);
     }
+}
+
+void loadResources() {
+    loadArmature("MajorBoy", "Armature/MajorRole/MajorBoy.ExportJson");
     Npc::loadArmatures();
     ResourceUtil* resources = ResourceUtil::getInstance();
     for (const char* sheet :

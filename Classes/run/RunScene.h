@@ -8,6 +8,8 @@ namespace RunScene {
 void install();
 // Loads the run's armatures, sheets and item table (what is loaded already stays).
 void loadResources();
+// Reads an armature export unless its armature is loaded already.
+void loadArmature(const char* name, const char* exportJson);
 // Deletes every message still waiting for the map or the sky duel.
 void clearRunQueues();
 

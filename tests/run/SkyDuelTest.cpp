@@ -1,0 +1,509 @@
+// The flying hero's phases, the sky duel's course and the flying enemy's bouts.
+#include "RunTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/data/RankDomain.h"
+#include "Classes/data/SkyWarDomain.h"
+#include "Classes/run/FlyNpc.h"
+#include "Classes/run/RunTutorial.h"
+#include "Classes/run/SkyLayer.h"
+#include "Classes/run/SuperMan.h"
+#include "kite/director/KTDirector.h"
+#include "kite/draw/KTProgressTimer.h"
+#include "kite/input/KTTouch.h"
+#include "kite/support/KTUserDefault.h"
+#include "kite/sprites/KTSprite.h"
+#include "kite/base/KTArray.h"
+#include "kite/base/KTMacros.h"
+#include "Classes/data/UserDomain.h"
+#include "Classes/data/DataTypes.h"
+
+using runtest::drainTypes;
+using runtest::RunWorldTest;
+using namespace kite;
+
+namespace {
+
+// The tutorial still running, so that only the "isStart" setting lets the flying hero come.
+class TutorialRunning : public RunTutorial {
+public:
+    int getTeachOver() override { return 0; }
+};
+
+class SkyDuelTest : public RunWorldTest {
+protected:
+    void SetUp() override {
+        RunWorldTest::SetUp();
+        KTUserDefault::sharedUserDefault()->setIntegerForKey("isStart", 0);
+        buildMap();
+        drainTypes(MessageQueue::mapLayerQueue());
+        hero()->setPosition(KTPoint(200, MajorRole::kGroundLine));
+        hero()->startRunning();
+    }
+    void TearDown() override {
+        RunTutorial::set(nullptr);
+        KTUserDefault::sharedUserDefault()->setIntegerForKey("isStart", 0);
+        sky = nullptr;
+        RunWorldTest::TearDown();
+    }
+
+    SuperMan* superMan() { return static_cast<SuperMan*>(map->superMan); }
+    CurRankDomain* run() { return DataCenter::getInstance()->getCurRankDomain(); }
+    SkyWarDomain* skyWar() { return DataCenter::getInstance()->getSkyWarDomain(); }
+
+    // Adds the duel's layer to the running scene; its step runs with the director.
+    void addSky() {
+        sky = SkyLayer::create();
+        ASSERT_NE(sky, nullptr);
+        map->getParent()->addChild(sky, kRunZOrderSky);
+    }
+
+    // The carried hero reaches the top: the map posts 12 and the count-down runs to its end.
+    FlyNpc* startDuel(int duelNumber) {
+        map->superManCount = duelNumber;
+        map->isCarried = true;
+        map->superManState = 1;
+        map->updateCarry(MapLayer::kStep);
+        EXPECT_EQ(map->superManState, 2);
+        runFor(0.05f);
+        return sky->flyNpc;
+    }
+
+    void finishIntro() {
+        runFor(3.4f);
+        EXPECT_EQ(map->getSkyState(), 3);
+    }
+
+    KTPoint enemyCentre() {
+        const KTRect box = sky->flyNpc->boundingBox();
+        return KTPoint(box.getMidX(), box.getMidY());
+    }
+
+    // Runs frames until the enemy is back in its fight state (or time runs out).
+    void untilFighting(float limit = 3) {
+        for (int i = 0; i < limit * 60 && sky->flyNpc->state != 1; ++i)
+            frame();
+    }
+
+    SkyLayer* sky = nullptr;
+};
+
+} // namespace
+
+TEST_F(SkyDuelTest, FlyingHeroEntersTeasesAndWaitsAhead) {
+    SuperMan* man = superMan();
+    ASSERT_NE(man, nullptr);
+    EXPECT_EQ(man->getParent(), map->getMainBgNode());
+    EXPECT_EQ(man->getPhase(), 0);
+    EXPECT_EQ(man->getPosition(), KTPoint(map->camera.getViewLeft() - 100, 300));
+    // Without a speed it stays where it is and has not arrived.
+    man->step(MapLayer::kStep);
+    EXPECT_EQ(man->checkArrive(), 180);
+    EXPECT_EQ(man->getPhase(), 0);
+
+    const unsigned children = man->getChildrenCount();
+    man->setCruiseSpeed();
+    for (int i = 0; i < 600 && man->getPhase() == 0; ++i)
+        man->step(MapLayer::kStep);
+    ASSERT_EQ(man->getPhase(), 1);
+    EXPECT_FLOAT_EQ(man->getSpeed(), 0);
+    EXPECT_GE(man->getPositionX(), map->camera.getViewRight() - 180);
+    EXPECT_EQ(man->getChildrenCount(), children + 1); // the tease bubble
+
+    // Two smiles or the bubble's end send it ahead to wait, out of view.
+    runFor(2.6f);
+    EXPECT_EQ(man->getPhase(), 2);
+    EXPECT_GT(man->getSpeed(), 0);
+    for (int i = 0; i < 600; ++i)
+        man->step(MapLayer::kStep);
+    EXPECT_FALSE(man->isVisible());
+    EXPECT_FLOAT_EQ(man->getPositionX(), map->camera.getViewRight() + 100);
+    EXPECT_TRUE(man->risen);
+    EXPECT_GE(man->getPositionY(), SuperMan::kClimbHeight);
+}
+
+TEST_F(SkyDuelTest, AfterTheLessonsTheMapCallsItBackAndItTeasesOnce) {
+    TutorialRunning tutorial;
+    RunTutorial::set(&tutorial);
+    SuperMan* man = superMan();
+    man->setPhase(2);
+    const int interval = DataCenter::getInstance()->getCurRankData()->superManInterval;
+    hero()->setSpeed(10);
+    // While the lessons run, the map never calls it.
+    map->superManTimer = static_cast<float>(interval) + 1;
+    map->updateSuperManCall(MapLayer::kStep);
+    EXPECT_EQ(man->getPhase(), 2);
+
+    KTUserDefault::sharedUserDefault()->setIntegerForKey("isStart", 99);
+    map->updateSuperManCall(MapLayer::kStep);
+    ASSERT_EQ(man->getPhase(), 3);
+    EXPECT_FLOAT_EQ(map->superManTimer, 0);
+    EXPECT_FLOAT_EQ(man->getSpeed(), 10 - 1.5f);
+    EXPECT_FLOAT_EQ(man->getPositionY(), man->groundLine - 100);
+
+    // It falls back into view, posts the tease once and matches the hero's speed.
+    man->setPositionX(map->camera.getViewRight() - 190);
+    drainTypes(MessageQueue::topLayerQueue());
+    man->step(MapLayer::kStep);
+    man->step(MapLayer::kStep);
+    EXPECT_FLOAT_EQ(man->getSpeed(), 10);
+    EXPECT_EQ(drainTypes(MessageQueue::topLayerQueue()), std::vector<int>{TopLayerMsg_SuperManTip});
+
+    // The bonus phase sends it away, and the same frame still runs the run-in test.
+    man->setPhase(3);
+    man->setPositionX(map->camera.getViewRight() - 300);
+    map->isBonusPhase = true;
+    man->step(MapLayer::kStep);
+    EXPECT_EQ(man->getPhase(), 2);
+    EXPECT_EQ(drainTypes(MessageQueue::topLayerQueue()), std::vector<int>{TopLayerMsg_SuperManTip});
+}
+
+TEST_F(SkyDuelTest, SwoopStartsFromTheRunDistanceButNotAfterTheLessonsSetting) {
+    SuperMan* man = superMan();
+    man->setPhase(2);
+    map->superManReady = true;
+    map->superManCount = 0;
+    map->milestoneDistance = map->getMilestoneDistance();
+    run()->setDistance(skyWar()->getDuelInterval() + 10);
+
+    KTUserDefault::sharedUserDefault()->setIntegerForKey("isStart", 99);
+    man->step(MapLayer::kStep);
+    EXPECT_EQ(man->getPhase(), 2);
+
+    KTUserDefault::sharedUserDefault()->setIntegerForKey("isStart", 0);
+    man->step(MapLayer::kStep);
+    EXPECT_EQ(man->getPhase(), 4);
+    EXPECT_EQ(map->superManCount, 1);
+    EXPECT_FALSE(map->superManReady);
+    EXPECT_TRUE(man->catching);
+    EXPECT_FLOAT_EQ(man->getPositionY(), SuperMan::kGroundLine);
+}
+
+TEST_F(SkyDuelTest, SwoopAlongsideEscapesOrIsCaughtLiftsAndHovers) {
+    SuperMan* man = superMan();
+    hero()->setSpeed(10);
+    // Ahead of the hero nothing is counted.
+    man->setPhase(4);
+    man->setPosition(KTPoint(hero()->getPositionX() + 400, 700));
+    man->step(MapLayer::kStep);
+    EXPECT_FLOAT_EQ(man->alongsideDistance, 0);
+    EXPECT_FLOAT_EQ(man->getSpeed(), 9);
+    // Level with the hero but out of reach, it escapes after 2400 units.
+    man->setPositionX(hero()->getPositionX());
+    for (int i = 0; i < 400 && man->getPhase() == 4; ++i) {
+        man->step(MapLayer::kStep);
+        hero()->setPositionX(hero()->getPositionX() + 10);
+    }
+    ASSERT_EQ(man->getPhase(), 6);
+    EXPECT_GT(man->alongsideDistance, SuperMan::kAlongsideLimit);
+    EXPECT_FALSE(man->catching);
+    man->setPositionX(map->camera.getViewRight() - 300);
+    man->step(MapLayer::kStep);
+    EXPECT_EQ(man->getPhase(), 6);
+    EXPECT_FLOAT_EQ(man->getSpeed(), 16);
+    man->setPositionX(map->camera.getViewRight() - 100);
+    man->step(MapLayer::kStep);
+    EXPECT_EQ(man->getPhase(), 2);
+    EXPECT_FLOAT_EQ(man->alongsideDistance, 0);
+
+    // Touching the hero catches it: lift to 700, then hover between 600 and 700.
+    man->setPhase(4);
+    frame();
+    const KTRect hit = hero()->getHitRect();
+    man->setPosition(KTPoint(hit.getMidX(), hit.getMidY()));
+    const KTRect placed = man->boundingBox();
+    man->setPosition(man->getPosition() +
+                     KTPoint(hit.getMidX() - placed.getMidX(), hit.getMidY() - placed.getMidY()));
+    man->step(MapLayer::kStep);
+    const KTRect box = man->boundingBox();
+    ASSERT_EQ(man->getPhase(), 5) << hit.origin << hit.size.width << "x" << hit.size.height << " "
+                                  << box.origin << box.size.width << "x" << box.size.height;
+    EXPECT_FALSE(man->catching);
+    EXPECT_FALSE(map->isCrowdMode);
+    man->setPositionY(690);
+    for (int i = 0; i < 10; ++i)
+        man->step(MapLayer::kStep);
+    ASSERT_EQ(man->getPhase(), 7);
+    float low = 1000, high = 0;
+    for (int i = 0; i < 400; ++i) {
+        man->step(MapLayer::kStep);
+        low = std::min(low, man->getPositionY());
+        high = std::max(high, man->getPositionY());
+    }
+    EXPECT_NEAR(low, SuperMan::kHoverLow - 2, 2.01f);
+    EXPECT_NEAR(high, SuperMan::kLiftHeight + 2, 2.01f);
+    EXPECT_FLOAT_EQ(map->frameDistance, man->getSpeed());
+}
+
+TEST_F(SkyDuelTest, ScriptedDuelCountsDownTapsHeartsAwayAndIsWon) {
+    addSky();
+    FlyNpc* npc = startDuel(1);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->getParent(), sky->battleNode);
+    EXPECT_EQ(npc->level, 0);
+    EXPECT_EQ(npc->heartsMax, skyWar()->getEnemyBaseHp());
+    EXPECT_EQ(hero()->getSkyCount(), skyWar()->getHeroDuelHp());
+    EXPECT_EQ(sky->enemyHearts->getChildrenCount(), static_cast<unsigned>(npc->heartsMax));
+    // Before the count-down ends taps reach nobody and the carry waits in state 2.
+    runFor(2.0f);
+    EXPECT_EQ(map->superManState, 2);
+    EXPECT_FALSE(sky->isTouchOn);
+    EXPECT_EQ(npc->getPosition(), KTPoint(580, 240));
+    finishIntro();
+    // Enough hit points that the enemy's shots cannot end this duel first.
+    hero()->setSkyCount(1000);
+    EXPECT_TRUE(sky->isTouchOn);
+    EXPECT_EQ(npc->state, 1);
+    EXPECT_NE(npc->tapHint, nullptr);
+
+    // A real tap through the layer: it never claims the touch.
+    KTTouch* touch = new KTTouch();
+    const KTPoint ui = KTDirector::sharedDirector()->convertToUI(
+        sky->battleNode->convertToWorldSpace(enemyCentre()));
+    touch->setTouchInfo(0, ui.x, ui.y);
+    EXPECT_FALSE(sky->ktTouchBegan(touch, nullptr));
+    touch->release();
+    EXPECT_EQ(npc->state, 3);
+    EXPECT_FALSE(npc->tapHint->isVisible());
+    drainTypes(MessageQueue::mapLayerQueue());
+    frame();
+    EXPECT_EQ(drainTypes(MessageQueue::mapLayerQueue()),
+              std::vector<int>{MapLayerMsg_FlashScenery});
+    // A cross mark on the heart just lost.
+    EXPECT_EQ(sky->enemyHearts->getChildrenCount(), static_cast<unsigned>(npc->heartsMax + 1));
+
+    while (npc->heartsLeft > 0) {
+        untilFighting();
+        ASSERT_EQ(npc->state, 1);
+        npc->isShooting = false;
+        EXPECT_TRUE(npc->onTouch(enemyCentre()));
+    }
+    drainTypes(MessageQueue::topLayerQueue());
+    runFor(1.5f);
+    EXPECT_FALSE(npc->isActive);
+    EXPECT_TRUE(sky->isDuelOver);
+    EXPECT_TRUE(map->skyFlag);
+    // Only the win is told (the hero may post its own, such as coin showers).
+    const std::vector<int> hudTypes = drainTypes(MessageQueue::topLayerQueue());
+    EXPECT_EQ(std::count(hudTypes.begin(), hudTypes.end(), TopLayerMsg_SkyDuelWon), 1);
+    EXPECT_EQ(std::count(hudTypes.begin(), hudTypes.end(), TopLayerMsg_SkyDuelLost), 0);
+    const std::vector<int> mapTypes = drainTypes(MessageQueue::mapLayerQueue());
+    EXPECT_EQ(std::count(mapTypes.begin(), mapTypes.end(), MapLayerMsg_LongFlashScenery), 1);
+    // The bar leaves again and the hearts go; the map removes the enemy.
+    runFor(3.0f);
+    EXPECT_EQ(sky->enemyHearts->getChildrenCount(), 0u);
+    sky->removeFlyNpc();
+    EXPECT_EQ(sky->flyNpc, nullptr);
+}
+
+TEST_F(SkyDuelTest, BulletsTakeTheHerosPointsUntilTheDuelIsLost) {
+    addSky();
+    FlyNpc* npc = startDuel(1);
+    ASSERT_NE(npc, nullptr);
+    finishIntro();
+    const int damage = skyWar()->getEnemyHitDamage();
+    // A miss draws fire; the gun's frame event sends a bullet that lands 0.2 s later.
+    EXPECT_FALSE(npc->onTouch(KTPoint(10, 10)));
+    EXPECT_TRUE(npc->isAttackPlaying);
+    int before = hero()->getSkyCount();
+    bool shot = false;
+    for (int i = 0; i < 120 && hero()->getSkyCount() == before; ++i) {
+        frame();
+        if (npc->isShooting) {
+            shot = true;
+            // Taps during a bullet's flight are ignored, hits and misses alike.
+            EXPECT_FALSE(npc->onTouch(enemyCentre()));
+            EXPECT_EQ(npc->state, 1);
+        }
+    }
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(hero()->getSkyCount(), before - damage);
+    EXPECT_FALSE(npc->isShooting);
+
+    drainTypes(MessageQueue::topLayerQueue());
+    hero()->setSkyCount(0);
+    frame();
+    frame();
+    EXPECT_EQ(npc->state, 5);
+    EXPECT_TRUE(sky->isDuelOver);
+    EXPECT_FALSE(map->skyFlag);
+    EXPECT_EQ(drainTypes(MessageQueue::topLayerQueue()), std::vector<int>{TopLayerMsg_SkyDuelLost});
+    EXPECT_FLOAT_EQ(sky->heroHpBar->getPercentage(), 0);
+}
+
+TEST_F(SkyDuelTest, EachLevelsHeartsArcsAndShotInterval) {
+    struct Level {
+        int level, hearts;
+        float moveDuration, shotInterval;
+        int nextMode;
+    };
+    // Table: 5 hearts + 3 a level up to 12; arcs 2.0 - 0.1 L^2, at least 1.0.
+    const Level levels[] = {
+        {0, 5, 2.0f, 1.0f, 0},  {1, 8, 1.9f, 0.9f, 1},  {2, 11, 1.6f, 0.8f, 1},
+        {3, 12, 1.1f, 0.7f, 2}, {4, 12, 1.0f, 0.6f, 2}, {5, 12, 1.0f, 0.5f, 2},
+        {6, 12, 1.0f, 0.3f, 2}, {9, 12, 1.0f, 0.3f, 2},
+    };
+    KTNode* field = KTNode::create();
+    map->addChild(field);
+    for (const Level& l : levels) {
+        SCOPED_TRACE(l.level);
+        map->superManCount = l.level + 1;
+        FlyNpc* npc = FlyNpc::create();
+        ASSERT_NE(npc, nullptr);
+        field->addChild(npc);
+        npc->startDuel();
+        EXPECT_EQ(npc->level, l.level);
+        EXPECT_EQ(npc->heartsMax, l.hearts);
+        EXPECT_EQ(npc->heartsLeft, l.hearts);
+        EXPECT_NEAR(npc->moveDuration, l.moveDuration, 1e-5f);
+        EXPECT_NEAR(npc->shotInterval, l.shotInterval, 1e-5f);
+        EXPECT_EQ(npc->state, 0);
+        EXPECT_FLOAT_EQ(npc->getPositionX(), 880);
+        // A bout ends: the next one flies in the level's mode.
+        npc->changeState(4);
+        npc->onFallen();
+        EXPECT_EQ(npc->moveMode, l.nextMode);
+        EXPECT_EQ(npc->state, 0);
+        npc->removeFromParent();
+    }
+}
+
+TEST_F(SkyDuelTest, ArcsStayOnTheirRowsAndAlternateInWideMode) {
+    KTNode* field = KTNode::create();
+    map->addChild(field);
+    map->superManCount = 4;
+    FlyNpc* npc = FlyNpc::create();
+    ASSERT_NE(npc, nullptr);
+    field->addChild(npc);
+    npc->startDuel();
+    // Out of the fight state, so that no attack restarts the arcs.
+    npc->stopAllActions();
+    npc->state = 5;
+    npc->moveMode = 2;
+    npc->setPosition(KTPoint(520, 300));
+    // One more frame: an action takes its first step at no time.
+    const int arcFrames = static_cast<int>(std::ceil(npc->moveDuration * 60)) + 1;
+    bool upper = true;
+    for (int arc = 0; arc < 6; ++arc) {
+        SCOPED_TRACE(arc);
+        npc->stopAllActions();
+        npc->moveAround();
+        for (int i = 0; i < arcFrames; ++i)
+            frame();
+        const float r = (480 - npc->getPositionY()) / 48;
+        EXPECT_NEAR(r, std::round(r), 0.02f);
+        if (upper) {
+            EXPECT_GE(std::round(r), 5);
+            EXPECT_LE(std::round(r), 9);
+        } else {
+            EXPECT_GE(std::round(r), 3);
+            EXPECT_LE(std::round(r), 4);
+        }
+        EXPECT_NEAR(npc->getPositionX(), 520, 0.5f);
+        npc->setPositionY(480 - std::round(r) * 48);
+        upper = !upper;
+    }
+    // Mode 0 hovers where it is.
+    npc->stopAllActions();
+    npc->moveMode = 0;
+    npc->moveAround();
+    EXPECT_EQ(npc->numberOfRunningActions(), 0u);
+}
+
+TEST_F(SkyDuelTest, ThemeRowIsClampedAndPropsNeverLeaveTheEnemyWithoutAHeart) {
+    KTNode* field = KTNode::create();
+    map->addChild(field);
+    const int themes[][2] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 2}, {40, 2}};
+    for (const auto& t : themes) {
+        run()->setCurMapType(t[0]);
+        FlyNpc* npc = FlyNpc::create();
+        ASSERT_NE(npc, nullptr);
+        EXPECT_EQ(npc->themeRow, t[1]) << t[0];
+        EXPECT_NE(std::string(npc->hurtMovement()).find("hurt"), std::string::npos);
+    }
+    // The hearts-removing prop at its top level beats the base: one heart stays.
+    UserDomain& user = DataCenter::getInstance()->getUserDomain();
+    user.changePropLevel(static_cast<PropType>(7), kPropMaxLevel, false);
+    user.changePropLevel(static_cast<PropType>(6), 3, false);
+    map->superManCount = 1;
+    FlyNpc* npc = FlyNpc::create();
+    field->addChild(npc);
+    npc->startDuel();
+    EXPECT_EQ(npc->heartsMax, 1);
+    EXPECT_EQ(hero()->getSkyCount(),
+              static_cast<int>(skyWar()->getHeroDuelHp() +
+                               user.getPropEffectValue(static_cast<PropType>(6))));
+}
+
+TEST_F(SkyDuelTest, ZeroBaseHitPointsAndTheBoltPointsAtTheEnemy) {
+    addSky();
+    FlyNpc* npc = startDuel(1);
+    ASSERT_NE(npc, nullptr);
+    // A table without hit points shows an empty bar instead of dividing by zero.
+    skyWar()->setHeroDuelHp(0);
+    frame();
+    EXPECT_FLOAT_EQ(sky->heroHpBar->getPercentage(), 0);
+    skyWar()->setHeroDuelHp(10);
+    hero()->setSkyCount(25);
+    frame();
+    EXPECT_FLOAT_EQ(sky->heroHpBar->getPercentage(), 100);
+
+    // An enemy straight below the frame (and one left of it) still gets a bolt towards it.
+    finishIntro();
+    for (float x : {400.0f, 150.0f}) {
+        SCOPED_TRACE(x);
+        npc->stopAllActions();
+        npc->setPosition(KTPoint(x, 200));
+        npc->isShooting = false;
+        npc->changeState(3);
+        frame();
+        KTSprite* bolt = nullptr;
+        KTObject* child = nullptr;
+        KTARRAY_FOREACH(sky->hudNode->getChildren(), child) {
+            KTNode* node = static_cast<KTNode*>(child);
+            if (node->getZOrder() == 2)
+                bolt = static_cast<KTSprite*>(node);
+        }
+        ASSERT_NE(bolt, nullptr);
+        const KTPoint s = sky->hudFrame->getPosition();
+        const KTPoint t = sky->hudNode->convertToNodeSpace(
+            sky->battleNode->convertToWorldSpace(npc->getPosition()));
+        // The bolt hangs down from s; turned clockwise by its rotation it must point at t.
+        const float a = KT_DEGREES_TO_RADIANS(bolt->getRotation());
+        const KTPoint down(-std::sin(a), -std::cos(a));
+        const KTPoint want = (t - s) * (1 / ktpDistance(t, s));
+        EXPECT_NEAR(down.x, want.x, 1e-3f);
+        EXPECT_NEAR(down.y, want.y, 1e-3f);
+        bolt->removeFromParent();
+        untilFighting();
+    }
+}
+
+TEST_F(SkyDuelTest, MissingArmaturesAreLoggedNotDereferenced) {
+    kite::extension::KTArmatureDataManager::purge();
+    kite::KTFileUtilsLinux::setResourceRoot(root + "/nothing/");
+    EXPECT_EQ(SuperMan::create(), nullptr);
+    EXPECT_EQ(FlyNpc::create(), nullptr);
+    // A duel without its enemy ends as won when the count-down is over.
+    addSky();
+    startDuel(1);
+    EXPECT_EQ(sky->flyNpc, nullptr);
+    drainTypes(MessageQueue::topLayerQueue());
+    runFor(3.5f);
+    EXPECT_EQ(drainTypes(MessageQueue::topLayerQueue()), std::vector<int>{TopLayerMsg_SkyDuelWon});
+    kite::KTFileUtilsLinux::setResourceRoot(runtest::bundleDir());
+}
+
+TEST_F(SkyDuelTest, PausingTheRunFreezesTheCountDown) {
+    addSky();
+    ASSERT_NE(startDuel(1), nullptr);
+    DataCenter::getInstance()->pauseGame();
+    runFor(4.0f);
+    EXPECT_EQ(map->superManState, 2);
+    EXPECT_FALSE(sky->isTouchOn);
+    DataCenter::getInstance()->resumeGame();
+    finishIntro();
+    EXPECT_TRUE(sky->isTouchOn);
+}
