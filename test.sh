@@ -19,7 +19,7 @@ cmake --build "$build" -j "$jobs"
 fuzz=build/fuzz
 cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKITE_FUZZ=ON -DKITE_BUILD_TESTS=OFF -DKITE_BUILD_BENCH=OFF
-fuzzers=(plist bmfont particles pvr tmx armature_json armature_xml tables)
+fuzzers=(plist bmfont particles pvr tmx armature_json armature_xml ui_file tables)
 cmake --build "$fuzz" -j "$jobs" $(printf -- '--target fuzz_%s ' "${fuzzers[@]}")
 # The readers log each input they refuse: their output is closed. The table target saves rows as
 # the game does and is slower per input, so each target runs for at most half a minute.

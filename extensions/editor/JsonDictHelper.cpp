@@ -92,6 +92,11 @@ const char* JsonDictHelper::getStringFromArray(const rapidjson::Value& root, con
     return v.IsString() ? v.GetString() : def;
 }
 
+bool JsonDictHelper::parse(rapidjson::Document& doc, const char* text, size_t length) {
+    doc.Parse<rapidjson::kParseIterativeFlag>(text ? text : "", text ? length : 0);
+    return !doc.HasParseError();
+}
+
 bool JsonDictHelper::hasMember(const rapidjson::Value& root, const char* key) {
     return key && root.IsObject() && root.HasMember(key);
 }

@@ -28,6 +28,10 @@ public:
                                    const char* def = nullptr);
     bool hasMember(const rapidjson::Value& root, const char* key);
 
+    // Parses text of the given length into doc; false on a parse error. Parsing is iterative,
+    // so deep nesting cannot exhaust the stack.
+    static bool parse(rapidjson::Document& doc, const char* text, size_t length);
+
 private:
     // The member, or null when root is no object or lacks it.
     const rapidjson::Value* member(const rapidjson::Value& root, const char* key);

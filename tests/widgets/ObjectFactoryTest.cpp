@@ -20,6 +20,7 @@ public:
         static FakeReader* reader = new FakeReader();
         return reader;
     }
+    void setPropsFromJsonDictionary(Widget*, const rapidjson::Value&) override {}
 };
 
 KTObject* createNothingElse() {

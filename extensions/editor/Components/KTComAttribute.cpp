@@ -1,11 +1,14 @@
 #include "extensions/editor/Components/KTComAttribute.h"
 
 #include "extensions/editor/Components/KTComRecord.h"
+#include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/editor/JsonDictHelper.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite::extension {
+
+static ObjectFactory::TInfo s_comAttributeType("KTComAttribute", &KTComAttribute::createInstance);
 
 KTComAttribute::KTComAttribute() {
     m_name = "KTComAttribute";
@@ -17,6 +20,10 @@ KTComAttribute::~KTComAttribute() {
 
 KTComAttribute* KTComAttribute::create() {
     return ktCreateComponent<KTComAttribute>();
+}
+
+KTObject* KTComAttribute::createInstance() {
+    return create();
 }
 
 bool KTComAttribute::init() {

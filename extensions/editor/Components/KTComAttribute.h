@@ -17,6 +17,8 @@ public:
     ~KTComAttribute() override;
 
     static KTComAttribute* create();
+    // The class-name factory\'s creator.
+    static KTObject* createInstance();
 
     bool init() override;
     // Reads the record; a kind-0 file is parsed into the document (true even when it does not).

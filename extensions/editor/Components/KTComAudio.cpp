@@ -2,9 +2,12 @@
 
 #include "audio/AudioEngine.h"
 #include "extensions/editor/Components/KTComRecord.h"
+#include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/editor/JsonDictHelper.h"
 
 namespace kite::extension {
+
+static ObjectFactory::TInfo s_comAudioType("KTComAudio", &KTComAudio::createInstance);
 
 KTComAudio::KTComAudio() {
     m_name = "KTComAudio";
@@ -14,6 +17,10 @@ KTComAudio::~KTComAudio() = default;
 
 KTComAudio* KTComAudio::create() {
     return ktCreateComponent<KTComAudio>();
+}
+
+KTObject* KTComAudio::createInstance() {
+    return create();
 }
 
 void KTComAudio::onExit() {

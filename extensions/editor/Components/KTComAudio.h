@@ -14,6 +14,8 @@ public:
     ~KTComAudio() override;
 
     static KTComAudio* create();
+    // The class-name factory\'s creator.
+    static KTObject* createInstance();
 
     bool init() override { return true; }
     void onEnter() override {}

@@ -1,6 +1,7 @@
 #include "extensions/editor/Components/KTComController.h"
 
 #include "extensions/editor/Components/KTComRecord.h"
+#include "extensions/editor/reader/ObjectFactory.h"
 
 #include "kite/director/KTDirector.h"
 #include "kite/input/AccelerometerDispatcher.h"
@@ -9,6 +10,9 @@
 #include "kite/input/KTTouchDispatcher.h"
 
 namespace kite::extension {
+
+static ObjectFactory::TInfo s_comControllerType("KTComController",
+                                                &KTComController::createInstance);
 
 KTInputDelegate::KTInputDelegate() = default;
 
@@ -105,6 +109,10 @@ KTComController::~KTComController() = default;
 
 KTComController* KTComController::create() {
     return ktCreateComponent<KTComController>();
+}
+
+KTObject* KTComController::createInstance() {
+    return create();
 }
 
 } // namespace kite::extension

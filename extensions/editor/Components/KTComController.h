@@ -49,6 +49,8 @@ public:
     ~KTComController() override;
 
     static KTComController* create();
+    // The class-name factory\'s creator.
+    static KTObject* createInstance();
 
     void update(float delta) override {}
     bool init() override { return true; }

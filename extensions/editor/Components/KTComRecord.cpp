@@ -50,8 +50,7 @@ bool readComJsonFile(const char* path, rapidjson::Document& doc) {
     }
     std::string text(reinterpret_cast<const char*>(bytes), size);
     delete[] bytes;
-    doc.Parse(text.c_str(), text.size());
-    return !doc.HasParseError();
+    return JsonDictHelper::parse(doc, text.c_str(), text.size());
 }
 
 } // namespace kite::extension

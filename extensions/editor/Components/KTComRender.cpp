@@ -7,6 +7,10 @@
 #include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
 #include "extensions/editor/Components/KTComRecord.h"
 #include "extensions/editor/JsonDictHelper.h"
+#include "extensions/editor/reader/GUIReader.h"
+#include "extensions/editor/reader/ObjectFactory.h"
+#include "extensions/editor/widgets/UITouchGroup.h"
+#include "extensions/editor/widgets/UIWidget.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/particles/KTParticleSystemQuad.h"
@@ -15,6 +19,8 @@
 #include "kite/tilemaps/KTTMXTiledMap.h"
 
 namespace kite::extension {
+
+static ObjectFactory::TInfo s_comRenderType("KTComRender", &KTComRender::createInstance);
 
 KTComRender::KTComRender() {
     m_name = "KTComRender";
@@ -26,6 +32,10 @@ KTComRender::~KTComRender() {
 
 KTComRender* KTComRender::create() {
     return ktCreateComponent<KTComRender>();
+}
+
+KTObject* KTComRender::createInstance() {
+    return create();
 }
 
 void KTComRender::onEnter() {
@@ -82,6 +92,8 @@ bool KTComRender::serialize(void* record) {
                 node->setPosition(KTPointZero);
         } else if (cls == "KTArmature") {
             node = buildArmature(filePath.c_str(), record);
+        } else if (cls == "GUIComponent") {
+            node = buildUI(filePath.c_str());
         } else {
             return false;
         }
@@ -102,6 +114,17 @@ bool KTComRender::serialize(void* record) {
         return false;
     setNode(node);
     return true;
+}
+
+KTNode* KTComRender::buildUI(const char* filePath) {
+    // A file that gives no widget gives no node.
+    kite::ui::Widget* widget = GUIReader::getInstance()->createWidgetFromFile(filePath);
+    if (!widget)
+        return nullptr;
+    kite::ui::TouchGroup* group = kite::ui::TouchGroup::create();
+    if (group)
+        group->addWidget(widget);
+    return group;
 }
 
 KTNode* KTComRender::buildArmature(const char* filePath, const void* record) {

@@ -10,14 +10,16 @@ class KTNode;
 
 namespace kite::extension {
 
-// Gives its owner something to draw: a node built from a record's resource, added to the owner
-// while the component is on the stage.
+// Gives its owner something to draw: a node built from a record's resource (a sprite, tile map,
+// particle system, armature or UI file), added to the owner while the component is on the stage.
 class KTComRender : public KTComponent {
 public:
     KTComRender();
     ~KTComRender() override;
 
     static KTComRender* create();
+    // The class-name factory's creator.
+    static KTObject* createInstance();
 
     void onEnter() override;
     void onExit() override;
@@ -31,6 +33,8 @@ public:
 
 private:
     KTNode* buildArmature(const char* filePath, const void* record);
+    // A touch group holding the widget tree of a UI file.
+    KTNode* buildUI(const char* filePath);
 
     KTNode* m_render = nullptr;
 };

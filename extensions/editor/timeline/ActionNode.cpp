@@ -2,6 +2,7 @@
 
 #include "extensions/editor/JsonDictHelper.h"
 #include "extensions/editor/timeline/ActionFrame.h"
+#include "extensions/editor/widgets/UIWidget.h"
 #include "kite/actions/KTSequence.h"
 #include "kite/actions/KTSpawn.h"
 #include "kite/base/KTArray.h"
@@ -90,7 +91,11 @@ void ActionNode::setUnitTime(float time) {
 
 void ActionNode::findTargetInRoot(KTObject* root) {
     // Widgets are found by their action tag; any other root leaves the target as it is.
-    (void)root;
+    auto* widget = dynamic_cast<kite::ui::Widget*>(root);
+    if (!widget)
+        return;
+    if (kite::ui::Widget* found = kite::ui::WidgetFinder::findWidgetByActionTag(widget, actionTag))
+        object = found;
 }
 
 KTNode* ActionNode::getTargetNode() {
