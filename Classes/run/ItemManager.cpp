@@ -95,10 +95,17 @@ const ItemDomain* ItemManager::getItemDomain(int kind) const {
     return it == itemDomains.end() ? nullptr : it->second.get();
 }
 
-ItemSprite* ItemManager::getItemFromPool(int kind, bool animate) {
+const ItemDomain* ItemManager::recordOf(int kind) const {
     const ItemDomain* record = getItemDomain(kind);
     if (!record) {
         KTLog("ItemManager: no item record of kind %d", kind);
+    }
+    return record;
+}
+
+ItemSprite* ItemManager::getItemFromPool(int kind, bool animate) {
+    const ItemDomain* record = recordOf(kind);
+    if (!record) {
         return nullptr;
     }
     MapLayer* map = DataCenter::getInstance()->getMapLayer();
@@ -153,9 +160,8 @@ void ItemManager::recycleItem(ItemSprite* item) {
 }
 
 ItemSprite* ItemManager::createItem(int kind, bool animate) {
-    const ItemDomain* record = getItemDomain(kind);
+    const ItemDomain* record = recordOf(kind);
     if (!record) {
-        KTLog("ItemManager: no item record of kind %d", kind);
         return nullptr;
     }
     ItemSprite* item = ItemSprite::create(record->getImageName().c_str());
@@ -239,9 +245,8 @@ bool ItemManager::candidateAllowed(int kind) const {
 }
 
 KTArray* ItemManager::createShapeItems(int shapeId) {
-    ItemShape* shape = ItemShapeManager::getInstance()->getItemShape(shapeId);
+    ItemShape* shape = findShape(shapeId);
     if (!shape) {
-        KTLog("ItemManager: no item shape %d", shapeId);
         return KTArray::create();
     }
     KTArray* items = KTArray::createWithCapacity(static_cast<unsigned int>(shape->slots.size()));
@@ -267,32 +272,38 @@ KTArray* ItemManager::createShapeItems(int shapeId) {
             recycleItem(item);
             continue;
         }
-        item->domain.setOffSet(KTPoint(point->x, point->y));
-        setObstacleImage(item);
-        setItemAnchor(item);
-        items->addObject(item);
+        placeOnPoint(item, *point, items);
     }
     return items;
 }
 
 KTArray* ItemManager::createShapeItemsOfType(int shapeId, int kind) {
-    ItemShape* shape = ItemShapeManager::getInstance()->getItemShape(shapeId);
+    ItemShape* shape = findShape(shapeId);
     if (!shape) {
-        KTLog("ItemManager: no item shape %d", shapeId);
         return KTArray::create();
     }
     KTArray* items = KTArray::createWithCapacity(static_cast<unsigned int>(shape->slots.size()));
     for (const std::unique_ptr<ItemPoint>& point : shape->slots) {
-        ItemSprite* item = getItemFromPool(kind, true);
-        if (!item) {
-            continue;
+        if (ItemSprite* item = getItemFromPool(kind, true)) {
+            placeOnPoint(item, *point, items);
         }
-        item->domain.setOffSet(KTPoint(point->x, point->y));
-        setObstacleImage(item);
-        setItemAnchor(item);
-        items->addObject(item);
     }
     return items;
+}
+
+ItemShape* ItemManager::findShape(int shapeId) {
+    ItemShape* shape = ItemShapeManager::getInstance()->getItemShape(shapeId);
+    if (!shape) {
+        KTLog("ItemManager: no item shape %d", shapeId);
+    }
+    return shape;
+}
+
+void ItemManager::placeOnPoint(ItemSprite* item, const ItemPoint& point, KTArray* items) {
+    item->domain.setOffSet(KTPoint(point.x, point.y));
+    setObstacleImage(item);
+    setItemAnchor(item);
+    items->addObject(item);
 }
 
 void ItemManager::setObstacleImage(ItemSprite* item) {

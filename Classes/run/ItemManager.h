@@ -12,6 +12,8 @@ class KTArray;
 } // namespace kite
 
 class ItemSprite;
+struct ItemPoint;
+struct ItemShape;
 
 // Knows every kind of item of a run: reads the item table once, hands out items from a pool
 // that outlives the runs, and turns item shapes into the items the map lays on the road,
@@ -56,6 +58,11 @@ private:
     ItemManager();
     // Whether a candidate kind may take a point, besides the level's rates.
     bool candidateAllowed(int kind) const;
+    // The record of a kind; null (logged) without one.
+    const ItemDomain* recordOf(int kind) const;
+    // The shape of an id; null (logged) for an unknown id.
+    static ItemShape* findShape(int shapeId);
+    void placeOnPoint(ItemSprite* item, const ItemPoint& point, kite::KTArray* items);
     // Index of the one-on-the-map kinds, or -1.
     static int onMapSlot(int kind);
 

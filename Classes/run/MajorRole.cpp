@@ -176,25 +176,19 @@ void MajorRole::setState(int newState) {
             startFootsteps(kFootstepInterval);
             resetJump();
             m_isMoving = true;
-            if (giantFlag) {
-                if (!m_isRush) {
-                    playAnimation("wudirun", true);
+            if (!playGiantMovement("wudirun")) {
+                if (crowd) {
+                    playAnimation(form ? "run01_3" : "run02_3", true);
+                } else {
+                    playAnimation(form ? "run01" : "run02", true);
                 }
-            } else if (crowd) {
-                playAnimation(form ? "run01_3" : "run02_3", true);
-            } else {
-                playAnimation(form ? "run01" : "run02", true);
             }
             break;
         case kHeroJump:
             jumpAnimationDone = false;
             playJumpSound();
             m_isMoving = true;
-            if (giantFlag) {
-                if (!m_isRush) {
-                    playAnimation("wudijump", true);
-                }
-            } else {
+            if (!playGiantMovement("wudijump")) {
                 playAnimation(form ? "tiaoqitiao" : "jumpUp02", true);
             }
             break;
@@ -239,10 +233,7 @@ void MajorRole::setState(int newState) {
             break;
         case kHeroDriveRun:
             resetJump();
-            if (giantFlag) {
-                if (!m_isRush) {
-                    playAnimation("wudirun", true);
-                }
+            if (playGiantMovement("wudirun")) {
                 break;
             }
             if (form) {
@@ -267,11 +258,7 @@ void MajorRole::setState(int newState) {
             if (newState == kHeroDriveJump) {
                 playJumpSound();
                 m_isMoving = true;
-                if (giantFlag) {
-                    if (!m_isRush) {
-                        playAnimation("wudijump", true);
-                    }
-                } else {
+                if (!playGiantMovement("wudijump")) {
                     playAnimation(jump, true);
                 }
                 break;
@@ -302,6 +289,17 @@ void MajorRole::setState(int newState) {
         default:
             break;
     }
+}
+
+bool MajorRole::playGiantMovement(const char* movement) {
+    if (!giantFlag) {
+        return false;
+    }
+    // The rush keeps the running movement it started with.
+    if (!m_isRush) {
+        playAnimation(movement, true);
+    }
+    return true;
 }
 
 void MajorRole::onDeathMoveEnd() {

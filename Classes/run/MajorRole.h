@@ -163,6 +163,8 @@ private:
     void applyGround(float f);
     void landingShake();
     void playJumpSound();
+    // In giant mode plays the giant's movement (unless rushing) and answers true.
+    bool playGiantMovement(const char* movement);
     void onLeftStep();
     void onRightStep();
     void onHitSparkDue();

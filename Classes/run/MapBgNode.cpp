@@ -1,5 +1,6 @@
 #include "Classes/run/MapBgNode.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/data/CurRankDomain.h"
@@ -8,6 +9,7 @@
 #include "Classes/data/MapImageInfo.h"
 #include "Classes/data/RankDomain.h"
 #include "Classes/run/DeckSprite.h"
+#include "Classes/run/Role.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/ResourceUtil.h"
@@ -44,6 +46,9 @@ namespace {
 // A deck row's child picture may be refused; this many refused draws in a row leave the slot
 // empty until its next turn, so a row of nothing but the child picture cannot loop.
 constexpr int kMaxDeckDraws = 8;
+
+// Turns of a ring one update may make.
+constexpr int kMaxTurns = 8;
 
 // Lights of the special layer: a burst every half second.
 constexpr float kLightInterval = 0.5f;
@@ -149,7 +154,7 @@ kite::KTAction* frames(const char* prefix, int count, float delay) {
 bool fadesWithLayer(KTNode* child) {
     if (dynamic_cast<kite::KTMotionStreak*>(child))
         return false;
-    return !MapBgNode::isCharacter(child);
+    return !dynamic_cast<Role*>(child);
 }
 
 } // namespace
@@ -176,16 +181,6 @@ MapDeckDomain::~MapDeckDomain() {
         deck->release();
     }
     releaseTextures(m_textures);
-}
-
-bool (*MapBgNode::s_isCharacter)(kite::KTNode*) = nullptr;
-
-bool MapBgNode::isCharacter(kite::KTNode* node) {
-    return s_isCharacter && s_isCharacter(node);
-}
-
-void MapBgNode::setCharacterTest(bool (*test)(kite::KTNode*)) {
-    s_isCharacter = test;
 }
 
 MapBgNode::~MapBgNode() = default;
@@ -240,8 +235,15 @@ void MapBgNode::buildStrip(MapImageInfo* info, const KTPoint& viewOrigin) {
     loadTextures(info->images, strip->m_textures);
     GameTools* tools = GameTools::getInstance();
     KTPoint p = scrolledOrigin(viewOrigin);
+    // The ring must span the view and one more picture, or recycling one picture at a time
+    // leaves a stretch of the view bare at times.
+    float widest = 0;
+    for (KTTexture2D* texture : strip->m_textures)
+        if (texture)
+            widest = std::max(widest, texture->getContentSize().width * info->scale);
+    float length = std::max(static_cast<float>(info->fillWidth), layerSize.width + widest);
     float x = p.x;
-    while (x < p.x + static_cast<float>(info->fillWidth)) {
+    while (x < p.x + length) {
         KTTexture2D* texture = strip->m_textures[drawIndex(info->images.size())];
         KTSprite* sprite = texture ? KTSprite::createWithTexture(texture) : nullptr;
         if (!sprite) {
@@ -391,8 +393,9 @@ void MapBgNode::recycleStrip(const KTPoint& p) {
     const MapImageInfo& info = *s.info;
     GameTools* tools = GameTools::getInstance();
     int count = static_cast<int>(s.sprites.size());
-    // Each pass moves one sprite; a full turn of the ring is the most one frame can need.
-    for (int moved = 0; moved < count; ++moved) {
+    // Each pass moves one sprite on by a picture; the bound only guards against pictures of no
+    // width, and lets a long jump of the camera turn the ring several times.
+    for (int moved = 0; moved < count * kMaxTurns; ++moved) {
         KTSprite* first = s.sprites[s.first];
         if (!(p.x > first->getPositionX() + scaledWidth(first)))
             break;
@@ -412,7 +415,7 @@ void MapBgNode::recycleStrip(const KTPoint& p) {
     }
     if (info.gapMin != 0 || info.gapMax != 0)
         return;
-    for (int moved = 0; moved < count; ++moved) {
+    for (int moved = 0; moved < count * kMaxTurns; ++moved) {
         KTSprite* first = s.sprites[s.first];
         if (!(p.x < first->getPositionX()))
             break;
@@ -431,7 +434,7 @@ void MapBgNode::recycleDeckRow(MapDeckDomain& row, const KTPoint& p) {
     const DeckImageInfo& info = *row.info;
     GameTools* tools = GameTools::getInstance();
     int count = static_cast<int>(row.decks.size());
-    for (int moved = 0; moved < count; ++moved) {
+    for (int moved = 0; moved < count * kMaxTurns; ++moved) {
         DeckSprite* deck = row.decks[row.first];
         if (!(p.x > deck->getPositionX() + scaledWidth(deck)))
             break;

@@ -98,11 +98,6 @@ public:
     // The row's layer kind: 0 scenery, 1 road, 2 special; -1 without a row.
     int getKind() const;
 
-    // Whether a node is a character, which keeps its opacity when the road layer's pieces fade.
-    // The run installs the test.
-    static bool isCharacter(kite::KTNode* node);
-    static void setCharacterTest(bool (*test)(kite::KTNode*));
-
     std::unique_ptr<MapBgDomain> strip;
     std::vector<std::unique_ptr<MapDeckDomain>> deckRows;
     // The special layer is hidden: no lights are made.
@@ -122,8 +117,6 @@ private:
 
     MapImageInfo* m_info = nullptr;
     bool m_lightsMissingLogged = false;
-
-    static bool (*s_isCharacter)(kite::KTNode*);
 };
 
 // What the background asks of the map that owns its layers (MapLayer implements it).

@@ -41,6 +41,12 @@ TEST(CommandLineTest, DefaultsAndEveryOption) {
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_TRUE(o.demo);
     EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.run);
+
+    SkyrunOptions run;
+    ASSERT_TRUE(parse({"--run"}, run, error));
+    EXPECT_TRUE(run.run);
+    EXPECT_NE(usageText("skyrun").find("--run"), std::string::npos);
 
     SkyrunOptions help;
     ASSERT_TRUE(parse({"--help"}, help, error));

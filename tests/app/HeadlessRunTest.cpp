@@ -135,6 +135,21 @@ TEST_F(HeadlessRunTest, ThreeFramesGiveAScreenshotOfTheDemo) {
     EXPECT_EQ(square[3], 255);
 }
 
+TEST_F(HeadlessRunTest, RunOptionStartsStraightIntoARun) {
+    const std::string png = dir + "/run.png";
+    const Result run = runSkyrun("--headless --run --size 800x480 --frames 400 --screenshot '" +
+                                 png + "' --data-dir '" + dir + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    Image image;
+    ASSERT_TRUE(readPNG(png, image));
+    // The city: sky above (blue over red), the grey road below.
+    const unsigned char* sky = image.at(400, 5);
+    EXPECT_GT(sky[2], sky[0]);
+    const unsigned char* road = image.at(20, 470);
+    EXPECT_LT(std::abs(int(road[0]) - int(road[2])), 40);
+    EXPECT_LT(road[0], 160);
+}
+
 TEST_F(HeadlessRunTest, SizeOptionSetsTheFrame) {
     const std::string png = dir + "/small.png";
     const Result run = runSkyrun("--headless --size 480x320 --frames 1 --screenshot '" + png +

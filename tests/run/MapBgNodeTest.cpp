@@ -18,6 +18,7 @@
 #include "Classes/data/RankDomain.h"
 #include "Classes/run/DeckSprite.h"
 #include "Classes/run/MapBgNode.h"
+#include "Classes/run/Role.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/SoundSettings.h"
@@ -35,12 +36,6 @@
 using namespace kite;
 
 namespace {
-
-constexpr float kViewWidth = 800.0f;
-
-float rightOf(KTNode* node) {
-    return node->getPositionX() + node->getContentSize().width * node->getScaleX();
-}
 
 // The map's side of the background: a world node, the layer list and a camera the test moves.
 struct TestHost : MapBgHost {
@@ -66,7 +61,7 @@ protected:
 
     // A layer of a row at the host's camera, on the world node.
     MapBgNode* layerOf(MapImageInfo* info) {
-        MapBgNode* layer = MapBgNode::create(KTSize(kViewWidth, 50), info, host.origin);
+        MapBgNode* layer = MapBgNode::create(KTSize(bgtest::kViewWidth, 50), info, host.origin);
         if (layer)
             world->addChild(layer, info->zOrder);
         return layer;
@@ -85,26 +80,6 @@ protected:
 
     TestHost host;
 };
-
-// A strip of a gapless row: every sprite, in ring order, begins where the one before ends, and
-// the strip covers the view from its left edge to its right.
-::testing::AssertionResult seamless(MapBgNode* layer, const KTPoint& origin) {
-    const MapBgDomain& s = *layer->strip;
-    int n = static_cast<int>(s.sprites.size());
-    float p = origin.x * layer->getInfo()->scrollFactor;
-    for (int k = 0; k + 1 < n; ++k) {
-        KTSprite* a = s.sprites[(s.first + k) % n];
-        KTSprite* b = s.sprites[(s.first + k + 1) % n];
-        if (std::abs(b->getPositionX() - rightOf(a)) > 0.01f)
-            return ::testing::AssertionFailure() << "join " << k << " at p " << p << ": "
-                                                 << rightOf(a) << " then " << b->getPositionX();
-    }
-    if (s.sprites[s.first]->getPositionX() > p + 0.01f)
-        return ::testing::AssertionFailure() << "left edge uncovered at p " << p;
-    if (rightOf(s.sprites[s.last]) < p + kViewWidth)
-        return ::testing::AssertionFailure() << "right edge uncovered at p " << p;
-    return ::testing::AssertionSuccess();
-}
 
 TEST(DeckSpriteName, IsTheLastPathElement) {
     struct Case {
@@ -158,11 +133,12 @@ TEST_F(BackgroundTest, LayerStartsAtTheScrolledOriginWithItsStripAndRows) {
     ASSERT_TRUE(layer->strip);
     EXPECT_EQ(layer->strip->first, 0);
     EXPECT_EQ(layer->strip->last, static_cast<int>(layer->strip->sprites.size()) - 1);
-    // The strip covers its length from the scrolled origin, no more pictures than that takes.
+    // The strip covers its length from the scrolled origin (at least the view and one picture
+    // more), no more pictures than that takes.
     float width = layer->strip->sprites[0]->getContentSize().width * road->scale;
-    EXPECT_EQ(layer->strip->sprites.size(),
-              static_cast<size_t>(std::ceil(road->fillWidth / width)));
-    EXPECT_TRUE(seamless(layer, host.origin));
+    float length = std::max<float>(road->fillWidth, bgtest::kViewWidth + width);
+    EXPECT_EQ(layer->strip->sprites.size(), static_cast<size_t>(std::ceil(length / width)));
+    EXPECT_TRUE(bgtest::seamless(layer, host.origin));
     EXPECT_EQ(layer->deckRows.size(), road->decks.size());
     EXPECT_EQ(MapBgNode::create(KTSize(800, 50), nullptr, host.origin), nullptr);
 }
@@ -194,12 +170,15 @@ TEST_F(BackgroundTest, GaplessStripsStaySeamlessBothWaysOnEveryTheme) {
         ASSERT_FALSE(layers.empty()) << "map type " << mapType;
         auto check = [&] {
             for (MapBgNode* layer : layers)
-                ASSERT_TRUE(seamless(layer, host.origin)) << "map type " << mapType;
+                ASSERT_TRUE(bgtest::seamless(layer, host.origin)) << "map type " << mapType;
         };
         // Forward at a fast run's speed, then a long way back, then forward again.
+        // The map's start puts the camera 200 behind where the layers were built; then forward
+        // at a fast run's speed, a long way back, and far enough for the slowest layers to turn.
+        run(layers, -200.0f, 1, check);
         run(layers, 13.37f, 1500, check);
         run(layers, -9.1f, 1200, check);
-        run(layers, 21.5f, 600, check);
+        run(layers, 250.5f, 500, check);
         for (MapBgNode* layer : layers)
             world->removeChild(layer, true);
     }
@@ -242,7 +221,7 @@ TEST_F(BackgroundTest, GappedStripsAndDeckRowsKeepTheirSpacingAndReachTheView) {
         int n = static_cast<int>(s.sprites.size());
         for (int k = 0; k + 1 < n; ++k) {
             float gap = s.sprites[(s.first + k + 1) % n]->getPositionX() -
-                        rightOf(s.sprites[(s.first + k) % n]);
+                        bgtest::rightOf(s.sprites[(s.first + k) % n]);
             ASSERT_GE(gap, clouds->gapMin - 0.01f);
             ASSERT_LE(gap, 2 * clouds->gapMax + 0.01f);
         }
@@ -251,12 +230,12 @@ TEST_F(BackgroundTest, GappedStripsAndDeckRowsKeepTheirSpacingAndReachTheView) {
         for (int k = 0; k + 1 < m; ++k) {
             DeckSprite* a = row.decks[(row.first + k) % m];
             DeckSprite* b = row.decks[(row.first + k + 1) % m];
-            float gap = b->getPositionX() - rightOf(a);
+            float gap = b->getPositionX() - bgtest::rightOf(a);
             ASSERT_GE(gap, deckInfo.gapMin - 0.01f);
             ASSERT_LE(gap, 2 * deckInfo.gapMax + 0.01f);
             ASSERT_EQ(b->getZOrder(), deckInfo.zBase - static_cast<int>(b->getPositionY()));
         }
-        ASSERT_GE(rightOf(row.decks[row.last]), host.origin.x + kViewWidth);
+        ASSERT_GE(bgtest::rightOf(row.decks[row.last]), host.origin.x + bgtest::kViewWidth);
     };
     run({strip, decks}, 17.0f, 2000, check);
 }
@@ -512,7 +491,7 @@ TEST_F(BackgroundTest, ThemeChangeFadesSwitchesAndFadesBackIn) {
     EXPECT_EQ(road->getInfo(), rank()->getMapImageInfo(1, 1));
     for (KTSprite* s : road->strip->sprites)
         EXPECT_EQ(s->getTexture(), road->strip->m_textures[0]);
-    EXPECT_TRUE(seamless(road, host.origin));
+    EXPECT_TRUE(bgtest::seamless(road, host.origin));
     EXPECT_EQ(road->getParent(), host.world);
     EXPECT_EQ(coin->getParent(), road);
     for (MapBgNode* layer : host.layers) {
@@ -565,10 +544,10 @@ TEST_F(BackgroundTest, ChildrenOnlyFadeLeavesStreakAndCharacters) {
     KTMotionStreak* streak = KTMotionStreak::create(0.3f, 20, 50, ktColor3B{255, 255, 255},
                                                     "images/Scene/MainGame/effect/colourbar2.png");
     road->addChild(streak);
-    KTSprite* hero = KTSprite::create("images/Scene/MainGame/item/item_coin.png");
+    auto* hero = new Role();
+    ASSERT_TRUE(hero->init());
+    hero->autorelease();
     road->addChild(hero);
-    MapBgNode::setCharacterTest([](KTNode* n) { return n->getTag() == 77; });
-    hero->setTag(77);
     road->setOpacityNow(0, true);
     EXPECT_EQ(road->strip->sprites[0]->getOpacity(), 0);
     EXPECT_EQ(road->deckRows[0]->decks[0]->getOpacity(), 0);
@@ -578,7 +557,6 @@ TEST_F(BackgroundTest, ChildrenOnlyFadeLeavesStreakAndCharacters) {
     EXPECT_EQ(director->getActionManager()->numberOfRunningActionsInTarget(streak), 0u);
     EXPECT_EQ(director->getActionManager()->numberOfRunningActionsInTarget(road->strip->sprites[0]),
               1u);
-    MapBgNode::setCharacterTest(nullptr);
 }
 
 TEST_F(BackgroundTest, PhaseFadesShowAndHideTheSpecialLayer) {

@@ -39,6 +39,8 @@ protected:
         RunWorldTest::SetUp();
         RunHud::set(&hud);
         buildMap();
+        // Only the map's actions and messages matter here: frames need not draw it.
+        map->setVisible(false);
         drainTypes(MessageQueue::mapLayerQueue());
         hero()->setPosition(KTPoint(400, MajorRole::kGroundLine));
         hero()->startRunning();
