@@ -214,7 +214,7 @@ TEST_F(EconomyTest, PurchaseFlagSequences) {
         {"cancel", StoreAnswer::Cancel, 1, false},
         {"request error", StoreAnswer::RequestError, 5, false},
         {"product missing", StoreAnswer::ProductMissing, 2, false},
-        {"index outside 0-6", StoreAnswer::Success, 7, false},
+        {"index outside 0-7", StoreAnswer::Success, 8, false},
         {"negative index", StoreAnswer::Success, -1, false},
     };
     for (const Case& c : cases) {
@@ -224,7 +224,7 @@ TEST_F(EconomyTest, PurchaseFlagSequences) {
         EXPECT_EQ(dc()->getPayProductIndex(), c.index) << c.name;
         EXPECT_FALSE(dc()->getIsRestorePay()) << c.name;
         EXPECT_FALSE(dc()->getIsPaySucceed()) << c.name;
-        bool validIndex = c.index >= 0 && c.index <= 6;
+        bool validIndex = c.index >= 0 && c.index <= 7;
         EXPECT_EQ(dc()->getIsPayBusy(), validIndex) << c.name;
         settle();
         EXPECT_FALSE(dc()->getIsPayBusy()) << c.name;

@@ -265,6 +265,31 @@ TEST_F(ShopLayerTest, ACoinPackBoughtHereIsHandedOverOnce) {
     EXPECT_EQ(user().getGoldCount(), coins + pack.rewardValue);
 }
 
+// Real touches, on the menus' fixture: the hidden list takes none, and a drag that scrolls a
+// list presses nothing.
+class ShopTouchTest : public menustest::MenusTest {};
+
+TEST_F(ShopTouchTest, TouchesReachOnlyTheShownListAndADragPressesNothing) {
+    DataCenter::getInstance()->setShopMode(0);
+    ShopLayer* shopLayer = ShopLayer::create();
+    scene->addChild(shopLayer);
+    run(0.6f);
+    auto cell = [](KTArray* cells, unsigned int i) {
+        return centreOf(static_cast<KTNode*>(cells->objectAtIndex(i)));
+    };
+    tap(cell(shopLayer->getClothesCells(), 0));
+    EXPECT_EQ(shopLayer->getSelectedClothesId(), -1);
+
+    tap(cell(shopLayer->getPropCells(), 2));
+    EXPECT_EQ(shopLayer->getSelectedPropId(), ShopManager::getInstance()->propGoodsIds[2]);
+
+    const KTPoint other = cell(shopLayer->getPropCells(), 1);
+    send(0, other.x, other.y);
+    send(1, other.x, other.y + 40);
+    send(2, other.x, other.y + 40);
+    EXPECT_EQ(shopLayer->getSelectedPropId(), ShopManager::getInstance()->propGoodsIds[2]);
+}
+
 TEST_F(ShopLayerTest, TheShopkeepersLoop) {
     // Texts that look like formats are shown as they stand.
     std::string table = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>";

@@ -34,17 +34,7 @@
 
 namespace shoptest {
 
-// The data layer's fresh install, usable beside the GL fixture.
-struct DataEnv : datatest::DataFixture {
-    void TestBody() override {}
-    using DataFixture::hooks;
-    using DataFixture::resetSingletons;
-    using DataFixture::root;
-    using DataFixture::rowsOnDisk;
-    using DataFixture::SetUp;
-    using DataFixture::startUp;
-    using DataFixture::TearDown;
-};
+using menustest::DataEnv;
 
 // What the popups and the ready screen's hero are asked.
 class Stand : public ShopScreens, public ReadyHero, public WalletListener {
