@@ -20,6 +20,10 @@ public:
     virtual float getRunDistance() { return 0; }
     virtual void setRunDistance(float distance) { (void)distance; }
     virtual bool getIsSuperManOn() { return false; }
+    // Ground groups of characters, the kind-10 character and the sky duel while it runs.
+    virtual bool getIsNpcGroupOn() { return false; }
+    virtual bool getIsNpc10On() { return false; }
+    virtual bool getIsSkyDuelOn() { return false; }
     // Begin items (the rush bonus) act.
     virtual int getUseBeginItem() { return 1; }
     // The item kinds the tutorial lets through while it runs.
@@ -28,6 +32,8 @@ public:
     virtual bool getIsClothesOn() { return false; }
     virtual bool getIsShieldOn() { return false; }
     virtual bool getIsBottleOn() { return false; }
+    // Hits cost the hero (hit points, outfit, vehicle, shield) while the tutorial runs.
+    virtual bool getIsHurtOn() { return false; }
 
     // The tutorial is over, or the basic lessons are done (user setting "isStart" is 99).
     bool lessonsDone();
