@@ -7,6 +7,11 @@
 #include "Classes/menus/ScreenLinks.h"
 #include "Classes/menus/TipLayer.h"
 #include "Classes/run/TeachFlowManager.h"
+#include "Classes/run/TeachMaskLayer.h"
+#include "Classes/run/TeachTipLayer.h"
+#include "Classes/toolkit/GameTools.h"
+#include "kite/draw/KTClippingNode.h"
+#include "kite/sprites/KTSprite.h"
 
 namespace {
 
@@ -20,6 +25,35 @@ public:
     }
 };
 
+// The tutorial's mask over the guided first relive: the hole over the continue button, the
+// pointing finger beside it and the tip panel in the middle of the window.
+class TeachReliveGuide : public ReliveGuide {
+public:
+    kite::KTNode* createMask(const kite::KTPoint& holeWorld,
+                             const kite::KTSize& holeSize) override {
+        TeachMaskLayer* mask = TeachMaskLayer::create();
+        if (!mask) {
+            return nullptr;
+        }
+        // The mask is not on stage yet: its own space is world space.
+        mask->setHolePosition(mask, holeWorld);
+        mask->setHoleSize(holeSize);
+        GameTools* tools = GameTools::getInstance();
+        if (kite::KTNode* stencil = mask->getStencil()) {
+            kite::KTSprite* finger = TeachTipLayer::createFinger();
+            kite::KTPoint at = stencil->getPosition() + kite::KTPoint(30, -20);
+            finger->setPosition(
+                mask->convertToNodeSpace(mask->getClipper()->convertToWorldSpace(at)));
+            mask->addChild(finger);
+        }
+        kite::KTNode* panel = TeachTipLayer::createTipPanel(11, true);
+        panel->setPosition(kite::KTPoint(tools->winSize.width / 2, tools->winSize.height / 2));
+        panel->setScale(tools->fitScale);
+        mask->addChild(panel);
+        return mask;
+    }
+};
+
 } // namespace
 
 void installGameLinks() {
@@ -30,4 +64,6 @@ void installGameLinks() {
     ScreenLinks::setCutSceneCreator(&CGLayer::scene);
     static MenuScreenLinks menuScreens;
     MenuScreens::set(&menuScreens);
+    static TeachReliveGuide reliveGuide;
+    ReliveGuide::set(&reliveGuide);
 }

@@ -125,12 +125,12 @@ void DataCenter::setItemLimitAddNum(int itemType, int value) {
 
 void DataCenter::pauseGame() {
     RunControl::get()->pauseRun();
-    HudPauseControl::get()->pauseHud();
+    HudControl::get()->pauseHud();
 }
 
 void DataCenter::resumeGame() {
     RunControl::get()->resumeRun();
-    HudPauseControl::get()->resumeHud();
+    HudControl::get()->resumeHud();
     RunControl::get()->recoverHeroSpeed();
 }
 

@@ -13,12 +13,13 @@ public:
     virtual void recoverHeroSpeed() {}
 };
 
-// The heads-up display's part of pausing the run: its game panel stops with the map. The
-// display installs itself while it lives.
-class HudPauseControl : public Installable<HudPauseControl> {
+// What the data layer asks of the heads-up display: its game panel pauses with the run, and a
+// relive takes the tutorial's mask off it. The display installs itself while it lives.
+class HudControl : public Installable<HudControl> {
 public:
-    virtual ~HudPauseControl() = default;
+    virtual ~HudControl() = default;
 
     virtual void pauseHud() {}
     virtual void resumeHud() {}
+    virtual void removeTutorialMask() {}
 };

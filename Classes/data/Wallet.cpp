@@ -1,6 +1,7 @@
 // The reward side of the wallet: every reward the player wins or buys passes through here.
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/EconomyHooks.h"
+#include "Classes/data/RunControl.h"
 #include "Classes/data/SaveDatabase.h"
 #include "kite/base/KTLog.h"
 
@@ -62,6 +63,7 @@ void DataCenter::grantReward(int type, int value, int sub, bool showTip) {
                 kite::KTLog("relive granted with no run on screen: nothing done");
                 break;
             }
+            HudControl::get()->removeTutorialMask();
             if (sub == 0 && user.getIsCostFirstRelive() == 0) {
                 user.setIsCostFirstRelive(1);
                 SaveDatabase::getInstance()->write(DB_COST_FIRST_RELIVE,

@@ -83,14 +83,14 @@ TopLayer* TopLayer::create() {
 
 TopLayer::TopLayer() {
     DataCenter::getInstance()->setTopLayer(this);
-    HudPauseControl::set(this);
+    HudControl::set(this);
     RunHud::set(this);
 }
 
 TopLayer::~TopLayer() {
     // The next run's display is built before this one goes: clear only what still points here.
-    if (HudPauseControl::get() == this) {
-        HudPauseControl::set(nullptr);
+    if (HudControl::get() == this) {
+        HudControl::set(nullptr);
     }
     if (RunHud::get() == this) {
         RunHud::set(nullptr);
@@ -254,6 +254,10 @@ void TopLayer::resumeHud() {
     if (gamePanel && isRunning()) {
         gamePanel->onEnter();
     }
+}
+
+void TopLayer::removeTutorialMask() {
+    removeChildByTag(kTutorialMaskTag, true);
 }
 
 void TopLayer::setBossChaseProgress(float percent) {

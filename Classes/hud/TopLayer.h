@@ -23,9 +23,11 @@ class XLabelAltas;
 // message queue (MessageQueue::topLayerQueue, which outlives every display), drained every
 // frame, and opens the end-of-run popups and the banners of
 // the run's special phases.
-class TopLayer : public kite::KTLayerColor, public HudPauseControl, public RunHud {
+class TopLayer : public kite::KTLayerColor, public HudControl, public RunHud {
 public:
     static constexpr int kPauseDialogTag = 453;
+    // The tutorial's mask over the guided first relive.
+    static constexpr int kTutorialMaskTag = 1435;
 
     static TopLayer* create();
 
@@ -42,6 +44,7 @@ public:
     // The run's pause reaches the game panel.
     void pauseHud() override;
     void resumeHud() override;
+    void removeTutorialMask() override;
 
     // What the map sets on the display while it drives the bonus phase.
     void setBossChaseValue(int value) override { bonusPoints = value; }

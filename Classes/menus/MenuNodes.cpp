@@ -20,6 +20,14 @@ KTSprite* sprite(const char* folder, const char* name) {
     return KTSprite::create(image(folder, name).c_str());
 }
 
+KTSprite* addSprite(KTNode* parent, const char* folder, const char* name, const KTPoint& at,
+                    int zOrder) {
+    KTSprite* picture = sprite(folder, name);
+    picture->setPosition(at);
+    parent->addChild(picture, zOrder);
+    return picture;
+}
+
 KTMenuItemImage* button(const char* folder, const char* up, const char* down, KTObject* target,
                         SEL_MenuHandler handler) {
     return KTMenuItemImage::create(image(folder, up).c_str(), image(folder, down).c_str(), target,

@@ -26,6 +26,9 @@ inline constexpr const char* kPromote = "images/Scene/Promote/";
 // The path of an image, the error image when it is missing.
 std::string image(const char* folder, const char* name);
 kite::KTSprite* sprite(const char* folder, const char* name);
+// A sprite placed on a parent.
+kite::KTSprite* addSprite(kite::KTNode* parent, const char* folder, const char* name,
+                          const kite::KTPoint& at, int zOrder = 0);
 kite::KTMenuItemImage* button(const char* folder, const char* up, const char* down,
                               kite::KTObject* target, kite::SEL_MenuHandler handler);
 

@@ -141,9 +141,7 @@ bool PromoteLayer::init() {
         row->setTag(kRowTagBase + i);
         itemRows->addObject(row);
 
-        KTSprite* iconBg = sprite("images/Scene/Update/", "update_iconBg.png");
-        iconBg->setPosition(KTPoint(-35, 33));
-        row->addChild(iconBg);
+        addSprite(row, "images/Scene/Update/", "update_iconBg.png", KTPoint(-35, 33));
         char name[64];
         keyText("itemDsc_%03d.png", i, name);
         KTSprite* icon = sprite(kPromote, name);

@@ -70,12 +70,8 @@ void addPlaceholder(KTSprite* panel, const char* shadow) {
     shade->setPosition(KTPoint(60, 0));
     shade->setScale(0.6f);
     panel->addChild(shade);
-    KTSprite* mystery = sprite(kReady, "ready_title_mysteryman.png");
-    mystery->setPosition(KTPoint(60, 90));
-    panel->addChild(mystery);
-    KTSprite* waiting = sprite(kReady, "ready_title_pleasewaite.png");
-    waiting->setPosition(KTPoint(60, 60));
-    panel->addChild(waiting);
+    addSprite(panel, kReady, "ready_title_mysteryman.png", KTPoint(60, 90));
+    addSprite(panel, kReady, "ready_title_pleasewaite.png", KTPoint(60, 60));
 }
 
 KTRepeatForever* arrowPulse() {
@@ -145,16 +141,10 @@ bool ReadyLayer::init() {
     contentNode->setPosition(KTPoint(0, 0));
     stage->addChild(contentNode, 2);
 
-    KTSprite* blue = sprite(kReady, "ready_major_blueBg.png");
-    blue->setPosition(KTPoint(642, 228));
-    contentNode->addChild(blue);
-    KTSprite* light = sprite(kReady, "ready_major_light.png");
-    light->setPosition(KTPoint(647, 246));
-    contentNode->addChild(light);
-    light->runAction(KTRepeatForever::create(KTRotateBy::create(6.0f, 360.0f)));
-    KTSprite* stagePicture = sprite(kReady, "ready_stage.png");
-    stagePicture->setPosition(KTPoint(647, 166));
-    contentNode->addChild(stagePicture);
+    addSprite(contentNode, kReady, "ready_major_blueBg.png", KTPoint(642, 228));
+    addSprite(contentNode, kReady, "ready_major_light.png", KTPoint(647, 246))
+        ->runAction(KTRepeatForever::create(KTRotateBy::create(6.0f, 360.0f)));
+    addSprite(contentNode, kReady, "ready_stage.png", KTPoint(647, 166));
 
     KTLayerColor* carousel = KTLayerColor::create(ktc4(0, 0, 0, 0), 120, 170);
     carousel->setPosition(KTPoint(586, 181));
@@ -191,9 +181,7 @@ bool ReadyLayer::init() {
     taskPanel->setAnchorPoint(KTPoint(0.5f, 0.5f));
     taskPanel->setPosition(KTPoint(644, 109));
     contentNode->addChild(taskPanel);
-    KTSprite* heading = sprite(kReady, "readyLayer_curTask.png");
-    heading->setPosition(KTPoint(13, 39));
-    taskPanel->addChild(heading);
+    addSprite(taskPanel, kReady, "readyLayer_curTask.png", KTPoint(13, 39));
 
     leftItem = button(kReady, "ready_btn_selleft_up.png", "ready_btn_selleft_down.png", this,
                       menu_selector(ReadyLayer::onLeft));

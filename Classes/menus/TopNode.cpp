@@ -135,12 +135,8 @@ bool TopNode::init() {
     roleItem = spriteButton(kTopNode, "topNode_charactorbg.png", this, kRoleTag);
     roleItem->setAnchorPoint(KTPoint(0.5f, 1));
     roleItem->setPosition(KTPoint(198, H));
-    KTSprite* face = sprite(kTopNode, "topNode_charactorface.png");
-    face->setPosition(KTPoint(38, 40));
-    roleItem->addChild(face);
-    KTSprite* level = sprite(kTopNode, "topNode_cahractorlevel.png");
-    level->setPosition(KTPoint(147, 47));
-    roleItem->addChild(level);
+    addSprite(roleItem, kTopNode, "topNode_charactorface.png", KTPoint(38, 40));
+    addSprite(roleItem, kTopNode, "topNode_cahractorlevel.png", KTPoint(147, 47));
     addAlone(container, roleItem);
 
     goldBg = KTScale9Sprite::create(KTRect(9, 2, 1, 14),

@@ -30,6 +30,8 @@ public:
     // Scales the hole to cover a size.
     void setHoleSize(const kite::KTSize& size);
     kite::KTNode* getStencil();
+    // The inverted clipping node the stencil cuts the hole in.
+    kite::KTClippingNode* getClipper() const { return clipper; }
 
 private:
     bool isHoleTouched = false;

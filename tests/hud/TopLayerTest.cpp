@@ -361,7 +361,7 @@ TEST_F(TopLayerTest, RegistryKeepsTheNewerDisplayWhenTheOlderGoes) {
     ASSERT_EQ(DataCenter::getInstance()->getTopLayer(), second);
     frame();
     EXPECT_EQ(DataCenter::getInstance()->getTopLayer(), second);
-    EXPECT_EQ(HudPauseControl::get(), static_cast<HudPauseControl*>(second));
+    EXPECT_EQ(HudControl::get(), static_cast<HudControl*>(second));
     scene->removeChild(second, true);
     frame();
     frame();

@@ -62,9 +62,12 @@ TEST_F(ReadyScreenTest, BuildShowsOnlyTheHerosPanelAndHidesTheTask) {
 
 TEST_F(ReadyScreenTest, StartButtonSwapsToTheBoostViewAndTheTopBackSwapsBack) {
     KTTexture2D* readyPicture = ready->getStartIcon()->getTexture();
+    ASSERT_NE(ready->getUpdateView(), nullptr);
+    const float upgradeX = ready->getUpdateView()->getPositionX();
     tap(ready->getStartItem());
     seconds(0.4f);
     EXPECT_TRUE(ready->getIsPromoteShown());
+    EXPECT_FLOAT_EQ(ready->getUpdateView()->getPositionX(), upgradeX - 800.0f);
     EXPECT_FLOAT_EQ(ready->getPromoteView()->getPositionX(), 0.0f);
     EXPECT_FLOAT_EQ(ready->getTaskPanel()->getScale(), 1.0f);
     EXPECT_NE(ready->getStartIcon()->getTexture(), readyPicture);
@@ -75,6 +78,7 @@ TEST_F(ReadyScreenTest, StartButtonSwapsToTheBoostViewAndTheTopBackSwapsBack) {
     seconds(0.6f);
     EXPECT_FALSE(ready->getIsPromoteShown());
     EXPECT_FLOAT_EQ(ready->getPromoteView()->getPositionX(), -800.0f);
+    EXPECT_FLOAT_EQ(ready->getUpdateView()->getPositionX(), upgradeX);
     EXPECT_FLOAT_EQ(ready->getTaskPanel()->getScale(), 0.0f);
     EXPECT_EQ(ready->getStartIcon()->getTexture(), readyPicture);
     EXPECT_EQ(running<ReadyLayer>(), ready);

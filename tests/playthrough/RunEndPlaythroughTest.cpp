@@ -3,11 +3,11 @@
 // refused offer after the flash sale ends in the run's result.
 #include "menus/ScreenTestSupport.h"
 
-#include "Classes/data/EconomyHooks.h"
 #include "Classes/hud/GameResultLayer.h"
 #include "Classes/hud/TopLayer.h"
 #include "Classes/menus/TipLayer.h"
 #include "Classes/run/ItemManager.h"
+#include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
 #include "Classes/run/RunScene.h"
 #include "kite/base/KTArray.h"
@@ -18,14 +18,6 @@ using namespace kite;
 
 namespace {
 
-// The run's revive, which the run does not offer yet: records the relives granted.
-class RecordingRelive : public ReliveControl {
-public:
-    bool isRunOnScreen() override { return true; }
-    void reliveHero(int sub) override { relives.push_back(sub); }
-    std::vector<int> relives;
-};
-
 class RunEndPlaythroughTest : public menutest::ScreenTest {
 protected:
     void SetUp() override {
@@ -33,7 +25,6 @@ protected:
         startData();
         RunScene::install();
         installGameLinks();
-        ReliveControl::set(&relive);
         director->runWithScene(KTScene::create());
         GameTools::getInstance()->startGame(1);
         seconds(0.7f);
@@ -41,7 +32,6 @@ protected:
         map = DataCenter::getInstance()->getMapLayer();
     }
     void TearDown() override {
-        ReliveControl::set(nullptr);
         ScreenTest::TearDown();
         ItemManager::purgeInstance();
         RunScene::clearRunQueues();
@@ -66,7 +56,6 @@ protected:
         return tips[0];
     }
 
-    RecordingRelive relive;
     TopLayer* top = nullptr;
     MapLayer* map = nullptr;
 };
@@ -77,13 +66,20 @@ TEST_F(RunEndPlaythroughTest, FreeFirstReliveThenABoughtOneThenTheResult) {
     ASSERT_EQ(user().getIsCostFirstRelive(), 0);
 
     // Death 1: the guided first relive is free.
+    MajorRole* hero = getRunHero();
+    ASSERT_NE(hero, nullptr);
     map->finishRun();
     seconds(1.0f);
     TipLayer* offer = theOffer(TipKind_Relive);
     ASSERT_NE(offer, nullptr);
+    // The tutorial's mask shows the way with its hole, finger and tip.
+    KTNode* mask = top->getChildByTag(TopLayer::kTutorialMaskTag);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->getZOrder(), 9999);
     offer->onReliveContinue(nullptr);
     seconds(1.0f);
-    EXPECT_EQ(relive.relives, (std::vector<int>{0}));
+    EXPECT_EQ(top->getChildByTag(TopLayer::kTutorialMaskTag), nullptr) << "the relive takes it off";
+    EXPECT_FALSE(hero->getIsDead());
     EXPECT_EQ(data.rowsOnDisk()[DB_COST_FIRST_RELIVE], std::string("1"));
     EXPECT_TRUE(onTop<TipLayer>().empty());
     EXPECT_TRUE(onTop<GameResultLayer>().empty()) << "the run goes on";
@@ -95,7 +91,7 @@ TEST_F(RunEndPlaythroughTest, FreeFirstReliveThenABoughtOneThenTheResult) {
     ASSERT_NE(offer, nullptr);
     offer->onReliveContinue(nullptr);
     seconds(2.0f);
-    EXPECT_EQ(relive.relives, (std::vector<int>{0, 0}));
+    EXPECT_FALSE(hero->getIsDead());
     EXPECT_TRUE(onTop<TipLayer>().empty());
     EXPECT_TRUE(onTop<GameResultLayer>().empty());
 
