@@ -175,6 +175,8 @@ private:
     void runDuel();
     void lessonStart();
     void practiceStart();
+    // Phases 0 and 1 of a practice step: its start and its stretch; false past them.
+    bool runPracticeOpening(int kind, int length);
     void showDialogTip(int tip);
     void setAllFeatures(bool on);
     bool lastShapeGone();

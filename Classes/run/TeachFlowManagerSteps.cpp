@@ -178,6 +178,20 @@ bool TeachFlowManager::runPracticeStretch(int kind, int length) {
     return false;
 }
 
+bool TeachFlowManager::runPracticeOpening(int kind, int length) {
+    if (phase == 0) {
+        practiceStart();
+        return true;
+    }
+    if (phase == 1) {
+        if (runPracticeStretch(kind, length)) {
+            ++phase;
+        }
+        return true;
+    }
+    return false;
+}
+
 // Steps 0 and 1: a row of low obstacles, then a mixed shape.
 void TeachFlowManager::runFirstLessons(float dt) {
     TeachRunLink* run = TeachRunLink::get();
@@ -333,15 +347,10 @@ void TeachFlowManager::runFirstFreeStretch() {
 // Step 3: a single character of kind 10.
 void TeachFlowManager::runNpc10Lesson() {
     TeachRunLink* run = TeachRunLink::get();
+    if (runPracticeOpening(0, 200)) {
+        return;
+    }
     switch (phase) {
-        case 0:
-            practiceStart();
-            break;
-        case 1:
-            if (runPracticeStretch(0, 200)) {
-                ++phase;
-            }
-            break;
         case 2:
             markDistance();
             isHurtOn = true;
@@ -375,15 +384,10 @@ void TeachFlowManager::runNpc10Lesson() {
 // Steps 11 and 13: free stretches with characters of every kind.
 void TeachFlowManager::runFreeStretch(float dt, int practiceLength, int next) {
     (void)dt;
+    if (runPracticeOpening(teachStep == kTeachStep11 ? 0 : 1, practiceLength)) {
+        return;
+    }
     switch (phase) {
-        case 0:
-            practiceStart();
-            break;
-        case 1:
-            if (runPracticeStretch(teachStep == kTeachStep11 ? 0 : 1, practiceLength)) {
-                ++phase;
-            }
-            break;
         case 2:
             isNpcGroupOn = isNpc10On = isHurtOn = true;
             setShapeList(kShapeList1, kList1Count, 500, 1200);
@@ -410,15 +414,10 @@ void TeachFlowManager::runFreeStretch(float dt, int practiceLength, int next) {
 // Step 5: the special shape, then the shape list 2.
 void TeachFlowManager::runSpecialShapeLesson(float dt) {
     TeachRunLink* run = TeachRunLink::get();
+    if (runPracticeOpening(1, 450)) {
+        return;
+    }
     switch (phase) {
-        case 0:
-            practiceStart();
-            break;
-        case 1:
-            if (runPracticeStretch(1, 450)) {
-                ++phase;
-            }
-            break;
         case 2:
             if (run->isStarted() && waitTime(dt, 0.3f)) {
                 run->placeShapeAhead(11, -1);
@@ -456,15 +455,10 @@ void TeachFlowManager::runSpecialShapeLesson(float dt) {
 // Step 7: the progress bar of the heads-up display.
 void TeachFlowManager::runProgressLesson(float dt) {
     TeachRunLink* run = TeachRunLink::get();
+    if (runPracticeOpening(1, 800)) {
+        return;
+    }
     switch (phase) {
-        case 0:
-            practiceStart();
-            break;
-        case 1:
-            if (runPracticeStretch(1, 800)) {
-                ++phase;
-            }
-            break;
         case 2:
             if (run->isStarted()) {
                 markDistance();
@@ -553,15 +547,10 @@ void TeachFlowManager::runProgressLesson(float dt) {
 
 // Step 12: every feature on.
 void TeachFlowManager::runEverything() {
+    if (runPracticeOpening(1, 850)) {
+        return;
+    }
     switch (phase) {
-        case 0:
-            practiceStart();
-            break;
-        case 1:
-            if (runPracticeStretch(1, 850)) {
-                ++phase;
-            }
-            break;
         case 2:
             setAllFeatures(true);
             setShapeList(kShapeList1, kList1Count, 500, 1200);
@@ -588,15 +577,10 @@ void TeachFlowManager::runEverything() {
 // Step 9: the sky duel, then the end of the tutorial.
 void TeachFlowManager::runDuel() {
     TeachRunLink* run = TeachRunLink::get();
+    if (runPracticeOpening(2, 1300)) {
+        return;
+    }
     switch (phase) {
-        case 0:
-            practiceStart();
-            break;
-        case 1:
-            if (runPracticeStretch(2, 1300)) {
-                ++phase;
-            }
-            break;
         case 2:
             if (run->isStarted()) {
                 isHurtOn = isNpcGroupOn = isCoinCountOn = true;

@@ -20,6 +20,7 @@
 #include "Classes/run/TeachTipLayer.h"
 #include "Classes/toolkit/GameTools.h"
 #include "kitetest/DirectorGLTest.h"
+#include "run/RunTestSupport.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/base/KTSet.h"
@@ -101,23 +102,18 @@ public:
     KTNode* bar = nullptr;
 };
 
-std::string bundleDir() {
-    const char* b = std::getenv("SKYRUN_BUNDLE_DIR");
-    return b ? std::string(b) + "/" : std::string();
-}
-
 class TeachFlowTest : public kitetest::DirectorGLTest {
 protected:
     void SetUp() override {
         DirectorGLTest::SetUp();
-        ASSERT_FALSE(bundleDir().empty());
+        ASSERT_FALSE(runtest::bundleDir().empty());
         char pattern[] = "/tmp/skyrun-teach-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
         std::filesystem::create_directories(root + "/home/skyrun");
         setenv("XDG_DATA_HOME", (root + "/home").c_str(), 1);
         KTFileUtils::purgeFileUtils();
-        KTFileUtilsLinux::setResourceRoot(bundleDir());
+        KTFileUtilsLinux::setResourceRoot(runtest::bundleDir());
         director->setAnimationInterval(1.0 / 60);
         GameTools::getInstance()->adaptToWindow(KTSize(800, 480));
         GameTools::getInstance()->seedRandom(3);
@@ -180,23 +176,7 @@ protected:
         return TeachFlowManager::getInstance();
     }
 
-    std::string rowOnDisk(int id) const {
-        std::string value;
-        sqlite3* db = nullptr;
-        const std::string path = root + "/home/skyrun/saveDB.sqlite3";
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            const std::string sql = "select value from db_sheet where id=" + std::to_string(id);
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW) {
-                const unsigned char* text = sqlite3_column_text(st, 0);
-                value = text ? reinterpret_cast<const char*>(text) : "";
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return value;
-    }
+    std::string rowOnDisk(int id) const { return runtest::savedRowIn(root, id); }
 
     void tap(float x, float y) {
         touch->setTouchInfo(0, x, 480 - y);
