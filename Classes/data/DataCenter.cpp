@@ -120,7 +120,7 @@ int DataCenter::getItemLimitAddNum(int itemType) const {
 }
 
 void DataCenter::setItemLimitAddNum(int itemType, int value) {
-    itemLimitAddNums.insert({itemType, value});
+    itemLimitAddNums[itemType] = value;
 }
 
 void DataCenter::pauseGame() {

@@ -52,6 +52,8 @@ public:
     RankDomain* getCurRankData();
     int getItemLimitAddNum(int itemType) const;
     void setItemLimitAddNum(int itemType, int value);
+    // Forgets every extra limit (the hero's set-up for a new run).
+    void clearItemLimitAddNums() { itemLimitAddNums.clear(); }
     void pauseGame();
     void resumeGame();
     void postTopLayerMessage(int value);

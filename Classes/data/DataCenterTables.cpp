@@ -139,7 +139,7 @@ void DataCenter::loadRankData() {
         rank->heroMaxSpeed = static_cast<int16_t>(reader.readInt());
         rank->heroAcceleration = static_cast<float>(reader.readInt()) / 10000.0f;
         rank->superManInterval = reader.readInt();
-        reader.readInt();
+        rank->crowdLength = reader.readInt();
         rank->powerGaugeBase = reader.readShort();
         rank->powerGaugeStep = reader.readShort();
         rank->powerPhaseDistance = reader.readInt();

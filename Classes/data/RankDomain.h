@@ -65,6 +65,8 @@ public:
     int16_t heroMaxSpeed = 0;
     float heroAcceleration = 0;
     int32_t superManInterval = 0;
+    // Distance the crowd run lasts once all five followers are there.
+    int32_t crowdLength = 0;
     int32_t powerGaugeBase = 0;
     int32_t powerGaugeStep = 0;
     int32_t powerPhaseDistance = 0;

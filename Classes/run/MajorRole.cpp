@@ -103,6 +103,8 @@ void MajorRole::setUpForRun() {
     getAnimation()->setMovementEventCallFunc(
         this, static_cast<SEL_MovementEventCallFunc>(&MajorRole::onMovementEvent));
     setIsAttackMode(false);
+    // The extra limits are this run's own: the props and clothes below set them afresh.
+    DataCenter::getInstance()->clearItemLimitAddNums();
     applyPropUpgrades();
     applyWornCloth();
     footstepNode = KTNode::create();
@@ -138,13 +140,7 @@ void MajorRole::resetJump() {
 
 void MajorRole::setFormFlag() {
     setIsFormOn(true);
-    if (sideWeaponsHidden) {
-        for (const char* bone : {"zuojian", "youjian"}) {
-            if (KTBone* b = getBone(bone)) {
-                b->setVisible(false);
-            }
-        }
-    }
+    hideSideWeapons();
 }
 
 void MajorRole::playJumpSound() {
@@ -300,10 +296,6 @@ bool MajorRole::playGiantMovement(const char* movement) {
         playAnimation(movement, true);
     }
     return true;
-}
-
-void MajorRole::onDeathMoveEnd() {
-    setIsDead(true);
 }
 
 void MajorRole::onMovementEvent(KTArmature*, MovementEventType type, const char* name) {

@@ -5,6 +5,7 @@
 #include "Classes/run/Role.h"
 #include "extensions/editor/Armature/animation/KTArmatureAnimation.h"
 
+class ItemSprite;
 class MapLayer;
 class Npc;
 
@@ -29,7 +30,8 @@ enum MajorRoleState {
 
 // The player's hero: the "MajorBoy" armature, stepped once per frame by the map and steered by
 // the touches the map hands on. It drops in, gets ready, runs, jumps, glides, falls and flies.
-// Item effects, collisions and dress-up are members defined with those parts.
+// Item effects, collisions and dress-up live in MajorRoleEffects.cpp, MajorRoleCollision.cpp
+// and MajorRoleDress.cpp.
 class MajorRole : public Role {
 public:
     static constexpr float kGroundLine = 55.0f;
@@ -51,6 +53,8 @@ public:
 
     // Null (with a log line) when the armature cannot be built.
     static MajorRole* create(int index);
+    // The sprite sheets of the clothes and of the hero's effects (sparks, bursts, smoke).
+    static void loadSheets();
 
     MajorRole();
     ~MajorRole() override;
@@ -116,18 +120,43 @@ public:
                          kite::extension::MovementEventType type, const char* movementName);
     void onDeathMoveEnd();
 
-    // Item effects, collisions and dress-up: empty until those parts exist
-    // (MajorRoleEffects.cpp).
+    // Item effects and power modes (MajorRoleEffects.cpp).
+    void applyItem(ItemSprite* item);
+    void showCoinBurst(kite::KTNode* node);
+    void startInvincible(float seconds);
+    void onInvincibleEnd(float dt);
+    void startGiant(float seconds);
+    void endGiant(bool showSmoke);
+    void onGiantTimeOut(float dt);
+    void enterVehicle(int vehicleId);
+    void leaveVehicle();
+    void startMagnet(float seconds);
+    void onMagnetEnd(float dt);
+    void stopMagnet();
+    void updateMagnetFlag();
+    void postShieldLost();
     void applyPropUpgrades();
     void applyWornCloth();
-    void updateMagnetFlag();
-    void checkCollisions();
-    void startGiant(float seconds);
-    void endGiant(bool fromRush);
-    void startInvincible(float seconds);
-    void showHitSpark(int kind);
+    void throwItem();
     void clearMilestoneFlags();
     void recoverSpeed();
+
+    // Collisions and damage (MajorRoleCollision.cpp).
+    void checkCollisions();
+    void checkMapObjectCollisions();
+    void checkNpcCollisions();
+    // A character of the road (an Npc; see NpcContact).
+    void checkNpcCollision(Role* npc);
+    void knockAway(kite::KTNode* node, float angle);
+    void showHitSpark(int kind);
+    void takeHit(bool costs);
+
+    // Dress-up (MajorRoleDress.cpp).
+    void dressByClothType(int clothType);
+    void dressPart(int clothType, int part);
+    void setBoneSkin(const char* boneName, const char* frameName);
+    void setDefaultDress(bool full);
+    void hideSideWeapons();
 
     bool giantFlag = false;
     int wornCloth = 0;
@@ -170,6 +199,12 @@ private:
     void onHitSparkDue();
     void playHitSound();
     void playHitSoundEnd();
+    void playSmokePuff();
+    void onThrownItemLanded(kite::KTNode* node);
+    void bounceOff();
+    // A message to the heads-up display's queue, and one to the map's.
+    static void postHud(int type, int intParam4 = 0, float floatParam2 = 0);
+    static void postMap(int type);
     static MapLayer* map();
 
     int m_dress = 0;

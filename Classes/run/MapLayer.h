@@ -16,6 +16,7 @@ class KTSpriteFrame;
 
 class MajorRole;
 class Message;
+class Npc;
 class Role;
 
 // Z orders and tags on the road layer.
@@ -134,18 +135,24 @@ public:
     void endBonusPhase();
     void clearMap();
 
-    // Characters, groups and run phases; empty until those parts exist (MapLayerGroups.cpp).
+    // Characters and their groups (MapLayerGroups.cpp).
     void stepNpcs(float dt);
     void knockOnNpcs();
-    void updateNpcGroups(float dt);
-    void updateCrowdFollowers(float dt);
-    void pruneCrowdFollowers();
-    void updateBonusPhase(float dt);
-    void updateCrowdRun(float dt);
-    void endCrowdRun();
+    void placeNpcGroups();
+    void placeCrowdNpcs();
+    void addCrowdNpc();
+    void pruneCrowdNpcs();
+    void removeAllNpcs();
+    void placeNpcRow(int count, int npcType, float x);
+    void throwNpcAway();
+    // The crowd run, the carry and the bonus phase (MapLayerPhases.cpp).
+    void updateCrowd(float dt);
+    void endCrowd();
     void startCarry();
     void endCarry();
-    void throwNpcAway();
+    void updateBonus(float dt);
+    void updateAfterBonus(float dt);
+    void placeShapeAhead(int shapeId, int itemType);
 
     // The flying hero; empty until it exists (MapLayerSky.cpp).
     void createSuperMan();
@@ -154,6 +161,8 @@ public:
     void setSuperManPhase(int phase);
     void setSuperManCruiseSpeed();
     void playSuperManMovement(const char* name);
+    // Takes the sky duel's enemy off when the sky stretch ends.
+    void removeDuelEnemy();
 
     kite::KTSpriteBatchNode* coinBatch = nullptr;
     kite::KTNode* worldNode = nullptr;
@@ -170,11 +179,12 @@ public:
     std::vector<kite::KTNode*> coins;
     std::vector<kite::KTNode*> boards;
     std::vector<kite::KTNode*> specialItems;
+    // Polled in bonus state 3 (a DuelOpponent); set by the sky duel.
     kite::KTObject* duelOpponent = nullptr;
     // The flying hero (a Role).
     Role* superMan = nullptr;
-    std::vector<Role*> groundNpcs;
-    std::vector<Role*> crowdNpcs;
+    std::vector<Npc*> groundNpcs;
+    std::vector<Npc*> crowdNpcs;
     // Pooled decoration sprites; a decoration's tag is its kind, a parent marks it attached.
     std::vector<kite::KTNode*> decorations;
     std::vector<kite::KTNode*> fallingNodes;

@@ -185,7 +185,7 @@ void MapLayer::startBossChase() {
     runHudFlash(&MapLayer::onBossChaseFlash);
     clearMap();
     if (isCrowdMode) {
-        endCrowdRun();
+        endCrowd();
     }
     nextShapeX = camera.getViewRight() + 100;
     changeTheme(MapType_Sky, 0.3f);
@@ -345,12 +345,7 @@ void MapLayer::clearMap() {
         }
         list->clear();
     }
-    for (std::vector<Role*>* list : {&groundNpcs, &crowdNpcs}) {
-        for (Role* npc : *list) {
-            npc->removeFromParentAndCleanup(true);
-        }
-        list->clear();
-    }
+    removeAllNpcs();
     for (KTNode* decoration : decorations) {
         decoration->removeFromParentAndCleanup(true);
     }

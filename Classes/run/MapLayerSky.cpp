@@ -20,3 +20,5 @@ void MapLayer::setSuperManCruiseSpeed() {}
 void MapLayer::playSuperManMovement(const char* name) {
     (void)name;
 }
+
+void MapLayer::removeDuelEnemy() {}

@@ -16,6 +16,7 @@
 #include "Classes/run/ItemManager.h"
 #include "Classes/run/ItemSprite.h"
 #include "Classes/run/MajorRole.h"
+#include "Classes/run/Npc.h"
 #include "Classes/run/RunHud.h"
 #include "Classes/run/RunTutorial.h"
 #include "Classes/toolkit/AudioManager.h"
@@ -95,16 +96,16 @@ void MapLayer::updateMap(float dt) {
     pruneList(fallingNodes, [](KTNode* node) { return node->getPositionY() <= -20; });
     if (!isCrowdMode) {
         crowdArmed = false;
-        updateNpcGroups(dt);
+        placeNpcGroups();
     } else {
         groupArmed = false;
         if (groundNpcs.empty()) {
-            updateCrowdFollowers(dt);
+            placeCrowdNpcs();
         }
     }
     pruneGroundNpcs();
     if (isCrowdMode) {
-        pruneCrowdFollowers();
+        pruneCrowdNpcs();
     }
 
     RunTutorial* tutorial = RunTutorial::get();
@@ -132,14 +133,14 @@ void MapLayer::updateMap(float dt) {
     checkGameOver();
 
     if (isBonusPhase) {
-        updateBonusPhase(dt);
+        updateBonus(dt);
         return;
     }
     if (isCarried && teachOver) {
         return;
     }
     if (isCrowdMode && teachOver) {
-        updateCrowdRun(dt);
+        updateCrowd(dt);
     }
     updateMilestone();
     updateSuperManCall(dt);
@@ -229,7 +230,7 @@ void MapLayer::updateDecorations() {
 
 void MapLayer::pruneGroundNpcs() {
     const float left = camera.getRemoveLeft();
-    pruneList(groundNpcs, [left](Role* npc) {
+    pruneList(groundNpcs, [left](Npc* npc) {
         if (npc->getPositionX() <= left) {
             npc->removeFromParentAndCleanup(true);
             return true;
@@ -599,7 +600,7 @@ void MapLayer::enterMilestone() {
     if (hero) {
         hero->savedSpeed = hero->getSpeed();
     }
-    endCrowdRun();
+    endCrowd();
 }
 
 void MapLayer::updateSuperManCall(float dt) {

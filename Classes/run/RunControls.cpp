@@ -2,11 +2,31 @@
 
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
+#include "kite/base/KTArray.h"
 
 namespace {
 // Invincibility after a revive: the bought relive offer, and the free one.
 constexpr float kOfferReliveSeconds = 8.0f;
 constexpr float kFreeReliveSeconds = 20.0f;
+
+// The whole tree stops and starts, as leaving and entering the scene would: the hero's power
+// timers and every effect on the road wait with the run.
+void setTreePaused(kite::KTNode* node, bool paused) {
+    if (paused) {
+        node->pauseSchedulerAndActions();
+    } else {
+        node->resumeSchedulerAndActions();
+    }
+    kite::KTArray* children = node->getChildren();
+    if (!children) {
+        return;
+    }
+    kite::KTObject* child = nullptr;
+    KTARRAY_FOREACH(children, child) {
+        setTreePaused(static_cast<kite::KTNode*>(child), paused);
+    }
+}
+
 } // namespace
 
 void RunControls::install() {
@@ -24,11 +44,11 @@ void RunControls::uninstall() {
 }
 
 void RunControls::pauseRun() {
-    m_map->pauseSchedulerAndActions();
+    setTreePaused(m_map, true);
 }
 
 void RunControls::resumeRun() {
-    m_map->resumeSchedulerAndActions();
+    setTreePaused(m_map, false);
     if (MajorRole* hero = getRunHero()) {
         hero->touchUp(nullptr, m_map->touchFlag);
     }

@@ -4,6 +4,7 @@
 #include "Classes/run/ItemManager.h"
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
+#include "Classes/run/Npc.h"
 #include "Classes/run/RunSceneHooks.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
@@ -53,11 +54,13 @@ void loadResources() {
     if (!armatures->getArmatureData("MajorBoy")) {
         armatures->addArmatureFileInfo("Armature/MajorRole/MajorBoy.ExportJson");
     }
+    Npc::loadArmatures();
     ResourceUtil* resources = ResourceUtil::getInstance();
     for (const char* sheet :
          {"role_down.plist", "sheyingshi.plist", "kuca_boom.plist", "boos_yan.plist"}) {
         resources->addSpriteFrames(resources->getPlistPath("images/Plist/", sheet));
     }
+    MajorRole::loadSheets();
     DataCenter::getInstance()->loadItemPlists();
     ItemManager::getInstance();
 }

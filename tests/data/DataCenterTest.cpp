@@ -99,12 +99,16 @@ TEST_F(DataCenterTest, TruncatedWarTableKeepsTheRecordsReadSoFar) {
     EXPECT_NE(log.find("passes the end"), std::string::npos) << log;
 }
 
-TEST_F(DataCenterTest, ItemLimitAddNumInsertsOnce) {
+// The setter assigns: an insert that kept the first value ever written froze the props' and
+// clothes' extra limits at their first run, so later upgrades never counted.
+TEST_F(DataCenterTest, ItemLimitAddNumAssignsAndClears) {
     DataCenter* dc = quietInstance();
     EXPECT_EQ(dc->getItemLimitAddNum(5), 0);
     dc->setItemLimitAddNum(5, 3);
     dc->setItemLimitAddNum(5, 7);
-    EXPECT_EQ(dc->getItemLimitAddNum(5), 3);
+    EXPECT_EQ(dc->getItemLimitAddNum(5), 7);
+    dc->clearItemLimitAddNums();
+    EXPECT_EQ(dc->getItemLimitAddNum(5), 0);
 }
 
 TEST_F(DataCenterTest, CurRankDataIsLookedUpUntilFoundThenCached) {

@@ -22,6 +22,10 @@ TEST_F(RunWorldTest, RunningStepsAllocateNothing) {
     ASSERT_FALSE(map->coins.empty());
     // From here no new shape comes; the laid ones go by and back to the pool.
     map->nextShapeX = 1e9f;
+    // Nor new characters (their step has its own test).
+    map->groupArmed = true;
+    map->groupGap = 1e9f;
+    map->removeAllNpcs();
     const size_t pooled = ItemManager::getInstance()->poolSize();
     g_allocations = 0;
     g_counting = true;
