@@ -8,6 +8,7 @@
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
+#include "Classes/run/Npc.h"
 #include "Classes/run/RunHud.h"
 #include "Classes/run/TeachMaskLayer.h"
 #include "Classes/toolkit/GameTools.h"
@@ -109,7 +110,7 @@ bool TeachRunLink::isNpcKnockedDown() {
     if (!map) {
         return false;
     }
-    for (Role* npc : map->groundNpcs) {
+    for (Npc* npc : map->groundNpcs) {
         if (npc->state == 6 || npc->state == 11) {
             return true;
         }
@@ -118,13 +119,15 @@ bool TeachRunLink::isNpcKnockedDown() {
 }
 
 void TeachRunLink::placeShapeAhead(int shapeId, int itemType) {
-    // Laid by the map's character and phase placement once it exists.
-    kite::KTLog("tutorial: the map cannot lay shape %d (kind %d) ahead yet", shapeId, itemType);
+    if (MapLayer* map = runMap()) {
+        map->placeShapeAhead(shapeId, itemType);
+    }
 }
 
 void TeachRunLink::placeNpcRow(int count, int npcType, float x) {
-    kite::KTLog("tutorial: the map cannot lay a row of %d characters of kind %d at %.0f yet", count,
-                npcType, x);
+    if (MapLayer* map = runMap()) {
+        map->placeNpcRow(count, npcType, x);
+    }
 }
 
 void TeachRunLink::enterMilestone() {
