@@ -6,6 +6,7 @@
 #include "Classes/menus/ReadyLayer.h"
 #include "Classes/menus/ScreenLinks.h"
 #include "Classes/menus/TipLayer.h"
+#include "Classes/run/TeachFlowManager.h"
 #include "Classes/run/TeachMaskLayer.h"
 #include "Classes/run/TeachTipLayer.h"
 #include "Classes/toolkit/GameTools.h"
@@ -57,6 +58,9 @@ public:
 
 void installGameLinks() {
     installHud();
+    // The tutorial answers the run from the start; its rows come back with the save's read.
+    TeachFlowManager::registerRowReader();
+    TeachFlowManager::getInstance();
     ScreenLinks::setCutSceneCreator(&CGLayer::scene);
     static MenuScreenLinks menuScreens;
     MenuScreens::set(&menuScreens);

@@ -9,6 +9,7 @@
 #include "Classes/data/ScreenHooks.h"
 #include "Classes/data/TaskManager.h"
 #include "Classes/data/TutorialQueries.h"
+#include "Classes/hud/GameInfoLayer.h"
 #include "Classes/hud/GameResultLayer.h"
 #include "Classes/hud/HudRunView.h"
 #include "Classes/hud/HudSupport.h"
@@ -263,6 +264,14 @@ void TopLayer::setBossChaseProgress(float percent) {
     if (bonusTimer) {
         bonusTimer->setPercentage(percent);
     }
+}
+
+KTNode* TopLayer::getProgressBarBackground() {
+    return bonusBar;
+}
+
+KTNode* TopLayer::getInfoLayer() {
+    return DataCenter::getInstance()->getGameInfoLayer();
 }
 
 void TopLayer::flash(KTObject* target, SEL_CallFunc callback) {

@@ -52,6 +52,9 @@ public:
     void setPhaseFlag(bool value) override { isBonusFull = value; }
     // A white flash over the run: in over 0.3 s, the callback, out over 0.5 s.
     void flash(kite::KTObject* target, kite::SEL_CallFunc callback) override;
+    kite::KTNode* getHudLayer() override { return this; }
+    kite::KTNode* getProgressBarBackground() override;
+    kite::KTNode* getInfoLayer() override;
 
     void onCoinArrived(kite::KTNode* coin);
     void onBonusFlightDone();

@@ -3,6 +3,10 @@
 #include "Classes/toolkit/Installable.h"
 #include "kite/actions/KTCallFunc.h"
 
+namespace kite {
+class KTNode;
+} // namespace kite
+
 // What the run asks of the heads-up display, which sits above the run. The defaults do nothing
 // (a flash calls its callback at once); the display installs its own while it exists.
 class RunHud : public Installable<RunHud> {
@@ -18,4 +22,9 @@ public:
     virtual void flash(kite::KTObject* target, kite::SEL_CallFunc callback) {
         (target->*callback)();
     }
+    // Where the tutorial puts its dialogs: the display itself (the mask over its progress bar),
+    // the progress bar's background and the in-run information layer; null without a display.
+    virtual kite::KTNode* getHudLayer() { return nullptr; }
+    virtual kite::KTNode* getProgressBarBackground() { return nullptr; }
+    virtual kite::KTNode* getInfoLayer() { return nullptr; }
 };

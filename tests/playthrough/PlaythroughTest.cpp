@@ -24,8 +24,9 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         installGameLinks();
-        // The story was seen: the main menu leads to the ready screen.
+        // The story was seen: the main menu leads to the ready screen; the tutorial is over.
         data.execOnDisk("insert or replace into db_sheet values(401,'1')");
+        data.execOnDisk("insert or replace into db_sheet values(400,'1')");
     }
 
     MainMenuLayer* openingToMainMenu() {

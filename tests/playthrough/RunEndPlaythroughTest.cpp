@@ -10,6 +10,7 @@
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
 #include "Classes/run/RunScene.h"
+#include "Classes/run/TeachFlowManager.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTMacros.h"
 #include "proj.linux/GameLinks.h"
@@ -25,6 +26,8 @@ protected:
         startData();
         RunScene::install();
         installGameLinks();
+        // A player past the tutorial: every run ends as a normal one.
+        TeachFlowManager::getInstance()->setTeachOver(1);
         director->runWithScene(KTScene::create());
         GameTools::getInstance()->startGame(1);
         seconds(0.7f);

@@ -64,6 +64,25 @@ inline std::vector<int> drainTypes(MessageQueue* queue) {
     return types;
 }
 
+// A row of the save file under a test's folder as SQLite holds it; "" when absent.
+inline std::string savedRowIn(const std::string& root, int id) {
+    std::string value;
+    sqlite3* db = nullptr;
+    const std::string path = root + "/home/skyrun/saveDB.sqlite3";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "select value from db_sheet where id=" + std::to_string(id);
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            value = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 class RunWorldTest : public kitetest::DirectorGLTest {
 protected:
     void SetUp() override {
@@ -126,23 +145,7 @@ protected:
     MajorRole* hero() { return getRunHero(); }
 
     // A row of the save file as SQLite holds it; "" when absent.
-    std::string savedRow(int id) const {
-        std::string value;
-        sqlite3* db = nullptr;
-        const std::string path = root + "/home/skyrun/saveDB.sqlite3";
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            const std::string sql = "select value from db_sheet where id=" + std::to_string(id);
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW) {
-                const unsigned char* text = sqlite3_column_text(st, 0);
-                value = text ? reinterpret_cast<const char*>(text) : "";
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return value;
-    }
+    std::string savedRow(int id) const { return savedRowIn(root, id); }
 
     // Runs the director for a number of seconds of 60 Hz frames (actions and schedules).
     void runFor(float seconds) {
