@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         KTObject* obj = nullptr;
         KTARRAY_FOREACH(info->getLayers(), obj) {
             auto* layer = static_cast<KTTMXLayerInfo*>(obj);
-            size_t cells = static_cast<size_t>(layer->m_tLayerSize.width) *
-                           static_cast<size_t>(layer->m_tLayerSize.height);
+            size_t cells = static_cast<size_t>(layer->m_layerSize.width) *
+                           static_cast<size_t>(layer->m_layerSize.height);
             uint32_t sum = 0;
             for (size_t i = 0; i < cells; i++)
-                sum += layer->m_pTiles[i];
+                sum += layer->m_tiles[i];
             (void)sum;
         }
     }

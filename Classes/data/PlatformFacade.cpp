@@ -20,9 +20,10 @@ std::vector<int> g_pending;
 
 // The application's own identifier prefix; the store products file uses the same identifiers.
 constexpr const char* kProductPrefix = "org.skyrun.game.";
-constexpr const char* kProductSuffixes[] = {"full_level11", "gold11",    "gold22",  "gold3",
-                                            "gold44",       "qianggou1", "relive1", "package2"};
-constexpr int kProductCount = 8;
+constexpr const char* kProductSuffixes[] = {"full_level11", "gold11",   "gold22",
+                                            "gold3",        "gold44",   "qianggou1",
+                                            "relive1",      "package2", "package1"};
+constexpr int kProductCount = 9;
 // The settings key of the random per-install id answered for the device-id commands.
 constexpr const char* kInstallIdKey = "installId";
 
@@ -38,6 +39,19 @@ void writeLedger(SaveDatabase* db) {
     db->write(DB_PENDING_PURCHASE, text);
 }
 
+// The flash sale: 3 of promote items 12 and 13, item 14 filled up to prop 4's hit-point value,
+// and 20000 coins.
+void deliverFlashSale() {
+    UserDomain& user = data()->getUserDomain();
+    user.addUserInfoPromoteItemAcqNum(12, 3, true);
+    user.addUserInfoPromoteItemAcqNum(13, 3, true);
+    const int missing = static_cast<int>(user.getPropEffectValue(static_cast<PropType>(4))) -
+                        user.getUserInfoPromoteItemAcqNum(14);
+    if (missing >= 0)
+        user.addUserInfoPromoteItemAcqNum(14, missing, true);
+    user.addGoldCount(20000);
+}
+
 // The goods behind a product index.
 void deliverProduct(int productIndex) {
     switch (productIndex) {
@@ -51,8 +65,7 @@ void deliverProduct(int productIndex) {
             ShopManager::getInstance()->deliverGoods(23 + productIndex);
             break;
         case 5:
-            // The flash sale sells the big gift package.
-            data()->grantReward(4, 0, 0, true);
+            deliverFlashSale();
             break;
         case 6:
             data()->grantReward(5, 1, 0, true);
@@ -60,6 +73,10 @@ void deliverProduct(int productIndex) {
         case 7:
             // The small gift package.
             data()->grantReward(4, 1, 1, true);
+            break;
+        case 8:
+            // The big gift package.
+            data()->grantReward(4, 0, 0, true);
             break;
         default:
             break;

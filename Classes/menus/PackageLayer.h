@@ -12,7 +12,7 @@ class KTSprite;
 class PackageLayer : public kite::KTLayer {
 public:
     // The store products that sell the two packages.
-    static constexpr int kBigPackageProduct = 5;
+    static constexpr int kBigPackageProduct = 8;
     static constexpr int kSmallPackageProduct = 7;
 
     static PackageLayer* create();

@@ -8,6 +8,8 @@
 #include "Classes/menus/PackageLayer.h"
 #include "Classes/menus/TipLayer.h"
 #include "Classes/menus/UpdateLayer.h"
+#include "Classes/run/ItemManager.h"
+#include "Classes/run/MajorRole.h"
 #include "extensions/editor/Armature/KTArmature.h"
 
 using namespace kite;
@@ -27,12 +29,14 @@ KTScene* cutScene() {
 }
 
 extension::KTArmature* createReadyHero() {
-    return extension::KTArmature::create("MajorBoy");
+    return MajorRole::create(0);
 }
 
 void dressReadyHero(extension::KTArmature*, int) {}
 
-void createRunSingletons() {}
+void createRunSingletons() {
+    ItemManager::getInstance();
+}
 
 KTNode* createUpdateLayer() {
     return UpdateLayer::create();

@@ -203,8 +203,8 @@ bool KTRollNumberFromTo::initWithDuration(float duration, int from, int to) {
 KTObject* KTRollNumberFromTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRollNumberFromTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRollNumberFromTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRollNumberFromTo*>(zone->m_copyObject);
     } else {
         copy = new KTRollNumberFromTo();
         zone = newZone = new KTZone(copy);

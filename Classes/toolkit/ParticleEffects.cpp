@@ -41,12 +41,12 @@ KTParticleSystemQuad* ParticleManager::createParticle(PARTICLE_ID id) {
 void XParitcleSystem::update(float dt) {
     // The base removes a finished system from its parent with clean-up; a pooled one goes back
     // to the pool, keeping its schedule for the next burst.
-    bool pooled = m_bIsAutoRemoveOnFinish;
-    unsigned int before = m_uParticleCount;
-    m_bIsAutoRemoveOnFinish = false;
+    bool pooled = m_isAutoRemoveOnFinish;
+    unsigned int before = m_particleCount;
+    m_isAutoRemoveOnFinish = false;
     KTParticleSystemQuad::update(dt);
-    m_bIsAutoRemoveOnFinish = pooled;
-    if (pooled && before > 0 && m_uParticleCount == 0) {
+    m_isAutoRemoveOnFinish = pooled;
+    if (pooled && before > 0 && m_particleCount == 0) {
         XParitcleSystemPool::getInstance()->recycle(this);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "kite/base/KTAffineTransform.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTRGBAProtocol.h"
@@ -28,17 +29,6 @@ enum Positions {
     pBottomRight,
     pBottomLeft,
 };
-
-template <typename Init>
-KTScale9Sprite* make(Init init) {
-    KTScale9Sprite* sprite = new KTScale9Sprite();
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
 
 // Calls f on every slice of the batch node that has the colour interface.
 template <typename F>
@@ -74,11 +64,12 @@ KTScale9Sprite::~KTScale9Sprite() {
 }
 
 KTScale9Sprite* KTScale9Sprite::create() {
-    return make([](KTScale9Sprite* s) { return s->init(); });
+    return ktCreate<KTScale9Sprite>();
 }
 
 KTScale9Sprite* KTScale9Sprite::create(const KTRect& capInsets, const char* file) {
-    return make([&](KTScale9Sprite* s) { return s->initWithFile(capInsets, file); });
+    return ktCreateWith<KTScale9Sprite>(
+        [&](KTScale9Sprite* s) { return s->initWithFile(capInsets, file); });
 }
 
 bool KTScale9Sprite::init() {

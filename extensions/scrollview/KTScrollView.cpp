@@ -7,6 +7,7 @@
 #include "kite/actions/KTMoveTo.h"
 #include "kite/actions/KTSequence.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/director/KTDirector.h"
 #include "kite/scheduler/KTScheduler.h"
 #include "kite/effects/KTGridBase.h"
@@ -28,28 +29,17 @@ constexpr float kMoveInch = 7.0f / 160.0f;
 } // namespace
 
 KTScrollView::~KTScrollView() {
-    if (m_pTouches)
-        m_pTouches->release();
+    if (m_touches)
+        m_touches->release();
 }
 
 KTScrollView* KTScrollView::create() {
-    auto* view = new KTScrollView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return ktCreateWith<KTScrollView>([&](KTScrollView* view) { return view->init(); });
 }
 
 KTScrollView* KTScrollView::create(const KTSize& viewSize, KTNode* container) {
-    auto* view = new KTScrollView();
-    if (view->initWithViewSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return ktCreateWith<KTScrollView>(
+        [&](KTScrollView* view) { return view->initWithViewSize(viewSize, container); });
 }
 
 bool KTScrollView::init() {
@@ -59,29 +49,29 @@ bool KTScrollView::init() {
 bool KTScrollView::initWithViewSize(const KTSize& viewSize, KTNode* container) {
     if (!KTLayer::init())
         return false;
-    m_pContainer = container;
-    if (!m_pContainer) {
-        m_pContainer = KTLayer::create();
-        m_pContainer->ignoreAnchorPointForPosition(false);
-        m_pContainer->setAnchorPoint(KTPointZero);
+    m_container = container;
+    if (!m_container) {
+        m_container = KTLayer::create();
+        m_container->ignoreAnchorPointForPosition(false);
+        m_container->setAnchorPoint(KTPointZero);
     }
     setViewSize(viewSize);
     setTouchEnabled(true);
-    if (!m_pTouches)
-        m_pTouches = new KTArray();
-    m_pDelegate = nullptr;
-    m_bBounceable = true;
-    m_bClippingToBounds = true;
-    m_eDirection = kKTScrollViewDirectionBoth;
-    m_pContainer->setPosition(KTPointZero);
-    m_fTouchLength = 0;
-    addChild(m_pContainer);
-    m_fMinScale = m_fMaxScale = 1;
+    if (!m_touches)
+        m_touches = new KTArray();
+    m_delegate = nullptr;
+    m_bounceable = true;
+    m_clippingToBounds = true;
+    m_direction = kKTScrollViewDirectionBoth;
+    m_container->setPosition(KTPointZero);
+    m_touchLength = 0;
+    addChild(m_container);
+    m_minScale = m_maxScale = 1;
     return true;
 }
 
 void KTScrollView::setViewSize(const KTSize& size) {
-    m_tViewSize = size;
+    m_viewSize = size;
     KTNode::setContentSize(size);
 }
 
@@ -89,28 +79,28 @@ void KTScrollView::setContainer(KTNode* container) {
     if (!container)
         return;
     removeAllChildrenWithCleanup(true);
-    m_pContainer = container;
-    m_pContainer->ignoreAnchorPointForPosition(false);
-    m_pContainer->setAnchorPoint(KTPointZero);
-    addChild(m_pContainer);
-    setViewSize(m_tViewSize);
+    m_container = container;
+    m_container->ignoreAnchorPointForPosition(false);
+    m_container->setAnchorPoint(KTPointZero);
+    addChild(m_container);
+    setViewSize(m_viewSize);
 }
 
 void KTScrollView::setContentSize(const KTSize& size) {
-    if (m_pContainer) {
-        m_pContainer->setContentSize(size);
+    if (m_container) {
+        m_container->setContentSize(size);
         updateBounceInsets();
     }
 }
 
 const KTSize& KTScrollView::getContentSize() const {
-    return m_pContainer ? m_pContainer->getContentSize() : m_contentSize;
+    return m_container ? m_container->getContentSize() : m_contentSize;
 }
 
 void KTScrollView::updateBounceInsets() {
-    KTPoint margin(m_tViewSize.width * kInsetRatio, m_tViewSize.height * kInsetRatio);
-    m_fMaxInset = maximumContainerOffset() + margin;
-    m_fMinInset = minimumContainerOffset() - margin;
+    KTPoint margin(m_viewSize.width * kInsetRatio, m_viewSize.height * kInsetRatio);
+    m_maxInset = maximumContainerOffset() + margin;
+    m_minInset = minimumContainerOffset() - margin;
 }
 
 KTPoint KTScrollView::maximumContainerOffset() {
@@ -118,13 +108,13 @@ KTPoint KTScrollView::maximumContainerOffset() {
 }
 
 KTPoint KTScrollView::minimumContainerOffset() {
-    const KTSize& content = m_pContainer->getContentSize();
-    return KTPoint(m_tViewSize.width - content.width * m_pContainer->getScaleX(),
-                   m_tViewSize.height - content.height * m_pContainer->getScaleY());
+    const KTSize& content = m_container->getContentSize();
+    return KTPoint(m_viewSize.width - content.width * m_container->getScaleX(),
+                   m_viewSize.height - content.height * m_container->getScaleY());
 }
 
 KTPoint KTScrollView::getContentOffset() {
-    return m_pContainer->getPosition();
+    return m_container->getPosition();
 }
 
 void KTScrollView::setContentOffset(const KTPoint& offset, bool animated) {
@@ -133,38 +123,38 @@ void KTScrollView::setContentOffset(const KTPoint& offset, bool animated) {
         return;
     }
     KTPoint p = offset;
-    if (!m_bBounceable) {
+    if (!m_bounceable) {
         const KTPoint minOffset = minimumContainerOffset();
         const KTPoint maxOffset = maximumContainerOffset();
         p.x = std::max(minOffset.x, std::min(maxOffset.x, p.x));
         p.y = std::max(minOffset.y, std::min(maxOffset.y, p.y));
     }
-    m_pContainer->setPosition(p);
-    if (m_pDelegate)
-        m_pDelegate->scrollViewDidScroll(this);
+    m_container->setPosition(p);
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
 }
 
 void KTScrollView::animateContentOffset(const KTPoint& offset, float duration) {
     KTFiniteTimeAction* scroll = KTMoveTo::create(duration, offset);
     KTFiniteTimeAction* done =
         KTCallFuncN::create(this, callfuncN_selector(KTScrollView::animatedScrollDone));
-    m_pContainer->runAction(KTSequence::createWithTwoActions(scroll, done));
+    m_container->runAction(KTSequence::createWithTwoActions(scroll, done));
     schedule(schedule_selector(KTScrollView::animatedScrollStep));
 }
 
 void KTScrollView::animatedScrollStep(float) {
-    if (m_bDragging) {
+    if (m_dragging) {
         unschedule(schedule_selector(KTScrollView::animatedScrollStep));
         return;
     }
-    if (m_pDelegate)
-        m_pDelegate->scrollViewDidScroll(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
 }
 
 void KTScrollView::animatedScrollDone(KTNode*) {
     unschedule(schedule_selector(KTScrollView::animatedScrollStep));
-    if (m_pDelegate)
-        m_pDelegate->scrollViewDidScroll(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
 }
 
 bool KTScrollView::isGliding() {
@@ -172,19 +162,19 @@ bool KTScrollView::isGliding() {
 }
 
 void KTScrollView::glideStep(float) {
-    if (m_bDragging) {
+    if (m_dragging) {
         unschedule(schedule_selector(KTScrollView::glideStep));
         return;
     }
-    m_pContainer->setPosition(m_pContainer->getPosition() + m_tScrollDistance);
-    KTPoint maxInset = m_bBounceable ? m_fMaxInset : maximumContainerOffset();
-    KTPoint minInset = m_bBounceable ? m_fMinInset : minimumContainerOffset();
-    const KTPoint reached = m_pContainer->getPosition();
-    m_tScrollDistance = m_tScrollDistance * kScrollDeaccelRate;
+    m_container->setPosition(m_container->getPosition() + m_scrollDistance);
+    KTPoint maxInset = m_bounceable ? m_maxInset : maximumContainerOffset();
+    KTPoint minInset = m_bounceable ? m_minInset : minimumContainerOffset();
+    const KTPoint reached = m_container->getPosition();
+    m_scrollDistance = m_scrollDistance * kScrollDeaccelRate;
     setContentOffset(reached);
 
-    bool slow = std::fabs(m_tScrollDistance.x) <= kScrollDeaccelDist &&
-                std::fabs(m_tScrollDistance.y) <= kScrollDeaccelDist;
+    bool slow = std::fabs(m_scrollDistance.x) <= kScrollDeaccelDist &&
+                std::fabs(m_scrollDistance.y) <= kScrollDeaccelDist;
     bool outside = reached.y >= maxInset.y || reached.y <= minInset.y || reached.x >= maxInset.x ||
                    reached.x <= minInset.x;
     if (slow || outside) {
@@ -196,44 +186,43 @@ void KTScrollView::glideStep(float) {
 void KTScrollView::settleContainer(bool animated) {
     const KTPoint minOffset = minimumContainerOffset();
     const KTPoint maxOffset = maximumContainerOffset();
-    const KTPoint old = m_pContainer->getPosition();
+    const KTPoint old = m_container->getPosition();
     KTPoint p = old;
-    if (m_eDirection == kKTScrollViewDirectionBoth ||
-        m_eDirection == kKTScrollViewDirectionHorizontal)
+    if (m_direction == kKTScrollViewDirectionBoth ||
+        m_direction == kKTScrollViewDirectionHorizontal)
         p.x = std::min(std::max(p.x, minOffset.x), maxOffset.x);
-    if (m_eDirection == kKTScrollViewDirectionBoth ||
-        m_eDirection == kKTScrollViewDirectionVertical)
+    if (m_direction == kKTScrollViewDirectionBoth || m_direction == kKTScrollViewDirectionVertical)
         p.y = std::max(std::min(p.y, maxOffset.y), minOffset.y);
     if (p.x != old.x || p.y != old.y)
         setContentOffset(p, animated);
 }
 
 void KTScrollView::setZoom(float scale) {
-    if (m_pContainer->getScale() == scale)
+    if (m_container->getScale() == scale)
         return;
     KTPoint center;
-    if (m_fTouchLength == 0.0f)
-        center = convertToWorldSpace(KTPoint(m_tViewSize.width / 2, m_tViewSize.height / 2));
+    if (m_touchLength == 0.0f)
+        center = convertToWorldSpace(KTPoint(m_viewSize.width / 2, m_viewSize.height / 2));
     else
-        center = m_tTouchPoint;
-    KTPoint oldCenter = m_pContainer->convertToNodeSpace(center);
-    m_pContainer->setScale(std::max(m_fMinScale, std::min(m_fMaxScale, scale)));
-    KTPoint newCenter = m_pContainer->convertToWorldSpace(oldCenter);
+        center = m_touchPoint;
+    KTPoint oldCenter = m_container->convertToNodeSpace(center);
+    m_container->setScale(std::max(m_minScale, std::min(m_maxScale, scale)));
+    KTPoint newCenter = m_container->convertToWorldSpace(oldCenter);
     KTPoint offset = center - newCenter;
-    if (m_pDelegate)
-        m_pDelegate->scrollViewDidZoom(this);
-    setContentOffset(m_pContainer->getPosition() + offset);
+    if (m_delegate)
+        m_delegate->scrollViewDidZoom(this);
+    setContentOffset(m_container->getPosition() + offset);
 }
 
 float KTScrollView::getZoom() {
-    return m_pContainer->getScale();
+    return m_container->getScale();
 }
 
 bool KTScrollView::isNodeVisible(KTNode* node) {
     const KTPoint offset = getContentOffset();
     const float scale = getZoom();
-    KTRect viewRect(-offset.x / scale, -offset.y / scale, m_tViewSize.width / scale,
-                    m_tViewSize.height / scale);
+    KTRect viewRect(-offset.x / scale, -offset.y / scale, m_viewSize.width / scale,
+                    m_viewSize.height / scale);
     return node && viewRect.intersectsRect(node->boundingBox());
 }
 
@@ -250,8 +239,8 @@ void KTScrollView::addChild(KTNode* child, int zOrder, int tag) {
         return;
     child->ignoreAnchorPointForPosition(false);
     child->setAnchorPoint(KTPointZero);
-    if (m_pContainer != child)
-        m_pContainer->addChild(child, zOrder, tag);
+    if (m_container != child)
+        m_container->addChild(child, zOrder, tag);
     else
         KTLayer::addChild(child, zOrder, tag);
 }
@@ -264,10 +253,10 @@ void KTScrollView::registerWithTouchDispatcher() {
 void KTScrollView::setTouchEnabled(bool enabled) {
     KTLayer::setTouchEnabled(enabled);
     if (!enabled) {
-        m_bDragging = false;
-        m_bTouchMoved = false;
-        if (m_pTouches)
-            m_pTouches->removeAllObjects();
+        m_dragging = false;
+        m_touchMoved = false;
+        if (m_touches)
+            m_touches->removeAllObjects();
     }
 }
 
@@ -280,32 +269,32 @@ KTRect KTScrollView::getVisibleRect() {
         scaleY *= p->getScaleY();
     }
     if (scaleX < 0) {
-        origin.x += m_tViewSize.width * scaleX;
+        origin.x += m_viewSize.width * scaleX;
         scaleX = -scaleX;
     }
     if (scaleY < 0) {
-        origin.y += m_tViewSize.height * scaleY;
+        origin.y += m_viewSize.height * scaleY;
         scaleY = -scaleY;
     }
-    return KTRect(origin.x, origin.y, m_tViewSize.width * scaleX, m_tViewSize.height * scaleY);
+    return KTRect(origin.x, origin.y, m_viewSize.width * scaleX, m_viewSize.height * scaleY);
 }
 
 void KTScrollView::beginClipping() {
-    if (!m_bClippingToBounds)
+    if (!m_clippingToBounds)
         return;
-    m_bScissorRestored = false;
+    m_scissorRestored = false;
     KTRect frame = getVisibleRect();
     KTEGLViewProtocol* view = KTDirector::sharedDirector()->getOpenGLView();
     if (!view)
         return;
     if (view->isScissorEnabled()) {
-        m_bScissorRestored = true;
-        m_tParentScissorRect = view->getScissorRect();
-        if (frame.intersectsRect(m_tParentScissorRect)) {
-            float x = std::max(frame.getMinX(), m_tParentScissorRect.getMinX());
-            float y = std::max(frame.getMinY(), m_tParentScissorRect.getMinY());
-            float xx = std::min(frame.getMaxX(), m_tParentScissorRect.getMaxX());
-            float yy = std::min(frame.getMaxY(), m_tParentScissorRect.getMaxY());
+        m_scissorRestored = true;
+        m_parentScissorRect = view->getScissorRect();
+        if (frame.intersectsRect(m_parentScissorRect)) {
+            float x = std::max(frame.getMinX(), m_parentScissorRect.getMinX());
+            float y = std::max(frame.getMinY(), m_parentScissorRect.getMinY());
+            float xx = std::min(frame.getMaxX(), m_parentScissorRect.getMaxX());
+            float yy = std::min(frame.getMaxY(), m_parentScissorRect.getMaxY());
             view->setScissorInPoints(x, y, xx - x, yy - y);
         }
     } else {
@@ -316,12 +305,12 @@ void KTScrollView::beginClipping() {
 }
 
 void KTScrollView::endClipping() {
-    if (!m_bClippingToBounds)
+    if (!m_clippingToBounds)
         return;
     KTEGLViewProtocol* view = KTDirector::sharedDirector()->getOpenGLView();
-    if (m_bScissorRestored && view) {
-        view->setScissorInPoints(m_tParentScissorRect.origin.x, m_tParentScissorRect.origin.y,
-                                 m_tParentScissorRect.size.width, m_tParentScissorRect.size.height);
+    if (m_scissorRestored && view) {
+        view->setScissorInPoints(m_parentScissorRect.origin.x, m_parentScissorRect.origin.y,
+                                 m_parentScissorRect.size.width, m_parentScissorRect.size.height);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -363,7 +352,7 @@ KTPoint KTScrollView::touchInLayer(KTTouch* touch) {
 }
 
 KTPoint KTScrollView::touchInContainer(KTTouch* touch) {
-    return m_pContainer->convertTouchToNodeSpace(touch);
+    return m_container->convertTouchToNodeSpace(touch);
 }
 
 float KTScrollView::pointsToInches(float distance) {
@@ -376,88 +365,88 @@ bool KTScrollView::ktTouchBegan(KTTouch* touch, KTEvent*) {
     if (!isVisible())
         return false;
     KTRect frame = getVisibleRect();
-    if (m_pTouches->count() > 2 || m_bTouchMoved ||
-        !frame.containsPoint(m_pContainer->convertToWorldSpace(touchInContainer(touch))))
+    if (m_touches->count() > 2 || m_touchMoved ||
+        !frame.containsPoint(m_container->convertToWorldSpace(touchInContainer(touch))))
         return false;
-    if (!m_pTouches->containsObject(touch))
-        m_pTouches->addObject(touch);
+    if (!m_touches->containsObject(touch))
+        m_touches->addObject(touch);
 
-    if (m_pTouches->count() == 1) {
-        m_tTouchPoint = touchInLayer(touch);
-        m_bTouchMoved = false;
-        m_bDragging = true;
-        m_tScrollDistance = KTPointZero;
-        m_fTouchLength = 0;
-    } else if (m_pTouches->count() == 2) {
-        auto* first = static_cast<KTTouch*>(m_pTouches->objectAtIndex(0));
-        auto* second = static_cast<KTTouch*>(m_pTouches->objectAtIndex(1));
+    if (m_touches->count() == 1) {
+        m_touchPoint = touchInLayer(touch);
+        m_touchMoved = false;
+        m_dragging = true;
+        m_scrollDistance = KTPointZero;
+        m_touchLength = 0;
+    } else if (m_touches->count() == 2) {
+        auto* first = static_cast<KTTouch*>(m_touches->objectAtIndex(0));
+        auto* second = static_cast<KTTouch*>(m_touches->objectAtIndex(1));
         KTPoint a = touchInLayer(first), b = touchInLayer(second);
-        m_tTouchPoint = KTPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
-        m_fTouchLength = ktpDistance(touchInContainer(first), touchInContainer(second));
-        m_bDragging = false;
+        m_touchPoint = KTPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+        m_touchLength = ktpDistance(touchInContainer(first), touchInContainer(second));
+        m_dragging = false;
     }
     return true;
 }
 
 void KTScrollView::ktTouchMoved(KTTouch* touch, KTEvent*) {
-    if (!isVisible() || !m_pTouches->containsObject(touch))
+    if (!isVisible() || !m_touches->containsObject(touch))
         return;
-    if (m_pTouches->count() == 1 && m_bDragging) {
+    if (m_touches->count() == 1 && m_dragging) {
         KTRect frame = getVisibleRect();
-        KTPoint newPoint = touchInLayer(static_cast<KTTouch*>(m_pTouches->objectAtIndex(0)));
-        KTPoint move = newPoint - m_tTouchPoint;
+        KTPoint newPoint = touchInLayer(static_cast<KTTouch*>(m_touches->objectAtIndex(0)));
+        KTPoint move = newPoint - m_touchPoint;
         float distance;
-        if (m_eDirection == kKTScrollViewDirectionVertical)
+        if (m_direction == kKTScrollViewDirectionVertical)
             distance = move.y;
-        else if (m_eDirection == kKTScrollViewDirectionHorizontal)
+        else if (m_direction == kKTScrollViewDirectionHorizontal)
             distance = move.x;
         else
             distance = std::sqrt(move.x * move.x + move.y * move.y);
-        if (!m_bTouchMoved && std::fabs(pointsToInches(distance)) < kMoveInch)
+        if (!m_touchMoved && std::fabs(pointsToInches(distance)) < kMoveInch)
             return;
         // The step that passes the threshold only marks the drag as moving.
-        if (!m_bTouchMoved)
+        if (!m_touchMoved)
             move = KTPointZero;
-        m_tTouchPoint = newPoint;
-        m_bTouchMoved = true;
+        m_touchPoint = newPoint;
+        m_touchMoved = true;
         if (frame.containsPoint(convertToWorldSpace(newPoint))) {
-            if (m_eDirection == kKTScrollViewDirectionVertical)
+            if (m_direction == kKTScrollViewDirectionVertical)
                 move = KTPoint(0, move.y);
-            else if (m_eDirection == kKTScrollViewDirectionHorizontal)
+            else if (m_direction == kKTScrollViewDirectionHorizontal)
                 move = KTPoint(move.x, 0);
-            m_tScrollDistance = move;
-            setContentOffset(m_pContainer->getPosition() + move);
+            m_scrollDistance = move;
+            setContentOffset(m_container->getPosition() + move);
         }
-    } else if (m_pTouches->count() == 2 && !m_bDragging) {
+    } else if (m_touches->count() == 2 && !m_dragging) {
         float length =
-            ktpDistance(touchInContainer(static_cast<KTTouch*>(m_pTouches->objectAtIndex(0))),
-                        touchInContainer(static_cast<KTTouch*>(m_pTouches->objectAtIndex(1))));
-        if (m_fTouchLength > 0)
-            setZoom(getZoom() * length / m_fTouchLength);
+            ktpDistance(touchInContainer(static_cast<KTTouch*>(m_touches->objectAtIndex(0))),
+                        touchInContainer(static_cast<KTTouch*>(m_touches->objectAtIndex(1))));
+        if (m_touchLength > 0)
+            setZoom(getZoom() * length / m_touchLength);
     }
 }
 
 void KTScrollView::ktTouchEnded(KTTouch* touch, KTEvent*) {
     if (!isVisible())
         return;
-    if (m_pTouches->containsObject(touch)) {
-        if (m_pTouches->count() == 1 && m_bTouchMoved)
+    if (m_touches->containsObject(touch)) {
+        if (m_touches->count() == 1 && m_touchMoved)
             schedule(schedule_selector(KTScrollView::glideStep));
-        m_pTouches->removeObject(touch);
+        m_touches->removeObject(touch);
     }
-    if (m_pTouches->count() == 0) {
-        m_bDragging = false;
-        m_bTouchMoved = false;
+    if (m_touches->count() == 0) {
+        m_dragging = false;
+        m_touchMoved = false;
     }
 }
 
 void KTScrollView::ktTouchCancelled(KTTouch* touch, KTEvent*) {
     if (!isVisible())
         return;
-    m_pTouches->removeObject(touch);
-    if (m_pTouches->count() == 0) {
-        m_bDragging = false;
-        m_bTouchMoved = false;
+    m_touches->removeObject(touch);
+    if (m_touches->count() == 0) {
+        m_dragging = false;
+        m_touchMoved = false;
     }
 }
 

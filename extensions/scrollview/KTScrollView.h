@@ -48,25 +48,25 @@ public:
     KTPoint maximumContainerOffset();
     bool isNodeVisible(KTNode* node);
 
-    const KTSize& getViewSize() const { return m_tViewSize; }
+    const KTSize& getViewSize() const { return m_viewSize; }
     void setViewSize(const KTSize& size);
-    KTNode* getContainer() { return m_pContainer; }
+    KTNode* getContainer() { return m_container; }
     void setContainer(KTNode* container);
-    virtual void setDirection(int direction) { m_eDirection = direction; }
-    int getDirection() const { return m_eDirection; }
-    bool isBounceable() const { return m_bBounceable; }
-    void setBounceable(bool bounceable) { m_bBounceable = bounceable; }
-    bool isClippingToBounds() const { return m_bClippingToBounds; }
-    void setClippingToBounds(bool clipping) { m_bClippingToBounds = clipping; }
-    float getMinScale() const { return m_fMinScale; }
-    void setMinScale(float scale) { m_fMinScale = scale; }
-    float getMaxScale() const { return m_fMaxScale; }
-    void setMaxScale(float scale) { m_fMaxScale = scale; }
-    KTScrollViewDelegate* getDelegate() { return m_pDelegate; }
-    void setDelegate(KTScrollViewDelegate* delegate) { m_pDelegate = delegate; }
-    bool isDragging() const { return m_bDragging; }
-    bool isTouchMoved() const { return m_bTouchMoved; }
-    const KTPoint& getScrollDistance() const { return m_tScrollDistance; }
+    virtual void setDirection(int direction) { m_direction = direction; }
+    int getDirection() const { return m_direction; }
+    bool isBounceable() const { return m_bounceable; }
+    void setBounceable(bool bounceable) { m_bounceable = bounceable; }
+    bool isClippingToBounds() const { return m_clippingToBounds; }
+    void setClippingToBounds(bool clipping) { m_clippingToBounds = clipping; }
+    float getMinScale() const { return m_minScale; }
+    void setMinScale(float scale) { m_minScale = scale; }
+    float getMaxScale() const { return m_maxScale; }
+    void setMaxScale(float scale) { m_maxScale = scale; }
+    KTScrollViewDelegate* getDelegate() { return m_delegate; }
+    void setDelegate(KTScrollViewDelegate* delegate) { m_delegate = delegate; }
+    bool isDragging() const { return m_dragging; }
+    bool isTouchMoved() const { return m_touchMoved; }
+    const KTPoint& getScrollDistance() const { return m_scrollDistance; }
     bool isGliding();
 
     void setContentSize(const KTSize& size) override;
@@ -99,24 +99,24 @@ protected:
     KTPoint touchInLayer(KTTouch* touch);
     KTPoint touchInContainer(KTTouch* touch);
 
-    KTScrollViewDelegate* m_pDelegate = nullptr;
-    int m_eDirection = kKTScrollViewDirectionBoth;
-    bool m_bDragging = false;
-    KTNode* m_pContainer = nullptr;
-    bool m_bTouchMoved = false;
-    KTPoint m_fMaxInset;
-    KTPoint m_fMinInset;
-    bool m_bBounceable = true;
-    bool m_bClippingToBounds = true;
-    KTPoint m_tScrollDistance;
-    KTPoint m_tTouchPoint;
-    float m_fTouchLength = 0;
-    KTArray* m_pTouches = nullptr;
-    KTSize m_tViewSize;
-    float m_fMinScale = 1;
-    float m_fMaxScale = 1;
-    KTRect m_tParentScissorRect;
-    bool m_bScissorRestored = false;
+    KTScrollViewDelegate* m_delegate = nullptr;
+    int m_direction = kKTScrollViewDirectionBoth;
+    bool m_dragging = false;
+    KTNode* m_container = nullptr;
+    bool m_touchMoved = false;
+    KTPoint m_maxInset;
+    KTPoint m_minInset;
+    bool m_bounceable = true;
+    bool m_clippingToBounds = true;
+    KTPoint m_scrollDistance;
+    KTPoint m_touchPoint;
+    float m_touchLength = 0;
+    KTArray* m_touches = nullptr;
+    KTSize m_viewSize;
+    float m_minScale = 1;
+    float m_maxScale = 1;
+    KTRect m_parentScissorRect;
+    bool m_scissorRestored = false;
 };
 
 } // namespace kite::extension

@@ -8,8 +8,8 @@ KTAction::~KTAction() = default;
 KTObject* KTAction::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTAction* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTAction*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTAction*>(zone->m_copyObject);
     } else {
         copy = new KTAction();
         newZone = new KTZone(copy);

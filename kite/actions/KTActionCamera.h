@@ -11,15 +11,15 @@ public:
     KTActionInterval* reverse() override;
 
 protected:
-    float m_fCenterXOrig = 0.0f;
-    float m_fCenterYOrig = 0.0f;
-    float m_fCenterZOrig = 0.0f;
-    float m_fEyeXOrig = 0.0f;
-    float m_fEyeYOrig = 0.0f;
-    float m_fEyeZOrig = 0.0f;
-    float m_fUpXOrig = 0.0f;
-    float m_fUpYOrig = 0.0f;
-    float m_fUpZOrig = 0.0f;
+    float m_centerXOrig = 0.0f;
+    float m_centerYOrig = 0.0f;
+    float m_centerZOrig = 0.0f;
+    float m_eyeXOrig = 0.0f;
+    float m_eyeYOrig = 0.0f;
+    float m_eyeZOrig = 0.0f;
+    float m_upXOrig = 0.0f;
+    float m_upYOrig = 0.0f;
+    float m_upZOrig = 0.0f;
 };
 
 } // namespace kite

@@ -28,8 +28,8 @@ bool KTActionEase::initWithAction(KTActionInterval* action) {
 KTObject* KTActionEase::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTActionEase* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTActionEase*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTActionEase*>(zone->m_copyObject);
     } else {
         copy = new KTActionEase();
         zone = newZone = new KTZone(copy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kite/actions/KTActionInterval.h"
+#include "kite/base/KTCreator.h"
 
 namespace kite {
 
@@ -32,20 +33,14 @@ protected:
 // autoreleased, or null when there is no action.
 template <class E, class... Params>
 E* ktCreateEase(KTActionInterval* action, Params... params) {
-    E* ease = new E();
-    if (!ease->initWithAction(action, params...)) {
-        delete ease;
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
+    return ktCreateWith<E>([&](E* ease) { return ease->initWithAction(action, params...); });
 }
 
 // The copy of a concrete ease: a fresh ease around a copy of the inner action, with the same
 // parameters. Nothing else is carried over, the tag included.
 template <class E, class... Params>
 KTObject* ktCopyEase(KTZone* zone, KTActionInterval* inner, Params... params) {
-    E* copy = zone && zone->m_pCopyObject ? static_cast<E*>(zone->m_pCopyObject) : new E();
+    E* copy = zone && zone->m_copyObject ? static_cast<E*>(zone->m_copyObject) : new E();
     copy->initWithAction(static_cast<KTActionInterval*>(inner->copy()->autorelease()), params...);
     return copy;
 }

@@ -13,8 +13,8 @@ KTActionInstant::~KTActionInstant() = default;
 KTObject* KTActionInstant::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTActionInstant* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTActionInstant*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTActionInstant*>(zone->m_copyObject);
     } else {
         copy = new KTActionInstant();
         zone = newZone = new KTZone(copy);

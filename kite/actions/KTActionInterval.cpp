@@ -20,8 +20,8 @@ bool KTActionInterval::initWithDuration(float d) {
 KTObject* KTActionInterval::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTActionInterval* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTActionInterval*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTActionInterval*>(zone->m_copyObject);
     } else {
         copy = new KTActionInterval();
         zone = newZone = new KTZone(copy);

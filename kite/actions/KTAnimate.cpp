@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/sprites/KTAnimation.h"
@@ -20,13 +21,8 @@ KTAnimate::~KTAnimate() {
 }
 
 KTAnimate* KTAnimate::create(KTAnimation* animation) {
-    KTAnimate* animate = new KTAnimate();
-    if (!animate->initWithAnimation(animation)) {
-        delete animate;
-        return nullptr;
-    }
-    animate->autorelease();
-    return animate;
+    return ktCreateWith<KTAnimate>(
+        [&](KTAnimate* animate) { return animate->initWithAnimation(animation); });
 }
 
 bool KTAnimate::initWithAnimation(KTAnimation* animation) {
@@ -69,8 +65,8 @@ void KTAnimate::setAnimation(KTAnimation* animation) {
 KTObject* KTAnimate::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTAnimate* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTAnimate*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTAnimate*>(zone->m_copyObject);
     } else {
         copy = new KTAnimate();
         zone = newZone = new KTZone(copy);

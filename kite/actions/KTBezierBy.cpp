@@ -1,15 +1,14 @@
 #include "kite/actions/KTBezierBy.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
 
 KTBezierBy* KTBezierBy::create(float duration, const _ktBezierConfig& config) {
-    KTBezierBy* action = new KTBezierBy();
-    action->initWithDuration(duration, config);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTBezierBy>(
+        [&](KTBezierBy* action) { return action->initWithDuration(duration, config); });
 }
 
 bool KTBezierBy::initWithDuration(float duration, const _ktBezierConfig& config) {
@@ -21,8 +20,8 @@ bool KTBezierBy::initWithDuration(float duration, const _ktBezierConfig& config)
 KTObject* KTBezierBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTBezierBy* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTBezierBy*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTBezierBy*>(zone->m_copyObject);
     } else {
         copy = new KTBezierBy();
         zone = newZone = new KTZone(copy);

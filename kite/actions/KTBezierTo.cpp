@@ -1,15 +1,14 @@
 #include "kite/actions/KTBezierTo.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
 
 KTBezierTo* KTBezierTo::create(float duration, const _ktBezierConfig& config) {
-    KTBezierTo* action = new KTBezierTo();
-    action->initWithDuration(duration, config);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTBezierTo>(
+        [&](KTBezierTo* action) { return action->initWithDuration(duration, config); });
 }
 
 bool KTBezierTo::initWithDuration(float duration, const _ktBezierConfig& config) {
@@ -21,8 +20,8 @@ bool KTBezierTo::initWithDuration(float duration, const _ktBezierConfig& config)
 KTObject* KTBezierTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTBezierTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTBezierTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTBezierTo*>(zone->m_copyObject);
     } else {
         copy = new KTBezierTo();
         zone = newZone = new KTZone(copy);

@@ -1,5 +1,6 @@
 #include "kite/actions/KTCallFunc.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/support/KTScriptEngineManager.h"
 
@@ -17,11 +18,12 @@ KTCallFunc::~KTCallFunc() {
 }
 
 KTCallFunc* KTCallFunc::create(KTObject* selectorTarget, SEL_CallFunc selector) {
-    KTCallFunc* action = new KTCallFunc();
-    action->initWithTarget(selectorTarget);
-    action->m_callFunc = selector;
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTCallFunc>([&](KTCallFunc* action) {
+        if (!action->initWithTarget(selectorTarget))
+            return false;
+        action->m_callFunc = selector;
+        return true;
+    });
 }
 
 bool KTCallFunc::initWithTarget(KTObject* selectorTarget) {
@@ -34,8 +36,8 @@ bool KTCallFunc::initWithTarget(KTObject* selectorTarget) {
 KTObject* KTCallFunc::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTCallFunc* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTCallFunc*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTCallFunc*>(zone->m_copyObject);
     } else {
         copy = new KTCallFunc();
         zone = newZone = new KTZone(copy);

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -11,10 +12,8 @@ KTCallFuncN::KTCallFuncN() = default;
 KTCallFuncN::~KTCallFuncN() = default;
 
 KTCallFuncN* KTCallFuncN::create(KTObject* selectorTarget, SEL_CallFuncN selector) {
-    KTCallFuncN* action = new KTCallFuncN();
-    action->initWithTarget(selectorTarget, selector);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTCallFuncN>(
+        [&](KTCallFuncN* action) { return action->initWithTarget(selectorTarget, selector); });
 }
 
 bool KTCallFuncN::initWithTarget(KTObject* selectorTarget, SEL_CallFuncN selector) {
@@ -31,8 +30,8 @@ long KTCallFuncN::getClassTypeInfo() {
 KTObject* KTCallFuncN::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTCallFuncN* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTCallFuncN*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTCallFuncN*>(zone->m_copyObject);
     } else {
         copy = new KTCallFuncN();
         zone = newZone = new KTZone(copy);

@@ -1,21 +1,20 @@
 #include "kite/actions/KTDelayTime.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
 
 KTDelayTime* KTDelayTime::create(float d) {
-    KTDelayTime* action = new KTDelayTime();
-    action->initWithDuration(d);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTDelayTime>(
+        [&](KTDelayTime* action) { return action->initWithDuration(d); });
 }
 
 KTObject* KTDelayTime::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTDelayTime* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTDelayTime*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTDelayTime*>(zone->m_copyObject);
     } else {
         copy = new KTDelayTime();
         zone = newZone = new KTZone(copy);

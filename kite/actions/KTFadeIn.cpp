@@ -1,6 +1,7 @@
 #include "kite/actions/KTFadeIn.h"
 
 #include "kite/actions/KTFadeOut.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 #include "kite/nodes/KTRGBAProtocol.h"
@@ -8,17 +9,14 @@
 namespace kite {
 
 KTFadeIn* KTFadeIn::create(float d) {
-    KTFadeIn* action = new KTFadeIn();
-    action->initWithDuration(d);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTFadeIn>([&](KTFadeIn* action) { return action->initWithDuration(d); });
 }
 
 KTObject* KTFadeIn::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTFadeIn* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTFadeIn*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTFadeIn*>(zone->m_copyObject);
     } else {
         copy = new KTFadeIn();
         zone = newZone = new KTZone(copy);

@@ -1,6 +1,7 @@
 #include "kite/actions/KTFadeOut.h"
 
 #include "kite/actions/KTFadeIn.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 #include "kite/nodes/KTRGBAProtocol.h"
@@ -8,17 +9,14 @@
 namespace kite {
 
 KTFadeOut* KTFadeOut::create(float d) {
-    KTFadeOut* action = new KTFadeOut();
-    action->initWithDuration(d);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTFadeOut>([&](KTFadeOut* action) { return action->initWithDuration(d); });
 }
 
 KTObject* KTFadeOut::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTFadeOut* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTFadeOut*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTFadeOut*>(zone->m_copyObject);
     } else {
         copy = new KTFadeOut();
         zone = newZone = new KTZone(copy);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/effects/KTGridBase.h"
 #include "kite/nodes/KTNode.h"
@@ -11,13 +12,7 @@ namespace kite {
 namespace {
 template <typename T>
 T* make(float duration, const KTSize& gridSize) {
-    T* action = new T();
-    if (action->initWithDuration(duration, gridSize)) {
-        action->autorelease();
-        return action;
-    }
-    action->release();
-    return nullptr;
+    return ktCreateWith<T>([&](T* action) { return action->initWithDuration(duration, gridSize); });
 }
 } // namespace
 
@@ -25,8 +20,8 @@ template <typename T>
 KTObject* KTFadeOutTRTiles::copyAs(KTZone* zone) {
     KTZone* newZone = nullptr;
     T* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<T*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<T*>(zone->m_copyObject);
     } else {
         copy = new T();
         zone = newZone = new KTZone(copy);

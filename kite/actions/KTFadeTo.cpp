@@ -1,5 +1,6 @@
 #include "kite/actions/KTFadeTo.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 #include "kite/nodes/KTRGBAProtocol.h"
@@ -7,10 +8,8 @@
 namespace kite {
 
 KTFadeTo* KTFadeTo::create(float duration, unsigned char opacity) {
-    KTFadeTo* action = new KTFadeTo();
-    action->initWithDuration(duration, opacity);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTFadeTo>(
+        [&](KTFadeTo* action) { return action->initWithDuration(duration, opacity); });
 }
 
 bool KTFadeTo::initWithDuration(float duration, unsigned char opacity) {
@@ -22,8 +21,8 @@ bool KTFadeTo::initWithDuration(float duration, unsigned char opacity) {
 KTObject* KTFadeTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTFadeTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTFadeTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTFadeTo*>(zone->m_copyObject);
     } else {
         copy = new KTFadeTo();
         zone = newZone = new KTZone(copy);

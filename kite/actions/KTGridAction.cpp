@@ -23,8 +23,8 @@ KTGridBase* KTGridAction::getGrid() {
 KTObject* KTGridAction::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTGridAction* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTGridAction*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTGridAction*>(zone->m_copyObject);
     } else {
         copy = new KTGridAction();
         zone = newZone = new KTZone(copy);
@@ -111,8 +111,8 @@ KTStopGrid* KTStopGrid::create() {
 KTObject* KTStopGrid::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTStopGrid* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTStopGrid*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTStopGrid*>(zone->m_copyObject);
     } else {
         copy = new KTStopGrid();
         zone = newZone = new KTZone(copy);

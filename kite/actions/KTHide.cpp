@@ -18,8 +18,8 @@ KTHide* KTHide::create() {
 KTObject* KTHide::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTHide* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTHide*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTHide*>(zone->m_copyObject);
     } else {
         copy = new KTHide();
         zone = newZone = new KTZone(copy);

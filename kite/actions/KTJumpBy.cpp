@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -9,10 +10,9 @@ namespace kite {
 
 KTJumpBy* KTJumpBy::create(float duration, const KTPoint& position, float height,
                            unsigned int jumps) {
-    KTJumpBy* action = new KTJumpBy();
-    action->initWithDuration(duration, position, height, jumps);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTJumpBy>([&](KTJumpBy* action) {
+        return action->initWithDuration(duration, position, height, jumps);
+    });
 }
 
 bool KTJumpBy::initWithDuration(float duration, const KTPoint& position, float height,
@@ -27,8 +27,8 @@ bool KTJumpBy::initWithDuration(float duration, const KTPoint& position, float h
 KTObject* KTJumpBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTJumpBy* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTJumpBy*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTJumpBy*>(zone->m_copyObject);
     } else {
         copy = new KTJumpBy();
         zone = newZone = new KTZone(copy);

@@ -1,15 +1,14 @@
 #include "kite/actions/KTMoveBy.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
 
 KTMoveBy* KTMoveBy::create(float duration, const KTPoint& deltaPosition) {
-    KTMoveBy* action = new KTMoveBy();
-    action->initWithDuration(duration, deltaPosition);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTMoveBy>(
+        [&](KTMoveBy* action) { return action->initWithDuration(duration, deltaPosition); });
 }
 
 bool KTMoveBy::initWithDuration(float duration, const KTPoint& deltaPosition) {
@@ -21,8 +20,8 @@ bool KTMoveBy::initWithDuration(float duration, const KTPoint& deltaPosition) {
 KTObject* KTMoveBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTMoveBy* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTMoveBy*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTMoveBy*>(zone->m_copyObject);
     } else {
         copy = new KTMoveBy();
         zone = newZone = new KTZone(copy);

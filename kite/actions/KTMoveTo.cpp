@@ -1,15 +1,14 @@
 #include "kite/actions/KTMoveTo.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
 
 KTMoveTo* KTMoveTo::create(float duration, const KTPoint& position) {
-    KTMoveTo* action = new KTMoveTo();
-    action->initWithDuration(duration, position);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTMoveTo>(
+        [&](KTMoveTo* action) { return action->initWithDuration(duration, position); });
 }
 
 bool KTMoveTo::initWithDuration(float duration, const KTPoint& position) {
@@ -21,8 +20,8 @@ bool KTMoveTo::initWithDuration(float duration, const KTPoint& position) {
 KTObject* KTMoveTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTMoveTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTMoveTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTMoveTo*>(zone->m_copyObject);
     } else {
         copy = new KTMoveTo();
         zone = newZone = new KTZone(copy);

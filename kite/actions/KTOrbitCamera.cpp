@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kite/actions/KTReverseTime.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTCamera.h"
 #include "kite/nodes/KTNode.h"
@@ -17,43 +18,39 @@ constexpr float kTiny = 1.1920929e-7f;
 
 KTOrbitCamera* KTOrbitCamera::create(float t, float radius, float deltaRadius, float angleZ,
                                      float deltaAngleZ, float angleX, float deltaAngleX) {
-    KTOrbitCamera* action = new KTOrbitCamera();
-    if (action->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX,
-                                 deltaAngleX)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return ktCreateWith<KTOrbitCamera>([&](KTOrbitCamera* action) {
+        return action->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX,
+                                        deltaAngleX);
+    });
 }
 
 bool KTOrbitCamera::initWithDuration(float t, float radius, float deltaRadius, float angleZ,
                                      float deltaAngleZ, float angleX, float deltaAngleX) {
     if (!KTActionInterval::initWithDuration(t))
         return false;
-    m_fRadius = radius;
-    m_fDeltaRadius = deltaRadius;
-    m_fAngleZ = angleZ;
-    m_fDeltaAngleZ = deltaAngleZ;
-    m_fAngleX = angleX;
-    m_fDeltaAngleX = deltaAngleX;
-    m_fRadDeltaZ = deltaAngleZ * kDegToRad;
-    m_fRadDeltaX = deltaAngleX * kDegToRad;
+    m_radius = radius;
+    m_deltaRadius = deltaRadius;
+    m_angleZ = angleZ;
+    m_deltaAngleZ = deltaAngleZ;
+    m_angleX = angleX;
+    m_deltaAngleX = deltaAngleX;
+    m_radDeltaZ = deltaAngleZ * kDegToRad;
+    m_radDeltaX = deltaAngleX * kDegToRad;
     return true;
 }
 
 KTObject* KTOrbitCamera::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTOrbitCamera* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTOrbitCamera*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTOrbitCamera*>(zone->m_copyObject);
     } else {
         copy = new KTOrbitCamera();
         zone = newZone = new KTZone(copy);
     }
     KTActionInterval::copyWithZone(zone);
-    copy->initWithDuration(m_duration, m_fRadius, m_fDeltaRadius, m_fAngleZ, m_fDeltaAngleZ,
-                           m_fAngleX, m_fDeltaAngleX);
+    copy->initWithDuration(m_duration, m_radius, m_deltaRadius, m_angleZ, m_deltaAngleZ, m_angleX,
+                           m_deltaAngleX);
     KT_SAFE_DELETE(newZone);
     return copy;
 }
@@ -62,23 +59,23 @@ void KTOrbitCamera::startWithTarget(KTNode* target) {
     KTActionInterval::startWithTarget(target);
     float r = 0, zenith = 0, azimuth = 0;
     sphericalRadius(&r, &zenith, &azimuth);
-    if (std::isnan(m_fRadius))
-        m_fRadius = r;
-    if (std::isnan(m_fAngleZ))
-        m_fAngleZ = zenith * kRadToDeg;
-    if (std::isnan(m_fAngleX))
-        m_fAngleX = azimuth * kRadToDeg;
-    m_fRadZ = m_fAngleZ * kDegToRad;
-    m_fRadX = m_fAngleX * kDegToRad;
+    if (std::isnan(m_radius))
+        m_radius = r;
+    if (std::isnan(m_angleZ))
+        m_angleZ = zenith * kRadToDeg;
+    if (std::isnan(m_angleX))
+        m_angleX = azimuth * kRadToDeg;
+    m_radZ = m_angleZ * kDegToRad;
+    m_radX = m_angleX * kDegToRad;
 }
 
 void KTOrbitCamera::update(float dt) {
-    const float r = (m_fRadius + m_fDeltaRadius * dt) * KTCamera::getZEye();
-    const float za = m_fRadZ + m_fRadDeltaZ * dt;
-    const float xa = m_fRadX + m_fRadDeltaX * dt;
-    const float i = std::sin(za) * std::cos(xa) * r + m_fCenterXOrig;
-    const float j = std::sin(za) * std::sin(xa) * r + m_fCenterYOrig;
-    const float k = std::cos(za) * r + m_fCenterZOrig;
+    const float r = (m_radius + m_deltaRadius * dt) * KTCamera::getZEye();
+    const float za = m_radZ + m_radDeltaZ * dt;
+    const float xa = m_radX + m_radDeltaX * dt;
+    const float i = std::sin(za) * std::cos(xa) * r + m_centerXOrig;
+    const float j = std::sin(za) * std::sin(xa) * r + m_centerYOrig;
+    const float k = std::cos(za) * r + m_centerZOrig;
     m_target->getCamera()->setEye(i, j, k);
 }
 

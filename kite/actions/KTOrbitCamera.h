@@ -22,16 +22,16 @@ public:
     KTActionInterval* reverse() override;
 
 protected:
-    float m_fRadius = 0.0f;
-    float m_fDeltaRadius = 0.0f;
-    float m_fAngleZ = 0.0f;
-    float m_fDeltaAngleZ = 0.0f;
-    float m_fAngleX = 0.0f;
-    float m_fDeltaAngleX = 0.0f;
-    float m_fRadZ = 0.0f;
-    float m_fRadDeltaZ = 0.0f;
-    float m_fRadX = 0.0f;
-    float m_fRadDeltaX = 0.0f;
+    float m_radius = 0.0f;
+    float m_deltaRadius = 0.0f;
+    float m_angleZ = 0.0f;
+    float m_deltaAngleZ = 0.0f;
+    float m_angleX = 0.0f;
+    float m_deltaAngleX = 0.0f;
+    float m_radZ = 0.0f;
+    float m_radDeltaZ = 0.0f;
+    float m_radX = 0.0f;
+    float m_radDeltaX = 0.0f;
 };
 
 } // namespace kite

@@ -3,25 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
 
 KTPageTurn3D* KTPageTurn3D::create(float duration, const KTSize& gridSize) {
-    KTPageTurn3D* action = new KTPageTurn3D();
-    if (action->initWithDuration(duration, gridSize)) {
-        action->autorelease();
-        return action;
-    }
-    action->release();
-    return nullptr;
+    return ktCreateWith<KTPageTurn3D>(
+        [&](KTPageTurn3D* action) { return action->initWithDuration(duration, gridSize); });
 }
 
 KTObject* KTPageTurn3D::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTPageTurn3D* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTPageTurn3D*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTPageTurn3D*>(zone->m_copyObject);
     } else {
         copy = new KTPageTurn3D();
         zone = newZone = new KTZone(copy);

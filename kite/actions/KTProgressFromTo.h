@@ -16,8 +16,8 @@ public:
     KTActionInterval* reverse() override;
 
 protected:
-    float m_fTo = 0.0f;
-    float m_fFrom = 0.0f;
+    float m_to = 0.0f;
+    float m_from = 0.0f;
 };
 
 } // namespace kite

@@ -1,5 +1,6 @@
 #include "kite/actions/KTRemoveSelf.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -9,10 +10,8 @@ KTRemoveSelf::KTRemoveSelf() = default;
 KTRemoveSelf::~KTRemoveSelf() = default;
 
 KTRemoveSelf* KTRemoveSelf::create(bool isNeedCleanUp) {
-    KTRemoveSelf* action = new KTRemoveSelf();
-    action->init(isNeedCleanUp);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTRemoveSelf>(
+        [&](KTRemoveSelf* action) { return action->init(isNeedCleanUp); });
 }
 
 bool KTRemoveSelf::init(bool isNeedCleanUp) {
@@ -23,8 +22,8 @@ bool KTRemoveSelf::init(bool isNeedCleanUp) {
 KTObject* KTRemoveSelf::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRemoveSelf* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRemoveSelf*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRemoveSelf*>(zone->m_copyObject);
     } else {
         copy = new KTRemoveSelf();
         zone = newZone = new KTZone(copy);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kite/actions/KTActionInstant.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
@@ -14,13 +15,8 @@ KTRepeat::~KTRepeat() {
 }
 
 KTRepeat* KTRepeat::create(KTFiniteTimeAction* action, unsigned int times) {
-    KTRepeat* repeat = new KTRepeat();
-    if (!repeat->initWithAction(action, times)) {
-        delete repeat;
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return ktCreateWith<KTRepeat>(
+        [&](KTRepeat* repeat) { return repeat->initWithAction(action, times); });
 }
 
 bool KTRepeat::initWithAction(KTFiniteTimeAction* action, unsigned int times) {
@@ -45,8 +41,8 @@ void KTRepeat::setInnerAction(KTFiniteTimeAction* action) {
 KTObject* KTRepeat::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRepeat* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRepeat*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRepeat*>(zone->m_copyObject);
     } else {
         copy = new KTRepeat();
         zone = newZone = new KTZone(copy);

@@ -1,5 +1,6 @@
 #include "kite/actions/KTRepeatForever.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
@@ -11,13 +12,8 @@ KTRepeatForever::~KTRepeatForever() {
 }
 
 KTRepeatForever* KTRepeatForever::create(KTActionInterval* action) {
-    KTRepeatForever* repeat = new KTRepeatForever();
-    if (!repeat->initWithAction(action)) {
-        delete repeat;
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return ktCreateWith<KTRepeatForever>(
+        [&](KTRepeatForever* repeat) { return repeat->initWithAction(action); });
 }
 
 bool KTRepeatForever::initWithAction(KTActionInterval* action) {
@@ -38,8 +34,8 @@ void KTRepeatForever::setInnerAction(KTActionInterval* action) {
 KTObject* KTRepeatForever::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRepeatForever* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRepeatForever*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRepeatForever*>(zone->m_copyObject);
     } else {
         copy = new KTRepeatForever();
         zone = newZone = new KTZone(copy);

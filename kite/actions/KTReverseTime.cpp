@@ -2,6 +2,7 @@
 
 #include "kite/actions/ExtraAction.h"
 #include "kite/actions/KTSequence.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
@@ -13,13 +14,8 @@ KTReverseTime::~KTReverseTime() {
 }
 
 KTReverseTime* KTReverseTime::create(KTFiniteTimeAction* action) {
-    KTReverseTime* reverse = new KTReverseTime();
-    if (!reverse->initWithAction(action)) {
-        delete reverse;
-        return nullptr;
-    }
-    reverse->autorelease();
-    return reverse;
+    return ktCreateWith<KTReverseTime>(
+        [&](KTReverseTime* reverse) { return reverse->initWithAction(action); });
 }
 
 bool KTReverseTime::initWithAction(KTFiniteTimeAction* action) {
@@ -35,8 +31,8 @@ bool KTReverseTime::initWithAction(KTFiniteTimeAction* action) {
 KTObject* KTReverseTime::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTReverseTime* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTReverseTime*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTReverseTime*>(zone->m_copyObject);
     } else {
         copy = new KTReverseTime();
         zone = newZone = new KTZone(copy);

@@ -1,5 +1,6 @@
 #include "kite/actions/KTRotateBy.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -10,10 +11,9 @@ KTRotateBy* KTRotateBy::create(float duration, float deltaAngle) {
 }
 
 KTRotateBy* KTRotateBy::create(float duration, float deltaAngleX, float deltaAngleY) {
-    KTRotateBy* action = new KTRotateBy();
-    action->initWithDuration(duration, deltaAngleX, deltaAngleY);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTRotateBy>([&](KTRotateBy* action) {
+        return action->initWithDuration(duration, deltaAngleX, deltaAngleY);
+    });
 }
 
 bool KTRotateBy::initWithDuration(float duration, float deltaAngleX, float deltaAngleY) {
@@ -26,8 +26,8 @@ bool KTRotateBy::initWithDuration(float duration, float deltaAngleX, float delta
 KTObject* KTRotateBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRotateBy* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRotateBy*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRotateBy*>(zone->m_copyObject);
     } else {
         copy = new KTRotateBy();
         zone = newZone = new KTZone(copy);

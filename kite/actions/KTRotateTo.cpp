@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "kite/actions/KTActionSupport.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
 
 KTRotateTo* KTRotateTo::create(float duration, float deltaAngle) {
-    KTRotateTo* action = new KTRotateTo();
-    action->initWithDuration(duration, deltaAngle, deltaAngle);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTRotateTo>([&](KTRotateTo* action) {
+        return action->initWithDuration(duration, deltaAngle, deltaAngle);
+    });
 }
 
 bool KTRotateTo::initWithDuration(float duration, float deltaAngleX, float deltaAngleY) {
@@ -25,8 +25,8 @@ bool KTRotateTo::initWithDuration(float duration, float deltaAngleX, float delta
 KTObject* KTRotateTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTRotateTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTRotateTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTRotateTo*>(zone->m_copyObject);
     } else {
         copy = new KTRotateTo();
         zone = newZone = new KTZone(copy);

@@ -1,5 +1,6 @@
 #include "kite/actions/KTScaleBy.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -10,17 +11,15 @@ KTScaleBy* KTScaleBy::create(float duration, float s) {
 }
 
 KTScaleBy* KTScaleBy::create(float duration, float sx, float sy) {
-    KTScaleBy* action = new KTScaleBy();
-    action->initWithDuration(duration, sx, sy);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTScaleBy>(
+        [&](KTScaleBy* action) { return action->initWithDuration(duration, sx, sy); });
 }
 
 KTObject* KTScaleBy::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTScaleBy* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTScaleBy*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTScaleBy*>(zone->m_copyObject);
     } else {
         copy = new KTScaleBy();
         zone = newZone = new KTZone(copy);

@@ -1,5 +1,6 @@
 #include "kite/actions/KTScaleTo.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
@@ -10,10 +11,8 @@ KTScaleTo* KTScaleTo::create(float duration, float s) {
 }
 
 KTScaleTo* KTScaleTo::create(float duration, float sx, float sy) {
-    KTScaleTo* action = new KTScaleTo();
-    action->initWithDuration(duration, sx, sy);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTScaleTo>(
+        [&](KTScaleTo* action) { return action->initWithDuration(duration, sx, sy); });
 }
 
 bool KTScaleTo::initWithDuration(float duration, float s) {
@@ -30,8 +29,8 @@ bool KTScaleTo::initWithDuration(float duration, float sx, float sy) {
 KTObject* KTScaleTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTScaleTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTScaleTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTScaleTo*>(zone->m_copyObject);
     } else {
         copy = new KTScaleTo();
         zone = newZone = new KTZone(copy);

@@ -2,6 +2,7 @@
 
 #include "kite/actions/KTActionSupport.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
@@ -14,13 +15,8 @@ KTSequence::~KTSequence() {
 }
 
 KTSequence* KTSequence::createWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two) {
-    KTSequence* seq = new KTSequence();
-    if (!seq->initWithTwoActions(one, two)) {
-        delete seq;
-        return nullptr;
-    }
-    seq->autorelease();
-    return seq;
+    return ktCreateWith<KTSequence>(
+        [&](KTSequence* seq) { return seq->initWithTwoActions(one, two); });
 }
 
 KTSequence* KTSequence::create(KTFiniteTimeAction* action1, ...) {
@@ -56,8 +52,8 @@ bool KTSequence::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction*
 KTObject* KTSequence::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSequence* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTSequence*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTSequence*>(zone->m_copyObject);
     } else {
         copy = new KTSequence();
         zone = newZone = new KTZone(copy);

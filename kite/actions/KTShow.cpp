@@ -18,8 +18,8 @@ KTShow* KTShow::create() {
 KTObject* KTShow::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTShow* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTShow*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTShow*>(zone->m_copyObject);
     } else {
         copy = new KTShow();
         zone = newZone = new KTZone(copy);

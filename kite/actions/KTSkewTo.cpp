@@ -3,16 +3,15 @@
 #include <cmath>
 
 #include "kite/actions/KTActionSupport.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
 
 KTSkewTo* KTSkewTo::create(float duration, float skewX, float skewY) {
-    KTSkewTo* action = new KTSkewTo();
-    action->initWithDuration(duration, skewX, skewY);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTSkewTo>(
+        [&](KTSkewTo* action) { return action->initWithDuration(duration, skewX, skewY); });
 }
 
 bool KTSkewTo::initWithDuration(float duration, float skewX, float skewY) {
@@ -25,8 +24,8 @@ bool KTSkewTo::initWithDuration(float duration, float skewX, float skewY) {
 KTObject* KTSkewTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSkewTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTSkewTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTSkewTo*>(zone->m_copyObject);
     } else {
         copy = new KTSkewTo();
         zone = newZone = new KTZone(copy);

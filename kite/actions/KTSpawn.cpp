@@ -4,6 +4,7 @@
 #include "kite/actions/KTDelayTime.h"
 #include "kite/actions/KTSequence.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite {
@@ -16,13 +17,8 @@ KTSpawn::~KTSpawn() {
 }
 
 KTSpawn* KTSpawn::createWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* two) {
-    KTSpawn* spawn = new KTSpawn();
-    if (!spawn->initWithTwoActions(one, two)) {
-        delete spawn;
-        return nullptr;
-    }
-    spawn->autorelease();
-    return spawn;
+    return ktCreateWith<KTSpawn>(
+        [&](KTSpawn* spawn) { return spawn->initWithTwoActions(one, two); });
 }
 
 KTSpawn* KTSpawn::create(KTFiniteTimeAction* action1, ...) {
@@ -67,8 +63,8 @@ bool KTSpawn::initWithTwoActions(KTFiniteTimeAction* one, KTFiniteTimeAction* tw
 KTObject* KTSpawn::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSpawn* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTSpawn*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTSpawn*>(zone->m_copyObject);
     } else {
         copy = new KTSpawn();
         zone = newZone = new KTZone(copy);

@@ -1,36 +1,32 @@
 #include "kite/actions/KTSplitCols.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
 
 namespace kite {
 
 KTSplitCols* KTSplitCols::create(float duration, unsigned int cols) {
-    KTSplitCols* action = new KTSplitCols();
-    if (action->initWithDuration(duration, cols)) {
-        action->autorelease();
-        return action;
-    }
-    action->release();
-    return nullptr;
+    return ktCreateWith<KTSplitCols>(
+        [&](KTSplitCols* action) { return action->initWithDuration(duration, cols); });
 }
 
 bool KTSplitCols::initWithDuration(float duration, unsigned int cols) {
-    m_nCols = cols;
+    m_cols = cols;
     return KTTiledGrid3DAction::initWithDuration(duration, KTSize(static_cast<float>(cols), 1));
 }
 
 KTObject* KTSplitCols::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSplitCols* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTSplitCols*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTSplitCols*>(zone->m_copyObject);
     } else {
         copy = new KTSplitCols();
         zone = newZone = new KTZone(copy);
     }
     KTGridAction::copyWithZone(zone);
-    copy->initWithDuration(m_duration, m_nCols);
+    copy->initWithDuration(m_duration, m_cols);
     KT_SAFE_DELETE(newZone);
     return copy;
 }

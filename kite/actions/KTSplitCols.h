@@ -16,7 +16,7 @@ public:
     void update(float time) override;
 
 protected:
-    unsigned int m_nCols = 0;
+    unsigned int m_cols = 0;
     KTSize m_winSize;
 };
 

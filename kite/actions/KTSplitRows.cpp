@@ -1,36 +1,32 @@
 #include "kite/actions/KTSplitRows.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
 
 namespace kite {
 
 KTSplitRows* KTSplitRows::create(float duration, unsigned int rows) {
-    KTSplitRows* action = new KTSplitRows();
-    if (action->initWithDuration(duration, rows)) {
-        action->autorelease();
-        return action;
-    }
-    action->release();
-    return nullptr;
+    return ktCreateWith<KTSplitRows>(
+        [&](KTSplitRows* action) { return action->initWithDuration(duration, rows); });
 }
 
 bool KTSplitRows::initWithDuration(float duration, unsigned int rows) {
-    m_nRows = rows;
+    m_rows = rows;
     return KTTiledGrid3DAction::initWithDuration(duration, KTSize(1, static_cast<float>(rows)));
 }
 
 KTObject* KTSplitRows::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTSplitRows* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTSplitRows*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTSplitRows*>(zone->m_copyObject);
     } else {
         copy = new KTSplitRows();
         zone = newZone = new KTZone(copy);
     }
     KTGridAction::copyWithZone(zone);
-    copy->initWithDuration(m_duration, m_nRows);
+    copy->initWithDuration(m_duration, m_rows);
     KT_SAFE_DELETE(newZone);
     return copy;
 }

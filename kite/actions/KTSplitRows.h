@@ -16,7 +16,7 @@ public:
     void update(float time) override;
 
 protected:
-    unsigned int m_nRows = 0;
+    unsigned int m_rows = 0;
     KTSize m_winSize;
 };
 

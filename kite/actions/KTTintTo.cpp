@@ -1,5 +1,6 @@
 #include "kite/actions/KTTintTo.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 #include "kite/nodes/KTRGBAProtocol.h"
@@ -8,10 +9,8 @@ namespace kite {
 
 KTTintTo* KTTintTo::create(float duration, unsigned char red, unsigned char green,
                            unsigned char blue) {
-    KTTintTo* action = new KTTintTo();
-    action->initWithDuration(duration, red, green, blue);
-    action->autorelease();
-    return action;
+    return ktCreateWith<KTTintTo>(
+        [&](KTTintTo* action) { return action->initWithDuration(duration, red, green, blue); });
 }
 
 bool KTTintTo::initWithDuration(float duration, unsigned char red, unsigned char green,
@@ -24,8 +23,8 @@ bool KTTintTo::initWithDuration(float duration, unsigned char red, unsigned char
 KTObject* KTTintTo::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTTintTo* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTTintTo*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTTintTo*>(zone->m_copyObject);
     } else {
         copy = new KTTintTo();
         zone = newZone = new KTZone(copy);

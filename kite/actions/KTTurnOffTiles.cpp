@@ -2,13 +2,14 @@
 
 #include <cstdlib>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
 
 KTTurnOffTiles::~KTTurnOffTiles() {
-    delete[] m_pTilesOrder;
+    delete[] m_tilesOrder;
 }
 
 KTTurnOffTiles* KTTurnOffTiles::create(float duration, const KTSize& gridSize) {
@@ -16,54 +17,49 @@ KTTurnOffTiles* KTTurnOffTiles::create(float duration, const KTSize& gridSize) {
 }
 
 KTTurnOffTiles* KTTurnOffTiles::create(float duration, const KTSize& gridSize, unsigned int seed) {
-    KTTurnOffTiles* action = new KTTurnOffTiles();
-    if (action->initWithDuration(duration, gridSize, seed)) {
-        action->autorelease();
-        return action;
-    }
-    action->release();
-    return nullptr;
+    return ktCreateWith<KTTurnOffTiles>(
+        [&](KTTurnOffTiles* action) { return action->initWithDuration(duration, gridSize, seed); });
 }
 
 bool KTTurnOffTiles::initWithDuration(float duration, const KTSize& gridSize, unsigned int seed) {
     if (!KTGridAction::initWithDuration(duration, gridSize))
         return false;
-    m_nSeed = seed;
-    delete[] m_pTilesOrder;
-    m_pTilesOrder = nullptr;
+    m_seed = seed;
+    delete[] m_tilesOrder;
+    m_tilesOrder = nullptr;
     return true;
 }
 
 KTObject* KTTurnOffTiles::copyWithZone(KTZone* zone) {
     KTZone* newZone = nullptr;
     KTTurnOffTiles* copy = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTTurnOffTiles*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTTurnOffTiles*>(zone->m_copyObject);
     } else {
         copy = new KTTurnOffTiles();
         zone = newZone = new KTZone(copy);
     }
     KTGridAction::copyWithZone(zone);
-    copy->initWithDuration(m_duration, m_gridSize, m_nSeed);
+    copy->initWithDuration(m_duration, m_gridSize, m_seed);
     KT_SAFE_DELETE(newZone);
     return copy;
 }
 
 void KTTurnOffTiles::startWithTarget(KTNode* target) {
     KTTiledGrid3DAction::startWithTarget(target);
-    if (m_nSeed != 0xffffffffu)
-        std::srand(m_nSeed);
-    m_nTilesCount = static_cast<unsigned int>(m_gridSize.width * m_gridSize.height);
-    delete[] m_pTilesOrder;
-    m_pTilesOrder = new unsigned int[m_nTilesCount];
-    for (unsigned int i = 0; i < m_nTilesCount; ++i)
-        m_pTilesOrder[i] = i;
-    for (int i = static_cast<int>(m_nTilesCount) - 1; i >= 0; --i) {
+    if (m_seed != 0xffffffffu)
+        std::srand(m_seed);
+    m_tilesCount = static_cast<unsigned int>(m_gridSize.width * m_gridSize.height);
+    delete[] m_tilesOrder;
+    m_tilesOrder = new unsigned int[m_tilesCount];
+    for (unsigned int i = 0; i < m_tilesCount; ++i)
+        m_tilesOrder[i] = i;
+    for (int i = static_cast<int>(m_tilesCount) - 1; i >= 0; --i) {
         const unsigned int j =
             static_cast<unsigned int>(std::rand()) % static_cast<unsigned int>(i + 1);
-        const unsigned int v = m_pTilesOrder[i];
-        m_pTilesOrder[i] = m_pTilesOrder[j];
-        m_pTilesOrder[j] = v;
+        const unsigned int v = m_tilesOrder[i];
+        m_tilesOrder[i] = m_tilesOrder[j];
+        m_tilesOrder[j] = v;
     }
 }
 
@@ -76,12 +72,12 @@ void KTTurnOffTiles::turnOffTile(const KTPoint& pos) {
 }
 
 void KTTurnOffTiles::update(float time) {
-    const unsigned int l = static_cast<unsigned int>(static_cast<float>(m_nTilesCount) * time);
+    const unsigned int l = static_cast<unsigned int>(static_cast<float>(m_tilesCount) * time);
     const unsigned int rows = static_cast<unsigned int>(m_gridSize.height);
-    if (rows == 0 || !m_pTilesOrder)
+    if (rows == 0 || !m_tilesOrder)
         return;
-    for (unsigned int i = 0; i < m_nTilesCount; ++i) {
-        const unsigned int t = m_pTilesOrder[i];
+    for (unsigned int i = 0; i < m_tilesCount; ++i) {
+        const unsigned int t = m_tilesOrder[i];
         const KTPoint tilePos(static_cast<float>(t / rows), static_cast<float>(t % rows));
         if (i < l)
             turnOffTile(tilePos);

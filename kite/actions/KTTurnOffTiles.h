@@ -20,13 +20,13 @@ public:
 
     void turnOnTile(const KTPoint& pos);
     void turnOffTile(const KTPoint& pos);
-    unsigned int getTilesCount() const { return m_nTilesCount; }
-    const unsigned int* getTilesOrder() const { return m_pTilesOrder; }
+    unsigned int getTilesCount() const { return m_tilesCount; }
+    const unsigned int* getTilesOrder() const { return m_tilesOrder; }
 
 protected:
-    unsigned int m_nSeed = 0;
-    unsigned int m_nTilesCount = 0;
-    unsigned int* m_pTilesOrder = nullptr;
+    unsigned int m_seed = 0;
+    unsigned int m_tilesCount = 0;
+    unsigned int* m_tilesOrder = nullptr;
 };
 
 } // namespace kite

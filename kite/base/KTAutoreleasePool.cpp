@@ -4,79 +4,79 @@
 
 namespace kite {
 
-static KTPoolManager* s_pPoolManager = nullptr;
+static KTPoolManager* s_poolManager = nullptr;
 
 KTAutoreleasePool::KTAutoreleasePool() {
-    m_pManagedObjectArray = new KTArray();
-    m_pManagedObjectArray->initWithCapacity(1);
+    m_managedObjectArray = new KTArray();
+    m_managedObjectArray->initWithCapacity(1);
 }
 
 KTAutoreleasePool::~KTAutoreleasePool() {
-    m_pManagedObjectArray->release();
+    m_managedObjectArray->release();
 }
 
 void KTAutoreleasePool::addObject(KTObject* pObject) {
-    m_pManagedObjectArray->addObject(pObject);
-    ++pObject->m_uAutoReleaseCount;
+    m_managedObjectArray->addObject(pObject);
+    ++pObject->m_autoReleaseCount;
     pObject->release(); // the caller's reference is now the pool's
 }
 
 unsigned int KTAutoreleasePool::removeObject(KTObject* pObject) {
     unsigned int removed = 0;
-    for (unsigned int i = 0; i < pObject->m_uAutoReleaseCount; ++i) {
-        unsigned int index = m_pManagedObjectArray->indexOfObject(pObject);
+    for (unsigned int i = 0; i < pObject->m_autoReleaseCount; ++i) {
+        unsigned int index = m_managedObjectArray->indexOfObject(pObject);
         if (index == UINT_MAX) {
             break;
         }
-        m_pManagedObjectArray->removeObjectAtIndex(index, false);
+        m_managedObjectArray->removeObjectAtIndex(index, false);
         ++removed;
     }
     return removed;
 }
 
 void KTAutoreleasePool::clear() {
-    if (m_pManagedObjectArray->count() > 0) {
+    if (m_managedObjectArray->count() > 0) {
         KTObject* pObj = nullptr;
-        KTARRAY_FOREACH_REVERSE(m_pManagedObjectArray, pObj) {
-            --pObj->m_uAutoReleaseCount;
+        KTARRAY_FOREACH_REVERSE(m_managedObjectArray, pObj) {
+            --pObj->m_autoReleaseCount;
         }
-        m_pManagedObjectArray->removeAllObjects();
+        m_managedObjectArray->removeAllObjects();
     }
 }
 
 unsigned int KTAutoreleasePool::count() const {
-    return m_pManagedObjectArray->count();
+    return m_managedObjectArray->count();
 }
 
 KTPoolManager* KTPoolManager::sharedPoolManager() {
-    if (!s_pPoolManager) {
-        s_pPoolManager = new KTPoolManager();
+    if (!s_poolManager) {
+        s_poolManager = new KTPoolManager();
     }
-    return s_pPoolManager;
+    return s_poolManager;
 }
 
 void KTPoolManager::purgePoolManager() {
-    KT_SAFE_DELETE(s_pPoolManager);
+    KT_SAFE_DELETE(s_poolManager);
 }
 
-KTPoolManager::KTPoolManager() : m_pCurReleasePool(nullptr) {
-    m_pReleasePoolStack = new KTArray();
-    m_pReleasePoolStack->initWithCapacity(1);
+KTPoolManager::KTPoolManager() : m_curReleasePool(nullptr) {
+    m_releasePoolStack = new KTArray();
+    m_releasePoolStack->initWithCapacity(1);
 }
 
 KTPoolManager::~KTPoolManager() {
     finalize();
-    m_pCurReleasePool = nullptr;
-    if (m_pReleasePoolStack->count() > 0) {
-        m_pReleasePoolStack->removeObjectAtIndex(0);
+    m_curReleasePool = nullptr;
+    if (m_releasePoolStack->count() > 0) {
+        m_releasePoolStack->removeObjectAtIndex(0);
     }
-    m_pReleasePoolStack->release();
+    m_releasePoolStack->release();
 }
 
 void KTPoolManager::finalize() {
-    if (m_pReleasePoolStack->count() > 0) {
+    if (m_releasePoolStack->count() > 0) {
         KTObject* pObj = nullptr;
-        KTARRAY_FOREACH(m_pReleasePoolStack, pObj) {
+        KTARRAY_FOREACH(m_releasePoolStack, pObj) {
             static_cast<KTAutoreleasePool*>(pObj)->clear();
         }
     }
@@ -84,31 +84,31 @@ void KTPoolManager::finalize() {
 
 void KTPoolManager::push() {
     KTAutoreleasePool* pPool = new KTAutoreleasePool();
-    m_pCurReleasePool = pPool;
-    m_pReleasePoolStack->addObject(pPool);
+    m_curReleasePool = pPool;
+    m_releasePoolStack->addObject(pPool);
     pPool->release();
 }
 
 void KTPoolManager::pop() {
-    if (!m_pCurReleasePool) {
+    if (!m_curReleasePool) {
         return;
     }
-    unsigned int nCount = m_pReleasePoolStack->count();
-    m_pCurReleasePool->clear();
+    unsigned int nCount = m_releasePoolStack->count();
+    m_curReleasePool->clear();
     if (nCount > 1) {
-        m_pReleasePoolStack->removeObjectAtIndex(nCount - 1);
-        m_pCurReleasePool =
-            static_cast<KTAutoreleasePool*>(m_pReleasePoolStack->objectAtIndex(nCount - 2));
+        m_releasePoolStack->removeObjectAtIndex(nCount - 1);
+        m_curReleasePool =
+            static_cast<KTAutoreleasePool*>(m_releasePoolStack->objectAtIndex(nCount - 2));
     }
 }
 
 void KTPoolManager::removeObject(KTObject* pObject) {
     // Normally the entries sit in the current pool. When a pool was pushed after the object was
     // autoreleased they sit lower down; look there too so no pool keeps a destroyed object.
-    unsigned int nCount = m_pReleasePoolStack->count();
-    for (unsigned int i = nCount; i > 0 && pObject->m_uAutoReleaseCount > 0; --i) {
-        auto* pPool = static_cast<KTAutoreleasePool*>(m_pReleasePoolStack->objectAtIndex(i - 1));
-        pObject->m_uAutoReleaseCount -= pPool->removeObject(pObject);
+    unsigned int nCount = m_releasePoolStack->count();
+    for (unsigned int i = nCount; i > 0 && pObject->m_autoReleaseCount > 0; --i) {
+        auto* pPool = static_cast<KTAutoreleasePool*>(m_releasePoolStack->objectAtIndex(i - 1));
+        pObject->m_autoReleaseCount -= pPool->removeObject(pObject);
     }
 }
 
@@ -117,14 +117,14 @@ void KTPoolManager::addObject(KTObject* pObject) {
 }
 
 KTAutoreleasePool* KTPoolManager::getCurReleasePool() {
-    if (!m_pCurReleasePool) {
+    if (!m_curReleasePool) {
         push();
     }
-    return m_pCurReleasePool;
+    return m_curReleasePool;
 }
 
 unsigned int KTPoolManager::poolCount() const {
-    return m_pReleasePoolStack->count();
+    return m_releasePoolStack->count();
 }
 
 } // namespace kite

@@ -8,7 +8,7 @@ class KTArray;
 
 // Holds one entry, and one reference, per autorelease call until the next clear.
 class KTAutoreleasePool : public KTObject {
-    KTArray* m_pManagedObjectArray;
+    KTArray* m_managedObjectArray;
 
 public:
     KTAutoreleasePool();
@@ -27,8 +27,8 @@ public:
 // The process-wide stack of autorelease pools. The director pushes the bottom pool at start
 // and pops (drains) it after every frame.
 class KTPoolManager {
-    KTArray* m_pReleasePoolStack;
-    KTAutoreleasePool* m_pCurReleasePool;
+    KTArray* m_releasePoolStack;
+    KTAutoreleasePool* m_curReleasePool;
 
     KTAutoreleasePool* getCurReleasePool();
 
@@ -49,7 +49,7 @@ public:
     void addObject(KTObject* pObject);
 
     // The current pool without creating one (null before the first push).
-    KTAutoreleasePool* currentPool() const { return m_pCurReleasePool; }
+    KTAutoreleasePool* currentPool() const { return m_curReleasePool; }
     // Number of pools on the stack.
     unsigned int poolCount() const;
 

@@ -39,57 +39,57 @@ void KTConfiguration::purgeConfiguration() {
 KTConfiguration::KTConfiguration() = default;
 
 KTConfiguration::~KTConfiguration() {
-    KT_SAFE_RELEASE(m_pValueDict);
+    KT_SAFE_RELEASE(m_valueDict);
 }
 
 bool KTConfiguration::init() {
-    m_pValueDict = new KTDictionary();
-    m_pValueDict->setObject(KTString::create(kiteVersion()), "kite.version");
-    m_pValueDict->setObject(KTBool::create(false), "kite.compiled_with_profiler");
-    m_pValueDict->setObject(KTBool::create(true), "kite.compiled_with_gl_state_cache");
+    m_valueDict = new KTDictionary();
+    m_valueDict->setObject(KTString::create(kiteVersion()), "kite.version");
+    m_valueDict->setObject(KTBool::create(false), "kite.compiled_with_profiler");
+    m_valueDict->setObject(KTBool::create(true), "kite.compiled_with_gl_state_cache");
     return true;
 }
 
 void KTConfiguration::gatherGPUInfo() {
-    m_pValueDict->setObject(KTString::create(glString(GL_VENDOR)), "gl.vendor");
-    m_pValueDict->setObject(KTString::create(glString(GL_RENDERER)), "gl.renderer");
-    m_pValueDict->setObject(KTString::create(glString(GL_VERSION)), "gl.version");
+    m_valueDict->setObject(KTString::create(glString(GL_VENDOR)), "gl.vendor");
+    m_valueDict->setObject(KTString::create(glString(GL_RENDERER)), "gl.renderer");
+    m_valueDict->setObject(KTString::create(glString(GL_VERSION)), "gl.version");
 
-    m_pGlExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    m_glExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
 
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_nMaxTextureSize);
-    m_pValueDict->setObject(KTInteger::create(m_nMaxTextureSize), "gl.max_texture_size");
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
+    m_valueDict->setObject(KTInteger::create(m_maxTextureSize), "gl.max_texture_size");
 
-    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &m_nMaxTextureUnits);
-    m_pValueDict->setObject(KTInteger::create(m_nMaxTextureUnits), "gl.max_texture_units");
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &m_maxTextureUnits);
+    m_valueDict->setObject(KTInteger::create(m_maxTextureUnits), "gl.max_texture_units");
 
     // The sample limit is an extension constant: asking a driver without the
     // extension leaves GL_INVALID_ENUM queued, which the next caller checking
     // glGetError (texture loading) would take for its own failure.
-    m_nMaxSamplesAllowed = 0;
+    m_maxSamplesAllowed = 0;
     if (checkForGLExtension("GL_APPLE_framebuffer_multisample") ||
         checkForGLExtension("GL_EXT_multisampled_render_to_texture") ||
         checkForGLExtension("GL_ANGLE_framebuffer_multisample")) {
-        glGetIntegerv(GL_MAX_SAMPLES_APPLE, &m_nMaxSamplesAllowed);
+        glGetIntegerv(GL_MAX_SAMPLES_APPLE, &m_maxSamplesAllowed);
     }
-    m_pValueDict->setObject(KTInteger::create(m_nMaxSamplesAllowed), "gl.max_samples_allowed");
+    m_valueDict->setObject(KTInteger::create(m_maxSamplesAllowed), "gl.max_samples_allowed");
 
-    m_bSupportsPVRTC = checkForGLExtension("GL_IMG_texture_compression_pvrtc");
-    m_pValueDict->setObject(KTBool::create(m_bSupportsPVRTC), "gl.supports_PVRTC");
+    m_supportsPVRTC = checkForGLExtension("GL_IMG_texture_compression_pvrtc");
+    m_valueDict->setObject(KTBool::create(m_supportsPVRTC), "gl.supports_PVRTC");
 
-    m_bSupportsNPOT = true;
-    m_pValueDict->setObject(KTBool::create(m_bSupportsNPOT), "gl.supports_NPOT");
+    m_supportsNPOT = true;
+    m_valueDict->setObject(KTBool::create(m_supportsNPOT), "gl.supports_NPOT");
 
-    m_bSupportsBGRA8888 = checkForGLExtension("GL_IMG_texture_format_BGRA888");
-    m_pValueDict->setObject(KTBool::create(m_bSupportsBGRA8888), "gl.supports_BGRA8888");
+    m_supportsBGRA8888 = checkForGLExtension("GL_IMG_texture_format_BGRA888");
+    m_valueDict->setObject(KTBool::create(m_supportsBGRA8888), "gl.supports_BGRA8888");
 
-    m_bSupportsDiscardFramebuffer = checkForGLExtension("GL_EXT_discard_framebuffer");
-    m_pValueDict->setObject(KTBool::create(m_bSupportsDiscardFramebuffer),
-                            "gl.supports_discard_framebuffer");
+    m_supportsDiscardFramebuffer = checkForGLExtension("GL_EXT_discard_framebuffer");
+    m_valueDict->setObject(KTBool::create(m_supportsDiscardFramebuffer),
+                           "gl.supports_discard_framebuffer");
 
-    m_bSupportsShareableVAO = checkForGLExtension("vertex_array_object");
-    m_pValueDict->setObject(KTBool::create(m_bSupportsShareableVAO),
-                            "gl.supports_vertex_array_object");
+    m_supportsShareableVAO = checkForGLExtension("vertex_array_object");
+    m_valueDict->setObject(KTBool::create(m_supportsShareableVAO),
+                           "gl.supports_vertex_array_object");
 
     // Leave no error of the probe behind for the next caller to find.
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
@@ -97,22 +97,22 @@ void KTConfiguration::gatherGPUInfo() {
 }
 
 bool KTConfiguration::checkForGLExtension(const char* name) const {
-    return m_pGlExtensions && name && std::strstr(m_pGlExtensions, name) != nullptr;
+    return m_glExtensions && name && std::strstr(m_glExtensions, name) != nullptr;
 }
 
 KTObject* KTConfiguration::getObject(const char* key) const {
-    if (!key || !m_pValueDict)
+    if (!key || !m_valueDict)
         return nullptr;
-    return m_pValueDict->objectForKey(key);
+    return m_valueDict->objectForKey(key);
 }
 
 void KTConfiguration::setObject(const char* key, KTObject* value) {
-    if (!key || !m_pValueDict)
+    if (!key || !m_valueDict)
         return;
     if (value)
-        m_pValueDict->setObject(value, key);
+        m_valueDict->setObject(value, key);
     else
-        m_pValueDict->removeObjectForKey(key);
+        m_valueDict->removeObjectForKey(key);
 }
 
 const char* KTConfiguration::getCString(const char* key, const char* defaultValue) const {

@@ -24,14 +24,14 @@ public:
     // Plain substring search in the extension list; false before the probe.
     bool checkForGLExtension(const char* name) const;
 
-    int getMaxTextureSize() const { return m_nMaxTextureSize; }
-    int getMaxTextureUnits() const { return m_nMaxTextureUnits; }
-    int getMaxSamplesAllowed() const { return m_nMaxSamplesAllowed; }
-    bool supportsNPOT() const { return m_bSupportsNPOT; }
-    bool supportsPVRTC() const { return m_bSupportsPVRTC; }
-    bool supportsBGRA8888() const { return m_bSupportsBGRA8888; }
-    bool supportsDiscardFramebuffer() const { return m_bSupportsDiscardFramebuffer; }
-    bool supportsShareableVAO() const { return m_bSupportsShareableVAO; }
+    int getMaxTextureSize() const { return m_maxTextureSize; }
+    int getMaxTextureUnits() const { return m_maxTextureUnits; }
+    int getMaxSamplesAllowed() const { return m_maxSamplesAllowed; }
+    bool supportsNPOT() const { return m_supportsNPOT; }
+    bool supportsPVRTC() const { return m_supportsPVRTC; }
+    bool supportsBGRA8888() const { return m_supportsBGRA8888; }
+    bool supportsDiscardFramebuffer() const { return m_supportsDiscardFramebuffer; }
+    bool supportsShareableVAO() const { return m_supportsShareableVAO; }
 
     // Typed look-ups with a default for absent keys and values of another type.
     const char* getCString(const char* key, const char* defaultValue = nullptr) const;
@@ -44,16 +44,16 @@ public:
     void setObject(const char* key, KTObject* value);
 
 private:
-    int m_nMaxTextureSize = 0;
-    bool m_bSupportsPVRTC = false;
-    bool m_bSupportsNPOT = false;
-    bool m_bSupportsBGRA8888 = false;
-    bool m_bSupportsDiscardFramebuffer = false;
-    bool m_bSupportsShareableVAO = false;
-    int m_nMaxSamplesAllowed = 0;
-    int m_nMaxTextureUnits = 0;
-    const char* m_pGlExtensions = nullptr;
-    KTDictionary* m_pValueDict = nullptr;
+    int m_maxTextureSize = 0;
+    bool m_supportsPVRTC = false;
+    bool m_supportsNPOT = false;
+    bool m_supportsBGRA8888 = false;
+    bool m_supportsDiscardFramebuffer = false;
+    bool m_supportsShareableVAO = false;
+    int m_maxSamplesAllowed = 0;
+    int m_maxTextureUnits = 0;
+    const char* m_glExtensions = nullptr;
+    KTDictionary* m_valueDict = nullptr;
 };
 
 } // namespace kite

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 namespace kite {
 
 // Two-phase creation: constructs a T, runs the initialiser on it and autoreleases it; deletes the
@@ -16,10 +18,10 @@ T* ktCreateWith(Init&& init) {
     return nullptr;
 }
 
-// The same with the virtual init().
-template <class T>
-T* ktCreate() {
-    return ktCreateWith<T>([](T* object) { return object->init(); });
+// The same with init(args...): ktCreate<KTLayer>(), ktCreate<KTBone>(name).
+template <class T, class... Args>
+T* ktCreate(Args&&... args) {
+    return ktCreateWith<T>([&](T* object) { return object->init(std::forward<Args>(args)...); });
 }
 
 } // namespace kite

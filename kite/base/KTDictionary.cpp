@@ -9,7 +9,7 @@
 
 namespace kite {
 
-KTDictionary::KTDictionary() : m_pElements(nullptr), m_eDictType(kKTDictUnknown) {}
+KTDictionary::KTDictionary() : m_elements(nullptr), m_dictType(kKTDictUnknown) {}
 
 KTDictionary::~KTDictionary() {
     removeAllObjects();
@@ -31,15 +31,15 @@ KTDictionary* KTDictionary::createWithDictionary(KTDictionary* srcDict) {
 }
 
 unsigned int KTDictionary::count() {
-    return HASH_COUNT(m_pElements);
+    return HASH_COUNT(m_elements);
 }
 
 KTArray* KTDictionary::allKeys() {
     KTArray* pArray = KTArray::createWithCapacity(count());
     KTDictElement* pElement = nullptr;
     KTDictElement* pTmp = nullptr;
-    HASH_ITER(hh, m_pElements, pElement, pTmp) {
-        if (m_eDictType == kKTDictInt) {
+    HASH_ITER(hh, m_elements, pElement, pTmp) {
+        if (m_dictType == kKTDictInt) {
             pArray->addObject(KTInteger::create(pElement->_intKey));
         } else {
             pArray->addObject(KTString::create(pElement->_strKey));
@@ -49,20 +49,20 @@ KTArray* KTDictionary::allKeys() {
 }
 
 KTObject* KTDictionary::objectForKey(const std::string& key) {
-    if (m_eDictType != kKTDictStr || !m_pElements) {
+    if (m_dictType != kKTDictStr || !m_elements) {
         return nullptr;
     }
     KTDictElement* pElement = nullptr;
-    HASH_FIND_STR(m_pElements, key.c_str(), pElement);
+    HASH_FIND_STR(m_elements, key.c_str(), pElement);
     return pElement ? pElement->_object : nullptr;
 }
 
 KTObject* KTDictionary::objectForKey(int key) {
-    if (m_eDictType != kKTDictInt || !m_pElements) {
+    if (m_dictType != kKTDictInt || !m_elements) {
         return nullptr;
     }
     KTDictElement* pElement = nullptr;
-    HASH_FIND_INT(m_pElements, &key, pElement);
+    HASH_FIND_INT(m_elements, &key, pElement);
     return pElement ? pElement->_object : nullptr;
 }
 
@@ -95,10 +95,10 @@ void KTDictionary::setObject(KTObject* pObject, const std::string& key) {
         KTLog("KTDictionary: ignoring a null value for key \"%s\"", key.c_str());
         return;
     }
-    if (m_eDictType == kKTDictUnknown) {
-        m_eDictType = kKTDictStr;
+    if (m_dictType == kKTDictUnknown) {
+        m_dictType = kKTDictStr;
     }
-    if (m_eDictType != kKTDictStr) {
+    if (m_dictType != kKTDictStr) {
         KTLog("KTDictionary: ignoring string key \"%s\" in an integer-keyed dictionary",
               key.c_str());
         return;
@@ -109,7 +109,7 @@ void KTDictionary::setObject(KTObject* pObject, const std::string& key) {
     const size_t length = strlen(key.c_str());
     const char* stored = key.c_str() + (length > kept ? length - kept : 0);
     KTDictElement* pElement = nullptr;
-    HASH_FIND_STR(m_pElements, stored, pElement);
+    HASH_FIND_STR(m_elements, stored, pElement);
     putObject(pElement, pObject, key);
 }
 
@@ -118,45 +118,45 @@ void KTDictionary::setObject(KTObject* pObject, int key) {
         KTLog("KTDictionary: ignoring a null value for key %d", key);
         return;
     }
-    if (m_eDictType == kKTDictUnknown) {
-        m_eDictType = kKTDictInt;
+    if (m_dictType == kKTDictUnknown) {
+        m_dictType = kKTDictInt;
     }
-    if (m_eDictType != kKTDictInt) {
+    if (m_dictType != kKTDictInt) {
         KTLog("KTDictionary: ignoring integer key %d in a string-keyed dictionary", key);
         return;
     }
     KTDictElement* pElement = nullptr;
-    HASH_FIND_INT(m_pElements, &key, pElement);
+    HASH_FIND_INT(m_elements, &key, pElement);
     putObject(pElement, pObject, key);
 }
 
 void KTDictionary::setObjectUnSafe(KTObject* pObject, const std::string& key) {
     pObject->retain();
     auto* pElement = new KTDictElement(key.c_str(), pObject);
-    HASH_ADD_STR(m_pElements, _strKey, pElement);
+    HASH_ADD_STR(m_elements, _strKey, pElement);
 }
 
 void KTDictionary::setObjectUnSafe(KTObject* pObject, int key) {
     pObject->retain();
     auto* pElement = new KTDictElement(key, pObject);
-    HASH_ADD_INT(m_pElements, _intKey, pElement);
+    HASH_ADD_INT(m_elements, _intKey, pElement);
 }
 
 void KTDictionary::removeObjectForKey(const std::string& key) {
-    if (m_eDictType != kKTDictStr || !m_pElements) {
+    if (m_dictType != kKTDictStr || !m_elements) {
         return;
     }
     KTDictElement* pElement = nullptr;
-    HASH_FIND_STR(m_pElements, key.c_str(), pElement);
+    HASH_FIND_STR(m_elements, key.c_str(), pElement);
     removeObjectForElement(pElement);
 }
 
 void KTDictionary::removeObjectForKey(int key) {
-    if (m_eDictType != kKTDictInt || !m_pElements) {
+    if (m_dictType != kKTDictInt || !m_elements) {
         return;
     }
     KTDictElement* pElement = nullptr;
-    HASH_FIND_INT(m_pElements, &key, pElement);
+    HASH_FIND_INT(m_elements, &key, pElement);
     removeObjectForElement(pElement);
 }
 
@@ -164,14 +164,14 @@ void KTDictionary::removeObjectsForKeys(KTArray* pKeyArray) {
     KTObject* pObj = nullptr;
     KTARRAY_FOREACH(pKeyArray, pObj) {
         if (auto* pStr = dynamic_cast<KTString*>(pObj)) {
-            removeObjectForKey(pStr->m_sString);
+            removeObjectForKey(pStr->m_string);
         }
     }
 }
 
 void KTDictionary::removeObjectForElement(KTDictElement* pElement) {
     if (pElement) {
-        HASH_DEL(m_pElements, pElement);
+        HASH_DEL(m_elements, pElement);
         pElement->_object->release();
         delete pElement;
     }
@@ -180,8 +180,8 @@ void KTDictionary::removeObjectForElement(KTDictElement* pElement) {
 void KTDictionary::removeAllObjects() {
     KTDictElement* pElement = nullptr;
     KTDictElement* pTmp = nullptr;
-    HASH_ITER(hh, m_pElements, pElement, pTmp) {
-        HASH_DEL(m_pElements, pElement);
+    HASH_ITER(hh, m_elements, pElement, pTmp) {
+        HASH_DEL(m_elements, pElement);
         pElement->_object->release();
         delete pElement;
     }
@@ -189,13 +189,13 @@ void KTDictionary::removeAllObjects() {
 
 KTObject* KTDictionary::copyWithZone(KTZone* pZone) {
     KTDictionary* pNew = new KTDictionary();
-    pNew->m_eDictType = m_eDictType;
+    pNew->m_dictType = m_dictType;
     KTDictElement* pElement = nullptr;
     KTDictElement* pTmp = nullptr;
-    HASH_ITER(hh, m_pElements, pElement, pTmp) {
+    HASH_ITER(hh, m_elements, pElement, pTmp) {
         KTObject* pCopy = pElement->_object->copy();
         KTAssert(pCopy != nullptr, "dictionary value does not support copying");
-        if (m_eDictType == kKTDictInt) {
+        if (m_dictType == kKTDictInt) {
             pNew->setObjectUnSafe(pCopy, pElement->_intKey);
         } else {
             pNew->setObjectUnSafe(pCopy, pElement->_strKey);

@@ -20,8 +20,8 @@ class KTDictionary : public KTObject {
 public:
     enum KTDictType { kKTDictUnknown = 0, kKTDictStr, kKTDictInt };
 
-    KTDictElement* m_pElements; // uthash head, null when empty
-    KTDictType m_eDictType;     // fixed by the first setObject, kept for life
+    KTDictElement* m_elements; // uthash head, null when empty
+    KTDictType m_dictType;     // fixed by the first setObject, kept for life
 
     KTDictionary();
     ~KTDictionary() override;

@@ -6,12 +6,12 @@ namespace kite {
 
 // Boxed double value; set at construction, never changed.
 class KTDouble : public KTObject {
-    double m_nValue;
+    double m_value;
 
 public:
-    explicit KTDouble(double v) : m_nValue(v) {}
+    explicit KTDouble(double v) : m_value(v) {}
     static KTDouble* create(double v);
-    double getValue() const { return m_nValue; }
+    double getValue() const { return m_value; }
 
     void acceptVisitor(KTDataVisitor& visitor) override;
 };

@@ -6,12 +6,12 @@ namespace kite {
 
 // Boxed float value; set at construction, never changed.
 class KTFloat : public KTObject {
-    float m_nValue;
+    float m_value;
 
 public:
-    explicit KTFloat(float v) : m_nValue(v) {}
+    explicit KTFloat(float v) : m_value(v) {}
     static KTFloat* create(float v);
-    float getValue() const { return m_nValue; }
+    float getValue() const { return m_value; }
 
     void acceptVisitor(KTDataVisitor& visitor) override;
 };

@@ -6,12 +6,12 @@ namespace kite {
 
 // Boxed integer value; set at construction, never changed.
 class KTInteger : public KTObject {
-    int m_nValue;
+    int m_value;
 
 public:
-    explicit KTInteger(int v) : m_nValue(v) {}
+    explicit KTInteger(int v) : m_value(v) {}
     static KTInteger* create(int v);
-    int getValue() const { return m_nValue; }
+    int getValue() const { return m_value; }
 
     void acceptVisitor(KTDataVisitor& visitor) override;
 };

@@ -91,7 +91,7 @@
 // (and only that one). Needs "kite/base/KTDictionary.h".
 #define KTDICT_FOREACH(dict, element)                                                              \
     for (::kite::KTDictElement* ktNext_##element =                                                 \
-             ((element) = (dict) ? (dict)->m_pElements : nullptr)                                  \
+             ((element) = (dict) ? (dict)->m_elements : nullptr)                                   \
                  ? static_cast<::kite::KTDictElement*>((element)->hh.next)                         \
                  : nullptr;                                                                        \
          (element) != nullptr; (element) = ktNext_##element,                                       \

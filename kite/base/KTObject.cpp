@@ -10,18 +10,18 @@ KTObject* KTCopying::copyWithZone(KTZone* pZone) {
     return nullptr;
 }
 
-KTObject::KTObject() : m_nLuaID(0), m_uReference(1), m_uAutoReleaseCount(0) {
-    static unsigned int s_uObjectCount = 0;
-    m_uID = ++s_uObjectCount;
+KTObject::KTObject() : m_luaId(0), m_reference(1), m_autoReleaseCount(0) {
+    static unsigned int s_objectCount = 0;
+    m_objectId = ++s_objectCount;
 }
 
 KTObject::~KTObject() {
     // A pool must never release an object that is already gone.
-    if (m_uAutoReleaseCount > 0) {
+    if (m_autoReleaseCount > 0) {
         KTPoolManager::sharedPoolManager()->removeObject(this);
     }
     KTScriptEngineProtocol* pEngine = KTScriptEngineManager::sharedManager()->getScriptEngine();
-    if (pEngine && (m_nLuaID != 0 || pEngine->getScriptType() == kScriptTypeJavascript)) {
+    if (pEngine && (m_luaId != 0 || pEngine->getScriptType() == kScriptTypeJavascript)) {
         pEngine->removeScriptObjectByKTObject(this);
     }
 }
@@ -31,14 +31,14 @@ KTObject* KTObject::copy() {
 }
 
 void KTObject::release() {
-    --m_uReference;
-    if (m_uReference == 0) {
+    --m_reference;
+    if (m_reference == 0) {
         delete this;
     }
 }
 
 void KTObject::retain() {
-    ++m_uReference;
+    ++m_reference;
 }
 
 KTObject* KTObject::autorelease() {

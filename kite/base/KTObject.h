@@ -14,12 +14,12 @@ class KTPoolManager;
 // pool.
 class KTObject : public KTCopying {
 public:
-    unsigned int m_uID; // process-wide, starts at 1, never reused
-    int m_nLuaID;       // script handle; stays 0 (no script engine is installed)
+    unsigned int m_objectId; // process-wide, starts at 1, never reused
+    int m_luaId;             // script handle; stays 0 (no script engine is installed)
 
 protected:
-    unsigned int m_uReference;        // 1 at construction
-    unsigned int m_uAutoReleaseCount; // entries of this object held by autorelease pools
+    unsigned int m_reference;        // 1 at construction
+    unsigned int m_autoReleaseCount; // entries of this object held by autorelease pools
 
 public:
     KTObject();
@@ -33,9 +33,9 @@ public:
     void retain();
     KTObject* autorelease();
     KTObject* copy(); // copyWithZone(null): a new object owned by the caller, or null
-    bool isSingleReference() const { return m_uReference == 1; }
-    unsigned int retainCount() const { return m_uReference; }
-    unsigned int autoreleaseCount() const { return m_uAutoReleaseCount; }
+    bool isSingleReference() const { return m_reference == 1; }
+    unsigned int retainCount() const { return m_reference; }
+    unsigned int autoreleaseCount() const { return m_autoReleaseCount; }
 
     virtual bool isEqual(const KTObject* pObject);
     virtual void acceptVisitor(KTDataVisitor& visitor);

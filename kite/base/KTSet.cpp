@@ -4,13 +4,13 @@
 
 namespace kite {
 
-KTSet::KTSet() : KTObject(), m_pSet(new std::set<KTObject*>) {}
+KTSet::KTSet() : KTObject(), m_set(new std::set<KTObject*>) {}
 
 KTSet::KTSet(const KTSet& rSetObject)
-    : KTObject(), m_pSet(new std::set<KTObject*>(*rSetObject.m_pSet)) {
+    : KTObject(), m_set(new std::set<KTObject*>(*rSetObject.m_set)) {
     // A null member (stored without a reference) is skipped, not a stop: every other member
     // gets its reference, matching the release each gets later.
-    for (KTObject* pObj : *m_pSet) {
+    for (KTObject* pObj : *m_set) {
         if (pObj) {
             pObj->retain();
         }
@@ -19,7 +19,7 @@ KTSet::KTSet(const KTSet& rSetObject)
 
 KTSet::~KTSet() {
     removeAllObjects();
-    delete m_pSet;
+    delete m_set;
 }
 
 KTSet* KTSet::create() {
@@ -33,17 +33,17 @@ KTSet* KTSet::mutableCopy() {
 }
 
 int KTSet::count() {
-    return static_cast<int>(m_pSet->size());
+    return static_cast<int>(m_set->size());
 }
 
 void KTSet::addObject(KTObject* pObject) {
-    if (m_pSet->insert(pObject).second && pObject) {
+    if (m_set->insert(pObject).second && pObject) {
         pObject->retain();
     }
 }
 
 void KTSet::removeObject(KTObject* pObject) {
-    if (m_pSet->erase(pObject) > 0 && pObject) {
+    if (m_set->erase(pObject) > 0 && pObject) {
         pObject->release();
     }
 }
@@ -52,7 +52,7 @@ void KTSet::removeAllObjects() {
     // Members are released in address order; the set is emptied first so a member's destructor
     // never sees itself still listed.
     std::set<KTObject*> members;
-    members.swap(*m_pSet);
+    members.swap(*m_set);
     for (KTObject* pObj : members) {
         if (pObj) {
             pObj->release();
@@ -61,19 +61,19 @@ void KTSet::removeAllObjects() {
 }
 
 bool KTSet::containsObject(KTObject* pObject) {
-    return m_pSet->find(pObject) != m_pSet->end();
+    return m_set->find(pObject) != m_set->end();
 }
 
 KTSetIterator KTSet::begin() {
-    return m_pSet->begin();
+    return m_set->begin();
 }
 
 KTSetIterator KTSet::end() {
-    return m_pSet->end();
+    return m_set->end();
 }
 
 KTObject* KTSet::anyObject() {
-    return m_pSet->empty() ? nullptr : *m_pSet->begin();
+    return m_set->empty() ? nullptr : *m_set->begin();
 }
 
 void KTSet::acceptVisitor(KTDataVisitor& visitor) {

@@ -10,7 +10,7 @@ using KTSetIterator = std::set<KTObject*>::iterator;
 
 // Set of retained objects ordered by address (the GL view hands touches over in these).
 class KTSet : public KTObject {
-    std::set<KTObject*>* m_pSet;
+    std::set<KTObject*>* m_set;
 
 public:
     KTSet();

@@ -12,9 +12,9 @@ namespace {
 constexpr size_t kMaxStringLength = 100 * 1024;
 } // namespace
 
-KTString::KTString(const char* str) : m_sString(str ? str : "") {}
+KTString::KTString(const char* str) : m_string(str ? str : "") {}
 
-KTString::KTString(const std::string& str) : m_sString(str) {}
+KTString::KTString(const std::string& str) : m_string(str) {}
 
 KTString* KTString::create(const std::string& str) {
     KTString* pRet = new KTString(str);
@@ -62,7 +62,7 @@ bool KTString::initWithFormatAndValist(const char* format, va_list ap) {
         return false;
     }
     vsnprintf(pBuf, kMaxStringLength, format, ap);
-    m_sString = pBuf;
+    m_string = pBuf;
     free(pBuf);
     return true;
 }
@@ -72,35 +72,35 @@ int KTString::compare(const char* pStr) const {
 }
 
 int KTString::intValue() const {
-    return m_sString.empty() ? 0 : atoi(m_sString.c_str());
+    return m_string.empty() ? 0 : atoi(m_string.c_str());
 }
 
 unsigned int KTString::uintValue() const {
-    return m_sString.empty() ? 0 : static_cast<unsigned int>(atoi(m_sString.c_str()));
+    return m_string.empty() ? 0 : static_cast<unsigned int>(atoi(m_string.c_str()));
 }
 
 float KTString::floatValue() const {
-    return m_sString.empty() ? 0.0f : static_cast<float>(atof(m_sString.c_str()));
+    return m_string.empty() ? 0.0f : static_cast<float>(atof(m_string.c_str()));
 }
 
 double KTString::doubleValue() const {
-    return m_sString.empty() ? 0.0 : atof(m_sString.c_str());
+    return m_string.empty() ? 0.0 : atof(m_string.c_str());
 }
 
 bool KTString::boolValue() const {
-    if (m_sString.empty()) {
+    if (m_string.empty()) {
         return false;
     }
-    return !(strcmp(m_sString.c_str(), "0") == 0 || strcmp(m_sString.c_str(), "false") == 0);
+    return !(strcmp(m_string.c_str(), "0") == 0 || strcmp(m_string.c_str(), "false") == 0);
 }
 
 KTObject* KTString::copyWithZone(KTZone* pZone) {
-    return new KTString(m_sString.c_str());
+    return new KTString(m_string.c_str());
 }
 
 bool KTString::isEqual(const KTObject* pObject) {
     const auto* pStr = dynamic_cast<const KTString*>(pObject);
-    return pStr && m_sString == pStr->m_sString;
+    return pStr && m_string == pStr->m_string;
 }
 
 void KTString::acceptVisitor(KTDataVisitor& visitor) {

@@ -10,7 +10,7 @@ namespace kite {
 // Reference-counted text with numeric and boolean readings.
 class KTString : public KTObject {
 public:
-    std::string m_sString;
+    std::string m_string;
 
     KTString() = default;
     KTString(const char* str);
@@ -29,8 +29,8 @@ public:
     bool initWithFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool initWithFormatAndValist(const char* format, va_list ap);
 
-    const char* getCString() const { return m_sString.c_str(); }
-    unsigned int length() const { return static_cast<unsigned int>(m_sString.length()); }
+    const char* getCString() const { return m_string.c_str(); }
+    unsigned int length() const { return static_cast<unsigned int>(m_string.length()); }
     int compare(const char* pStr) const;
 
     int intValue() const;

@@ -7,9 +7,9 @@ class KTObject;
 // Carries the object being filled in down a class chain's copyWithZone overrides.
 class KTZone {
 public:
-    explicit KTZone(KTObject* pObject = nullptr) : m_pCopyObject(pObject) {}
+    explicit KTZone(KTObject* pObject = nullptr) : m_copyObject(pObject) {}
 
-    KTObject* m_pCopyObject;
+    KTObject* m_copyObject;
 };
 
 } // namespace kite

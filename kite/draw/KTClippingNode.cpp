@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
 #include "kite/draw/KTDrawingPrimitives.h"
@@ -40,7 +41,7 @@ void setProgram(KTNode* node, KTGLProgram* program) {
 KTClippingNode::KTClippingNode() = default;
 
 KTClippingNode::~KTClippingNode() {
-    KT_SAFE_RELEASE(m_pStencil);
+    KT_SAFE_RELEASE(m_stencil);
 }
 
 KTClippingNode* KTClippingNode::create() {
@@ -48,13 +49,7 @@ KTClippingNode* KTClippingNode::create() {
 }
 
 KTClippingNode* KTClippingNode::create(KTNode* stencil) {
-    KTClippingNode* node = new KTClippingNode();
-    if (node->init(stencil)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ktCreateWith<KTClippingNode>([&](KTClippingNode* node) { return node->init(stencil); });
 }
 
 bool KTClippingNode::init() {
@@ -64,11 +59,11 @@ bool KTClippingNode::init() {
 bool KTClippingNode::init(KTNode* stencil) {
     if (!KTNode::init())
         return false;
-    KT_SAFE_RELEASE(m_pStencil);
-    m_pStencil = stencil;
-    KT_SAFE_RETAIN(m_pStencil);
-    m_fAlphaThreshold = 1;
-    m_bInverted = false;
+    KT_SAFE_RELEASE(m_stencil);
+    m_stencil = stencil;
+    KT_SAFE_RETAIN(m_stencil);
+    m_alphaThreshold = 1;
+    m_inverted = false;
     static bool once = true;
     if (once) {
         glGetIntegerv(GL_STENCIL_BITS, &s_stencilBits);
@@ -87,33 +82,33 @@ const char* KTClippingNode::getNestingWarning() {
 
 void KTClippingNode::setStencil(KTNode* stencil) {
     KT_SAFE_RETAIN(stencil);
-    KT_SAFE_RELEASE(m_pStencil);
-    m_pStencil = stencil;
+    KT_SAFE_RELEASE(m_stencil);
+    m_stencil = stencil;
 }
 
 // The stencil runs its actions and schedules like a child, although it is not one. Without a
 // stencil there is nothing to forward.
 void KTClippingNode::onEnter() {
     KTNode::onEnter();
-    if (m_pStencil)
-        m_pStencil->onEnter();
+    if (m_stencil)
+        m_stencil->onEnter();
 }
 
 void KTClippingNode::onEnterTransitionDidFinish() {
     KTNode::onEnterTransitionDidFinish();
-    if (m_pStencil)
-        m_pStencil->onEnterTransitionDidFinish();
+    if (m_stencil)
+        m_stencil->onEnterTransitionDidFinish();
 }
 
 void KTClippingNode::onExitTransitionDidStart() {
-    if (m_pStencil)
-        m_pStencil->onExitTransitionDidStart();
+    if (m_stencil)
+        m_stencil->onExitTransitionDidStart();
     KTNode::onExitTransitionDidStart();
 }
 
 void KTClippingNode::onExit() {
-    if (m_pStencil)
-        m_pStencil->onExit();
+    if (m_stencil)
+        m_stencil->onExit();
     KTNode::onExit();
 }
 
@@ -122,8 +117,8 @@ void KTClippingNode::visit() {
         KTNode::visit();
         return;
     }
-    if (!m_pStencil || !m_pStencil->isVisible()) {
-        if (m_bInverted)
+    if (!m_stencil || !m_stencil->isVisible()) {
+        if (m_inverted)
             KTNode::visit();
         return;
     }
@@ -155,28 +150,28 @@ void KTClippingNode::visit() {
     glDepthMask(GL_FALSE);
 
     glStencilFunc(GL_NEVER, mask, static_cast<GLuint>(mask));
-    glStencilOp(m_bInverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
+    glStencilOp(m_inverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
     const KTSize win = KTDirector::sharedDirector()->getWinSize();
     ktDrawSolidRect(KTPoint(0, 0), KTPoint(win.width, win.height), ktColor4F{1, 1, 1, 1});
 
     glStencilFunc(GL_NEVER, mask, static_cast<GLuint>(mask));
-    glStencilOp(m_bInverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    glStencilOp(m_inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
 
-    if (m_fAlphaThreshold < 1) {
+    if (m_alphaThreshold < 1) {
         KTGLProgram* program = KTShaderCache::sharedShaderCache()->programForKey(
             kKTShader_PositionTextureColorAlphaTest);
         if (program) {
             const GLint location =
                 glGetUniformLocation(program->getProgram(), kKTUniformAlphaTestValue);
             program->use();
-            program->setUniformLocationWith1f(location, m_fAlphaThreshold);
-            setProgram(m_pStencil, program);
+            program->setUniformLocationWith1f(location, m_alphaThreshold);
+            setProgram(m_stencil, program);
         }
     }
 
     mxGLPushMatrix();
     transform();
-    m_pStencil->visit();
+    m_stencil->visit();
     mxGLPopMatrix();
 
     glDepthMask(depthWriteMask);

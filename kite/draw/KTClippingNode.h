@@ -23,21 +23,21 @@ public:
     void onExit() override;
     void visit() override;
 
-    KTNode* getStencil() const { return m_pStencil; }
+    KTNode* getStencil() const { return m_stencil; }
     void setStencil(KTNode* stencil);
-    float getAlphaThreshold() const { return m_fAlphaThreshold; }
-    void setAlphaThreshold(float threshold) { m_fAlphaThreshold = threshold; }
-    bool isInverted() const { return m_bInverted; }
-    void setInverted(bool inverted) { m_bInverted = inverted; }
+    float getAlphaThreshold() const { return m_alphaThreshold; }
+    void setAlphaThreshold(float threshold) { m_alphaThreshold = threshold; }
+    bool isInverted() const { return m_inverted; }
+    void setInverted(bool inverted) { m_inverted = inverted; }
 
     // Stencil bits read at the first init (-1 before), and the warning given past the limit.
     static int getStencilBits();
     static const char* getNestingWarning();
 
 protected:
-    KTNode* m_pStencil = nullptr;
-    float m_fAlphaThreshold = 0.0f;
-    bool m_bInverted = false;
+    KTNode* m_stencil = nullptr;
+    float m_alphaThreshold = 0.0f;
+    bool m_inverted = false;
 };
 
 } // namespace kite

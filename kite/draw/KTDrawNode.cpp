@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/director/KTDirector.h"
 #include "kite/shaders/KTGLProgram.h"
@@ -35,24 +36,18 @@ float dot(const KTPoint& a, const KTPoint& b) {
 KTDrawNode::KTDrawNode() = default;
 
 KTDrawNode::~KTDrawNode() {
-    std::free(m_pBuffer);
-    m_pBuffer = nullptr;
-    if (m_uVbo)
-        glDeleteBuffers(1, &m_uVbo);
-    if (m_uVao) {
-        glDeleteVertexArraysOES(1, &m_uVao);
+    std::free(m_buffer);
+    m_buffer = nullptr;
+    if (m_vbo)
+        glDeleteBuffers(1, &m_vbo);
+    if (m_vao) {
+        glDeleteVertexArraysOES(1, &m_vao);
         ktGLBindVAO(0);
     }
 }
 
 KTDrawNode* KTDrawNode::create() {
-    KTDrawNode* node = new KTDrawNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ktCreateWith<KTDrawNode>([&](KTDrawNode* node) { return node->init(); });
 }
 
 void KTDrawNode::describeAttributes() {
@@ -76,33 +71,33 @@ bool KTDrawNode::init() {
         return false;
 
     if (ktGLHasVertexArrayObjects()) {
-        glGenVertexArraysOES(1, &m_uVao);
-        ktGLBindVAO(m_uVao);
+        glGenVertexArraysOES(1, &m_vao);
+        ktGLBindVAO(m_vao);
     }
-    glGenBuffers(1, &m_uVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m_uVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(ktV2F_C4B_T2F) * m_uBufferCapacity, m_pBuffer,
+    glGenBuffers(1, &m_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(ktV2F_C4B_T2F) * m_bufferCapacity, m_buffer,
                  GL_STREAM_DRAW);
-    if (m_uVao)
+    if (m_vao)
         describeAttributes();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    if (m_uVao)
+    if (m_vao)
         ktGLBindVAO(0);
-    m_bDirty = true;
+    m_dirty = true;
     return true;
 }
 
 bool KTDrawNode::ensureCapacity(unsigned int count) {
-    if (static_cast<unsigned int>(m_nBufferCount) + count <= m_uBufferCapacity && m_pBuffer)
+    if (static_cast<unsigned int>(m_bufferCount) + count <= m_bufferCapacity && m_buffer)
         return true;
-    const unsigned int grown = m_uBufferCapacity + std::max(m_uBufferCapacity, count);
-    void* buffer = std::realloc(m_pBuffer, static_cast<size_t>(grown) * sizeof(ktV2F_C4B_T2F));
+    const unsigned int grown = m_bufferCapacity + std::max(m_bufferCapacity, count);
+    void* buffer = std::realloc(m_buffer, static_cast<size_t>(grown) * sizeof(ktV2F_C4B_T2F));
     if (!buffer) {
         KTLog("draw node: no memory for %u vertices", grown);
         return false;
     }
-    m_pBuffer = static_cast<ktV2F_C4B_T2F*>(buffer);
-    m_uBufferCapacity = grown;
+    m_buffer = static_cast<ktV2F_C4B_T2F*>(buffer);
+    m_bufferCapacity = grown;
     return true;
 }
 
@@ -114,26 +109,26 @@ void KTDrawNode::draw() {
     m_shaderProgram->setUniformsForBuiltins();
     ktGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
 
-    if (m_uVao) {
-        if (m_bDirty) {
-            glBindBuffer(GL_ARRAY_BUFFER, m_uVbo);
-            glBufferData(GL_ARRAY_BUFFER, sizeof(ktV2F_C4B_T2F) * m_uBufferCapacity, m_pBuffer,
+    if (m_vao) {
+        if (m_dirty) {
+            glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(ktV2F_C4B_T2F) * m_bufferCapacity, m_buffer,
                          GL_STREAM_DRAW);
-            m_bDirty = false;
+            m_dirty = false;
         }
-        ktGLBindVAO(m_uVao);
+        ktGLBindVAO(m_vao);
     } else {
         // Without vertex-array objects the attributes are described on every draw.
         ktGLEnableVertexAttribs(kKTVertexAttribFlag_PosColorTex);
-        glBindBuffer(GL_ARRAY_BUFFER, m_uVbo);
-        if (m_bDirty) {
-            glBufferData(GL_ARRAY_BUFFER, sizeof(ktV2F_C4B_T2F) * m_uBufferCapacity, m_pBuffer,
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        if (m_dirty) {
+            glBufferData(GL_ARRAY_BUFFER, sizeof(ktV2F_C4B_T2F) * m_bufferCapacity, m_buffer,
                          GL_STREAM_DRAW);
-            m_bDirty = false;
+            m_dirty = false;
         }
         describeAttributes();
     }
-    glDrawArrays(GL_TRIANGLES, 0, m_nBufferCount);
+    glDrawArrays(GL_TRIANGLES, 0, m_bufferCount);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     ++g_uNumberOfDraws;
 }
@@ -165,7 +160,7 @@ void KTDrawNode::drawPolygon(const KTPoint* verts, unsigned int count, const ktC
     const bool outline = borderColor.a > 0.0f && borderWidth > 0.0f;
     const ktColor4B fill = toBytes(fillColor);
     const ktColor4B border = toBytes(borderColor);
-    ktV2F_C4B_T2F* cursor = m_pBuffer + m_nBufferCount;
+    ktV2F_C4B_T2F* cursor = m_buffer + m_bufferCount;
 
     const float inset = outline ? 0.0f : 0.5f;
     const KTPoint zero(0, 0);
@@ -197,13 +192,13 @@ void KTDrawNode::drawPolygon(const KTPoint* verts, unsigned int count, const ktC
         delete[] offsets;
         delete[] normals;
     }
-    m_nBufferCount += static_cast<int>(needed);
-    m_bDirty = true;
+    m_bufferCount += static_cast<int>(needed);
+    m_dirty = true;
 }
 
 void KTDrawNode::clear() {
-    m_nBufferCount = 0;
-    m_bDirty = true;
+    m_bufferCount = 0;
+    m_dirty = true;
 }
 
 } // namespace kite

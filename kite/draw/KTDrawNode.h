@@ -24,20 +24,20 @@ public:
 
     ktBlendFunc getBlendFunc() const { return m_blendFunc; }
     void setBlendFunc(const ktBlendFunc& blendFunc) { m_blendFunc = blendFunc; }
-    unsigned int getVertexCount() const { return static_cast<unsigned int>(m_nBufferCount); }
-    unsigned int getCapacity() const { return m_uBufferCapacity; }
+    unsigned int getVertexCount() const { return static_cast<unsigned int>(m_bufferCount); }
+    unsigned int getCapacity() const { return m_bufferCapacity; }
 
 protected:
     bool ensureCapacity(unsigned int count);
     void describeAttributes();
 
-    GLuint m_uVao = 0;
-    GLuint m_uVbo = 0;
-    unsigned int m_uBufferCapacity = 0;
-    int m_nBufferCount = 0;
-    ktV2F_C4B_T2F* m_pBuffer = nullptr;
+    GLuint m_vao = 0;
+    GLuint m_vbo = 0;
+    unsigned int m_bufferCapacity = 0;
+    int m_bufferCount = 0;
+    ktV2F_C4B_T2F* m_buffer = nullptr;
     ktBlendFunc m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    bool m_bDirty = false;
+    bool m_dirty = false;
 };
 
 } // namespace kite

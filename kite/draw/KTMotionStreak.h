@@ -33,38 +33,38 @@ public:
     void setOpacityModifyRGB(bool value) override {}
     bool isOpacityModifyRGB() override { return false; }
 
-    void setBlendFunc(ktBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
-    ktBlendFunc getBlendFunc() override { return m_tBlendFunc; }
-    KTTexture2D* getTexture() override { return m_pTexture; }
+    void setBlendFunc(ktBlendFunc blendFunc) override { m_blendFunc = blendFunc; }
+    ktBlendFunc getBlendFunc() override { return m_blendFunc; }
+    KTTexture2D* getTexture() override { return m_texture; }
     void setTexture(KTTexture2D* texture) override;
 
-    bool isFastMode() const { return m_bFastMode; }
-    void setFastMode(bool fastMode) { m_bFastMode = fastMode; }
-    unsigned int getPointCount() const { return m_uNuPoints; }
-    unsigned int getMaxPoints() const { return m_uMaxPoints; }
-    float getFadeDelta() const { return m_fFadeDelta; }
-    float getMinSeg() const { return m_fMinSeg; }
+    bool isFastMode() const { return m_fastMode; }
+    void setFastMode(bool fastMode) { m_fastMode = fastMode; }
+    unsigned int getPointCount() const { return m_nuPoints; }
+    unsigned int getMaxPoints() const { return m_maxPoints; }
+    float getFadeDelta() const { return m_fadeDelta; }
+    float getMinSeg() const { return m_minSeg; }
     // Remaining life of point i, 1 down to 0, and the alpha byte of its vertices.
-    float getPointState(unsigned int i) const { return m_pPointState[i]; }
-    unsigned char getPointAlpha(unsigned int i) const { return m_pColorPointer[i * 8 + 3]; }
+    float getPointState(unsigned int i) const { return m_pointState[i]; }
+    unsigned char getPointAlpha(unsigned int i) const { return m_colorPointer[i * 8 + 3]; }
 
 protected:
-    bool m_bFastMode = false;
-    bool m_bStartingPositionInitialized = false;
-    KTTexture2D* m_pTexture = nullptr;
-    ktBlendFunc m_tBlendFunc{0x0302, 0x0303};
-    KTPoint m_tPositionR;
-    float m_fStroke = 0.0f;
-    float m_fFadeDelta = 0.0f;
-    float m_fMinSeg = 0.0f;
-    unsigned int m_uMaxPoints = 0;
-    unsigned int m_uNuPoints = 0;
-    unsigned int m_uPreviousNuPoints = 0;
-    KTPoint* m_pPointVertexes = nullptr;
-    float* m_pPointState = nullptr;
-    ktVertex2F* m_pVertices = nullptr;
-    unsigned char* m_pColorPointer = nullptr;
-    ktTex2F* m_pTexCoords = nullptr;
+    bool m_fastMode = false;
+    bool m_startingPositionInitialized = false;
+    KTTexture2D* m_texture = nullptr;
+    ktBlendFunc m_blendFunc{0x0302, 0x0303};
+    KTPoint m_positionR;
+    float m_stroke = 0.0f;
+    float m_fadeDelta = 0.0f;
+    float m_minSeg = 0.0f;
+    unsigned int m_maxPoints = 0;
+    unsigned int m_nuPoints = 0;
+    unsigned int m_previousNuPoints = 0;
+    KTPoint* m_pointVertexes = nullptr;
+    float* m_pointState = nullptr;
+    ktVertex2F* m_vertices = nullptr;
+    unsigned char* m_colorPointer = nullptr;
+    ktTex2F* m_texCoords = nullptr;
 };
 
 } // namespace kite

@@ -21,13 +21,13 @@ public:
     static KTProgressTimer* create(KTSprite* sprite);
     bool initWithSprite(KTSprite* sprite);
 
-    KTProgressTimerType getType() const { return m_eType; }
-    float getPercentage() const { return m_fPercentage; }
-    KTSprite* getSprite() const { return m_pSprite; }
-    bool isReverseDirection() const { return m_bReverseDirection; }
-    int getVertexCount() const { return m_nVertexDataCount; }
+    KTProgressTimerType getType() const { return m_type; }
+    float getPercentage() const { return m_percentage; }
+    KTSprite* getSprite() const { return m_sprite; }
+    bool isReverseDirection() const { return m_reverseDirection; }
+    int getVertexCount() const { return m_vertexDataCount; }
     const ktV2F_C4B_T2F* getVertexData() const {
-        return m_nVertexDataCount ? m_pVertexData : nullptr;
+        return m_vertexDataCount ? m_vertexData : nullptr;
     }
 
     void setPercentage(float percentage);
@@ -36,10 +36,10 @@ public:
     void setReverseDirection(bool reverse);
     void setAnchorPoint(const KTPoint& anchorPoint) override;
 
-    virtual KTPoint getMidpoint() { return m_tMidpoint; }
+    virtual KTPoint getMidpoint() { return m_midpoint; }
     virtual void setMidpoint(const KTPoint& point);
-    virtual KTPoint getBarChangeRate() const { return m_tBarChangeRate; }
-    virtual void setBarChangeRate(const KTPoint& rate) { m_tBarChangeRate = rate; }
+    virtual KTPoint getBarChangeRate() const { return m_barChangeRate; }
+    virtual void setBarChangeRate(const KTPoint& rate) { m_barChangeRate = rate; }
 
     void draw() override;
     void setColor(const ktColor3B& color) override;
@@ -58,14 +58,14 @@ protected:
     bool allocateVertices(int count);
     void freeVertices();
 
-    KTProgressTimerType m_eType = kKTProgressTimerTypeRadial;
-    float m_fPercentage = 0.0f;
-    KTSprite* m_pSprite = nullptr;
-    int m_nVertexDataCount = 0;
-    ktV2F_C4B_T2F* m_pVertexData = nullptr;
-    KTPoint m_tMidpoint;
-    KTPoint m_tBarChangeRate;
-    bool m_bReverseDirection = false;
+    KTProgressTimerType m_type = kKTProgressTimerTypeRadial;
+    float m_percentage = 0.0f;
+    KTSprite* m_sprite = nullptr;
+    int m_vertexDataCount = 0;
+    ktV2F_C4B_T2F* m_vertexData = nullptr;
+    KTPoint m_midpoint;
+    KTPoint m_barChangeRate;
+    bool m_reverseDirection = false;
 };
 
 } // namespace kite

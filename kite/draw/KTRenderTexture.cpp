@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kite/base/KTConfiguration.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
@@ -35,13 +36,9 @@ KTRenderTexture::~KTRenderTexture() {
 }
 
 KTRenderTexture* KTRenderTexture::create(int w, int h) {
-    KTRenderTexture* rt = new KTRenderTexture();
-    if (rt->initWithWidthAndHeight(w, h, kKTTexture2DPixelFormat_RGBA8888, 0)) {
-        rt->autorelease();
-        return rt;
-    }
-    delete rt;
-    return nullptr;
+    return ktCreateWith<KTRenderTexture>([&](KTRenderTexture* rt) {
+        return rt->initWithWidthAndHeight(w, h, kKTTexture2DPixelFormat_RGBA8888, 0);
+    });
 }
 
 bool KTRenderTexture::initWithWidthAndHeight(int w, int h, KTTexture2DPixelFormat format,
@@ -72,7 +69,7 @@ bool KTRenderTexture::initWithWidthAndHeight(int w, int h, KTTexture2DPixelForma
     if (!data)
         return false;
 
-    m_ePixelFormat = format;
+    m_pixelFormat = format;
     KTTexture2D* texture = new KTTexture2D();
     texture->initWithData(data, format, powW, powH,
                           KTSize(static_cast<float>(w), static_cast<float>(h)));

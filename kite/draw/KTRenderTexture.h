@@ -46,7 +46,7 @@ protected:
     GLint m_oldFBO = 0;
     KTTexture2D* m_texture = nullptr;
     KTTexture2D* m_textureCopy = nullptr;
-    KTTexture2DPixelFormat m_ePixelFormat = kKTTexture2DPixelFormat_RGBA8888;
+    KTTexture2DPixelFormat m_pixelFormat = kKTTexture2DPixelFormat_RGBA8888;
     KTSprite* m_sprite = nullptr;
 };
 

@@ -12,10 +12,10 @@ namespace kite {
 KTGrid3D::KTGrid3D() = default;
 
 KTGrid3D::~KTGrid3D() {
-    std::free(m_pTexCoordinates);
-    std::free(m_pVertices);
-    std::free(m_pIndices);
-    std::free(m_pOriginalVertices);
+    std::free(m_texCoordinates);
+    std::free(m_vertices);
+    std::free(m_indices);
+    std::free(m_originalVertices);
 }
 
 KTGrid3D* KTGrid3D::create(const KTSize& gridSize) {
@@ -31,7 +31,7 @@ unsigned int KTGrid3D::getVertexCount() const {
 }
 
 void KTGrid3D::blit() {
-    drawMesh(m_pVertices, m_pTexCoordinates, m_pIndices);
+    drawMesh(m_vertices, m_texCoordinates, m_indices);
 }
 
 void KTGrid3D::calculateVertexPoints() {
@@ -41,20 +41,20 @@ void KTGrid3D::calculateVertexPoints() {
     const int cols = static_cast<int>(m_gridSize.width);
     const int rows = static_cast<int>(m_gridSize.height);
 
-    std::free(m_pVertices);
-    std::free(m_pOriginalVertices);
-    std::free(m_pTexCoordinates);
-    std::free(m_pIndices);
+    std::free(m_vertices);
+    std::free(m_originalVertices);
+    std::free(m_texCoordinates);
+    std::free(m_indices);
     const size_t points = static_cast<size_t>(cols + 1) * static_cast<size_t>(rows + 1);
-    m_pVertices = std::malloc(points * sizeof(ktVertex3F));
-    m_pOriginalVertices = std::malloc(points * sizeof(ktVertex3F));
-    m_pTexCoordinates = std::malloc(points * sizeof(ktTex2F));
-    m_pIndices = static_cast<GLushort*>(
+    m_vertices = std::malloc(points * sizeof(ktVertex3F));
+    m_originalVertices = std::malloc(points * sizeof(ktVertex3F));
+    m_texCoordinates = std::malloc(points * sizeof(ktTex2F));
+    m_indices = static_cast<GLushort*>(
         std::malloc(static_cast<size_t>(cols) * static_cast<size_t>(rows) * 6 * sizeof(GLushort)));
 
-    GLfloat* vertArray = static_cast<GLfloat*>(m_pVertices);
-    GLfloat* texArray = static_cast<GLfloat*>(m_pTexCoordinates);
-    GLushort* idxArray = m_pIndices;
+    GLfloat* vertArray = static_cast<GLfloat*>(m_vertices);
+    GLfloat* texArray = static_cast<GLfloat*>(m_texCoordinates);
+    GLushort* idxArray = m_indices;
 
     for (int x = 0; x < cols; ++x) {
         for (int y = 0; y < rows; ++y) {
@@ -89,14 +89,14 @@ void KTGrid3D::calculateVertexPoints() {
             }
         }
     }
-    std::memcpy(m_pOriginalVertices, m_pVertices, points * sizeof(ktVertex3F));
+    std::memcpy(m_originalVertices, m_vertices, points * sizeof(ktVertex3F));
 }
 
 ktVertex3F KTGrid3D::vertex(const KTPoint& pos) {
     if (!contains(pos, 1))
         return ktVertex3F{0, 0, 0};
     const int index = static_cast<int>(pos.x * (m_gridSize.height + 1) + pos.y) * 3;
-    const float* v = static_cast<float*>(m_pVertices);
+    const float* v = static_cast<float*>(m_vertices);
     return ktVertex3F{v[index], v[index + 1], v[index + 2]};
 }
 
@@ -104,7 +104,7 @@ ktVertex3F KTGrid3D::originalVertex(const KTPoint& pos) {
     if (!contains(pos, 1))
         return ktVertex3F{0, 0, 0};
     const int index = static_cast<int>(pos.x * (m_gridSize.height + 1) + pos.y) * 3;
-    const float* v = static_cast<float*>(m_pOriginalVertices);
+    const float* v = static_cast<float*>(m_originalVertices);
     return ktVertex3F{v[index], v[index + 1], v[index + 2]};
 }
 
@@ -112,7 +112,7 @@ void KTGrid3D::setVertex(const KTPoint& pos, const ktVertex3F& vertex) {
     if (!contains(pos, 1))
         return;
     const int index = static_cast<int>(pos.x * (m_gridSize.height + 1) + pos.y) * 3;
-    float* v = static_cast<float*>(m_pVertices);
+    float* v = static_cast<float*>(m_vertices);
     v[index] = vertex.x;
     v[index + 1] = vertex.y;
     v[index + 2] = vertex.z;
@@ -120,7 +120,7 @@ void KTGrid3D::setVertex(const KTPoint& pos, const ktVertex3F& vertex) {
 
 void KTGrid3D::reuse() {
     if (m_reuseGrid > 0) {
-        std::memcpy(m_pOriginalVertices, m_pVertices, getVertexCount() * sizeof(ktVertex3F));
+        std::memcpy(m_originalVertices, m_vertices, getVertexCount() * sizeof(ktVertex3F));
         --m_reuseGrid;
     }
 }

@@ -25,13 +25,13 @@ public:
     void calculateVertexPoints() override;
 
     unsigned int getVertexCount() const;
-    const GLushort* getIndices() const { return m_pIndices; }
+    const GLushort* getIndices() const { return m_indices; }
 
 protected:
-    GLvoid* m_pTexCoordinates = nullptr;
-    GLvoid* m_pVertices = nullptr;
-    GLvoid* m_pOriginalVertices = nullptr;
-    GLushort* m_pIndices = nullptr;
+    GLvoid* m_texCoordinates = nullptr;
+    GLvoid* m_vertices = nullptr;
+    GLvoid* m_originalVertices = nullptr;
+    GLushort* m_indices = nullptr;
 };
 
 } // namespace kite

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTGeometry.h"
 #include "kite/base/KTObject.h"
 #include "kite/director/KTDirector.h"
@@ -18,23 +19,12 @@ public:
     // An autoreleased grid of the given kind over a new window-sized texture, or null.
     template <typename Grid>
     static Grid* createGrid(const KTSize& gridSize) {
-        Grid* grid = new Grid();
-        if (grid->initWithSize(gridSize)) {
-            grid->autorelease();
-            return grid;
-        }
-        delete grid;
-        return nullptr;
+        return ktCreateWith<Grid>([&](Grid* grid) { return grid->initWithSize(gridSize); });
     }
     template <typename Grid>
     static Grid* createGrid(const KTSize& gridSize, KTTexture2D* texture, bool flipped) {
-        Grid* grid = new Grid();
-        if (grid->initWithSize(gridSize, texture, flipped)) {
-            grid->autorelease();
-            return grid;
-        }
-        delete grid;
-        return nullptr;
+        return ktCreateWith<Grid>(
+            [&](Grid* grid) { return grid->initWithSize(gridSize, texture, flipped); });
     }
 
 public:

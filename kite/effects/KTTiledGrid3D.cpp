@@ -12,10 +12,10 @@ namespace kite {
 KTTiledGrid3D::KTTiledGrid3D() = default;
 
 KTTiledGrid3D::~KTTiledGrid3D() {
-    std::free(m_pTexCoordinates);
-    std::free(m_pVertices);
-    std::free(m_pOriginalVertices);
-    std::free(m_pIndices);
+    std::free(m_texCoordinates);
+    std::free(m_vertices);
+    std::free(m_originalVertices);
+    std::free(m_indices);
 }
 
 KTTiledGrid3D* KTTiledGrid3D::create(const KTSize& gridSize) {
@@ -31,7 +31,7 @@ unsigned int KTTiledGrid3D::getVertexCount() const {
 }
 
 void KTTiledGrid3D::blit() {
-    drawMesh(m_pVertices, m_pTexCoordinates, m_pIndices);
+    drawMesh(m_vertices, m_texCoordinates, m_indices);
 }
 
 void KTTiledGrid3D::calculateVertexPoints() {
@@ -42,17 +42,17 @@ void KTTiledGrid3D::calculateVertexPoints() {
     const int rows = static_cast<int>(m_gridSize.height);
     const size_t tiles = static_cast<size_t>(cols) * static_cast<size_t>(rows);
 
-    std::free(m_pVertices);
-    std::free(m_pOriginalVertices);
-    std::free(m_pTexCoordinates);
-    std::free(m_pIndices);
-    m_pVertices = std::malloc(tiles * 4 * sizeof(ktVertex3F));
-    m_pOriginalVertices = std::malloc(tiles * 4 * sizeof(ktVertex3F));
-    m_pTexCoordinates = std::malloc(tiles * 4 * sizeof(ktTex2F));
-    m_pIndices = static_cast<GLushort*>(std::malloc(tiles * 6 * sizeof(GLushort)));
+    std::free(m_vertices);
+    std::free(m_originalVertices);
+    std::free(m_texCoordinates);
+    std::free(m_indices);
+    m_vertices = std::malloc(tiles * 4 * sizeof(ktVertex3F));
+    m_originalVertices = std::malloc(tiles * 4 * sizeof(ktVertex3F));
+    m_texCoordinates = std::malloc(tiles * 4 * sizeof(ktTex2F));
+    m_indices = static_cast<GLushort*>(std::malloc(tiles * 6 * sizeof(GLushort)));
 
-    GLfloat* vertArray = static_cast<GLfloat*>(m_pVertices);
-    GLfloat* texArray = static_cast<GLfloat*>(m_pTexCoordinates);
+    GLfloat* vertArray = static_cast<GLfloat*>(m_vertices);
+    GLfloat* texArray = static_cast<GLfloat*>(m_texCoordinates);
     for (int x = 0; x < cols; ++x) {
         for (int y = 0; y < rows; ++y) {
             const float x1 = static_cast<float>(x) * m_step.x;
@@ -78,9 +78,9 @@ void KTTiledGrid3D::calculateVertexPoints() {
                                  static_cast<GLushort>(base + 1),
                                  static_cast<GLushort>(base + 2),
                                  static_cast<GLushort>(base + 3)};
-        std::memcpy(&m_pIndices[i * 6], idx, sizeof idx);
+        std::memcpy(&m_indices[i * 6], idx, sizeof idx);
     }
-    std::memcpy(m_pOriginalVertices, m_pVertices, tiles * 4 * sizeof(ktVertex3F));
+    std::memcpy(m_originalVertices, m_vertices, tiles * 4 * sizeof(ktVertex3F));
 }
 
 ktQuad3 KTTiledGrid3D::tile(const KTPoint& pos) {
@@ -88,7 +88,7 @@ ktQuad3 KTTiledGrid3D::tile(const KTPoint& pos) {
         return ktQuad3{};
     const int idx = static_cast<int>(m_gridSize.height * pos.x + pos.y) * 4;
     ktQuad3 q;
-    std::memcpy(&q, static_cast<ktVertex3F*>(m_pVertices) + idx, sizeof q);
+    std::memcpy(&q, static_cast<ktVertex3F*>(m_vertices) + idx, sizeof q);
     return q;
 }
 
@@ -97,7 +97,7 @@ ktQuad3 KTTiledGrid3D::originalTile(const KTPoint& pos) {
         return ktQuad3{};
     const int idx = static_cast<int>(m_gridSize.height * pos.x + pos.y) * 4;
     ktQuad3 q;
-    std::memcpy(&q, static_cast<ktVertex3F*>(m_pOriginalVertices) + idx, sizeof q);
+    std::memcpy(&q, static_cast<ktVertex3F*>(m_originalVertices) + idx, sizeof q);
     return q;
 }
 
@@ -105,12 +105,12 @@ void KTTiledGrid3D::setTile(const KTPoint& pos, const ktQuad3& coords) {
     if (!contains(pos, 0))
         return;
     const int idx = static_cast<int>(m_gridSize.height * pos.x + pos.y) * 4;
-    std::memcpy(static_cast<ktVertex3F*>(m_pVertices) + idx, &coords, sizeof coords);
+    std::memcpy(static_cast<ktVertex3F*>(m_vertices) + idx, &coords, sizeof coords);
 }
 
 void KTTiledGrid3D::reuse() {
     if (m_reuseGrid > 0) {
-        std::memcpy(m_pOriginalVertices, m_pVertices, getVertexCount() * sizeof(ktVertex3F));
+        std::memcpy(m_originalVertices, m_vertices, getVertexCount() * sizeof(ktVertex3F));
         --m_reuseGrid;
     }
 }

@@ -27,10 +27,10 @@ public:
     unsigned int getVertexCount() const;
 
 protected:
-    GLvoid* m_pTexCoordinates = nullptr;
-    GLvoid* m_pVertices = nullptr;
-    GLvoid* m_pOriginalVertices = nullptr;
-    GLushort* m_pIndices = nullptr;
+    GLvoid* m_texCoordinates = nullptr;
+    GLvoid* m_vertices = nullptr;
+    GLvoid* m_originalVertices = nullptr;
+    GLushort* m_indices = nullptr;
 };
 
 } // namespace kite

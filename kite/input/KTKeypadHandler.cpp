@@ -1,5 +1,6 @@
 #include "kite/input/KTKeypadHandler.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/input/KTKeypadDelegate.h"
 
 namespace kite {
@@ -18,13 +19,8 @@ KTKeypadHandler::~KTKeypadHandler() {
 }
 
 KTKeypadHandler* KTKeypadHandler::handlerWithDelegate(KTKeypadDelegate* delegate) {
-    KTKeypadHandler* handler = new KTKeypadHandler();
-    if (handler->initWithDelegate(delegate)) {
-        handler->autorelease();
-        return handler;
-    }
-    delete handler;
-    return nullptr;
+    return ktCreateWith<KTKeypadHandler>(
+        [&](KTKeypadHandler* handler) { return handler->initWithDelegate(delegate); });
 }
 
 bool KTKeypadHandler::initWithDelegate(KTKeypadDelegate* delegate) {

@@ -1,16 +1,14 @@
 #include "kite/input/KTStandardTouchHandler.h"
 
+#include "kite/base/KTCreator.h"
+
 namespace kite {
 
 KTStandardTouchHandler* KTStandardTouchHandler::handlerWithDelegate(KTTouchDelegate* delegate,
                                                                     int priority) {
-    KTStandardTouchHandler* handler = new KTStandardTouchHandler();
-    if (handler->initWithDelegate(delegate, priority)) {
-        handler->autorelease();
-        return handler;
-    }
-    delete handler;
-    return nullptr;
+    return ktCreateWith<KTStandardTouchHandler>([&](KTStandardTouchHandler* handler) {
+        return handler->initWithDelegate(delegate, priority);
+    });
 }
 
 } // namespace kite

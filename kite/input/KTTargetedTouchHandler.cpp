@@ -1,5 +1,6 @@
 #include "kite/input/KTTargetedTouchHandler.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTSet.h"
 
 namespace kite {
@@ -13,13 +14,9 @@ KTTargetedTouchHandler::~KTTargetedTouchHandler() {
 
 KTTargetedTouchHandler* KTTargetedTouchHandler::handlerWithDelegate(KTTouchDelegate* delegate,
                                                                     int priority, bool swallow) {
-    KTTargetedTouchHandler* handler = new KTTargetedTouchHandler();
-    if (handler->initWithDelegate(delegate, priority, swallow)) {
-        handler->autorelease();
-        return handler;
-    }
-    delete handler;
-    return nullptr;
+    return ktCreateWith<KTTargetedTouchHandler>([&](KTTargetedTouchHandler* handler) {
+        return handler->initWithDelegate(delegate, priority, swallow);
+    });
 }
 
 bool KTTargetedTouchHandler::initWithDelegate(KTTouchDelegate* delegate, int priority,

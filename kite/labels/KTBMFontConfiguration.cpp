@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
@@ -98,13 +99,8 @@ KTBMFontConfiguration::~KTBMFontConfiguration() {
 }
 
 KTBMFontConfiguration* KTBMFontConfiguration::create(const char* FNTfile) {
-    KTBMFontConfiguration* config = new KTBMFontConfiguration();
-    if (config->initWithFNTfile(FNTfile)) {
-        config->autorelease();
-        return config;
-    }
-    delete config;
-    return nullptr;
+    return ktCreateWith<KTBMFontConfiguration>(
+        [&](KTBMFontConfiguration* config) { return config->initWithFNTfile(FNTfile); });
 }
 
 bool KTBMFontConfiguration::initWithFNTfile(const char* FNTfile) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTFrameState.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
@@ -37,24 +38,14 @@ KTLabelBMFont::~KTLabelBMFont() {
 }
 
 KTLabelBMFont* KTLabelBMFont::create() {
-    KTLabelBMFont* label = new KTLabelBMFont();
-    if (label->init()) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ktCreateWith<KTLabelBMFont>([&](KTLabelBMFont* label) { return label->init(); });
 }
 
 KTLabelBMFont* KTLabelBMFont::create(const char* str, const char* fntFile, float width,
                                      int alignment, const KTPoint& imageOffset) {
-    KTLabelBMFont* label = new KTLabelBMFont();
-    if (label->initWithString(str, fntFile, width, alignment, imageOffset)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ktCreateWith<KTLabelBMFont>([&](KTLabelBMFont* label) {
+        return label->initWithString(str, fntFile, width, alignment, imageOffset);
+    });
 }
 
 void KTLabelBMFont::purgeCachedData() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTFrameState.h"
 #include "kite/base/KTMacros.h"
 #include "kite/shaders/KTShaderCache.h"
@@ -16,13 +17,7 @@ KTLabelTTF::~KTLabelTTF() {
 }
 
 KTLabelTTF* KTLabelTTF::create() {
-    KTLabelTTF* label = new KTLabelTTF();
-    if (label->init()) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ktCreateWith<KTLabelTTF>([&](KTLabelTTF* label) { return label->init(); });
 }
 
 KTLabelTTF* KTLabelTTF::create(const char* string, const char* fontName, float fontSize) {
@@ -36,13 +31,10 @@ KTLabelTTF* KTLabelTTF::create(const char* string, const char* fontName, float f
 
 KTLabelTTF* KTLabelTTF::create(const char* string, const char* fontName, float fontSize,
                                const KTSize& dimensions, int hAlignment, int vAlignment) {
-    KTLabelTTF* label = new KTLabelTTF();
-    if (label->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return ktCreateWith<KTLabelTTF>([&](KTLabelTTF* label) {
+        return label->initWithString(string, fontName, fontSize, dimensions, hAlignment,
+                                     vAlignment);
+    });
 }
 
 bool KTLabelTTF::init() {

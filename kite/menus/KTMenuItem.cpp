@@ -1,5 +1,7 @@
 #include "kite/menus/KTMenuItem.h"
 
+#include "kite/base/KTCreator.h"
+
 namespace kite {
 
 KTMenuItem::KTMenuItem() = default;
@@ -13,10 +15,8 @@ KTMenuItem* KTMenuItem::create() {
 }
 
 KTMenuItem* KTMenuItem::create(KTObject* target, SEL_MenuHandler selector) {
-    KTMenuItem* item = new KTMenuItem();
-    item->initWithTarget(target, selector);
-    item->autorelease();
-    return item;
+    return ktCreateWith<KTMenuItem>(
+        [&](KTMenuItem* item) { return item->initWithTarget(target, selector); });
 }
 
 bool KTMenuItem::initWithTarget(KTObject* target, SEL_MenuHandler selector) {

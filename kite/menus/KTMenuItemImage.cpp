@@ -1,5 +1,6 @@
 #include "kite/menus/KTMenuItemImage.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/sprites/KTSprite.h"
 
 namespace kite {
@@ -8,10 +9,7 @@ KTMenuItemImage::KTMenuItemImage() = default;
 KTMenuItemImage::~KTMenuItemImage() = default;
 
 KTMenuItemImage* KTMenuItemImage::create() {
-    KTMenuItemImage* item = new KTMenuItemImage();
-    item->init();
-    item->autorelease();
-    return item;
+    return ktCreateWith<KTMenuItemImage>([&](KTMenuItemImage* item) { return item->init(); });
 }
 
 KTMenuItemImage* KTMenuItemImage::create(const char* normalImage, const char* selectedImage) {
@@ -31,10 +29,10 @@ KTMenuItemImage* KTMenuItemImage::create(const char* normalImage, const char* se
 KTMenuItemImage* KTMenuItemImage::create(const char* normalImage, const char* selectedImage,
                                          const char* disabledImage, KTObject* target,
                                          SEL_MenuHandler selector) {
-    KTMenuItemImage* item = new KTMenuItemImage();
-    item->initWithNormalImage(normalImage, selectedImage, disabledImage, target, selector);
-    item->autorelease();
-    return item;
+    return ktCreateWith<KTMenuItemImage>([&](KTMenuItemImage* item) {
+        return item->initWithNormalImage(normalImage, selectedImage, disabledImage, target,
+                                         selector);
+    });
 }
 
 bool KTMenuItemImage::init() {

@@ -1,5 +1,6 @@
 #include "kite/menus/KTMenuItemLabel.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/nodes/KTRGBAProtocol.h"
 
 #include "kite/actions/KTScaleTo.h"
@@ -21,10 +22,8 @@ KTMenuItemLabel::~KTMenuItemLabel() = default;
 
 KTMenuItemLabel* KTMenuItemLabel::create(KTNode* label, KTObject* target,
                                          SEL_MenuHandler selector) {
-    KTMenuItemLabel* item = new KTMenuItemLabel();
-    item->initWithLabel(label, target, selector);
-    item->autorelease();
-    return item;
+    return ktCreateWith<KTMenuItemLabel>(
+        [&](KTMenuItemLabel* item) { return item->initWithLabel(label, target, selector); });
 }
 
 KTMenuItemLabel* KTMenuItemLabel::create(KTNode* label) {

@@ -1,5 +1,7 @@
 #include "kite/menus/KTMenuItemSprite.h"
 
+#include "kite/base/KTCreator.h"
+
 namespace kite {
 
 KTMenuItemSprite::KTMenuItemSprite() = default;
@@ -18,10 +20,10 @@ KTMenuItemSprite* KTMenuItemSprite::create(KTNode* normalSprite, KTNode* selecte
 KTMenuItemSprite* KTMenuItemSprite::create(KTNode* normalSprite, KTNode* selectedSprite,
                                            KTNode* disabledSprite, KTObject* target,
                                            SEL_MenuHandler selector) {
-    KTMenuItemSprite* item = new KTMenuItemSprite();
-    item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, target, selector);
-    item->autorelease();
-    return item;
+    return ktCreateWith<KTMenuItemSprite>([&](KTMenuItemSprite* item) {
+        return item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, target,
+                                          selector);
+    });
 }
 
 bool KTMenuItemSprite::initWithNormalSprite(KTNode* normalSprite, KTNode* selectedSprite,

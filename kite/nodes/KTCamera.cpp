@@ -18,51 +18,51 @@ float KTCamera::getZEye() {
 }
 
 void KTCamera::restore() {
-    m_fEyeX = m_fEyeY = 0.f;
-    m_fEyeZ = getZEye();
-    m_fCenterX = m_fCenterY = m_fCenterZ = 0.f;
-    m_fUpX = 0.f;
-    m_fUpY = 1.f;
-    m_fUpZ = 0.f;
+    m_eyeX = m_eyeY = 0.f;
+    m_eyeZ = getZEye();
+    m_centerX = m_centerY = m_centerZ = 0.f;
+    m_upX = 0.f;
+    m_upY = 1.f;
+    m_upZ = 0.f;
     mxMat4Identity(&m_lookupMatrix);
-    m_bDirty = false;
+    m_dirty = false;
 }
 
 void KTCamera::locate() {
-    if (m_bDirty) {
+    if (m_dirty) {
         mxVec3 eye, center, up;
-        mxVec3Fill(&eye, m_fEyeX, m_fEyeY, m_fEyeZ);
-        mxVec3Fill(&center, m_fCenterX, m_fCenterY, m_fCenterZ);
-        mxVec3Fill(&up, m_fUpX, m_fUpY, m_fUpZ);
+        mxVec3Fill(&eye, m_eyeX, m_eyeY, m_eyeZ);
+        mxVec3Fill(&center, m_centerX, m_centerY, m_centerZ);
+        mxVec3Fill(&up, m_upX, m_upY, m_upZ);
         mxMat4LookAt(&m_lookupMatrix, &eye, &center, &up);
-        m_bDirty = false;
+        m_dirty = false;
     }
     mxGLMultMatrix(&m_lookupMatrix);
 }
 
 void KTCamera::setEye(float eyeX, float eyeY, float eyeZ) {
-    m_fEyeX = eyeX;
-    m_fEyeY = eyeY;
-    m_fEyeZ = eyeZ;
-    m_bDirty = true;
+    m_eyeX = eyeX;
+    m_eyeY = eyeY;
+    m_eyeZ = eyeZ;
+    m_dirty = true;
 }
 
 void KTCamera::getEye(float* eyeX, float* eyeY, float* eyeZ) const {
-    *eyeX = m_fEyeX;
-    *eyeY = m_fEyeY;
-    *eyeZ = m_fEyeZ;
+    *eyeX = m_eyeX;
+    *eyeY = m_eyeY;
+    *eyeZ = m_eyeZ;
 }
 
 void KTCamera::getCenter(float* centerX, float* centerY, float* centerZ) const {
-    *centerX = m_fCenterX;
-    *centerY = m_fCenterY;
-    *centerZ = m_fCenterZ;
+    *centerX = m_centerX;
+    *centerY = m_centerY;
+    *centerZ = m_centerZ;
 }
 
 void KTCamera::getUp(float* upX, float* upY, float* upZ) const {
-    *upX = m_fUpX;
-    *upY = m_fUpY;
-    *upZ = m_fUpZ;
+    *upX = m_upX;
+    *upY = m_upY;
+    *upZ = m_upZ;
 }
 
 } // namespace kite

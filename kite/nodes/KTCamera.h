@@ -23,23 +23,23 @@ public:
     void getCenter(float* centerX, float* centerY, float* centerZ) const;
     void getUp(float* upX, float* upY, float* upZ) const;
 
-    bool isDirty() const { return m_bDirty; }
+    bool isDirty() const { return m_dirty; }
     const mxMat4& getLookupMatrix() const { return m_lookupMatrix; }
 
     // The default eye distance.
     static float getZEye();
 
 private:
-    float m_fEyeX = 0.f;
-    float m_fEyeY = 0.f;
-    float m_fEyeZ = 0.f;
-    float m_fCenterX = 0.f;
-    float m_fCenterY = 0.f;
-    float m_fCenterZ = 0.f;
-    float m_fUpX = 0.f;
-    float m_fUpY = 0.f;
-    float m_fUpZ = 0.f;
-    bool m_bDirty = false;
+    float m_eyeX = 0.f;
+    float m_eyeY = 0.f;
+    float m_eyeZ = 0.f;
+    float m_centerX = 0.f;
+    float m_centerY = 0.f;
+    float m_centerZ = 0.f;
+    float m_upX = 0.f;
+    float m_upY = 0.f;
+    float m_upZ = 0.f;
+    bool m_dirty = false;
     mxMat4 m_lookupMatrix;
 };
 

@@ -22,10 +22,8 @@ KTLayerColor* KTLayerColor::create(const ktColor4B& color, float width, float he
 }
 
 KTLayerColor* KTLayerColor::create(const ktColor4B& color) {
-    KTLayerColor* layer = new KTLayerColor();
-    layer->initWithColor(color);
-    layer->autorelease();
-    return layer;
+    return ktCreateWith<KTLayerColor>(
+        [&](KTLayerColor* layer) { return layer->initWithColor(color); });
 }
 
 bool KTLayerColor::init() {

@@ -18,12 +18,12 @@ public:
     bool initWithTexture(KTTexture2D* texture, unsigned int capacity);
 
     KTTexture2D* getTexture();
-    KTTextureAtlas* getTextureAtlas() { return m_pTextureAtlas; }
+    KTTextureAtlas* getTextureAtlas() { return m_textureAtlas; }
     // Moves the quad at the index to the origin so it draws nothing.
     void disableParticle(unsigned int particleIndex);
 
 private:
-    KTTextureAtlas* m_pTextureAtlas = nullptr;
+    KTTextureAtlas* m_textureAtlas = nullptr;
 };
 
 } // namespace kite

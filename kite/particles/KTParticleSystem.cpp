@@ -55,10 +55,10 @@ ktColor4F colorOf(KTDictionary* dict, const char* prefix) {
 KTParticleSystem::KTParticleSystem() = default;
 
 KTParticleSystem::~KTParticleSystem() {
-    free(m_pParticles);
-    m_pParticles = nullptr;
-    if (m_pTexture)
-        m_pTexture->release();
+    free(m_particles);
+    m_particles = nullptr;
+    if (m_texture)
+        m_texture->release();
 }
 
 bool KTParticleSystem::init() {
@@ -68,8 +68,8 @@ bool KTParticleSystem::init() {
 bool KTParticleSystem::initWithFile(const char* plistFile) {
     if (!plistFile)
         return false;
-    m_sPlistFile = KTFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
-    KTDictionary* dict = KTDictionary::createWithContentsOfFileNoAutorelease(m_sPlistFile.c_str());
+    m_plistFile = KTFileUtils::sharedFileUtils()->fullPathForFilename(plistFile);
+    KTDictionary* dict = KTDictionary::createWithContentsOfFileNoAutorelease(m_plistFile.c_str());
     if (!dict) {
         KTLog("particle file %s could not be read", plistFile);
         return false;
@@ -97,57 +97,57 @@ bool KTParticleSystem::initWithDictionary(KTDictionary* dict, const char* dirnam
     if (!initWithTotalParticles(static_cast<unsigned int>(maxParticles)))
         return false;
 
-    m_fAngle = floatOf(dict, "angle");
-    m_fAngleVar = floatOf(dict, "angleVariance");
-    m_fDuration = floatOf(dict, "duration");
-    m_tBlendFunc.src = static_cast<uint32_t>(intOf(dict, "blendFuncSource"));
-    m_tBlendFunc.dst = static_cast<uint32_t>(intOf(dict, "blendFuncDestination"));
-    m_tStartColor = colorOf(dict, "startColor");
-    m_tStartColorVar = colorOf(dict, "startColorVariance");
-    m_tEndColor = colorOf(dict, "finishColor");
-    m_tEndColorVar = colorOf(dict, "finishColorVariance");
-    m_fStartSize = floatOf(dict, "startParticleSize");
-    m_fStartSizeVar = floatOf(dict, "startParticleSizeVariance");
-    m_fEndSize = floatOf(dict, "finishParticleSize");
-    m_fEndSizeVar = floatOf(dict, "finishParticleSizeVariance");
+    m_angle = floatOf(dict, "angle");
+    m_angleVar = floatOf(dict, "angleVariance");
+    m_duration = floatOf(dict, "duration");
+    m_blendFunc.src = static_cast<uint32_t>(intOf(dict, "blendFuncSource"));
+    m_blendFunc.dst = static_cast<uint32_t>(intOf(dict, "blendFuncDestination"));
+    m_startColor = colorOf(dict, "startColor");
+    m_startColorVar = colorOf(dict, "startColorVariance");
+    m_endColor = colorOf(dict, "finishColor");
+    m_endColorVar = colorOf(dict, "finishColorVariance");
+    m_startSize = floatOf(dict, "startParticleSize");
+    m_startSizeVar = floatOf(dict, "startParticleSizeVariance");
+    m_endSize = floatOf(dict, "finishParticleSize");
+    m_endSizeVar = floatOf(dict, "finishParticleSizeVariance");
     setPosition(KTPoint(floatOf(dict, "sourcePositionx"), floatOf(dict, "sourcePositiony")));
-    m_tPosVar =
+    m_posVar =
         KTPoint(floatOf(dict, "sourcePositionVariancex"), floatOf(dict, "sourcePositionVariancey"));
-    m_fStartSpin = floatOf(dict, "rotationStart");
-    m_fStartSpinVar = floatOf(dict, "rotationStartVariance");
-    m_fEndSpin = floatOf(dict, "rotationEnd");
-    m_fEndSpinVar = floatOf(dict, "rotationEndVariance");
-    m_nEmitterMode = intOf(dict, "emitterType");
+    m_startSpin = floatOf(dict, "rotationStart");
+    m_startSpinVar = floatOf(dict, "rotationStartVariance");
+    m_endSpin = floatOf(dict, "rotationEnd");
+    m_endSpinVar = floatOf(dict, "rotationEndVariance");
+    m_emitterMode = intOf(dict, "emitterType");
 
-    if (m_nEmitterMode == kKTParticleModeGravity) {
-        m_tGravity = KTPoint(floatOf(dict, "gravityx"), floatOf(dict, "gravityy"));
-        m_fSpeed = floatOf(dict, "speed");
-        m_fSpeedVar = floatOf(dict, "speedVariance");
-        m_fRadialAccel = floatOf(dict, "radialAcceleration");
-        m_fRadialAccelVar = floatOf(dict, "radialAccelVariance");
-        m_fTangentialAccel = floatOf(dict, "tangentialAcceleration");
-        m_fTangentialAccelVar = floatOf(dict, "tangentialAccelVariance");
-        m_bRotationIsDir = boolOf(dict, "rotationIsDir");
-    } else if (m_nEmitterMode == kKTParticleModeRadius) {
-        m_fStartRadius = floatOf(dict, "maxRadius");
-        m_fStartRadiusVar = floatOf(dict, "maxRadiusVariance");
-        m_fEndRadius = floatOf(dict, "minRadius");
-        m_fEndRadiusVar = 0;
-        m_fRotatePerSecond = floatOf(dict, "rotatePerSecond");
-        m_fRotatePerSecondVar = floatOf(dict, "rotatePerSecondVariance");
+    if (m_emitterMode == kKTParticleModeGravity) {
+        m_gravity = KTPoint(floatOf(dict, "gravityx"), floatOf(dict, "gravityy"));
+        m_speed = floatOf(dict, "speed");
+        m_speedVar = floatOf(dict, "speedVariance");
+        m_radialAccel = floatOf(dict, "radialAcceleration");
+        m_radialAccelVar = floatOf(dict, "radialAccelVariance");
+        m_tangentialAccel = floatOf(dict, "tangentialAcceleration");
+        m_tangentialAccelVar = floatOf(dict, "tangentialAccelVariance");
+        m_rotationIsDir = boolOf(dict, "rotationIsDir");
+    } else if (m_emitterMode == kKTParticleModeRadius) {
+        m_startRadius = floatOf(dict, "maxRadius");
+        m_startRadiusVar = floatOf(dict, "maxRadiusVariance");
+        m_endRadius = floatOf(dict, "minRadius");
+        m_endRadiusVar = 0;
+        m_rotatePerSecond = floatOf(dict, "rotatePerSecond");
+        m_rotatePerSecondVar = floatOf(dict, "rotatePerSecondVariance");
     } else {
-        KTLog("particle file has unknown emitter type %d", m_nEmitterMode);
+        KTLog("particle file has unknown emitter type %d", m_emitterMode);
         return false;
     }
 
-    m_fLife = floatOf(dict, "particleLifespan");
-    m_fLifeVar = floatOf(dict, "particleLifespanVariance");
-    m_fEmissionRate = static_cast<float>(m_uTotalParticles) / m_fLife;
+    m_life = floatOf(dict, "particleLifespan");
+    m_lifeVar = floatOf(dict, "particleLifespanVariance");
+    m_emissionRate = static_cast<float>(m_totalParticles) / m_life;
 
     // A batched system draws with its batch node's texture.
-    if (m_pBatchNode)
+    if (m_batchNode)
         return true;
-    m_bOpacityModifyRGB = false;
+    m_opacityModifyRGB = false;
     return loadTextureFromDictionary(dict, dirname);
 }
 
@@ -230,25 +230,25 @@ bool KTParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
               kMaxParticles);
         return false;
     }
-    m_uTotalParticles = numberOfParticles;
-    free(m_pParticles);
-    m_pParticles = static_cast<sKTParticle*>(
+    m_totalParticles = numberOfParticles;
+    free(m_particles);
+    m_particles = static_cast<sKTParticle*>(
         calloc(numberOfParticles ? numberOfParticles : 1, sizeof(sKTParticle)));
-    if (!m_pParticles) {
+    if (!m_particles) {
         KTLog("particle system: not enough memory for %u particles", numberOfParticles);
         return false;
     }
-    m_uAllocatedParticles = numberOfParticles;
-    if (m_pBatchNode) {
-        for (unsigned int i = 0; i < m_uTotalParticles; i++)
-            m_pParticles[i].atlasIndex = i;
+    m_allocatedParticles = numberOfParticles;
+    if (m_batchNode) {
+        for (unsigned int i = 0; i < m_totalParticles; i++)
+            m_particles[i].atlasIndex = i;
     }
-    m_bIsActive = true;
-    m_tBlendFunc = ktBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-    m_ePositionType = kKTPositionTypeFree;
-    m_nEmitterMode = kKTParticleModeGravity;
-    m_bIsAutoRemoveOnFinish = false;
-    m_bTransformSystemDirty = false;
+    m_isActive = true;
+    m_blendFunc = ktBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    m_positionType = kKTPositionTypeFree;
+    m_emitterMode = kKTParticleModeGravity;
+    m_isAutoRemoveOnFinish = false;
+    m_transformSystemDirty = false;
     scheduleUpdateWithPriority(1);
     return true;
 }
@@ -256,127 +256,127 @@ bool KTParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
 bool KTParticleSystem::addParticle() {
     if (isFull())
         return false;
-    initParticle(&m_pParticles[m_uParticleCount]);
-    ++m_uParticleCount;
+    initParticle(&m_particles[m_particleCount]);
+    ++m_particleCount;
     return true;
 }
 
 bool KTParticleSystem::isFull() {
-    return m_uParticleCount == m_uTotalParticles;
+    return m_particleCount == m_totalParticles;
 }
 
 void KTParticleSystem::initParticle(sKTParticle* p) {
-    p->timeToLive = m_fLife + m_fLifeVar * randomMinus1To1();
+    p->timeToLive = m_life + m_lifeVar * randomMinus1To1();
     if (p->timeToLive < 0)
         p->timeToLive = 0;
 
-    p->pos.x = m_tSourcePosition.x + m_tPosVar.x * randomMinus1To1();
-    p->pos.y = m_tSourcePosition.y + m_tPosVar.y * randomMinus1To1();
+    p->pos.x = m_sourcePosition.x + m_posVar.x * randomMinus1To1();
+    p->pos.y = m_sourcePosition.y + m_posVar.y * randomMinus1To1();
 
     ktColor4F start;
-    start.r = clampf(m_tStartColor.r + m_tStartColorVar.r * randomMinus1To1(), 0, 1);
-    start.g = clampf(m_tStartColor.g + m_tStartColorVar.g * randomMinus1To1(), 0, 1);
-    start.b = clampf(m_tStartColor.b + m_tStartColorVar.b * randomMinus1To1(), 0, 1);
-    start.a = clampf(m_tStartColor.a + m_tStartColorVar.a * randomMinus1To1(), 0, 1);
+    start.r = clampf(m_startColor.r + m_startColorVar.r * randomMinus1To1(), 0, 1);
+    start.g = clampf(m_startColor.g + m_startColorVar.g * randomMinus1To1(), 0, 1);
+    start.b = clampf(m_startColor.b + m_startColorVar.b * randomMinus1To1(), 0, 1);
+    start.a = clampf(m_startColor.a + m_startColorVar.a * randomMinus1To1(), 0, 1);
     ktColor4F end;
-    end.r = clampf(m_tEndColor.r + m_tEndColorVar.r * randomMinus1To1(), 0, 1);
-    end.g = clampf(m_tEndColor.g + m_tEndColorVar.g * randomMinus1To1(), 0, 1);
-    end.b = clampf(m_tEndColor.b + m_tEndColorVar.b * randomMinus1To1(), 0, 1);
-    end.a = clampf(m_tEndColor.a + m_tEndColorVar.a * randomMinus1To1(), 0, 1);
+    end.r = clampf(m_endColor.r + m_endColorVar.r * randomMinus1To1(), 0, 1);
+    end.g = clampf(m_endColor.g + m_endColorVar.g * randomMinus1To1(), 0, 1);
+    end.b = clampf(m_endColor.b + m_endColorVar.b * randomMinus1To1(), 0, 1);
+    end.a = clampf(m_endColor.a + m_endColorVar.a * randomMinus1To1(), 0, 1);
     p->color = start;
     p->deltaColor.r = (end.r - start.r) / p->timeToLive;
     p->deltaColor.g = (end.g - start.g) / p->timeToLive;
     p->deltaColor.b = (end.b - start.b) / p->timeToLive;
     p->deltaColor.a = (end.a - start.a) / p->timeToLive;
 
-    float startSize = m_fStartSize + m_fStartSizeVar * randomMinus1To1();
+    float startSize = m_startSize + m_startSizeVar * randomMinus1To1();
     if (startSize < 0)
         startSize = 0;
     p->size = startSize;
-    if (m_fEndSize == kKTParticleStartSizeEqualToEndSize) {
+    if (m_endSize == kKTParticleStartSizeEqualToEndSize) {
         p->deltaSize = 0;
     } else {
-        float endSize = m_fEndSize + m_fEndSizeVar * randomMinus1To1();
+        float endSize = m_endSize + m_endSizeVar * randomMinus1To1();
         if (endSize < 0)
             endSize = 0;
         p->deltaSize = (endSize - startSize) / p->timeToLive;
     }
 
-    float startSpin = m_fStartSpin + m_fStartSpinVar * randomMinus1To1();
-    float endSpin = m_fEndSpin + m_fEndSpinVar * randomMinus1To1();
+    float startSpin = m_startSpin + m_startSpinVar * randomMinus1To1();
+    float endSpin = m_endSpin + m_endSpinVar * randomMinus1To1();
     p->rotation = startSpin;
     p->deltaRotation = (endSpin - startSpin) / p->timeToLive;
 
-    if (m_ePositionType == kKTPositionTypeFree)
+    if (m_positionType == kKTPositionTypeFree)
         p->startPos = convertToWorldSpace(KTPointZero);
-    else if (m_ePositionType == kKTPositionTypeRelative)
+    else if (m_positionType == kKTPositionTypeRelative)
         p->startPos = m_position;
 
-    float a = (m_fAngle + m_fAngleVar * randomMinus1To1()) * kDegreesToRadians;
+    float a = (m_angle + m_angleVar * randomMinus1To1()) * kDegreesToRadians;
 
-    if (m_nEmitterMode == kKTParticleModeGravity) {
+    if (m_emitterMode == kKTParticleModeGravity) {
         KTPoint v(cosf(a), sinf(a));
-        float s = m_fSpeed + m_fSpeedVar * randomMinus1To1();
+        float s = m_speed + m_speedVar * randomMinus1To1();
         p->modeA.dir = v * s;
-        p->modeA.radialAccel = m_fRadialAccel + m_fRadialAccelVar * randomMinus1To1();
-        p->modeA.tangentialAccel = m_fTangentialAccel + m_fTangentialAccelVar * randomMinus1To1();
-        if (m_bRotationIsDir)
+        p->modeA.radialAccel = m_radialAccel + m_radialAccelVar * randomMinus1To1();
+        p->modeA.tangentialAccel = m_tangentialAccel + m_tangentialAccelVar * randomMinus1To1();
+        if (m_rotationIsDir)
             p->rotation = atan2f(p->modeA.dir.y, p->modeA.dir.x) * kRadiansToDegreesNegated;
     } else {
-        float startRadius = m_fStartRadius + m_fStartRadiusVar * randomMinus1To1();
-        float endRadius = m_fEndRadius + m_fEndRadiusVar * randomMinus1To1();
+        float startRadius = m_startRadius + m_startRadiusVar * randomMinus1To1();
+        float endRadius = m_endRadius + m_endRadiusVar * randomMinus1To1();
         p->modeB.radius = startRadius;
-        if (m_fEndRadius == kKTParticleStartRadiusEqualToEndRadius)
+        if (m_endRadius == kKTParticleStartRadiusEqualToEndRadius)
             p->modeB.deltaRadius = 0;
         else
             p->modeB.deltaRadius = (endRadius - startRadius) / p->timeToLive;
         p->modeB.angle = a;
         p->modeB.degreesPerSecond =
-            (m_fRotatePerSecond + m_fRotatePerSecondVar * randomMinus1To1()) * kDegreesToRadians;
+            (m_rotatePerSecond + m_rotatePerSecondVar * randomMinus1To1()) * kDegreesToRadians;
     }
 }
 
 void KTParticleSystem::stopSystem() {
-    m_bIsActive = false;
-    m_fElapsed = m_fDuration;
-    m_fEmitCounter = 0;
+    m_isActive = false;
+    m_elapsed = m_duration;
+    m_emitCounter = 0;
 }
 
 void KTParticleSystem::resetSystem() {
-    m_bIsActive = true;
-    m_fElapsed = 0;
-    for (m_uParticleIdx = 0; m_uParticleIdx < m_uParticleCount; ++m_uParticleIdx)
-        m_pParticles[m_uParticleIdx].timeToLive = 0;
+    m_isActive = true;
+    m_elapsed = 0;
+    for (m_particleIdx = 0; m_particleIdx < m_particleCount; ++m_particleIdx)
+        m_particles[m_particleIdx].timeToLive = 0;
 }
 
 void KTParticleSystem::update(float dt) {
-    if (m_bIsActive && m_fEmissionRate != 0) {
-        float rate = 1.0f / m_fEmissionRate;
+    if (m_isActive && m_emissionRate != 0) {
+        float rate = 1.0f / m_emissionRate;
         // The counter grows only while there is room, so a full system builds up no burst.
-        if (m_uParticleCount < m_uTotalParticles)
-            m_fEmitCounter += dt;
-        while (m_uParticleCount < m_uTotalParticles && m_fEmitCounter > rate) {
+        if (m_particleCount < m_totalParticles)
+            m_emitCounter += dt;
+        while (m_particleCount < m_totalParticles && m_emitCounter > rate) {
             addParticle();
-            m_fEmitCounter -= rate;
+            m_emitCounter -= rate;
         }
-        m_fElapsed += dt;
-        if (m_fDuration != -1 && m_fDuration < m_fElapsed)
+        m_elapsed += dt;
+        if (m_duration != -1 && m_duration < m_elapsed)
             stopSystem();
     }
 
-    m_uParticleIdx = 0;
+    m_particleIdx = 0;
     KTPoint currentPosition = KTPointZero;
-    if (m_ePositionType == kKTPositionTypeFree)
+    if (m_positionType == kKTPositionTypeFree)
         currentPosition = convertToWorldSpace(KTPointZero);
-    else if (m_ePositionType == kKTPositionTypeRelative)
+    else if (m_positionType == kKTPositionTypeRelative)
         currentPosition = m_position;
 
     if (m_visible) {
-        while (m_uParticleIdx < m_uParticleCount) {
-            sKTParticle* p = &m_pParticles[m_uParticleIdx];
+        while (m_particleIdx < m_particleCount) {
+            sKTParticle* p = &m_particles[m_particleIdx];
             p->timeToLive -= dt;
             if (p->timeToLive > 0) {
-                if (m_nEmitterMode == kKTParticleModeGravity) {
+                if (m_emitterMode == kKTParticleModeGravity) {
                     KTPoint radial = KTPointZero;
                     if (p->pos.x != 0 || p->pos.y != 0)
                         radial = ktpNormalize(p->pos);
@@ -386,7 +386,7 @@ void KTParticleSystem::update(float dt) {
                     tangential.x = -tangential.y;
                     tangential.y = newY;
                     tangential = tangential * p->modeA.tangentialAccel;
-                    KTPoint acceleration = radial + tangential + m_tGravity;
+                    KTPoint acceleration = radial + tangential + m_gravity;
                     p->modeA.dir = p->modeA.dir + acceleration * dt;
                     p->pos = p->pos + p->modeA.dir * dt;
                 } else {
@@ -405,25 +405,25 @@ void KTParticleSystem::update(float dt) {
                 p->rotation += p->deltaRotation * dt;
 
                 KTPoint newPos;
-                if (m_ePositionType == kKTPositionTypeFree ||
-                    m_ePositionType == kKTPositionTypeRelative)
+                if (m_positionType == kKTPositionTypeFree ||
+                    m_positionType == kKTPositionTypeRelative)
                     newPos = p->pos - (currentPosition - p->startPos);
                 else
                     newPos = p->pos;
-                if (m_pBatchNode)
+                if (m_batchNode)
                     newPos = newPos + m_position;
                 updateQuadWithParticle(p, newPos);
-                ++m_uParticleIdx;
+                ++m_particleIdx;
             } else {
                 unsigned int currentIndex = p->atlasIndex;
-                if (m_uParticleIdx != m_uParticleCount - 1)
-                    m_pParticles[m_uParticleIdx] = m_pParticles[m_uParticleCount - 1];
-                if (m_pBatchNode) {
-                    m_pBatchNode->disableParticle(m_uAtlasIndex + currentIndex);
-                    m_pParticles[m_uParticleCount - 1].atlasIndex = currentIndex;
+                if (m_particleIdx != m_particleCount - 1)
+                    m_particles[m_particleIdx] = m_particles[m_particleCount - 1];
+                if (m_batchNode) {
+                    m_batchNode->disableParticle(m_atlasIndex + currentIndex);
+                    m_particles[m_particleCount - 1].atlasIndex = currentIndex;
                 }
-                --m_uParticleCount;
-                if (m_uParticleCount == 0 && m_bIsAutoRemoveOnFinish) {
+                --m_particleCount;
+                if (m_particleCount == 0 && m_isAutoRemoveOnFinish) {
                     unscheduleUpdate();
                     if (m_parent)
                         m_parent->removeChild(this, true);
@@ -431,9 +431,9 @@ void KTParticleSystem::update(float dt) {
                 }
             }
         }
-        m_bTransformSystemDirty = false;
+        m_transformSystemDirty = false;
     }
-    if (!m_pBatchNode)
+    if (!m_batchNode)
         postStep();
 }
 
@@ -446,76 +446,76 @@ void KTParticleSystem::updateQuadWithParticle(sKTParticle*, const KTPoint&) {}
 void KTParticleSystem::postStep() {}
 
 void KTParticleSystem::setTexture(KTTexture2D* texture) {
-    if (m_pTexture == texture)
+    if (m_texture == texture)
         return;
     if (texture)
         texture->retain();
-    if (m_pTexture)
-        m_pTexture->release();
-    m_pTexture = texture;
+    if (m_texture)
+        m_texture->release();
+    m_texture = texture;
     updateBlendFunc();
 }
 
 void KTParticleSystem::updateBlendFunc() {
-    if (!m_pTexture)
+    if (!m_texture)
         return;
-    m_bOpacityModifyRGB = false;
-    if (m_tBlendFunc.src == GL_ONE && m_tBlendFunc.dst == GL_ONE_MINUS_SRC_ALPHA) {
-        if (m_pTexture->hasPremultipliedAlpha())
-            m_bOpacityModifyRGB = true;
+    m_opacityModifyRGB = false;
+    if (m_blendFunc.src == GL_ONE && m_blendFunc.dst == GL_ONE_MINUS_SRC_ALPHA) {
+        if (m_texture->hasPremultipliedAlpha())
+            m_opacityModifyRGB = true;
         else
-            m_tBlendFunc = ktBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+            m_blendFunc = ktBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     }
 }
 
 void KTParticleSystem::setBlendFunc(ktBlendFunc blendFunc) {
-    if (m_tBlendFunc.src != blendFunc.src || m_tBlendFunc.dst != blendFunc.dst) {
-        m_tBlendFunc = blendFunc;
+    if (m_blendFunc.src != blendFunc.src || m_blendFunc.dst != blendFunc.dst) {
+        m_blendFunc = blendFunc;
         updateBlendFunc();
     }
 }
 
 bool KTParticleSystem::isBlendAdditive() {
-    return m_tBlendFunc.src == GL_SRC_ALPHA && m_tBlendFunc.dst == GL_ONE;
+    return m_blendFunc.src == GL_SRC_ALPHA && m_blendFunc.dst == GL_ONE;
 }
 
 void KTParticleSystem::setBlendAdditive(bool additive) {
     if (additive) {
-        m_tBlendFunc = ktBlendFunc{GL_SRC_ALPHA, GL_ONE};
-    } else if (!m_pTexture || m_pTexture->hasPremultipliedAlpha()) {
-        m_tBlendFunc = ktBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+        m_blendFunc = ktBlendFunc{GL_SRC_ALPHA, GL_ONE};
+    } else if (!m_texture || m_texture->hasPremultipliedAlpha()) {
+        m_blendFunc = ktBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     } else {
-        m_tBlendFunc = ktBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+        m_blendFunc = ktBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     }
 }
 
 void KTParticleSystem::setBatchNode(KTParticleBatchNode* batchNode) {
-    if (m_pBatchNode == batchNode)
+    if (m_batchNode == batchNode)
         return;
-    m_pBatchNode = batchNode;
-    if (batchNode && m_pParticles) {
-        for (unsigned int i = 0; i < m_uTotalParticles; i++)
-            m_pParticles[i].atlasIndex = i;
+    m_batchNode = batchNode;
+    if (batchNode && m_particles) {
+        for (unsigned int i = 0; i < m_totalParticles; i++)
+            m_particles[i].atlasIndex = i;
     }
 }
 
 void KTParticleSystem::setScaleX(float scaleX) {
-    m_bTransformSystemDirty = true;
+    m_transformSystemDirty = true;
     KTNode::setScaleX(scaleX);
 }
 
 void KTParticleSystem::setScaleY(float scaleY) {
-    m_bTransformSystemDirty = true;
+    m_transformSystemDirty = true;
     KTNode::setScaleY(scaleY);
 }
 
 void KTParticleSystem::setScale(float scale) {
-    m_bTransformSystemDirty = true;
+    m_transformSystemDirty = true;
     KTNode::setScale(scale);
 }
 
 void KTParticleSystem::setRotation(float rotation) {
-    m_bTransformSystemDirty = true;
+    m_transformSystemDirty = true;
     KTNode::setRotation(rotation);
 }
 

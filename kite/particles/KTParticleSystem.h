@@ -88,104 +88,104 @@ public:
     using KTNode::setScale;
     void setRotation(float rotation) override;
 
-    virtual KTParticleBatchNode* getBatchNode() { return m_pBatchNode; }
+    virtual KTParticleBatchNode* getBatchNode() { return m_batchNode; }
     virtual void setBatchNode(KTParticleBatchNode* batchNode);
-    virtual unsigned int getAtlasIndex() { return m_uAtlasIndex; }
-    virtual void setAtlasIndex(unsigned int index) { m_uAtlasIndex = index; }
-    virtual unsigned int getParticleCount() { return m_uParticleCount; }
-    virtual float getDuration() { return m_fDuration; }
-    virtual void setDuration(float duration) { m_fDuration = duration; }
-    virtual const KTPoint& getSourcePosition() { return m_tSourcePosition; }
-    virtual void setSourcePosition(const KTPoint& pos) { m_tSourcePosition = pos; }
-    virtual const KTPoint& getPosVar() { return m_tPosVar; }
-    virtual void setPosVar(const KTPoint& pos) { m_tPosVar = pos; }
-    virtual float getLife() { return m_fLife; }
-    virtual void setLife(float life) { m_fLife = life; }
-    virtual float getLifeVar() { return m_fLifeVar; }
-    virtual void setLifeVar(float lifeVar) { m_fLifeVar = lifeVar; }
-    virtual float getAngle() { return m_fAngle; }
-    virtual void setAngle(float angle) { m_fAngle = angle; }
-    virtual float getAngleVar() { return m_fAngleVar; }
-    virtual void setAngleVar(float angleVar) { m_fAngleVar = angleVar; }
-    virtual const KTPoint& getGravity() { return m_tGravity; }
-    virtual void setGravity(const KTPoint& g) { m_tGravity = g; }
-    virtual float getSpeed() { return m_fSpeed; }
-    virtual void setSpeed(float speed) { m_fSpeed = speed; }
-    virtual float getSpeedVar() { return m_fSpeedVar; }
-    virtual void setSpeedVar(float speed) { m_fSpeedVar = speed; }
-    virtual float getTangentialAccel() { return m_fTangentialAccel; }
-    virtual void setTangentialAccel(float t) { m_fTangentialAccel = t; }
-    virtual float getTangentialAccelVar() { return m_fTangentialAccelVar; }
-    virtual void setTangentialAccelVar(float t) { m_fTangentialAccelVar = t; }
-    virtual float getRadialAccel() { return m_fRadialAccel; }
-    virtual void setRadialAccel(float t) { m_fRadialAccel = t; }
-    virtual float getRadialAccelVar() { return m_fRadialAccelVar; }
-    virtual void setRadialAccelVar(float t) { m_fRadialAccelVar = t; }
-    virtual bool getRotationIsDir() { return m_bRotationIsDir; }
-    virtual void setRotationIsDir(bool t) { m_bRotationIsDir = t; }
-    virtual float getStartRadius() { return m_fStartRadius; }
-    virtual void setStartRadius(float r) { m_fStartRadius = r; }
-    virtual float getStartRadiusVar() { return m_fStartRadiusVar; }
-    virtual void setStartRadiusVar(float r) { m_fStartRadiusVar = r; }
-    virtual float getEndRadius() { return m_fEndRadius; }
-    virtual void setEndRadius(float r) { m_fEndRadius = r; }
-    virtual float getEndRadiusVar() { return m_fEndRadiusVar; }
-    virtual void setEndRadiusVar(float r) { m_fEndRadiusVar = r; }
-    virtual float getRotatePerSecond() { return m_fRotatePerSecond; }
-    virtual void setRotatePerSecond(float d) { m_fRotatePerSecond = d; }
-    virtual float getRotatePerSecondVar() { return m_fRotatePerSecondVar; }
-    virtual void setRotatePerSecondVar(float d) { m_fRotatePerSecondVar = d; }
-    virtual bool isActive() { return m_bIsActive; }
+    virtual unsigned int getAtlasIndex() { return m_atlasIndex; }
+    virtual void setAtlasIndex(unsigned int index) { m_atlasIndex = index; }
+    virtual unsigned int getParticleCount() { return m_particleCount; }
+    virtual float getDuration() { return m_duration; }
+    virtual void setDuration(float duration) { m_duration = duration; }
+    virtual const KTPoint& getSourcePosition() { return m_sourcePosition; }
+    virtual void setSourcePosition(const KTPoint& pos) { m_sourcePosition = pos; }
+    virtual const KTPoint& getPosVar() { return m_posVar; }
+    virtual void setPosVar(const KTPoint& pos) { m_posVar = pos; }
+    virtual float getLife() { return m_life; }
+    virtual void setLife(float life) { m_life = life; }
+    virtual float getLifeVar() { return m_lifeVar; }
+    virtual void setLifeVar(float lifeVar) { m_lifeVar = lifeVar; }
+    virtual float getAngle() { return m_angle; }
+    virtual void setAngle(float angle) { m_angle = angle; }
+    virtual float getAngleVar() { return m_angleVar; }
+    virtual void setAngleVar(float angleVar) { m_angleVar = angleVar; }
+    virtual const KTPoint& getGravity() { return m_gravity; }
+    virtual void setGravity(const KTPoint& g) { m_gravity = g; }
+    virtual float getSpeed() { return m_speed; }
+    virtual void setSpeed(float speed) { m_speed = speed; }
+    virtual float getSpeedVar() { return m_speedVar; }
+    virtual void setSpeedVar(float speed) { m_speedVar = speed; }
+    virtual float getTangentialAccel() { return m_tangentialAccel; }
+    virtual void setTangentialAccel(float t) { m_tangentialAccel = t; }
+    virtual float getTangentialAccelVar() { return m_tangentialAccelVar; }
+    virtual void setTangentialAccelVar(float t) { m_tangentialAccelVar = t; }
+    virtual float getRadialAccel() { return m_radialAccel; }
+    virtual void setRadialAccel(float t) { m_radialAccel = t; }
+    virtual float getRadialAccelVar() { return m_radialAccelVar; }
+    virtual void setRadialAccelVar(float t) { m_radialAccelVar = t; }
+    virtual bool getRotationIsDir() { return m_rotationIsDir; }
+    virtual void setRotationIsDir(bool t) { m_rotationIsDir = t; }
+    virtual float getStartRadius() { return m_startRadius; }
+    virtual void setStartRadius(float r) { m_startRadius = r; }
+    virtual float getStartRadiusVar() { return m_startRadiusVar; }
+    virtual void setStartRadiusVar(float r) { m_startRadiusVar = r; }
+    virtual float getEndRadius() { return m_endRadius; }
+    virtual void setEndRadius(float r) { m_endRadius = r; }
+    virtual float getEndRadiusVar() { return m_endRadiusVar; }
+    virtual void setEndRadiusVar(float r) { m_endRadiusVar = r; }
+    virtual float getRotatePerSecond() { return m_rotatePerSecond; }
+    virtual void setRotatePerSecond(float d) { m_rotatePerSecond = d; }
+    virtual float getRotatePerSecondVar() { return m_rotatePerSecondVar; }
+    virtual void setRotatePerSecondVar(float d) { m_rotatePerSecondVar = d; }
+    virtual bool isActive() { return m_isActive; }
     virtual bool isBlendAdditive();
     virtual void setBlendAdditive(bool additive);
-    virtual float getStartSize() { return m_fStartSize; }
-    virtual void setStartSize(float s) { m_fStartSize = s; }
-    virtual float getStartSizeVar() { return m_fStartSizeVar; }
-    virtual void setStartSizeVar(float s) { m_fStartSizeVar = s; }
-    virtual float getEndSize() { return m_fEndSize; }
-    virtual void setEndSize(float s) { m_fEndSize = s; }
-    virtual float getEndSizeVar() { return m_fEndSizeVar; }
-    virtual void setEndSizeVar(float s) { m_fEndSizeVar = s; }
-    virtual const ktColor4F& getStartColor() { return m_tStartColor; }
-    virtual void setStartColor(const ktColor4F& c) { m_tStartColor = c; }
-    virtual const ktColor4F& getStartColorVar() { return m_tStartColorVar; }
-    virtual void setStartColorVar(const ktColor4F& c) { m_tStartColorVar = c; }
-    virtual const ktColor4F& getEndColor() { return m_tEndColor; }
-    virtual void setEndColor(const ktColor4F& c) { m_tEndColor = c; }
-    virtual const ktColor4F& getEndColorVar() { return m_tEndColorVar; }
-    virtual void setEndColorVar(const ktColor4F& c) { m_tEndColorVar = c; }
-    virtual float getStartSpin() { return m_fStartSpin; }
-    virtual void setStartSpin(float s) { m_fStartSpin = s; }
-    virtual float getStartSpinVar() { return m_fStartSpinVar; }
-    virtual void setStartSpinVar(float s) { m_fStartSpinVar = s; }
-    virtual float getEndSpin() { return m_fEndSpin; }
-    virtual void setEndSpin(float s) { m_fEndSpin = s; }
-    virtual float getEndSpinVar() { return m_fEndSpinVar; }
-    virtual void setEndSpinVar(float s) { m_fEndSpinVar = s; }
-    virtual float getEmissionRate() { return m_fEmissionRate; }
-    virtual void setEmissionRate(float rate) { m_fEmissionRate = rate; }
-    virtual unsigned int getTotalParticles() { return m_uTotalParticles; }
-    virtual void setTotalParticles(unsigned int total) { m_uTotalParticles = total; }
-    KTTexture2D* getTexture() override { return m_pTexture; }
+    virtual float getStartSize() { return m_startSize; }
+    virtual void setStartSize(float s) { m_startSize = s; }
+    virtual float getStartSizeVar() { return m_startSizeVar; }
+    virtual void setStartSizeVar(float s) { m_startSizeVar = s; }
+    virtual float getEndSize() { return m_endSize; }
+    virtual void setEndSize(float s) { m_endSize = s; }
+    virtual float getEndSizeVar() { return m_endSizeVar; }
+    virtual void setEndSizeVar(float s) { m_endSizeVar = s; }
+    virtual const ktColor4F& getStartColor() { return m_startColor; }
+    virtual void setStartColor(const ktColor4F& c) { m_startColor = c; }
+    virtual const ktColor4F& getStartColorVar() { return m_startColorVar; }
+    virtual void setStartColorVar(const ktColor4F& c) { m_startColorVar = c; }
+    virtual const ktColor4F& getEndColor() { return m_endColor; }
+    virtual void setEndColor(const ktColor4F& c) { m_endColor = c; }
+    virtual const ktColor4F& getEndColorVar() { return m_endColorVar; }
+    virtual void setEndColorVar(const ktColor4F& c) { m_endColorVar = c; }
+    virtual float getStartSpin() { return m_startSpin; }
+    virtual void setStartSpin(float s) { m_startSpin = s; }
+    virtual float getStartSpinVar() { return m_startSpinVar; }
+    virtual void setStartSpinVar(float s) { m_startSpinVar = s; }
+    virtual float getEndSpin() { return m_endSpin; }
+    virtual void setEndSpin(float s) { m_endSpin = s; }
+    virtual float getEndSpinVar() { return m_endSpinVar; }
+    virtual void setEndSpinVar(float s) { m_endSpinVar = s; }
+    virtual float getEmissionRate() { return m_emissionRate; }
+    virtual void setEmissionRate(float rate) { m_emissionRate = rate; }
+    virtual unsigned int getTotalParticles() { return m_totalParticles; }
+    virtual void setTotalParticles(unsigned int total) { m_totalParticles = total; }
+    KTTexture2D* getTexture() override { return m_texture; }
     void setTexture(KTTexture2D* texture) override;
-    ktBlendFunc getBlendFunc() override { return m_tBlendFunc; }
+    ktBlendFunc getBlendFunc() override { return m_blendFunc; }
     void setBlendFunc(ktBlendFunc blendFunc) override;
-    virtual bool getOpacityModifyRGB() { return m_bOpacityModifyRGB; }
-    virtual void setOpacityModifyRGB(bool value) { m_bOpacityModifyRGB = value; }
-    virtual tKTPositionType getPositionType() { return m_ePositionType; }
-    virtual void setPositionType(tKTPositionType type) { m_ePositionType = type; }
-    virtual bool isAutoRemoveOnFinish() { return m_bIsAutoRemoveOnFinish; }
-    virtual void setAutoRemoveOnFinish(bool value) { m_bIsAutoRemoveOnFinish = value; }
-    virtual int getEmitterMode() { return m_nEmitterMode; }
-    virtual void setEmitterMode(int mode) { m_nEmitterMode = mode; }
+    virtual bool getOpacityModifyRGB() { return m_opacityModifyRGB; }
+    virtual void setOpacityModifyRGB(bool value) { m_opacityModifyRGB = value; }
+    virtual tKTPositionType getPositionType() { return m_positionType; }
+    virtual void setPositionType(tKTPositionType type) { m_positionType = type; }
+    virtual bool isAutoRemoveOnFinish() { return m_isAutoRemoveOnFinish; }
+    virtual void setAutoRemoveOnFinish(bool value) { m_isAutoRemoveOnFinish = value; }
+    virtual int getEmitterMode() { return m_emitterMode; }
+    virtual void setEmitterMode(int mode) { m_emitterMode = mode; }
     virtual void updateBlendFunc();
 
-    const std::string& getPlistFile() const { return m_sPlistFile; }
-    float getElapsed() const { return m_fElapsed; }
-    float getEmitCounter() const { return m_fEmitCounter; }
-    unsigned int getParticleIndex() const { return m_uParticleIdx; }
-    unsigned int getAllocatedParticles() const { return m_uAllocatedParticles; }
-    sKTParticle* getParticles() { return m_pParticles; }
+    const std::string& getPlistFile() const { return m_plistFile; }
+    float getElapsed() const { return m_elapsed; }
+    float getEmitCounter() const { return m_emitCounter; }
+    unsigned int getParticleIndex() const { return m_particleIdx; }
+    unsigned int getAllocatedParticles() const { return m_allocatedParticles; }
+    sKTParticle* getParticles() { return m_particles; }
 
     KTParticleSystem(const KTParticleSystem&) = delete;
     KTParticleSystem& operator=(const KTParticleSystem&) = delete;
@@ -195,46 +195,46 @@ protected:
     // names a texture that cannot be had or embeds undecodable data.
     bool loadTextureFromDictionary(KTDictionary* dictionary, const char* dirname);
 
-    std::string m_sPlistFile;
-    float m_fElapsed = 0;
-    KTPoint m_tGravity;
-    float m_fSpeed = 0, m_fSpeedVar = 0;
-    float m_fTangentialAccel = 0, m_fTangentialAccelVar = 0;
-    float m_fRadialAccel = 0, m_fRadialAccelVar = 0;
-    bool m_bRotationIsDir = false;
-    float m_fStartRadius = 0, m_fStartRadiusVar = 0;
-    float m_fEndRadius = 0, m_fEndRadiusVar = 0;
-    float m_fRotatePerSecond = 0, m_fRotatePerSecondVar = 0;
-    sKTParticle* m_pParticles = nullptr;
-    float m_fEmitCounter = 0;
-    unsigned int m_uParticleIdx = 0;
-    KTParticleBatchNode* m_pBatchNode = nullptr;
-    unsigned int m_uAtlasIndex = 0;
-    bool m_bTransformSystemDirty = false;
-    unsigned int m_uAllocatedParticles = 0;
-    bool m_bIsActive = true;
-    unsigned int m_uParticleCount = 0;
-    float m_fDuration = 0;
-    KTPoint m_tSourcePosition;
-    KTPoint m_tPosVar;
-    float m_fLife = 0, m_fLifeVar = 0;
-    float m_fAngle = 0, m_fAngleVar = 0;
-    float m_fStartSize = 0, m_fStartSizeVar = 0;
-    float m_fEndSize = 0, m_fEndSizeVar = 0;
-    ktColor4F m_tStartColor{0, 0, 0, 0};
-    ktColor4F m_tStartColorVar{0, 0, 0, 0};
-    ktColor4F m_tEndColor{0, 0, 0, 0};
-    ktColor4F m_tEndColorVar{0, 0, 0, 0};
-    float m_fStartSpin = 0, m_fStartSpinVar = 0;
-    float m_fEndSpin = 0, m_fEndSpinVar = 0;
-    float m_fEmissionRate = 0;
-    unsigned int m_uTotalParticles = 0;
-    KTTexture2D* m_pTexture = nullptr;
-    ktBlendFunc m_tBlendFunc{kKTBlendOne, kKTBlendOneMinusSrcAlpha};
-    bool m_bOpacityModifyRGB = false;
-    tKTPositionType m_ePositionType = kKTPositionTypeFree;
-    bool m_bIsAutoRemoveOnFinish = false;
-    int m_nEmitterMode = kKTParticleModeGravity;
+    std::string m_plistFile;
+    float m_elapsed = 0;
+    KTPoint m_gravity;
+    float m_speed = 0, m_speedVar = 0;
+    float m_tangentialAccel = 0, m_tangentialAccelVar = 0;
+    float m_radialAccel = 0, m_radialAccelVar = 0;
+    bool m_rotationIsDir = false;
+    float m_startRadius = 0, m_startRadiusVar = 0;
+    float m_endRadius = 0, m_endRadiusVar = 0;
+    float m_rotatePerSecond = 0, m_rotatePerSecondVar = 0;
+    sKTParticle* m_particles = nullptr;
+    float m_emitCounter = 0;
+    unsigned int m_particleIdx = 0;
+    KTParticleBatchNode* m_batchNode = nullptr;
+    unsigned int m_atlasIndex = 0;
+    bool m_transformSystemDirty = false;
+    unsigned int m_allocatedParticles = 0;
+    bool m_isActive = true;
+    unsigned int m_particleCount = 0;
+    float m_duration = 0;
+    KTPoint m_sourcePosition;
+    KTPoint m_posVar;
+    float m_life = 0, m_lifeVar = 0;
+    float m_angle = 0, m_angleVar = 0;
+    float m_startSize = 0, m_startSizeVar = 0;
+    float m_endSize = 0, m_endSizeVar = 0;
+    ktColor4F m_startColor{0, 0, 0, 0};
+    ktColor4F m_startColorVar{0, 0, 0, 0};
+    ktColor4F m_endColor{0, 0, 0, 0};
+    ktColor4F m_endColorVar{0, 0, 0, 0};
+    float m_startSpin = 0, m_startSpinVar = 0;
+    float m_endSpin = 0, m_endSpinVar = 0;
+    float m_emissionRate = 0;
+    unsigned int m_totalParticles = 0;
+    KTTexture2D* m_texture = nullptr;
+    ktBlendFunc m_blendFunc{kKTBlendOne, kKTBlendOneMinusSrcAlpha};
+    bool m_opacityModifyRGB = false;
+    tKTPositionType m_positionType = kKTPositionTypeFree;
+    bool m_isAutoRemoveOnFinish = false;
+    int m_emitterMode = kKTParticleModeGravity;
 };
 
 } // namespace kite

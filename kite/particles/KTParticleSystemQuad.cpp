@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTFrameState.h"
 #include "kite/base/KTLog.h"
 #include "kite/particles/KTParticleBatchNode.h"
@@ -21,36 +22,27 @@ namespace {
 constexpr size_t kQuadBytes = sizeof(ktV3F_C4B_T2F_Quad);
 constexpr GLsizei kVertexBytes = sizeof(ktV3F_C4B_T2F);
 
-template <typename Init>
-KTParticleSystemQuad* makeSystem(Init init) {
-    auto* system = new KTParticleSystemQuad();
-    if (init(system)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
-}
 } // namespace
 
 KTParticleSystemQuad::~KTParticleSystemQuad() {
-    if (!m_pBatchNode) {
-        free(m_pQuads);
-        free(m_pIndices);
-        if (m_pBuffersVBO[0] || m_pBuffersVBO[1])
-            glDeleteBuffers(2, m_pBuffersVBO);
-        if (m_uVAOname)
-            glDeleteVertexArraysOES(1, &m_uVAOname);
+    if (!m_batchNode) {
+        free(m_quads);
+        free(m_indices);
+        if (m_buffersVBO[0] || m_buffersVBO[1])
+            glDeleteBuffers(2, m_buffersVBO);
+        if (m_vaoName)
+            glDeleteVertexArraysOES(1, &m_vaoName);
         ktGLBindVAO(0);
     }
 }
 
 KTParticleSystemQuad* KTParticleSystemQuad::create(const char* plistFile) {
-    return makeSystem([plistFile](KTParticleSystemQuad* s) { return s->initWithFile(plistFile); });
+    return ktCreateWith<KTParticleSystemQuad>(
+        [plistFile](KTParticleSystemQuad* s) { return s->initWithFile(plistFile); });
 }
 
 KTParticleSystemQuad* KTParticleSystemQuad::createWithTotalParticles(unsigned int count) {
-    return makeSystem(
+    return ktCreateWith<KTParticleSystemQuad>(
         [count](KTParticleSystemQuad* s) { return s->initWithTotalParticles(count); });
 }
 
@@ -67,32 +59,32 @@ bool KTParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles
 }
 
 bool KTParticleSystemQuad::allocMemory() {
-    free(m_pQuads);
-    free(m_pIndices);
-    size_t slots = m_uTotalParticles ? m_uTotalParticles : 1;
-    m_pQuads = static_cast<ktV3F_C4B_T2F_Quad*>(calloc(slots, kQuadBytes));
-    m_pIndices = static_cast<GLushort*>(calloc(slots * 6, sizeof(GLushort)));
-    if (!m_pQuads || !m_pIndices) {
-        KTLog("particle system: not enough memory for %u quads", m_uTotalParticles);
-        free(m_pQuads);
-        free(m_pIndices);
-        m_pQuads = nullptr;
-        m_pIndices = nullptr;
+    free(m_quads);
+    free(m_indices);
+    size_t slots = m_totalParticles ? m_totalParticles : 1;
+    m_quads = static_cast<ktV3F_C4B_T2F_Quad*>(calloc(slots, kQuadBytes));
+    m_indices = static_cast<GLushort*>(calloc(slots * 6, sizeof(GLushort)));
+    if (!m_quads || !m_indices) {
+        KTLog("particle system: not enough memory for %u quads", m_totalParticles);
+        free(m_quads);
+        free(m_indices);
+        m_quads = nullptr;
+        m_indices = nullptr;
         return false;
     }
     return true;
 }
 
 void KTParticleSystemQuad::initIndices() {
-    for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
+    for (unsigned int i = 0; i < m_totalParticles; ++i) {
         const unsigned int i6 = i * 6;
         const GLushort i4 = static_cast<GLushort>(i * 4);
-        m_pIndices[i6 + 0] = i4 + 0;
-        m_pIndices[i6 + 1] = i4 + 1;
-        m_pIndices[i6 + 2] = i4 + 2;
-        m_pIndices[i6 + 5] = i4 + 1;
-        m_pIndices[i6 + 4] = i4 + 2;
-        m_pIndices[i6 + 3] = i4 + 3;
+        m_indices[i6 + 0] = i4 + 0;
+        m_indices[i6 + 1] = i4 + 1;
+        m_indices[i6 + 2] = i4 + 2;
+        m_indices[i6 + 5] = i4 + 1;
+        m_indices[i6 + 4] = i4 + 2;
+        m_indices[i6 + 3] = i4 + 3;
     }
 }
 
@@ -109,25 +101,25 @@ void KTParticleSystemQuad::bindVertexLayout() {
 }
 
 void KTParticleSystemQuad::setupVBOandVAO() {
-    if (m_pBuffersVBO[0] || m_pBuffersVBO[1])
-        glDeleteBuffers(2, m_pBuffersVBO);
-    if (m_uVAOname)
-        glDeleteVertexArraysOES(1, &m_uVAOname);
-    m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
-    m_uVAOname = 0;
+    if (m_buffersVBO[0] || m_buffersVBO[1])
+        glDeleteBuffers(2, m_buffersVBO);
+    if (m_vaoName)
+        glDeleteVertexArraysOES(1, &m_vaoName);
+    m_buffersVBO[0] = m_buffersVBO[1] = 0;
+    m_vaoName = 0;
     ktGLBindVAO(0);
 
-    glGenVertexArraysOES(1, &m_uVAOname);
-    ktGLBindVAO(m_uVAOname);
-    glGenBuffers(2, m_pBuffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_uTotalParticles), m_pQuads,
+    glGenVertexArraysOES(1, &m_vaoName);
+    ktGLBindVAO(m_vaoName);
+    glGenBuffers(2, m_buffersVBO);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_totalParticles), m_quads,
                  GL_DYNAMIC_DRAW);
-    if (m_uVAOname)
+    if (m_vaoName)
         bindVertexLayout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * m_uTotalParticles), m_pIndices,
+                 static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * m_totalParticles), m_indices,
                  GL_STATIC_DRAW);
     ktGLBindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -140,9 +132,9 @@ void KTParticleSystemQuad::initTexCoordsWithRect(const KTRect& pointRect) {
                 pointRect.size.width * scale, pointRect.size.height * scale);
     float wide = pointRect.size.width;
     float high = pointRect.size.height;
-    if (m_pTexture) {
-        wide = static_cast<float>(m_pTexture->getPixelsWide());
-        high = static_cast<float>(m_pTexture->getPixelsHigh());
+    if (m_texture) {
+        wide = static_cast<float>(m_texture->getPixelsWide());
+        high = static_cast<float>(m_texture->getPixelsHigh());
     }
     float left = rect.origin.x / wide;
     float bottom = rect.origin.y / high;
@@ -154,15 +146,15 @@ void KTParticleSystemQuad::initTexCoordsWithRect(const KTRect& pointRect) {
     ktV3F_C4B_T2F_Quad* quads = nullptr;
     unsigned int start = 0;
     unsigned int end = 0;
-    if (m_pBatchNode) {
-        KTTextureAtlas* atlas = m_pBatchNode->getTextureAtlas();
+    if (m_batchNode) {
+        KTTextureAtlas* atlas = m_batchNode->getTextureAtlas();
         quads = atlas->getQuads();
-        start = m_uAtlasIndex;
-        end = std::min(m_uAtlasIndex + m_uTotalParticles, atlas->getCapacity());
+        start = m_atlasIndex;
+        end = std::min(m_atlasIndex + m_totalParticles, atlas->getCapacity());
     } else {
-        quads = m_pQuads;
+        quads = m_quads;
         start = 0;
-        end = m_uTotalParticles;
+        end = m_totalParticles;
     }
     if (!quads)
         return;
@@ -175,7 +167,7 @@ void KTParticleSystemQuad::initTexCoordsWithRect(const KTRect& pointRect) {
 }
 
 void KTParticleSystemQuad::setTextureWithRect(KTTexture2D* texture, const KTRect& rect) {
-    if (!m_pTexture || !texture || texture->getName() != m_pTexture->getName())
+    if (!m_texture || !texture || texture->getName() != m_texture->getName())
         KTParticleSystem::setTexture(texture);
     initTexCoordsWithRect(rect);
 }
@@ -190,20 +182,20 @@ void KTParticleSystemQuad::setTexture(KTTexture2D* texture) {
 void KTParticleSystemQuad::updateQuadWithParticle(sKTParticle* particle,
                                                   const KTPoint& newPosition) {
     ktV3F_C4B_T2F_Quad* quad;
-    if (m_pBatchNode) {
-        KTTextureAtlas* atlas = m_pBatchNode->getTextureAtlas();
-        unsigned int index = m_uAtlasIndex + particle->atlasIndex;
+    if (m_batchNode) {
+        KTTextureAtlas* atlas = m_batchNode->getTextureAtlas();
+        unsigned int index = m_atlasIndex + particle->atlasIndex;
         if (index >= atlas->getCapacity())
             return;
         quad = &atlas->getQuads()[index];
     } else {
-        quad = &m_pQuads[m_uParticleIdx];
+        quad = &m_quads[m_particleIdx];
     }
 
     // Channels drift a little past 0..1 in float steps; keep the byte conversion defined.
     const ktColor4F& c = particle->color;
     auto byte = [](float v) { return static_cast<uint8_t>(clampf(v, 0.0f, 1.0f) * 255); };
-    ktColor4B color = m_bOpacityModifyRGB
+    ktColor4B color = m_opacityModifyRGB
                           ? ktColor4B{byte(c.r * c.a), byte(c.g * c.a), byte(c.b * c.a), byte(c.a)}
                           : ktColor4B{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
     quad->bl.colors = color;
@@ -240,35 +232,35 @@ void KTParticleSystemQuad::updateQuadWithParticle(sKTParticle* particle,
 }
 
 void KTParticleSystemQuad::postStep() {
-    if (!m_pBuffersVBO[0] || !m_pQuads)
+    if (!m_buffersVBO[0] || !m_quads)
         return;
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(kQuadBytes * m_uTotalParticles),
-                    m_pQuads);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(kQuadBytes * m_totalParticles),
+                    m_quads);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void KTParticleSystemQuad::draw() {
-    if (!m_pTexture || m_pBatchNode || !m_shaderProgram)
+    if (!m_texture || m_batchNode || !m_shaderProgram)
         return;
     ktGLEnable(m_glServerState);
     m_shaderProgram->use();
     m_shaderProgram->setUniformsForBuiltins();
-    ktGLBindTexture2D(m_pTexture->getName());
-    ktGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    ktGLBindTexture2D(m_texture->getName());
+    ktGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
 
-    if (m_uVAOname) {
-        ktGLBindVAO(m_uVAOname);
+    if (m_vaoName) {
+        ktGLBindVAO(m_vaoName);
     } else {
         ktGLBindVAO(0);
         ktGLEnableVertexAttribs(kKTVertexAttribFlag_PosColorTex);
-        glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
         bindVertexLayout();
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_uParticleIdx * 6), GL_UNSIGNED_SHORT,
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_particleIdx * 6), GL_UNSIGNED_SHORT,
                    nullptr);
-    if (!m_uVAOname) {
+    if (!m_vaoName) {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
@@ -280,53 +272,53 @@ void KTParticleSystemQuad::setTotalParticles(unsigned int count) {
         KTLog("particle system of %u particles refused, more than %u", count, kMaxParticles);
         return;
     }
-    if (count > m_uAllocatedParticles) {
+    if (count > m_allocatedParticles) {
         size_t particlesBytes = sizeof(sKTParticle) * count;
         size_t quadsBytes = kQuadBytes * count;
         size_t indicesBytes = sizeof(GLushort) * count * 6;
-        auto* particles = static_cast<sKTParticle*>(realloc(m_pParticles, particlesBytes));
+        auto* particles = static_cast<sKTParticle*>(realloc(m_particles, particlesBytes));
         if (particles)
-            m_pParticles = particles;
+            m_particles = particles;
         // A batched system has no quads of its own.
         ktV3F_C4B_T2F_Quad* quads = nullptr;
         GLushort* indices = nullptr;
-        if (!m_pBatchNode) {
-            quads = static_cast<ktV3F_C4B_T2F_Quad*>(realloc(m_pQuads, quadsBytes));
+        if (!m_batchNode) {
+            quads = static_cast<ktV3F_C4B_T2F_Quad*>(realloc(m_quads, quadsBytes));
             if (quads)
-                m_pQuads = quads;
-            indices = static_cast<GLushort*>(realloc(m_pIndices, indicesBytes));
+                m_quads = quads;
+            indices = static_cast<GLushort*>(realloc(m_indices, indicesBytes));
             if (indices)
-                m_pIndices = indices;
+                m_indices = indices;
         }
-        if (!particles || (!m_pBatchNode && (!quads || !indices))) {
+        if (!particles || (!m_batchNode && (!quads || !indices))) {
             KTLog("particle system: not enough memory to grow to %u particles", count);
             return;
         }
-        memset(static_cast<void*>(m_pParticles), 0, particlesBytes);
-        if (!m_pBatchNode) {
-            memset(m_pQuads, 0, quadsBytes);
-            memset(m_pIndices, 0, indicesBytes);
+        memset(static_cast<void*>(m_particles), 0, particlesBytes);
+        if (!m_batchNode) {
+            memset(m_quads, 0, quadsBytes);
+            memset(m_indices, 0, indicesBytes);
         }
-        m_uAllocatedParticles = count;
-        m_uTotalParticles = count;
-        m_uParticleCount = std::min(m_uParticleCount, count);
-        if (m_pBatchNode) {
-            for (unsigned int i = 0; i < m_uTotalParticles; i++)
-                m_pParticles[i].atlasIndex = i;
+        m_allocatedParticles = count;
+        m_totalParticles = count;
+        m_particleCount = std::min(m_particleCount, count);
+        if (m_batchNode) {
+            for (unsigned int i = 0; i < m_totalParticles; i++)
+                m_particles[i].atlasIndex = i;
         } else {
             initIndices();
             setupVBOandVAO();
         }
     } else {
-        m_uTotalParticles = count;
+        m_totalParticles = count;
     }
     resetSystem();
 }
 
 void KTParticleSystemQuad::setBatchNode(KTParticleBatchNode* batchNode) {
-    if (m_pBatchNode == batchNode)
+    if (m_batchNode == batchNode)
         return;
-    KTParticleBatchNode* oldBatch = m_pBatchNode;
+    KTParticleBatchNode* oldBatch = m_batchNode;
     KTParticleSystem::setBatchNode(batchNode);
 
     if (!batchNode) {
@@ -339,22 +331,22 @@ void KTParticleSystemQuad::setBatchNode(KTParticleBatchNode* batchNode) {
     } else if (!oldBatch) {
         // Joining: the quads move into the batch node's atlas.
         KTTextureAtlas* atlas = batchNode->getTextureAtlas();
-        if (atlas && m_pQuads) {
+        if (atlas && m_quads) {
             unsigned int room =
-                atlas->getCapacity() > m_uAtlasIndex ? atlas->getCapacity() - m_uAtlasIndex : 0;
-            unsigned int n = std::min(room, m_uTotalParticles);
-            memcpy(atlas->getQuads() + m_uAtlasIndex, m_pQuads, kQuadBytes * n);
+                atlas->getCapacity() > m_atlasIndex ? atlas->getCapacity() - m_atlasIndex : 0;
+            unsigned int n = std::min(room, m_totalParticles);
+            memcpy(atlas->getQuads() + m_atlasIndex, m_quads, kQuadBytes * n);
         }
-        free(m_pQuads);
-        free(m_pIndices);
-        m_pQuads = nullptr;
-        m_pIndices = nullptr;
-        glDeleteBuffers(2, m_pBuffersVBO);
-        m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
-        if (m_uVAOname)
-            glDeleteVertexArraysOES(1, &m_uVAOname);
+        free(m_quads);
+        free(m_indices);
+        m_quads = nullptr;
+        m_indices = nullptr;
+        glDeleteBuffers(2, m_buffersVBO);
+        m_buffersVBO[0] = m_buffersVBO[1] = 0;
+        if (m_vaoName)
+            glDeleteVertexArraysOES(1, &m_vaoName);
         ktGLBindVAO(0);
-        m_uVAOname = 0;
+        m_vaoName = 0;
     }
 }
 

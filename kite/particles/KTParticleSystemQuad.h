@@ -29,17 +29,17 @@ public:
     void setBatchNode(KTParticleBatchNode* batchNode) override;
     void setTotalParticles(unsigned int count) override;
 
-    ktV3F_C4B_T2F_Quad* getQuads() { return m_pQuads; }
-    GLushort* getIndices() { return m_pIndices; }
-    GLuint getVAOName() const { return m_uVAOname; }
+    ktV3F_C4B_T2F_Quad* getQuads() { return m_quads; }
+    GLushort* getIndices() { return m_indices; }
+    GLuint getVAOName() const { return m_vaoName; }
 
 private:
     void bindVertexLayout();
 
-    ktV3F_C4B_T2F_Quad* m_pQuads = nullptr;
-    GLushort* m_pIndices = nullptr;
-    GLuint m_uVAOname = 0;
-    GLuint m_pBuffersVBO[2] = {0, 0};
+    ktV3F_C4B_T2F_Quad* m_quads = nullptr;
+    GLushort* m_indices = nullptr;
+    GLuint m_vaoName = 0;
+    GLuint m_buffersVBO[2] = {0, 0};
 };
 
 } // namespace kite

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxTouches = 5;
 
-KTTouch* s_pTouches[kMaxTouches] = {};
+KTTouch* s_touches[kMaxTouches] = {};
 unsigned int s_indexBitsUsed = 0;
 
 // Platform identity -> KTInteger holding the slot. Made on first use and kept
@@ -56,24 +56,24 @@ KTEGLViewProtocol::KTEGLViewProtocol() = default;
 KTEGLViewProtocol::~KTEGLViewProtocol() = default;
 
 const KTSize& KTEGLViewProtocol::getFrameSize() const {
-    return m_obScreenSize;
+    return m_screenSize;
 }
 
 void KTEGLViewProtocol::setFrameSize(float width, float height) {
-    m_obScreenSize = KTSize(width, height);
-    m_obDesignResolutionSize = m_obScreenSize;
+    m_screenSize = KTSize(width, height);
+    m_designResolutionSize = m_screenSize;
 }
 
 KTSize KTEGLViewProtocol::getVisibleSize() const {
     if (m_eResolutionPolicy == kResolutionNoBorder)
-        return KTSize(m_obScreenSize.width / m_fScaleX, m_obScreenSize.height / m_fScaleY);
-    return m_obDesignResolutionSize;
+        return KTSize(m_screenSize.width / m_scaleX, m_screenSize.height / m_scaleY);
+    return m_designResolutionSize;
 }
 
 KTPoint KTEGLViewProtocol::getVisibleOrigin() const {
     if (m_eResolutionPolicy == kResolutionNoBorder) {
-        return KTPoint((m_obDesignResolutionSize.width - m_obScreenSize.width / m_fScaleX) / 2,
-                       (m_obDesignResolutionSize.height - m_obScreenSize.height / m_fScaleY) / 2);
+        return KTPoint((m_designResolutionSize.width - m_screenSize.width / m_scaleX) / 2,
+                       (m_designResolutionSize.height - m_screenSize.height / m_scaleY) / 2);
     }
     return KTPoint(0, 0);
 }
@@ -83,59 +83,59 @@ void KTEGLViewProtocol::setDesignResolutionSize(float width, float height,
     if (width == 0.0f || height == 0.0f)
         return;
 
-    m_obDesignResolutionSize = KTSize(width, height);
-    m_fScaleX = m_obScreenSize.width / m_obDesignResolutionSize.width;
-    m_fScaleY = m_obScreenSize.height / m_obDesignResolutionSize.height;
+    m_designResolutionSize = KTSize(width, height);
+    m_scaleX = m_screenSize.width / m_designResolutionSize.width;
+    m_scaleY = m_screenSize.height / m_designResolutionSize.height;
 
     switch (resolutionPolicy) {
         case kResolutionNoBorder:
-            m_fScaleX = m_fScaleY = std::max(m_fScaleX, m_fScaleY);
+            m_scaleX = m_scaleY = std::max(m_scaleX, m_scaleY);
             break;
         case kResolutionShowAll:
-            m_fScaleX = m_fScaleY = std::min(m_fScaleX, m_fScaleY);
+            m_scaleX = m_scaleY = std::min(m_scaleX, m_scaleY);
             break;
         case kResolutionFixedHeight:
-            m_fScaleX = m_fScaleY;
-            m_obDesignResolutionSize.width = std::ceil(m_obScreenSize.width / m_fScaleX);
+            m_scaleX = m_scaleY;
+            m_designResolutionSize.width = std::ceil(m_screenSize.width / m_scaleX);
             break;
         case kResolutionFixedWidth:
-            m_fScaleY = m_fScaleX;
-            m_obDesignResolutionSize.height = std::ceil(m_obScreenSize.height / m_fScaleY);
+            m_scaleY = m_scaleX;
+            m_designResolutionSize.height = std::ceil(m_screenSize.height / m_scaleY);
             break;
         default:
             break;
     }
 
-    const float viewPortW = m_obDesignResolutionSize.width * m_fScaleX;
-    const float viewPortH = m_obDesignResolutionSize.height * m_fScaleY;
-    m_obViewPortRect = KTRect((m_obScreenSize.width - viewPortW) / 2,
-                              (m_obScreenSize.height - viewPortH) / 2, viewPortW, viewPortH);
+    const float viewPortW = m_designResolutionSize.width * m_scaleX;
+    const float viewPortH = m_designResolutionSize.height * m_scaleY;
+    m_viewPortRect = KTRect((m_screenSize.width - viewPortW) / 2,
+                            (m_screenSize.height - viewPortH) / 2, viewPortW, viewPortH);
     m_eResolutionPolicy = resolutionPolicy;
 
     KTDirector* director = KTDirector::sharedDirector();
-    director->setWinSize(m_obDesignResolutionSize);
+    director->setWinSize(m_designResolutionSize);
     director->createStatsLabel();
     director->setGLDefaultValues();
 }
 
 const KTSize& KTEGLViewProtocol::getDesignResolutionSize() const {
-    return m_obDesignResolutionSize;
+    return m_designResolutionSize;
 }
 
 void KTEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* pDelegate) {
-    m_pDelegate = pDelegate;
+    m_delegate = pDelegate;
 }
 
 void KTEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) {
-    glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
-               static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
+    glViewport(static_cast<GLint>(x * m_scaleX + m_viewPortRect.origin.x),
+               static_cast<GLint>(y * m_scaleY + m_viewPortRect.origin.y),
+               static_cast<GLsizei>(w * m_scaleX), static_cast<GLsizei>(h * m_scaleY));
 }
 
 void KTEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
-    glScissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-              static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
-              static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
+    glScissor(static_cast<GLint>(x * m_scaleX + m_viewPortRect.origin.x),
+              static_cast<GLint>(y * m_scaleY + m_viewPortRect.origin.y),
+              static_cast<GLsizei>(w * m_scaleX), static_cast<GLsizei>(h * m_scaleY));
 }
 
 bool KTEGLViewProtocol::isScissorEnabled() {
@@ -145,17 +145,17 @@ bool KTEGLViewProtocol::isScissorEnabled() {
 KTRect KTEGLViewProtocol::getScissorRect() {
     GLfloat params[4] = {};
     glGetFloatv(GL_SCISSOR_BOX, params);
-    const float x = (params[0] - m_obViewPortRect.origin.x) / m_fScaleX;
-    const float y = (params[1] - m_obViewPortRect.origin.y) / m_fScaleY;
-    const float w = params[2] / m_fScaleX;
-    const float h = params[3] / m_fScaleY;
+    const float x = (params[0] - m_viewPortRect.origin.x) / m_scaleX;
+    const float y = (params[1] - m_viewPortRect.origin.y) / m_scaleY;
+    const float w = params[2] / m_scaleX;
+    const float h = params[3] / m_scaleY;
     return KTRect(x, y, w, h);
 }
 
 void KTEGLViewProtocol::setViewName(const char* pszViewName) {
     if (pszViewName && pszViewName[0] != '\0') {
-        std::strncpy(m_szViewName, pszViewName, sizeof(m_szViewName) - 1);
-        m_szViewName[sizeof(m_szViewName) - 1] = '\0';
+        std::strncpy(m_viewName, pszViewName, sizeof(m_viewName) - 1);
+        m_viewName[sizeof(m_viewName) - 1] = '\0';
     }
 }
 
@@ -169,9 +169,9 @@ void KTEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
         if (unusedIndex == -1)
             continue; // all slots taken: this touch is ignored for its whole life
 
-        KTTouch* touch = s_pTouches[unusedIndex] = new KTTouch();
-        touch->setTouchInfo(unusedIndex, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                            (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        KTTouch* touch = s_touches[unusedIndex] = new KTTouch();
+        touch->setTouchInfo(unusedIndex, (xs[i] - m_viewPortRect.origin.x) / m_scaleX,
+                            (ys[i] - m_viewPortRect.origin.y) / m_scaleY);
         KTInteger* interObj = new KTInteger(unusedIndex);
         touchIdDict()->setObject(interObj, id);
         set.addObject(touch);
@@ -179,8 +179,8 @@ void KTEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
     }
     if (set.count() == 0)
         return;
-    if (m_pDelegate)
-        m_pDelegate->touchesBegan(&set, nullptr);
+    if (m_delegate)
+        m_delegate->touchesBegan(&set, nullptr);
 }
 
 void KTEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
@@ -189,17 +189,17 @@ void KTEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float 
         const int index = slotOf(ids[i]);
         if (index < 0)
             continue;
-        KTTouch* touch = (index < kMaxTouches) ? s_pTouches[index] : nullptr;
+        KTTouch* touch = (index < kMaxTouches) ? s_touches[index] : nullptr;
         if (!touch)
             return;
-        touch->setTouchInfo(index, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                            (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        touch->setTouchInfo(index, (xs[i] - m_viewPortRect.origin.x) / m_scaleX,
+                            (ys[i] - m_viewPortRect.origin.y) / m_scaleY);
         set.addObject(touch);
     }
     if (set.count() == 0)
         return;
-    if (m_pDelegate)
-        m_pDelegate->touchesMoved(&set, nullptr);
+    if (m_delegate)
+        m_delegate->touchesMoved(&set, nullptr);
 }
 
 void KTEGLViewProtocol::handleTouchesOfEndOrCancel(bool cancel, int num, int ids[], float xs[],
@@ -210,23 +210,23 @@ void KTEGLViewProtocol::handleTouchesOfEndOrCancel(bool cancel, int num, int ids
         const int index = slotOf(id);
         if (index < 0)
             continue;
-        KTTouch* touch = (index < kMaxTouches) ? s_pTouches[index] : nullptr;
+        KTTouch* touch = (index < kMaxTouches) ? s_touches[index] : nullptr;
         if (!touch)
             break; // pass on what was gathered so far
-        touch->setTouchInfo(index, (xs[i] - m_obViewPortRect.origin.x) / m_fScaleX,
-                            (ys[i] - m_obViewPortRect.origin.y) / m_fScaleY);
+        touch->setTouchInfo(index, (xs[i] - m_viewPortRect.origin.x) / m_scaleX,
+                            (ys[i] - m_viewPortRect.origin.y) / m_scaleY);
         set.addObject(touch); // keeps the touch alive until the delegate has seen it
         touch->release();
-        s_pTouches[index] = nullptr;
+        s_touches[index] = nullptr;
         removeUsedIndexBit(index);
         touchIdDict()->removeObjectForKey(id);
     }
-    if (!m_pDelegate)
+    if (!m_delegate)
         return;
     if (cancel)
-        m_pDelegate->touchesCancelled(&set, nullptr);
+        m_delegate->touchesCancelled(&set, nullptr);
     else
-        m_pDelegate->touchesEnded(&set, nullptr);
+        m_delegate->touchesEnded(&set, nullptr);
 }
 
 void KTEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) {
@@ -239,13 +239,13 @@ void KTEGLViewProtocol::handleTouchesCancel(int num, int ids[], float xs[], floa
 
 int KTEGLViewProtocol::getLiveTouchCount() {
     int n = 0;
-    for (KTTouch* t : s_pTouches)
+    for (KTTouch* t : s_touches)
         n += t ? 1 : 0;
     return n;
 }
 
 void KTEGLViewProtocol::resetTouchPool() {
-    for (KTTouch*& t : s_pTouches) {
+    for (KTTouch*& t : s_touches) {
         if (t)
             t->release();
         t = nullptr;

@@ -54,7 +54,7 @@ public:
     virtual bool isScissorEnabled();
     virtual KTRect getScissorRect();
     virtual void setViewName(const char* pszViewName);
-    const char* getViewName() const { return m_szViewName; }
+    const char* getViewName() const { return m_viewName; }
 
     // num entries of platform identities and frame positions (origin top left).
     virtual void handleTouchesBegin(int num, int ids[], float xs[], float ys[]);
@@ -62,9 +62,9 @@ public:
     virtual void handleTouchesEnd(int num, int ids[], float xs[], float ys[]);
     virtual void handleTouchesCancel(int num, int ids[], float xs[], float ys[]);
 
-    const KTRect& getViewPortRect() const { return m_obViewPortRect; }
-    float getScaleX() const { return m_fScaleX; }
-    float getScaleY() const { return m_fScaleY; }
+    const KTRect& getViewPortRect() const { return m_viewPortRect; }
+    float getScaleX() const { return m_scaleX; }
+    float getScaleY() const { return m_scaleY; }
     ResolutionPolicy getResolutionPolicy() const { return m_eResolutionPolicy; }
 
     // Number of touches alive in the shared pool (at most 5).
@@ -75,13 +75,13 @@ public:
 protected:
     void handleTouchesOfEndOrCancel(bool cancel, int num, int ids[], float xs[], float ys[]);
 
-    EGLTouchDelegate* m_pDelegate = nullptr;
-    KTSize m_obScreenSize;
-    KTSize m_obDesignResolutionSize;
-    KTRect m_obViewPortRect;
-    char m_szViewName[51] = {};
-    float m_fScaleX = 1.f;
-    float m_fScaleY = 1.f;
+    EGLTouchDelegate* m_delegate = nullptr;
+    KTSize m_screenSize;
+    KTSize m_designResolutionSize;
+    KTRect m_viewPortRect;
+    char m_viewName[51] = {};
+    float m_scaleX = 1.f;
+    float m_scaleY = 1.f;
     ResolutionPolicy m_eResolutionPolicy = kResolutionUnKnown;
 };
 

@@ -41,11 +41,11 @@ void KTFileUtils::purgeFileUtils() {
     s_sharedFileUtils = nullptr;
 }
 
-KTFileUtils::KTFileUtils() : m_pFilenameLookupDict(nullptr) {}
+KTFileUtils::KTFileUtils() : m_filenameLookupDict(nullptr) {}
 
 KTFileUtils::~KTFileUtils() {
-    if (m_pFilenameLookupDict)
-        m_pFilenameLookupDict->release();
+    if (m_filenameLookupDict)
+        m_filenameLookupDict->release();
 }
 
 long KTFileUtils::getClassTypeInfo() {
@@ -54,7 +54,7 @@ long KTFileUtils::getClassTypeInfo() {
 }
 
 bool KTFileUtils::init() {
-    m_searchPathArray.push_back(m_strDefaultResRootPath);
+    m_searchPathArray.push_back(m_defaultResRootPath);
     m_searchResolutionsOrderArray.push_back("");
     return true;
 }
@@ -132,9 +132,9 @@ unsigned char* KTFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
 
 std::string KTFileUtils::getNewFilename(const char* pszFileName) {
     std::string name = pszFileName ? pszFileName : "";
-    if (!m_pFilenameLookupDict)
+    if (!m_filenameLookupDict)
         return name;
-    KTString* replacement = dynamic_cast<KTString*>(m_pFilenameLookupDict->objectForKey(name));
+    KTString* replacement = dynamic_cast<KTString*>(m_filenameLookupDict->objectForKey(name));
     if (replacement && replacement->length() > 0)
         return replacement->getCString();
     return name;
@@ -227,27 +227,27 @@ void KTFileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
     m_fullPathCache.clear();
     m_searchPathArray.clear();
     for (const auto& entry : searchPaths) {
-        std::string path = isAbsolutePath(entry) ? entry : m_strDefaultResRootPath + entry;
+        std::string path = isAbsolutePath(entry) ? entry : m_defaultResRootPath + entry;
         path = withTrailingSlash(path);
-        if (path == m_strDefaultResRootPath)
+        if (path == m_defaultResRootPath)
             hasDefaultRoot = true;
         m_searchPathArray.push_back(path);
     }
     if (!hasDefaultRoot)
-        m_searchPathArray.push_back(m_strDefaultResRootPath);
+        m_searchPathArray.push_back(m_defaultResRootPath);
 }
 
 void KTFileUtils::addSearchPath(const char* path) {
     std::string entry = path ? path : "";
     if (!isAbsolutePath(entry))
-        entry = m_strDefaultResRootPath + entry;
+        entry = m_defaultResRootPath + entry;
     m_searchPathArray.push_back(withTrailingSlash(entry));
 }
 
 void KTFileUtils::removeSearchPath(const char* path) {
     std::string entry = path ? path : "";
     if (!isAbsolutePath(entry))
-        entry = m_strDefaultResRootPath + entry;
+        entry = m_defaultResRootPath + entry;
     entry = withTrailingSlash(entry);
     for (auto it = m_searchPathArray.begin(); it != m_searchPathArray.end(); ++it) {
         if (*it == entry) {
@@ -277,9 +277,9 @@ void KTFileUtils::setFilenameLookupDictionary(KTDictionary* pFilenameLookupDict)
     m_fullPathCache.clear();
     if (pFilenameLookupDict)
         pFilenameLookupDict->retain();
-    if (m_pFilenameLookupDict)
-        m_pFilenameLookupDict->release();
-    m_pFilenameLookupDict = pFilenameLookupDict;
+    if (m_filenameLookupDict)
+        m_filenameLookupDict->release();
+    m_filenameLookupDict = pFilenameLookupDict;
 }
 
 void KTFileUtils::loadFilenameLookupDictionaryFromFile(const char* filename) {

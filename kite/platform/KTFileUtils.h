@@ -72,10 +72,10 @@ protected:
     // The full path of a name to read, or empty when the search did not resolve it.
     std::string readablePath(const char* pszFileName);
 
-    KTDictionary* m_pFilenameLookupDict;
+    KTDictionary* m_filenameLookupDict;
     std::vector<std::string> m_searchResolutionsOrderArray;
     std::vector<std::string> m_searchPathArray;
-    std::string m_strDefaultResRootPath;
+    std::string m_defaultResRootPath;
     std::map<std::string, std::string> m_fullPathCache;
 
     static KTFileUtils* s_sharedFileUtils;

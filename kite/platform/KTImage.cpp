@@ -14,11 +14,11 @@ const int kMaxSide = 65535;
 } // namespace
 
 KTImage::KTImage()
-    : m_nWidth(0), m_nHeight(0), m_nBitsPerComponent(0), m_pData(nullptr), m_bHasAlpha(false),
-      m_bPreMulti(false) {}
+    : m_width(0), m_height(0), m_bitsPerComponent(0), m_data(nullptr), m_hasAlpha(false),
+      m_preMulti(false) {}
 
 KTImage::~KTImage() {
-    delete[] m_pData;
+    delete[] m_data;
 }
 
 bool KTImage::initWithImageFile(const char* strPath, EImageFormat imageType) {
@@ -58,12 +58,12 @@ bool KTImage::initWithDecodedData(const unsigned char* pData, int nDataLen, EIma
     KTDecodedImage decoded;
     if (!ktDecodeImageBySignature(pData, static_cast<size_t>(nDataLen), decoded))
         return false;
-    m_nWidth = static_cast<unsigned short>(decoded.width);
-    m_nHeight = static_cast<unsigned short>(decoded.height);
-    m_nBitsPerComponent = 8;
-    m_pData = decoded.pixels;
-    m_bHasAlpha = true;
-    m_bPreMulti = decoded.premultiplied;
+    m_width = static_cast<unsigned short>(decoded.width);
+    m_height = static_cast<unsigned short>(decoded.height);
+    m_bitsPerComponent = 8;
+    m_data = decoded.pixels;
+    m_hasAlpha = true;
+    m_preMulti = decoded.premultiplied;
     return true;
 }
 
@@ -85,11 +85,11 @@ bool KTImage::initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight
     if (!pixels)
         return false;
     memcpy(pixels, pData, size);
-    m_nBitsPerComponent = nBitsPerComponent;
-    m_nWidth = static_cast<unsigned short>(nWidth);
-    m_nHeight = static_cast<unsigned short>(nHeight);
-    m_bHasAlpha = true;
-    m_pData = pixels;
+    m_bitsPerComponent = nBitsPerComponent;
+    m_width = static_cast<unsigned short>(nWidth);
+    m_height = static_cast<unsigned short>(nHeight);
+    m_hasAlpha = true;
+    m_data = pixels;
     return true;
 }
 
@@ -98,11 +98,11 @@ bool KTImage::initWithWebpData(void* pData, int nDataLen) {
     if (!ktDecodeWebP(static_cast<const unsigned char*>(pData), static_cast<size_t>(nDataLen),
                       decoded))
         return false;
-    m_nBitsPerComponent = 8;
-    m_nWidth = static_cast<unsigned short>(decoded.width);
-    m_nHeight = static_cast<unsigned short>(decoded.height);
-    m_bHasAlpha = true;
-    m_pData = decoded.pixels;
+    m_bitsPerComponent = 8;
+    m_width = static_cast<unsigned short>(decoded.width);
+    m_height = static_cast<unsigned short>(decoded.height);
+    m_hasAlpha = true;
+    m_data = decoded.pixels;
     return true;
 }
 
@@ -144,12 +144,12 @@ bool KTImage::initWithStringShadowStroke(const char* pText, int nWidth, int nHei
     KTRenderedText rendered;
     if (!ktRenderText(def, rendered))
         return false;
-    m_nWidth = static_cast<unsigned short>(rendered.width);
-    m_nHeight = static_cast<unsigned short>(rendered.height);
-    m_nBitsPerComponent = 8;
-    m_bHasAlpha = true;
-    m_bPreMulti = true;
-    m_pData = rendered.pixels;
+    m_width = static_cast<unsigned short>(rendered.width);
+    m_height = static_cast<unsigned short>(rendered.height);
+    m_bitsPerComponent = 8;
+    m_hasAlpha = true;
+    m_preMulti = true;
+    m_data = rendered.pixels;
     return true;
 }
 

@@ -43,21 +43,21 @@ public:
                                     float shadowBlur = 0, bool stroke = false, float strokeR = 1,
                                     float strokeG = 1, float strokeB = 1, float strokeSize = 1);
 
-    virtual unsigned short getWidth() { return m_nWidth; }
-    virtual unsigned short getHeight() { return m_nHeight; }
-    virtual int getBitsPerComponent() { return m_nBitsPerComponent; }
+    virtual unsigned short getWidth() { return m_width; }
+    virtual unsigned short getHeight() { return m_height; }
+    virtual int getBitsPerComponent() { return m_bitsPerComponent; }
 
-    unsigned char* getData() { return m_pData; }
-    int getDataLen() { return m_nWidth * m_nHeight * 4; }
-    bool hasAlpha() { return m_bHasAlpha; }
-    bool isPremultipliedAlpha() { return m_bPreMulti; }
+    unsigned char* getData() { return m_data; }
+    int getDataLen() { return m_width * m_height * 4; }
+    bool hasAlpha() { return m_hasAlpha; }
+    bool isPremultipliedAlpha() { return m_preMulti; }
 
-    unsigned short m_nWidth;
-    unsigned short m_nHeight;
-    int m_nBitsPerComponent;
-    unsigned char* m_pData;
-    bool m_bHasAlpha;
-    bool m_bPreMulti;
+    unsigned short m_width;
+    unsigned short m_height;
+    int m_bitsPerComponent;
+    unsigned char* m_data;
+    bool m_hasAlpha;
+    bool m_preMulti;
 
 protected:
     bool initWithRawData(void* pData, int nDatalen, int nWidth, int nHeight, int nBitsPerComponent);

@@ -56,32 +56,32 @@ void frameTime(unsigned int* frames, double* interval) {
 KTGLProgram::KTGLProgram() = default;
 
 KTGLProgram::~KTGLProgram() {
-    if (m_uVertShader)
-        glDeleteShader(m_uVertShader);
-    if (m_uFragShader)
-        glDeleteShader(m_uFragShader);
-    if (m_uProgram)
-        ktGLDeleteProgram(m_uProgram);
+    if (m_vertShader)
+        glDeleteShader(m_vertShader);
+    if (m_fragShader)
+        glDeleteShader(m_fragShader);
+    if (m_program)
+        ktGLDeleteProgram(m_program);
 }
 
 bool KTGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray,
                                                 const GLchar* fShaderByteArray) {
-    m_uProgram = glCreateProgram();
-    m_uVertShader = 0;
-    m_uFragShader = 0;
+    m_program = glCreateProgram();
+    m_vertShader = 0;
+    m_fragShader = 0;
 
-    if (vShaderByteArray && !compileShader(&m_uVertShader, GL_VERTEX_SHADER, vShaderByteArray)) {
+    if (vShaderByteArray && !compileShader(&m_vertShader, GL_VERTEX_SHADER, vShaderByteArray)) {
         KTLog("ERROR: Failed to compile vertex shader: %s", m_lastLog.c_str());
         return false;
     }
-    if (fShaderByteArray && !compileShader(&m_uFragShader, GL_FRAGMENT_SHADER, fShaderByteArray)) {
+    if (fShaderByteArray && !compileShader(&m_fragShader, GL_FRAGMENT_SHADER, fShaderByteArray)) {
         KTLog("ERROR: Failed to compile fragment shader: %s", m_lastLog.c_str());
         return false;
     }
-    if (m_uVertShader)
-        glAttachShader(m_uProgram, m_uVertShader);
-    if (m_uFragShader)
-        glAttachShader(m_uProgram, m_uFragShader);
+    if (m_vertShader)
+        glAttachShader(m_program, m_vertShader);
+    if (m_fragShader)
+        glAttachShader(m_program, m_fragShader);
     m_uniformCache.clear();
     return true;
 }
@@ -110,53 +110,53 @@ bool KTGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* sourc
 }
 
 void KTGLProgram::addAttribute(const char* attributeName, GLuint index) {
-    glBindAttribLocation(m_uProgram, index, attributeName);
+    glBindAttribLocation(m_program, index, attributeName);
 }
 
 bool KTGLProgram::link() {
-    glLinkProgram(m_uProgram);
-    if (m_uVertShader)
-        glDeleteShader(m_uVertShader);
-    if (m_uFragShader)
-        glDeleteShader(m_uFragShader);
-    m_uVertShader = 0;
-    m_uFragShader = 0;
+    glLinkProgram(m_program);
+    if (m_vertShader)
+        glDeleteShader(m_vertShader);
+    if (m_fragShader)
+        glDeleteShader(m_fragShader);
+    m_vertShader = 0;
+    m_fragShader = 0;
 
     GLint status = 0;
-    glGetProgramiv(m_uProgram, GL_LINK_STATUS, &status);
+    glGetProgramiv(m_program, GL_LINK_STATUS, &status);
     if (!status) {
-        m_lastLog = programLog(m_uProgram);
-        KTLog("ERROR: Failed to link program %u: %s", m_uProgram, m_lastLog.c_str());
+        m_lastLog = programLog(m_program);
+        KTLog("ERROR: Failed to link program %u: %s", m_program, m_lastLog.c_str());
         return false;
     }
     return true;
 }
 
 void KTGLProgram::updateUniforms() {
-    m_uUniforms[kKTUniformPMatrix] = glGetUniformLocation(m_uProgram, kKTUniformPMatrix_s);
-    m_uUniforms[kKTUniformMVMatrix] = glGetUniformLocation(m_uProgram, kKTUniformMVMatrix_s);
-    m_uUniforms[kKTUniformMVPMatrix] = glGetUniformLocation(m_uProgram, kKTUniformMVPMatrix_s);
-    m_uUniforms[kKTUniformTime] = glGetUniformLocation(m_uProgram, kKTUniformTime_s);
-    m_uUniforms[kKTUniformSinTime] = glGetUniformLocation(m_uProgram, kKTUniformSinTime_s);
-    m_uUniforms[kKTUniformCosTime] = glGetUniformLocation(m_uProgram, kKTUniformCosTime_s);
-    m_uUniforms[kKTUniformRandom01] = glGetUniformLocation(m_uProgram, kKTUniformRandom01_s);
-    m_uUniforms[kKTUniformSampler] = glGetUniformLocation(m_uProgram, kKTUniformSampler_s);
+    m_uniforms[kKTUniformPMatrix] = glGetUniformLocation(m_program, kKTUniformPMatrix_s);
+    m_uniforms[kKTUniformMVMatrix] = glGetUniformLocation(m_program, kKTUniformMVMatrix_s);
+    m_uniforms[kKTUniformMVPMatrix] = glGetUniformLocation(m_program, kKTUniformMVPMatrix_s);
+    m_uniforms[kKTUniformTime] = glGetUniformLocation(m_program, kKTUniformTime_s);
+    m_uniforms[kKTUniformSinTime] = glGetUniformLocation(m_program, kKTUniformSinTime_s);
+    m_uniforms[kKTUniformCosTime] = glGetUniformLocation(m_program, kKTUniformCosTime_s);
+    m_uniforms[kKTUniformRandom01] = glGetUniformLocation(m_program, kKTUniformRandom01_s);
+    m_uniforms[kKTUniformSampler] = glGetUniformLocation(m_program, kKTUniformSampler_s);
 
-    m_bUsesTime = m_uUniforms[kKTUniformTime] != -1 || m_uUniforms[kKTUniformSinTime] != -1 ||
-                  m_uUniforms[kKTUniformCosTime] != -1;
+    m_usesTime = m_uniforms[kKTUniformTime] != -1 || m_uniforms[kKTUniformSinTime] != -1 ||
+                 m_uniforms[kKTUniformCosTime] != -1;
 
     use();
-    setUniformLocationWith1i(m_uUniforms[kKTUniformSampler], 0);
+    setUniformLocationWith1i(m_uniforms[kKTUniformSampler], 0);
 }
 
 void KTGLProgram::use() {
-    ktGLUseProgram(m_uProgram);
+    ktGLUseProgram(m_program);
 }
 
 GLint KTGLProgram::getUniformLocationForName(const char* name) const {
-    if (!name || !m_uProgram)
+    if (!name || !m_program)
         return -1;
-    return glGetUniformLocation(m_uProgram, name);
+    return glGetUniformLocation(m_program, name);
 }
 
 bool KTGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsigned int bytes) {
@@ -214,26 +214,26 @@ void KTGLProgram::setUniformsForBuiltins() {
     mxGLGetMatrix(MX_GL_MODELVIEW, &matrixMV);
     mxMat4Multiply(&matrixMVP, &matrixP, &matrixMV);
 
-    setUniformLocationWithMatrix4fv(m_uUniforms[kKTUniformPMatrix], matrixP.mat, 1);
-    setUniformLocationWithMatrix4fv(m_uUniforms[kKTUniformMVMatrix], matrixMV.mat, 1);
-    setUniformLocationWithMatrix4fv(m_uUniforms[kKTUniformMVPMatrix], matrixMVP.mat, 1);
+    setUniformLocationWithMatrix4fv(m_uniforms[kKTUniformPMatrix], matrixP.mat, 1);
+    setUniformLocationWithMatrix4fv(m_uniforms[kKTUniformMVMatrix], matrixMV.mat, 1);
+    setUniformLocationWithMatrix4fv(m_uniforms[kKTUniformMVPMatrix], matrixMVP.mat, 1);
 
-    if (m_bUsesTime) {
+    if (m_usesTime) {
         unsigned int frames = 0;
         double interval = 0.0;
         frameTime(&frames, &interval);
         const float time = static_cast<float>(frames * interval);
-        setUniformLocationWith4f(m_uUniforms[kKTUniformTime], time / 10.f, time, time * 2.f,
+        setUniformLocationWith4f(m_uniforms[kKTUniformTime], time / 10.f, time, time * 2.f,
                                  time * 4.f);
-        setUniformLocationWith4f(m_uUniforms[kKTUniformSinTime], time / 8.f, time / 4.f, time / 2.f,
+        setUniformLocationWith4f(m_uniforms[kKTUniformSinTime], time / 8.f, time / 4.f, time / 2.f,
                                  std::sin(time));
-        setUniformLocationWith4f(m_uUniforms[kKTUniformCosTime], time / 8.f, time / 4.f, time / 2.f,
+        setUniformLocationWith4f(m_uniforms[kKTUniformCosTime], time / 8.f, time / 4.f, time / 2.f,
                                  std::cos(time));
     }
 
-    if (m_uUniforms[kKTUniformRandom01] != -1) {
+    if (m_uniforms[kKTUniformRandom01] != -1) {
         constexpr float kScale = 4.656613e-10f; // 2^-31
-        setUniformLocationWith4f(m_uUniforms[kKTUniformRandom01], std::rand() * kScale,
+        setUniformLocationWith4f(m_uniforms[kKTUniformRandom01], std::rand() * kScale,
                                  std::rand() * kScale, std::rand() * kScale, std::rand() * kScale);
     }
 }

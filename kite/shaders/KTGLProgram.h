@@ -53,12 +53,12 @@ public:
     // stacks, and the time and random values when the program reads them.
     void setUniformsForBuiltins();
 
-    GLuint getProgram() const { return m_uProgram; }
+    GLuint getProgram() const { return m_program; }
     GLint getUniformLocation(int slot) const {
-        return (slot >= 0 && slot < kKTUniform_MAX) ? m_uUniforms[slot] : -1;
+        return (slot >= 0 && slot < kKTUniform_MAX) ? m_uniforms[slot] : -1;
     }
     GLint getUniformLocationForName(const char* name) const;
-    bool usesTime() const { return m_bUsesTime; }
+    bool usesTime() const { return m_usesTime; }
 
     // The compiler's or linker's last message (empty when none).
     const char* getLastLog() const { return m_lastLog.c_str(); }
@@ -66,12 +66,12 @@ public:
 private:
     bool compileShader(GLuint* shader, GLenum type, const GLchar* source);
 
-    GLuint m_uProgram = 0;
-    GLuint m_uVertShader = 0;
-    GLuint m_uFragShader = 0;
-    GLint m_uUniforms[kKTUniform_MAX] = {};
+    GLuint m_program = 0;
+    GLuint m_vertShader = 0;
+    GLuint m_fragShader = 0;
+    GLint m_uniforms[kKTUniform_MAX] = {};
     std::unordered_map<GLint, std::vector<unsigned char>> m_uniformCache;
-    bool m_bUsesTime = false;
+    bool m_usesTime = false;
     std::string m_lastLog;
 };
 

@@ -38,7 +38,7 @@ const char* const kKeys[kShaderType_MAX] = {
 KTShaderCache::KTShaderCache() = default;
 
 KTShaderCache::~KTShaderCache() {
-    KT_SAFE_RELEASE(m_pPrograms);
+    KT_SAFE_RELEASE(m_programs);
 }
 
 KTShaderCache* KTShaderCache::sharedShaderCache() {
@@ -54,7 +54,7 @@ void KTShaderCache::purgeSharedShaderCache() {
 }
 
 bool KTShaderCache::init() {
-    m_pPrograms = new KTDictionary();
+    m_programs = new KTDictionary();
     loadDefaultShaders();
     return true;
 }
@@ -63,7 +63,7 @@ void KTShaderCache::loadDefaultShaders() {
     for (int type = 0; type < kShaderType_MAX; ++type) {
         KTGLProgram* program = new KTGLProgram();
         if (loadDefaultShader(program, type))
-            m_pPrograms->setObject(program, kKeys[type]);
+            m_programs->setObject(program, kKeys[type]);
         else
             KTLog("ERROR: built-in shader program %s could not be built", kKeys[type]);
         program->release();
@@ -151,15 +151,15 @@ bool KTShaderCache::loadDefaultShader(KTGLProgram* p, int type) {
 }
 
 KTGLProgram* KTShaderCache::programForKey(const char* key) {
-    if (!key || !m_pPrograms)
+    if (!key || !m_programs)
         return nullptr;
-    return static_cast<KTGLProgram*>(m_pPrograms->objectForKey(key));
+    return static_cast<KTGLProgram*>(m_programs->objectForKey(key));
 }
 
 void KTShaderCache::addProgram(KTGLProgram* program, const char* key) {
     if (!program || !key)
         return;
-    m_pPrograms->setObject(program, key);
+    m_programs->setObject(program, key);
 }
 
 } // namespace kite

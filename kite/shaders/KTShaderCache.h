@@ -30,7 +30,7 @@ private:
     // Types in the order of the built-in table; false when the program cannot be built.
     bool loadDefaultShader(KTGLProgram* program, int type);
 
-    KTDictionary* m_pPrograms = nullptr;
+    KTDictionary* m_programs = nullptr;
 };
 
 } // namespace kite

@@ -1,6 +1,7 @@
 #include "kite/sprites/KTAnimation.h"
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/sprites/KTAnimationFrame.h"
@@ -17,24 +18,19 @@ KTAnimation::~KTAnimation() {
 }
 
 KTAnimation* KTAnimation::create() {
-    KTAnimation* animation = new KTAnimation();
-    animation->init();
-    animation->autorelease();
-    return animation;
+    return ktCreateWith<KTAnimation>([&](KTAnimation* animation) { return animation->init(); });
 }
 
 KTAnimation* KTAnimation::createWithSpriteFrames(KTArray* spriteFrames, float delay) {
-    KTAnimation* animation = new KTAnimation();
-    animation->initWithSpriteFrames(spriteFrames, delay);
-    animation->autorelease();
-    return animation;
+    return ktCreateWith<KTAnimation>([&](KTAnimation* animation) {
+        return animation->initWithSpriteFrames(spriteFrames, delay);
+    });
 }
 
 KTAnimation* KTAnimation::create(KTArray* animationFrames, float delayPerUnit, unsigned int loops) {
-    KTAnimation* animation = new KTAnimation();
-    animation->initWithAnimationFrames(animationFrames, delayPerUnit, loops);
-    animation->autorelease();
-    return animation;
+    return ktCreateWith<KTAnimation>([&](KTAnimation* animation) {
+        return animation->initWithAnimationFrames(animationFrames, delayPerUnit, loops);
+    });
 }
 
 bool KTAnimation::init() {
@@ -112,8 +108,8 @@ float KTAnimation::getDuration() {
 
 KTObject* KTAnimation::copyWithZone(KTZone* zone) {
     KTAnimation* copy = nullptr;
-    if (zone && zone->m_pCopyObject)
-        copy = static_cast<KTAnimation*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject)
+        copy = static_cast<KTAnimation*>(zone->m_copyObject);
     else
         copy = new KTAnimation();
     copy->initWithAnimationFrames(m_frames, m_delayPerUnit, m_loops);

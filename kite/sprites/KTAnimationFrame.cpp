@@ -36,8 +36,8 @@ void KTAnimationFrame::setUserInfo(KTDictionary* userInfo) {
 KTObject* KTAnimationFrame::copyWithZone(KTZone* zone) {
     KTAnimationFrame* copy = nullptr;
     KTZone* newZone = nullptr;
-    if (zone && zone->m_pCopyObject) {
-        copy = static_cast<KTAnimationFrame*>(zone->m_pCopyObject);
+    if (zone && zone->m_copyObject) {
+        copy = static_cast<KTAnimationFrame*>(zone->m_copyObject);
     } else {
         copy = new KTAnimationFrame();
         newZone = new KTZone(copy);

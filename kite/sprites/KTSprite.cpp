@@ -1,6 +1,7 @@
 #include "kite/sprites/KTSprite.h"
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/base/KTFrameState.h"
@@ -51,45 +52,33 @@ KTSprite::~KTSprite() {
 
 // --- creation --------------------------------------------------------------------------------
 
-namespace {
-
-template <typename Init>
-KTSprite* makeSprite(Init init) {
-    KTSprite* sprite = new KTSprite();
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
-
-} // namespace
-
 KTSprite* KTSprite::create() {
-    return makeSprite([](KTSprite* s) { return s->init(); });
+    return ktCreate<KTSprite>();
 }
 
 KTSprite* KTSprite::create(const char* fileName) {
-    return makeSprite([fileName](KTSprite* s) { return s->initWithFile(fileName); });
+    return ktCreateWith<KTSprite>([fileName](KTSprite* s) { return s->initWithFile(fileName); });
 }
 
 KTSprite* KTSprite::create(const char* fileName, const KTRect& rect) {
-    return makeSprite([fileName, &rect](KTSprite* s) { return s->initWithFile(fileName, rect); });
+    return ktCreateWith<KTSprite>(
+        [fileName, &rect](KTSprite* s) { return s->initWithFile(fileName, rect); });
 }
 
 KTSprite* KTSprite::createWithTexture(KTTexture2D* texture) {
-    return makeSprite([texture](KTSprite* s) { return s->initWithTexture(texture); });
+    return ktCreateWith<KTSprite>([texture](KTSprite* s) { return s->initWithTexture(texture); });
 }
 
 KTSprite* KTSprite::createWithTexture(KTTexture2D* texture, const KTRect& rect) {
-    return makeSprite([texture, &rect](KTSprite* s) { return s->initWithTexture(texture, rect); });
+    return ktCreateWith<KTSprite>(
+        [texture, &rect](KTSprite* s) { return s->initWithTexture(texture, rect); });
 }
 
 KTSprite* KTSprite::createWithSpriteFrame(KTSpriteFrame* spriteFrame) {
     if (!spriteFrame)
         return nullptr;
-    return makeSprite([spriteFrame](KTSprite* s) { return s->initWithSpriteFrame(spriteFrame); });
+    return ktCreateWith<KTSprite>(
+        [spriteFrame](KTSprite* s) { return s->initWithSpriteFrame(spriteFrame); });
 }
 
 KTSprite* KTSprite::createWithSpriteFrameName(const char* spriteFrameName) {

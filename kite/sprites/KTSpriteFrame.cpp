@@ -1,5 +1,6 @@
 #include "kite/sprites/KTSpriteFrame.h"
 
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/base/KTFrameState.h"
 #include "kite/textures/KTTexture2D.h"
@@ -32,27 +33,23 @@ KTSpriteFrame::~KTSpriteFrame() {
 }
 
 KTSpriteFrame* KTSpriteFrame::createWithTexture(KTTexture2D* texture, const KTRect& rect) {
-    KTSpriteFrame* frame = new KTSpriteFrame();
-    frame->initWithTexture(texture, rect);
-    frame->autorelease();
-    return frame;
+    return ktCreateWith<KTSpriteFrame>(
+        [&](KTSpriteFrame* frame) { return frame->initWithTexture(texture, rect); });
 }
 
 KTSpriteFrame* KTSpriteFrame::createWithTexture(KTTexture2D* texture, const KTRect& rect,
                                                 bool rotated, const KTPoint& offset,
                                                 const KTSize& originalSize) {
-    KTSpriteFrame* frame = new KTSpriteFrame();
-    frame->initWithTexture(texture, rect, rotated, offset, originalSize);
-    frame->autorelease();
-    return frame;
+    return ktCreateWith<KTSpriteFrame>([&](KTSpriteFrame* frame) {
+        return frame->initWithTexture(texture, rect, rotated, offset, originalSize);
+    });
 }
 
 KTSpriteFrame* KTSpriteFrame::create(const char* filename, const KTRect& rect, bool rotated,
                                      const KTPoint& offset, const KTSize& originalSize) {
-    KTSpriteFrame* frame = new KTSpriteFrame();
-    frame->initWithTextureFilename(filename, rect, rotated, offset, originalSize);
-    frame->autorelease();
-    return frame;
+    return ktCreateWith<KTSpriteFrame>([&](KTSpriteFrame* frame) {
+        return frame->initWithTextureFilename(filename, rect, rotated, offset, originalSize);
+    });
 }
 
 bool KTSpriteFrame::initWithTexture(KTTexture2D* texture, const KTRect& rect) {

@@ -2,26 +2,26 @@
 
 namespace kite {
 
-static KTScriptEngineManager* s_pSharedScriptEngineManager = nullptr;
+static KTScriptEngineManager* s_sharedScriptEngineManager = nullptr;
 
 KTScriptEngineManager* KTScriptEngineManager::sharedManager() {
-    if (!s_pSharedScriptEngineManager) {
-        s_pSharedScriptEngineManager = new KTScriptEngineManager();
+    if (!s_sharedScriptEngineManager) {
+        s_sharedScriptEngineManager = new KTScriptEngineManager();
     }
-    return s_pSharedScriptEngineManager;
+    return s_sharedScriptEngineManager;
 }
 
 void KTScriptEngineManager::purgeSharedManager() {
-    delete s_pSharedScriptEngineManager;
-    s_pSharedScriptEngineManager = nullptr;
+    delete s_sharedScriptEngineManager;
+    s_sharedScriptEngineManager = nullptr;
 }
 
 void KTScriptEngineManager::setScriptEngine(KTScriptEngineProtocol* pScriptEngine) {
-    m_pScriptEngine = pScriptEngine;
+    m_scriptEngine = pScriptEngine;
 }
 
 void KTScriptEngineManager::removeScriptEngine() {
-    m_pScriptEngine = nullptr;
+    m_scriptEngine = nullptr;
 }
 
 } // namespace kite

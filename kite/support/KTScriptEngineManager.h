@@ -6,13 +6,13 @@ namespace kite {
 
 // Process-wide holder of the installed script engine (never one in this system).
 class KTScriptEngineManager {
-    KTScriptEngineProtocol* m_pScriptEngine = nullptr;
+    KTScriptEngineProtocol* m_scriptEngine = nullptr;
 
 public:
     static KTScriptEngineManager* sharedManager();
     static void purgeSharedManager();
 
-    KTScriptEngineProtocol* getScriptEngine() { return m_pScriptEngine; }
+    KTScriptEngineProtocol* getScriptEngine() { return m_scriptEngine; }
     void setScriptEngine(KTScriptEngineProtocol* pScriptEngine);
     void removeScriptEngine();
 };

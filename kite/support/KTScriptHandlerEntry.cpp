@@ -4,9 +4,9 @@
 
 namespace kite {
 
-KTScriptHandlerEntry::KTScriptHandlerEntry(int nHandler) : m_nHandler(nHandler) {
+KTScriptHandlerEntry::KTScriptHandlerEntry(int nHandler) : m_handler(nHandler) {
     static int newEntryId = 0;
-    m_nEntryId = ++newEntryId;
+    m_entryId = ++newEntryId;
 }
 
 KTScriptHandlerEntry* KTScriptHandlerEntry::create(int nHandler) {
@@ -16,12 +16,12 @@ KTScriptHandlerEntry* KTScriptHandlerEntry::create(int nHandler) {
 }
 
 KTScriptHandlerEntry::~KTScriptHandlerEntry() {
-    if (m_nHandler != 0) {
+    if (m_handler != 0) {
         if (KTScriptEngineProtocol* pEngine =
                 KTScriptEngineManager::sharedManager()->getScriptEngine()) {
-            pEngine->removeScriptHandler(m_nHandler);
+            pEngine->removeScriptHandler(m_handler);
         }
-        m_nHandler = 0;
+        m_handler = 0;
     }
 }
 

@@ -10,14 +10,14 @@ public:
     static KTScriptHandlerEntry* create(int nHandler);
     ~KTScriptHandlerEntry() override;
 
-    int getHandler() const { return m_nHandler; }
-    int getEntryId() const { return m_nEntryId; }
+    int getHandler() const { return m_handler; }
+    int getEntryId() const { return m_entryId; }
 
 protected:
     explicit KTScriptHandlerEntry(int nHandler);
 
-    int m_nHandler;
-    int m_nEntryId;
+    int m_handler;
+    int m_entryId;
 };
 
 } // namespace kite

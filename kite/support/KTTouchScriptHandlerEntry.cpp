@@ -5,9 +5,9 @@ namespace kite {
 KTTouchScriptHandlerEntry* KTTouchScriptHandlerEntry::create(int nHandler, bool bIsMultiTouches,
                                                              int nPriority, bool bSwallowsTouches) {
     auto* pEntry = new KTTouchScriptHandlerEntry(nHandler);
-    pEntry->m_bIsMultiTouches = bIsMultiTouches;
-    pEntry->m_nPriority = nPriority;
-    pEntry->m_bSwallowsTouches = bSwallowsTouches;
+    pEntry->m_isMultiTouches = bIsMultiTouches;
+    pEntry->m_priority = nPriority;
+    pEntry->m_swallowsTouches = bSwallowsTouches;
     pEntry->autorelease();
     return pEntry;
 }

@@ -10,18 +10,18 @@ public:
     static KTTouchScriptHandlerEntry* create(int nHandler, bool bIsMultiTouches, int nPriority,
                                              bool bSwallowsTouches);
 
-    bool isMultiTouches() const { return m_bIsMultiTouches; }
-    int getPriority() const { return m_nPriority; }
-    bool getSwallowsTouches() const { return m_bSwallowsTouches; }
+    bool isMultiTouches() const { return m_isMultiTouches; }
+    int getPriority() const { return m_priority; }
+    bool getSwallowsTouches() const { return m_swallowsTouches; }
 
 private:
     explicit KTTouchScriptHandlerEntry(int nHandler)
-        : KTScriptHandlerEntry(nHandler), m_bIsMultiTouches(false), m_nPriority(0),
-          m_bSwallowsTouches(false) {}
+        : KTScriptHandlerEntry(nHandler), m_isMultiTouches(false), m_priority(0),
+          m_swallowsTouches(false) {}
 
-    bool m_bIsMultiTouches;
-    int m_nPriority;
-    bool m_bSwallowsTouches;
+    bool m_isMultiTouches;
+    int m_priority;
+    bool m_swallowsTouches;
 };
 
 } // namespace kite

@@ -48,36 +48,36 @@ bool isKnownFormat(KTTexture2DPixelFormat format) {
 } // namespace
 
 KTTexture2D::KTTexture2D()
-    : m_ePixelFormat(kKTTexture2DPixelFormat_Default), m_uPixelsWide(0), m_uPixelsHigh(0),
-      m_uName(0), m_fMaxS(0), m_fMaxT(0), m_bHasPremultipliedAlpha(false), m_bHasMipmaps(false),
-      m_pShaderProgram(nullptr) {}
+    : m_pixelFormat(kKTTexture2DPixelFormat_Default), m_pixelsWide(0), m_pixelsHigh(0), m_name(0),
+      m_maxS(0), m_maxT(0), m_hasPremultipliedAlpha(false), m_hasMipmaps(false),
+      m_shaderProgram(nullptr) {}
 
 KTTexture2D::~KTTexture2D() {
-    if (m_pShaderProgram)
-        m_pShaderProgram->release();
-    if (m_uName)
-        ktGLDeleteTexture(m_uName);
+    if (m_shaderProgram)
+        m_shaderProgram->release();
+    if (m_name)
+        ktGLDeleteTexture(m_name);
 }
 
 KTSize KTTexture2D::getContentSize() {
     float scale = g_frameState.contentScaleFactor;
-    return KTSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
+    return KTSize(m_contentSize.width / scale, m_contentSize.height / scale);
 }
 
 void KTTexture2D::setShaderProgram(KTGLProgram* program) {
     if (program)
         program->retain();
-    if (m_pShaderProgram)
-        m_pShaderProgram->release();
-    m_pShaderProgram = program;
+    if (m_shaderProgram)
+        m_shaderProgram->release();
+    m_shaderProgram = program;
 }
 
 const char* KTTexture2D::stringForFormat() {
-    return isKnownFormat(m_ePixelFormat) ? kFormatNames[m_ePixelFormat] : "";
+    return isKnownFormat(m_pixelFormat) ? kFormatNames[m_pixelFormat] : "";
 }
 
 unsigned int KTTexture2D::bitsPerPixelForFormat() {
-    return bitsPerPixelForFormat(m_ePixelFormat);
+    return bitsPerPixelForFormat(m_pixelFormat);
 }
 
 unsigned int KTTexture2D::bitsPerPixelForFormat(KTTexture2DPixelFormat format) {
@@ -117,8 +117,8 @@ bool KTTexture2D::initWithData(const void* data, KTTexture2DPixelFormat pixelFor
                                unsigned int pixelsWide, unsigned int pixelsHigh,
                                const KTSize& contentSize) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentFor(pixelFormat, pixelsWide));
-    glGenTextures(1, &m_uName);
-    ktGLBindTexture2D(m_uName);
+    glGenTextures(1, &m_name);
+    ktGLBindTexture2D(m_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -133,14 +133,14 @@ bool KTTexture2D::initWithData(const void* data, KTTexture2DPixelFormat pixelFor
                      upload.format, upload.type, data);
     }
 
-    m_tContentSize = contentSize;
-    m_uPixelsWide = pixelsWide;
-    m_uPixelsHigh = pixelsHigh;
-    m_ePixelFormat = pixelFormat;
-    m_fMaxS = pixelsWide ? contentSize.width / static_cast<float>(pixelsWide) : 0;
-    m_fMaxT = pixelsHigh ? contentSize.height / static_cast<float>(pixelsHigh) : 0;
-    m_bHasPremultipliedAlpha = false;
-    m_bHasMipmaps = false;
+    m_contentSize = contentSize;
+    m_pixelsWide = pixelsWide;
+    m_pixelsHigh = pixelsHigh;
+    m_pixelFormat = pixelFormat;
+    m_maxS = pixelsWide ? contentSize.width / static_cast<float>(pixelsWide) : 0;
+    m_maxT = pixelsHigh ? contentSize.height / static_cast<float>(pixelsHigh) : 0;
+    m_hasPremultipliedAlpha = false;
+    m_hasMipmaps = false;
     setShaderProgram(KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture));
     return true;
 }
@@ -245,7 +245,7 @@ bool KTTexture2D::initPremultipliedATextureWithImage(KTImage* image, unsigned in
         return false;
     initWithData(upload, uploadFormat, width, height, KTSize(float(width), float(height)));
     delete[] converted;
-    m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    m_hasPremultipliedAlpha = image->isPremultipliedAlpha();
     return true;
 }
 
@@ -297,15 +297,15 @@ bool KTTexture2D::initWithPVRFile(const char* file) {
     if (!pvr->initWithContentsOfFile(file))
         return false;
     pvr->setRetainName(true);
-    m_uName = pvr->getName();
-    m_fMaxS = 1.0f;
-    m_fMaxT = 1.0f;
-    m_uPixelsWide = pvr->getWidth();
-    m_uPixelsHigh = pvr->getHeight();
-    m_tContentSize = KTSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
-    m_bHasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
-    m_ePixelFormat = pvr->getFormat();
-    m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
+    m_name = pvr->getName();
+    m_maxS = 1.0f;
+    m_maxT = 1.0f;
+    m_pixelsWide = pvr->getWidth();
+    m_pixelsHigh = pvr->getHeight();
+    m_contentSize = KTSize(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
+    m_hasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
+    m_pixelFormat = pvr->getFormat();
+    m_hasMipmaps = pvr->getNumberOfMipmaps() > 1;
     setShaderProgram(KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture));
     pvr->release();
     return true;
@@ -315,14 +315,13 @@ bool KTTexture2D::initWithETCFile(const char* file) {
     KTTextureETC* etc = new KTTextureETC();
     bool ok = etc->initWithFile(file);
     if (ok) {
-        m_uName = etc->getName();
-        m_fMaxS = 1.0f;
-        m_fMaxT = 1.0f;
-        m_uPixelsWide = etc->getWidth();
-        m_uPixelsHigh = etc->getHeight();
-        m_tContentSize =
-            KTSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
-        m_bHasPremultipliedAlpha = true;
+        m_name = etc->getName();
+        m_maxS = 1.0f;
+        m_maxT = 1.0f;
+        m_pixelsWide = etc->getWidth();
+        m_pixelsHigh = etc->getHeight();
+        m_contentSize = KTSize(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
+        m_hasPremultipliedAlpha = true;
         setShaderProgram(
             KTShaderCache::sharedShaderCache()->programForKey(kKTShader_PositionTexture));
     }
@@ -331,16 +330,16 @@ bool KTTexture2D::initWithETCFile(const char* file) {
 }
 
 void KTTexture2D::setAliasTexParameters() {
-    ktGLBindTexture2D(m_uName);
+    ktGLBindTexture2D(m_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    m_bHasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+                    m_hasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 void KTTexture2D::setAntiAliasTexParameters() {
-    ktGLBindTexture2D(m_uName);
+    ktGLBindTexture2D(m_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    m_bHasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+                    m_hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 

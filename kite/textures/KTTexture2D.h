@@ -42,22 +42,22 @@ public:
     void setAliasTexParameters();
     void setAntiAliasTexParameters();
 
-    virtual KTTexture2DPixelFormat getPixelFormat() { return m_ePixelFormat; }
-    virtual unsigned int getPixelsWide() { return m_uPixelsWide; }
-    virtual unsigned int getPixelsHigh() { return m_uPixelsHigh; }
-    virtual GLuint getName() { return m_uName; }
-    virtual GLfloat getMaxS() { return m_fMaxS; }
-    virtual void setMaxS(GLfloat maxS) { m_fMaxS = maxS; }
-    virtual GLfloat getMaxT() { return m_fMaxT; }
-    virtual void setMaxT(GLfloat maxT) { m_fMaxT = maxT; }
+    virtual KTTexture2DPixelFormat getPixelFormat() { return m_pixelFormat; }
+    virtual unsigned int getPixelsWide() { return m_pixelsWide; }
+    virtual unsigned int getPixelsHigh() { return m_pixelsHigh; }
+    virtual GLuint getName() { return m_name; }
+    virtual GLfloat getMaxS() { return m_maxS; }
+    virtual void setMaxS(GLfloat maxS) { m_maxS = maxS; }
+    virtual GLfloat getMaxT() { return m_maxT; }
+    virtual void setMaxT(GLfloat maxT) { m_maxT = maxT; }
     // In points (pixels divided by the content scale factor).
     virtual KTSize getContentSize();
-    virtual KTGLProgram* getShaderProgram() { return m_pShaderProgram; }
+    virtual KTGLProgram* getShaderProgram() { return m_shaderProgram; }
     virtual void setShaderProgram(KTGLProgram* program);
 
-    const KTSize& getContentSizeInPixels() { return m_tContentSize; }
-    bool hasPremultipliedAlpha() { return m_bHasPremultipliedAlpha; }
-    bool hasMipmaps() { return m_bHasMipmaps; }
+    const KTSize& getContentSizeInPixels() { return m_contentSize; }
+    bool hasPremultipliedAlpha() { return m_hasPremultipliedAlpha; }
+    bool hasMipmaps() { return m_hasMipmaps; }
 
     // "RGBA8888", "RGB565", ...; "" for an unknown value.
     const char* stringForFormat();
@@ -83,16 +83,16 @@ private:
     bool initPremultipliedATextureWithImage(KTImage* image, unsigned int pixelsWide,
                                             unsigned int pixelsHigh);
 
-    KTTexture2DPixelFormat m_ePixelFormat;
-    unsigned int m_uPixelsWide;
-    unsigned int m_uPixelsHigh;
-    GLuint m_uName;
-    GLfloat m_fMaxS;
-    GLfloat m_fMaxT;
-    KTSize m_tContentSize;
-    bool m_bHasPremultipliedAlpha;
-    bool m_bHasMipmaps;
-    KTGLProgram* m_pShaderProgram;
+    KTTexture2DPixelFormat m_pixelFormat;
+    unsigned int m_pixelsWide;
+    unsigned int m_pixelsHigh;
+    GLuint m_name;
+    GLfloat m_maxS;
+    GLfloat m_maxT;
+    KTSize m_contentSize;
+    bool m_hasPremultipliedAlpha;
+    bool m_hasMipmaps;
+    KTGLProgram* m_shaderProgram;
 };
 
 } // namespace kite

@@ -33,28 +33,28 @@ public:
     void drawQuads();
     void drawNumberOfQuads(unsigned int n, unsigned int start = 0);
 
-    virtual unsigned int getTotalQuads() { return m_uTotalQuads; }
-    virtual unsigned int getCapacity() { return m_uCapacity; }
-    virtual KTTexture2D* getTexture() { return m_pTexture; }
+    virtual unsigned int getTotalQuads() { return m_totalQuads; }
+    virtual unsigned int getCapacity() { return m_capacity; }
+    virtual KTTexture2D* getTexture() { return m_texture; }
     virtual void setTexture(KTTexture2D* texture);
     // For direct writing: marks the atlas dirty.
     virtual ktV3F_C4B_T2F_Quad* getQuads();
     virtual void setQuads(ktV3F_C4B_T2F_Quad* quads) {
-        m_pQuads = quads;
+        m_quads = quads;
         markAllDirty();
     }
 
     // The 16-bit indices; null while the atlas uses 32-bit ones.
     const GLushort* getIndices() const {
-        return m_bWideIndices ? nullptr : static_cast<const GLushort*>(m_pIndices);
+        return m_wideIndices ? nullptr : static_cast<const GLushort*>(m_indices);
     }
     // The 32-bit indices; null while the atlas uses 16-bit ones.
     const GLuint* getWideIndices() const {
-        return m_bWideIndices ? static_cast<const GLuint*>(m_pIndices) : nullptr;
+        return m_wideIndices ? static_cast<const GLuint*>(m_indices) : nullptr;
     }
     // Capacities above what 16-bit indices address use 32-bit ones.
-    bool usesWideIndices() const { return m_bWideIndices; }
-    bool isDirty() const { return m_bDirty; }
+    bool usesWideIndices() const { return m_wideIndices; }
+    bool isDirty() const { return m_dirty; }
     // Largest capacity the 16-bit indices can address.
     static const unsigned int kMaxCapacity = 16384;
     // Largest capacity with 32-bit indices.
@@ -69,25 +69,25 @@ public:
 private:
     // Widens the range of quads the next draw uploads.
     void markDirty(unsigned int from, unsigned int to);
-    void markAllDirty() { markDirty(0, m_uCapacity); }
+    void markAllDirty() { markDirty(0, m_capacity); }
     void setupIndices(unsigned int from);
     size_t indexBytes() const;
     void setupVBOandVAO();
     void mapBuffers();
     void bindVertexLayout();
 
-    // GLushort or GLuint elements, as m_bWideIndices says.
-    void* m_pIndices;
-    bool m_bWideIndices = false;
-    GLuint m_uVAOname;
-    GLuint m_pBuffersVBO[2];
-    bool m_bDirty;
-    unsigned int m_uDirtyFrom = 0;
-    unsigned int m_uDirtyTo = 0;
-    unsigned int m_uTotalQuads;
-    unsigned int m_uCapacity;
-    KTTexture2D* m_pTexture;
-    ktV3F_C4B_T2F_Quad* m_pQuads;
+    // GLushort or GLuint elements, as m_wideIndices says.
+    void* m_indices;
+    bool m_wideIndices = false;
+    GLuint m_vaoName;
+    GLuint m_buffersVBO[2];
+    bool m_dirty;
+    unsigned int m_dirtyFrom = 0;
+    unsigned int m_dirtyTo = 0;
+    unsigned int m_totalQuads;
+    unsigned int m_capacity;
+    KTTexture2D* m_texture;
+    ktV3F_C4B_T2F_Quad* m_quads;
 };
 
 } // namespace kite

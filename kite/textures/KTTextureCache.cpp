@@ -24,11 +24,11 @@ std::string storedKey(const std::string& path) {
 }
 } // namespace
 
-KTTextureCache::KTTextureCache() : m_pTextures(new KTDictionary()) {}
+KTTextureCache::KTTextureCache() : m_textures(new KTDictionary()) {}
 
 KTTextureCache::~KTTextureCache() {
-    if (m_pTextures)
-        m_pTextures->release();
+    if (m_textures)
+        m_textures->release();
 }
 
 KTTextureCache* KTTextureCache::sharedTextureCache() {
@@ -49,8 +49,7 @@ KTTexture2D* KTTextureCache::addImage(const char* path) {
     std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(path);
     if (fullPath.empty())
         return nullptr;
-    KTTexture2D* texture =
-        static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath)));
+    KTTexture2D* texture = static_cast<KTTexture2D*>(m_textures->objectForKey(storedKey(fullPath)));
     if (texture)
         return texture;
 
@@ -78,7 +77,7 @@ KTTexture2D* KTTextureCache::addImage(const char* path) {
     if (image->initWithImageFile(fullPath.c_str(), format)) {
         texture = new KTTexture2D();
         if (texture->initWithImage(image)) {
-            m_pTextures->setObject(texture, fullPath);
+            m_textures->setObject(texture, fullPath);
             texture->release();
         } else {
             texture->release();
@@ -103,13 +102,13 @@ KTTexture2D* KTTextureCache::addCompressedImage(const char* path,
         return nullptr;
     // Cached under the path as given; loaded from its full path.
     std::string key = path;
-    KTTexture2D* texture = static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(key)));
+    KTTexture2D* texture = static_cast<KTTexture2D*>(m_textures->objectForKey(storedKey(key)));
     if (texture)
         return texture;
     std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(path);
     texture = new KTTexture2D();
     if ((texture->*load)(fullPath.c_str())) {
-        m_pTextures->setObject(texture, key);
+        m_textures->setObject(texture, key);
         texture->autorelease();
         return texture;
     }
@@ -124,13 +123,13 @@ KTTexture2D* KTTextureCache::addUIImage(KTImage* image, const char* key) {
     if (key) {
         fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(key);
         if (KTTexture2D* cached =
-                static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath))))
+                static_cast<KTTexture2D*>(m_textures->objectForKey(storedKey(fullPath))))
             return cached;
     }
     KTTexture2D* texture = new KTTexture2D();
     texture->initWithImage(image);
     if (key) {
-        m_pTextures->setObject(texture, fullPath);
+        m_textures->setObject(texture, fullPath);
         texture->autorelease();
     }
     return texture;
@@ -140,33 +139,33 @@ void KTTextureCache::removeTextureForKey(const char* textureKeyName) {
     if (!textureKeyName)
         return;
     std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName);
-    m_pTextures->removeObjectForKey(storedKey(fullPath));
+    m_textures->removeObjectForKey(storedKey(fullPath));
 }
 
 KTTexture2D* KTTextureCache::textureForKey(const char* key) {
     if (!key)
         return nullptr;
     std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(key);
-    return static_cast<KTTexture2D*>(m_pTextures->objectForKey(storedKey(fullPath)));
+    return static_cast<KTTexture2D*>(m_textures->objectForKey(storedKey(fullPath)));
 }
 
 void KTTextureCache::removeUnusedTextures() {
     std::vector<std::string> unused;
     KTDictElement* element = nullptr;
-    KTDICT_FOREACH(m_pTextures, element) {
+    KTDICT_FOREACH(m_textures, element) {
         if (element->getObject()->retainCount() == 1)
             unused.push_back(element->getStrKey());
     }
     for (const auto& key : unused)
-        m_pTextures->removeObjectForKey(key);
+        m_textures->removeObjectForKey(key);
 }
 
 void KTTextureCache::removeAllTextures() {
-    m_pTextures->removeAllObjects();
+    m_textures->removeAllObjects();
 }
 
 unsigned int KTTextureCache::count() const {
-    return m_pTextures->count();
+    return m_textures->count();
 }
 
 } // namespace kite

@@ -37,7 +37,7 @@ private:
     // The PVR and ETC paths: load with the given initialiser, cache under the path as given.
     KTTexture2D* addCompressedImage(const char* path, bool (KTTexture2D::*load)(const char*));
 
-    KTDictionary* m_pTextures;
+    KTDictionary* m_textures;
 };
 
 } // namespace kite

@@ -10,14 +10,14 @@ class KTTextureETC : public KTObject {
 public:
     KTTextureETC() = default;
     bool initWithFile(const char* path);
-    GLuint getName() const { return m_uName; }
-    unsigned int getWidth() const { return m_uWidth; }
-    unsigned int getHeight() const { return m_uHeight; }
+    GLuint getName() const { return m_name; }
+    unsigned int getWidth() const { return m_width; }
+    unsigned int getHeight() const { return m_height; }
 
 private:
-    GLuint m_uName = 0;
-    unsigned int m_uWidth = 0;
-    unsigned int m_uHeight = 0;
+    GLuint m_name = 0;
+    unsigned int m_width = 0;
+    unsigned int m_height = 0;
 };
 
 } // namespace kite

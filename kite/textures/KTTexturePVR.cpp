@@ -136,28 +136,27 @@ const FormatCode<Code>* findFormat(const FormatCode<Code> (&codes)[N], Code code
 } // namespace
 
 KTTexturePVR::KTTexturePVR()
-    : m_asMipmaps(), m_uNumberOfMipmaps(0), m_uWidth(0), m_uHeight(0), m_uName(0),
-      m_bHasAlpha(false), m_bHasPremultipliedAlpha(false), m_bForcePremultipliedAlpha(false),
-      m_bRetainName(false), m_eFormat(kKTTexture2DPixelFormat_RGBA8888),
-      m_pPixelFormatInfo(nullptr), m_iFormatRow(-1) {}
+    : m_asMipmaps(), m_numberOfMipmaps(0), m_width(0), m_height(0), m_name(0), m_hasAlpha(false),
+      m_hasPremultipliedAlpha(false), m_forcePremultipliedAlpha(false), m_retainName(false),
+      m_format(kKTTexture2DPixelFormat_RGBA8888), m_pixelFormatInfo(nullptr), m_formatRow(-1) {}
 
 KTTexturePVR::~KTTexturePVR() {
-    if (m_uName != 0 && !m_bRetainName)
-        ktGLDeleteTexture(m_uName);
+    if (m_name != 0 && !m_retainName)
+        ktGLDeleteTexture(m_name);
 }
 
 bool KTTexturePVR::readLevels(const unsigned char* data, unsigned int offset, unsigned int end,
                               unsigned int levelLimit) {
-    uint32_t width = m_uWidth;
-    uint32_t height = m_uHeight;
-    const uint32_t bpp = m_pPixelFormatInfo->bpp;
+    uint32_t width = m_width;
+    uint32_t height = m_height;
+    const uint32_t bpp = m_pixelFormatInfo->bpp;
     for (unsigned int level = 0; level < levelLimit && offset < end; level++) {
-        if (m_uNumberOfMipmaps >= kMaxMipmaps) {
+        if (m_numberOfMipmaps >= kMaxMipmaps) {
             KTLog("PVR data holds more than %u mipmap levels", kMaxMipmaps);
             return false;
         }
         uint64_t blockSize = 1, widthBlocks = width, heightBlocks = height;
-        switch (m_iFormatRow) {
+        switch (m_formatRow) {
             case kBGRA8888:
                 if (!KTConfiguration::sharedConfiguration()->supportsBGRA8888())
                     return false;
@@ -183,9 +182,9 @@ bool KTTexturePVR::readLevels(const unsigned char* data, unsigned int offset, un
         uint64_t remaining = end - offset;
         if (size > remaining)
             size = remaining;
-        m_asMipmaps[m_uNumberOfMipmaps].address = data + offset;
-        m_asMipmaps[m_uNumberOfMipmaps].len = static_cast<unsigned int>(size);
-        m_uNumberOfMipmaps++;
+        m_asMipmaps[m_numberOfMipmaps].address = data + offset;
+        m_asMipmaps[m_numberOfMipmaps].len = static_cast<unsigned int>(size);
+        m_numberOfMipmaps++;
         offset += static_cast<unsigned int>(size);
         width = std::max<uint32_t>(width >> 1, 1);
         height = std::max<uint32_t>(height >> 1, 1);
@@ -210,13 +209,13 @@ bool KTTexturePVR::unpackPVRv2Data(const unsigned char* data, unsigned int lengt
         KTLog("PVR data length %u runs past the %u bytes of the file", dataLength, length);
         return false;
     }
-    m_iFormatRow = found->row;
-    m_pPixelFormatInfo = &kFormatTable[found->row];
-    m_uWidth = width;
-    m_uHeight = height;
-    m_bHasAlpha = readLE32(data + 40) != 0;
-    m_eFormat = m_pPixelFormatInfo->ktPixelFormat;
-    m_uNumberOfMipmaps = 0;
+    m_formatRow = found->row;
+    m_pixelFormatInfo = &kFormatTable[found->row];
+    m_width = width;
+    m_height = height;
+    m_hasAlpha = readLE32(data + 40) != 0;
+    m_format = m_pixelFormatInfo->ktPixelFormat;
+    m_numberOfMipmaps = 0;
     return readLevels(data, kHeaderLength, kHeaderLength + dataLength, ~0u);
 }
 
@@ -227,16 +226,16 @@ bool KTTexturePVR::unpackPVRv3Data(const unsigned char* data, unsigned int lengt
     const V3Type* found = findFormat(kV3Types, code);
     if (!found)
         return false;
-    m_iFormatRow = found->row;
-    m_pPixelFormatInfo = &kFormatTable[found->row];
-    m_bHasAlpha = m_pPixelFormatInfo->alpha;
-    m_bForcePremultipliedAlpha = true;
-    m_bHasPremultipliedAlpha = (readLE32(data + 4) & 2) != 0;
-    m_uHeight = readLE32(data + 24);
-    m_uWidth = readLE32(data + 28);
+    m_formatRow = found->row;
+    m_pixelFormatInfo = &kFormatTable[found->row];
+    m_hasAlpha = m_pixelFormatInfo->alpha;
+    m_forcePremultipliedAlpha = true;
+    m_hasPremultipliedAlpha = (readLE32(data + 4) & 2) != 0;
+    m_height = readLE32(data + 24);
+    m_width = readLE32(data + 28);
     uint32_t mipmaps = readLE32(data + 44);
     uint32_t metadataLength = readLE32(data + 48);
-    m_uNumberOfMipmaps = 0;
+    m_numberOfMipmaps = 0;
     if (mipmaps == 0)
         return true;
     if (mipmaps > kMaxMipmaps) {
@@ -250,28 +249,28 @@ bool KTTexturePVR::unpackPVRv3Data(const unsigned char* data, unsigned int lengt
     unsigned int start = kHeaderLength + metadataLength;
     if (!readLevels(data, start, length, mipmaps))
         return false;
-    if (m_uNumberOfMipmaps < mipmaps) {
-        KTLog("PVR file declares %u levels but holds data for %u", mipmaps, m_uNumberOfMipmaps);
+    if (m_numberOfMipmaps < mipmaps) {
+        KTLog("PVR file declares %u levels but holds data for %u", mipmaps, m_numberOfMipmaps);
         return false;
     }
     return true;
 }
 
 bool KTTexturePVR::createGLTexture() {
-    if (m_uNumberOfMipmaps == 0)
+    if (m_numberOfMipmaps == 0)
         return true;
     const uint32_t maxSize =
         static_cast<uint32_t>(KTConfiguration::sharedConfiguration()->getMaxTextureSize());
-    if (m_uWidth == 0 || m_uHeight == 0 || m_uWidth > maxSize || m_uHeight > maxSize) {
-        KTLog("PVR texture of %u x %u pixels refused (most is %u)", m_uWidth, m_uHeight, maxSize);
+    if (m_width == 0 || m_height == 0 || m_width > maxSize || m_height > maxSize) {
+        KTLog("PVR texture of %u x %u pixels refused (most is %u)", m_width, m_height, maxSize);
         return false;
     }
-    uint32_t width = m_uWidth;
-    uint32_t height = m_uHeight;
+    uint32_t width = m_width;
+    uint32_t height = m_height;
     // An uncompressed level must hold every pixel GL will read from it.
-    for (unsigned int i = 0; i < m_uNumberOfMipmaps; i++) {
-        if (!m_pPixelFormatInfo->compressed) {
-            uint64_t needed = static_cast<uint64_t>(width) * height * m_pPixelFormatInfo->bpp / 8;
+    for (unsigned int i = 0; i < m_numberOfMipmaps; i++) {
+        if (!m_pixelFormatInfo->compressed) {
+            uint64_t needed = static_cast<uint64_t>(width) * height * m_pixelFormatInfo->bpp / 8;
             if (m_asMipmaps[i].len < needed) {
                 KTLog("PVR level %u holds %u bytes of the %llu its size needs", i,
                       m_asMipmaps[i].len, static_cast<unsigned long long>(needed));
@@ -284,33 +283,33 @@ bool KTTexturePVR::createGLTexture() {
         height = std::max<uint32_t>(height >> 1, 1);
     }
 
-    if (m_uName != 0)
-        ktGLDeleteTexture(m_uName);
+    if (m_name != 0)
+        ktGLDeleteTexture(m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glGenTextures(1, &m_uName);
-    ktGLBindTexture2D(m_uName);
+    glGenTextures(1, &m_name);
+    ktGLBindTexture2D(m_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    m_uNumberOfMipmaps == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+                    m_numberOfMipmaps == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     while (glGetError() != GL_NO_ERROR) {
     }
 
-    width = m_uWidth;
-    height = m_uHeight;
-    for (unsigned int i = 0; i < m_uNumberOfMipmaps; i++) {
+    width = m_width;
+    height = m_height;
+    for (unsigned int i = 0; i < m_numberOfMipmaps; i++) {
         const ktPVRMipmap& level = m_asMipmaps[i];
-        if (m_pPixelFormatInfo->compressed) {
+        if (m_pixelFormatInfo->compressed) {
             glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i),
-                                   m_pPixelFormatInfo->internalFormat, static_cast<GLsizei>(width),
+                                   m_pixelFormatInfo->internalFormat, static_cast<GLsizei>(width),
                                    static_cast<GLsizei>(height), 0, static_cast<GLsizei>(level.len),
                                    level.address);
         } else {
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i),
-                         static_cast<GLint>(m_pPixelFormatInfo->internalFormat),
+                         static_cast<GLint>(m_pixelFormatInfo->internalFormat),
                          static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
-                         m_pPixelFormatInfo->format, m_pPixelFormatInfo->type, level.address);
+                         m_pixelFormatInfo->format, m_pixelFormatInfo->type, level.address);
         }
         if (glGetError() != GL_NO_ERROR)
             return false;
@@ -349,12 +348,12 @@ bool KTTexturePVR::initWithContentsOfFile(const char* path) {
         return false;
     }
 
-    m_uNumberOfMipmaps = 0;
-    m_uWidth = m_uHeight = 0;
-    m_uName = 0;
-    m_bHasAlpha = m_bHasPremultipliedAlpha = m_bForcePremultipliedAlpha = false;
-    m_bRetainName = false;
-    m_pPixelFormatInfo = nullptr;
+    m_numberOfMipmaps = 0;
+    m_width = m_height = 0;
+    m_name = 0;
+    m_hasAlpha = m_hasPremultipliedAlpha = m_forcePremultipliedAlpha = false;
+    m_retainName = false;
+    m_pixelFormatInfo = nullptr;
 
     unsigned int size = static_cast<unsigned int>(length);
     bool ok = (unpackPVRv2Data(data, size) || unpackPVRv3Data(data, size)) && createGLTexture();

@@ -40,18 +40,18 @@ public:
     bool unpackPVRv3Data(const unsigned char* data, unsigned int length);
     bool createGLTexture();
 
-    unsigned int getNumberOfMipmaps() const { return m_uNumberOfMipmaps; }
+    unsigned int getNumberOfMipmaps() const { return m_numberOfMipmaps; }
     const ktPVRMipmap& getMipmap(unsigned int i) const { return m_asMipmaps[i]; }
-    unsigned int getWidth() const { return m_uWidth; }
-    unsigned int getHeight() const { return m_uHeight; }
-    GLuint getName() const { return m_uName; }
-    bool hasAlpha() const { return m_bHasAlpha; }
-    bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
-    bool isForcePremultipliedAlpha() const { return m_bForcePremultipliedAlpha; }
-    bool isRetainName() const { return m_bRetainName; }
-    void setRetainName(bool retain) { m_bRetainName = retain; }
-    KTTexture2DPixelFormat getFormat() const { return m_eFormat; }
-    const ktPVRTexturePixelFormatInfo* getFormatInfo() const { return m_pPixelFormatInfo; }
+    unsigned int getWidth() const { return m_width; }
+    unsigned int getHeight() const { return m_height; }
+    GLuint getName() const { return m_name; }
+    bool hasAlpha() const { return m_hasAlpha; }
+    bool hasPremultipliedAlpha() const { return m_hasPremultipliedAlpha; }
+    bool isForcePremultipliedAlpha() const { return m_forcePremultipliedAlpha; }
+    bool isRetainName() const { return m_retainName; }
+    void setRetainName(bool retain) { m_retainName = retain; }
+    KTTexture2DPixelFormat getFormat() const { return m_format; }
+    const ktPVRTexturePixelFormatInfo* getFormatInfo() const { return m_pixelFormatInfo; }
 
     KTTexturePVR(const KTTexturePVR&) = delete;
     KTTexturePVR& operator=(const KTTexturePVR&) = delete;
@@ -62,18 +62,18 @@ private:
                     unsigned int levelLimit);
 
     ktPVRMipmap m_asMipmaps[kMaxMipmaps];
-    unsigned int m_uNumberOfMipmaps;
-    unsigned int m_uWidth;
-    unsigned int m_uHeight;
-    GLuint m_uName;
-    bool m_bHasAlpha;
-    bool m_bHasPremultipliedAlpha;
-    bool m_bForcePremultipliedAlpha;
-    bool m_bRetainName;
-    KTTexture2DPixelFormat m_eFormat;
-    const ktPVRTexturePixelFormatInfo* m_pPixelFormatInfo;
+    unsigned int m_numberOfMipmaps;
+    unsigned int m_width;
+    unsigned int m_height;
+    GLuint m_name;
+    bool m_hasAlpha;
+    bool m_hasPremultipliedAlpha;
+    bool m_forcePremultipliedAlpha;
+    bool m_retainName;
+    KTTexture2DPixelFormat m_format;
+    const ktPVRTexturePixelFormatInfo* m_pixelFormatInfo;
     // Which table row the format is: decides the block rules.
-    int m_iFormatRow;
+    int m_formatRow;
 };
 
 } // namespace kite

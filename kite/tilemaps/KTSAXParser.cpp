@@ -15,7 +15,7 @@ namespace {
 // Turns tinyxml2's visits into the delegator's events.
 class XmlSaxHander : public tinyxml2::XMLVisitor {
 public:
-    explicit XmlSaxHander(KTSAXParser* parser) : m_pParser(parser) {}
+    explicit XmlSaxHander(KTSAXParser* parser) : m_parser(parser) {}
 
     bool VisitEnter(const tinyxml2::XMLElement& element,
                     const tinyxml2::XMLAttribute* firstAttribute) override {
@@ -25,23 +25,23 @@ public:
             m_attributes.push_back(a->Value());
         }
         m_attributes.push_back(nullptr);
-        m_pParser->getDelegator()->startElement(m_pParser, element.Value(), m_attributes.data());
+        m_parser->getDelegator()->startElement(m_parser, element.Value(), m_attributes.data());
         return true;
     }
 
     bool VisitExit(const tinyxml2::XMLElement& element) override {
-        m_pParser->getDelegator()->endElement(m_pParser, element.Value());
+        m_parser->getDelegator()->endElement(m_parser, element.Value());
         return true;
     }
 
     bool Visit(const tinyxml2::XMLText& text) override {
         const char* value = text.Value();
-        m_pParser->getDelegator()->textHandler(m_pParser, value, static_cast<int>(strlen(value)));
+        m_parser->getDelegator()->textHandler(m_parser, value, static_cast<int>(strlen(value)));
         return true;
     }
 
 private:
-    KTSAXParser* m_pParser;
+    KTSAXParser* m_parser;
     std::vector<const char*> m_attributes;
 };
 
@@ -64,7 +64,7 @@ bool KTSAXParser::parse(const char* xmlFilename) {
 }
 
 bool KTSAXParser::parse(const char* xmlData, unsigned int dataLength) {
-    if (!m_pDelegator || !xmlData)
+    if (!m_delegator || !xmlData)
         return false;
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(xmlData, dataLength) != tinyxml2::XML_SUCCESS) {

@@ -21,11 +21,11 @@ public:
     // Reads the whole file; false when it cannot be read, is empty or is not valid XML.
     bool parse(const char* xmlFilename);
     bool parse(const char* xmlData, unsigned int dataLength);
-    void setDelegator(KTSAXDelegator* delegator) { m_pDelegator = delegator; }
-    KTSAXDelegator* getDelegator() const { return m_pDelegator; }
+    void setDelegator(KTSAXDelegator* delegator) { m_delegator = delegator; }
+    KTSAXDelegator* getDelegator() const { return m_delegator; }
 
 private:
-    KTSAXDelegator* m_pDelegator = nullptr;
+    KTSAXDelegator* m_delegator = nullptr;
 };
 
 } // namespace kite

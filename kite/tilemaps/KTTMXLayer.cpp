@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTMacros.h"
 #include "kite/base/KTFrameState.h"
@@ -22,85 +23,81 @@
 namespace kite {
 
 KTTMXLayer::~KTTMXLayer() {
-    if (m_pTileSet)
-        m_pTileSet->release();
-    if (m_pReusedTile)
-        m_pReusedTile->release();
-    if (m_pProperties)
-        m_pProperties->release();
-    delete[] m_pTiles;
+    if (m_tileSet)
+        m_tileSet->release();
+    if (m_reusedTile)
+        m_reusedTile->release();
+    if (m_properties)
+        m_properties->release();
+    delete[] m_tiles;
 }
 
 KTTMXLayer* KTTMXLayer::create(KTTMXTilesetInfo* tilesetInfo, KTTMXLayerInfo* layerInfo,
                                KTTMXMapInfo* mapInfo) {
-    auto* layer = new KTTMXLayer();
-    if (layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ktCreateWith<KTTMXLayer>([&](KTTMXLayer* layer) {
+        return layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo);
+    });
 }
 
 bool KTTMXLayer::initWithTilesetInfo(KTTMXTilesetInfo* tilesetInfo, KTTMXLayerInfo* layerInfo,
                                      KTTMXMapInfo* mapInfo) {
     if (!layerInfo || !mapInfo)
         return false;
-    const KTSize size = layerInfo->m_tLayerSize;
+    const KTSize size = layerInfo->m_layerSize;
     float capacity = std::floor(size.width * size.height * 0.35f + 1);
     capacity = std::min(capacity, static_cast<float>(KTTextureAtlas::kMaxCapacity));
 
     KTTexture2D* texture = nullptr;
     if (tilesetInfo) {
         texture =
-            KTTextureCache::sharedTextureCache()->addImage(tilesetInfo->m_sSourceImage.c_str());
+            KTTextureCache::sharedTextureCache()->addImage(tilesetInfo->m_sourceImage.c_str());
     }
     if (!texture) {
-        KTLog("tile map layer %s: tile image %s could not be loaded", layerInfo->m_sName.c_str(),
-              tilesetInfo ? tilesetInfo->m_sSourceImage.c_str() : "(no tile set)");
+        KTLog("tile map layer %s: tile image %s could not be loaded", layerInfo->m_name.c_str(),
+              tilesetInfo ? tilesetInfo->m_sourceImage.c_str() : "(no tile set)");
         return false;
     }
     if (!KTSpriteBatchNode::initWithTexture(texture, static_cast<unsigned int>(capacity)))
         return false;
 
-    m_sLayerName = layerInfo->m_sName;
-    m_tLayerSize = size;
-    m_pTiles = layerInfo->m_pTiles;
-    m_uMinGID = layerInfo->m_uMinGID;
-    m_uMaxGID = layerInfo->m_uMaxGID;
-    m_cOpacity = layerInfo->m_cOpacity;
+    m_layerName = layerInfo->m_name;
+    m_layerSize = size;
+    m_tiles = layerInfo->m_tiles;
+    m_minGID = layerInfo->m_minGID;
+    m_maxGID = layerInfo->m_maxGID;
+    m_opacity = layerInfo->m_opacity;
     setProperties(KTDictionary::createWithDictionary(layerInfo->getProperties()));
-    m_fContentScaleFactor = g_frameState.contentScaleFactor;
+    m_contentScaleFactor = g_frameState.contentScaleFactor;
     setTileSet(tilesetInfo);
-    m_tMapTileSize = mapInfo->getTileSize();
-    m_uLayerOrientation = static_cast<unsigned int>(mapInfo->getOrientation());
+    m_mapTileSize = mapInfo->getTileSize();
+    m_layerOrientation = static_cast<unsigned int>(mapInfo->getOrientation());
 
-    KTPoint offset = calculateLayerOffset(layerInfo->m_tOffset);
-    setPosition(KTPoint(offset.x / m_fContentScaleFactor, offset.y / m_fContentScaleFactor));
+    KTPoint offset = calculateLayerOffset(layerInfo->m_offset);
+    setPosition(KTPoint(offset.x / m_contentScaleFactor, offset.y / m_contentScaleFactor));
     m_atlasIndexArray.clear();
     m_atlasIndexArray.reserve(static_cast<size_t>(capacity));
-    setContentSize(KTSize(m_tLayerSize.width * m_tMapTileSize.width / m_fContentScaleFactor,
-                          m_tLayerSize.height * m_tMapTileSize.height / m_fContentScaleFactor));
-    m_bUseAutomaticVertexZ = false;
-    m_nVertexZvalue = 0;
+    setContentSize(KTSize(m_layerSize.width * m_mapTileSize.width / m_contentScaleFactor,
+                          m_layerSize.height * m_mapTileSize.height / m_contentScaleFactor));
+    m_useAutomaticVertexZ = false;
+    m_vertexZvalue = 0;
     return true;
 }
 
 void KTTMXLayer::setTileSet(KTTMXTilesetInfo* tileset) {
-    KT_SAFE_ASSIGN_RETAIN(m_pTileSet, tileset);
+    KT_SAFE_ASSIGN_RETAIN(m_tileSet, tileset);
 }
 
 void KTTMXLayer::setProperties(KTDictionary* properties) {
-    KT_SAFE_ASSIGN_RETAIN(m_pProperties, properties);
+    KT_SAFE_ASSIGN_RETAIN(m_properties, properties);
 }
 
 KTPoint KTTMXLayer::calculateLayerOffset(const KTPoint& pos) {
-    switch (m_uLayerOrientation) {
+    switch (m_layerOrientation) {
         case kKTTMXOrientationOrtho:
-            return KTPoint(pos.x * m_tMapTileSize.width, -pos.y * m_tMapTileSize.height);
+            return KTPoint(pos.x * m_mapTileSize.width, -pos.y * m_mapTileSize.height);
         case kKTTMXOrientationIso:
-            return KTPoint(m_tMapTileSize.width / 2 * (pos.x - pos.y),
-                           m_tMapTileSize.height / 2 * (-pos.x - pos.y));
+            return KTPoint(m_mapTileSize.width / 2 * (pos.x - pos.y),
+                           m_mapTileSize.height / 2 * (-pos.x - pos.y));
         default:
             return KTPointZero;
     }
@@ -108,36 +105,36 @@ KTPoint KTTMXLayer::calculateLayerOffset(const KTPoint& pos) {
 
 void KTTMXLayer::setupTiles() {
     KTTexture2D* texture = m_textureAtlas->getTexture();
-    m_pTileSet->m_tImageSize = texture->getContentSizeInPixels();
+    m_tileSet->m_imageSize = texture->getContentSizeInPixels();
     texture->setAliasTexParameters();
     parseInternalProperties();
-    if (m_pTileSet->columns() == 0) {
+    if (m_tileSet->columns() == 0) {
         KTLog("tile map layer %s: tile set %s is narrower than one tile; no tiles drawn",
-              m_sLayerName.c_str(), m_pTileSet->m_sName.c_str());
+              m_layerName.c_str(), m_tileSet->m_name.c_str());
         return;
     }
-    const int width = static_cast<int>(m_tLayerSize.width);
-    const int height = static_cast<int>(m_tLayerSize.height);
-    m_uSkippedTiles = 0;
+    const int width = static_cast<int>(m_layerSize.width);
+    const int height = static_cast<int>(m_layerSize.height);
+    m_skippedTiles = 0;
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
-            uint32_t gid = m_pTiles[x + width * y];
+            uint32_t gid = m_tiles[x + width * y];
             if (gid == 0)
                 continue;
-            if (!m_pTileSet->containsGID(gid)) {
-                m_uSkippedTiles++;
+            if (!m_tileSet->containsGID(gid)) {
+                m_skippedTiles++;
                 continue;
             }
             if (!appendTileForGID(gid, KTPoint(static_cast<float>(x), static_cast<float>(y))))
-                m_uSkippedTiles++;
-            m_uMinGID = std::min(gid, m_uMinGID);
-            m_uMaxGID = std::max(gid, m_uMaxGID);
+                m_skippedTiles++;
+            m_minGID = std::min(gid, m_minGID);
+            m_maxGID = std::max(gid, m_maxGID);
         }
     }
-    if (m_uSkippedTiles > 0) {
+    if (m_skippedTiles > 0) {
         KTLog("tile map layer %s: %u tiles skipped (outside the tile set %s, or past the %u "
               "tiles a layer holds)",
-              m_sLayerName.c_str(), m_uSkippedTiles, m_pTileSet->m_sName.c_str(),
+              m_layerName.c_str(), m_skippedTiles, m_tileSet->m_name.c_str(),
               KTTextureAtlas::kMaxCapacity);
     }
 }
@@ -146,8 +143,8 @@ void KTTMXLayer::parseInternalProperties() {
     KTString* vertexz = propertyNamed("kt_vertexz");
     if (!vertexz)
         return;
-    if (vertexz->m_sString == "automatic") {
-        m_bUseAutomaticVertexZ = true;
+    if (vertexz->m_string == "automatic") {
+        m_useAutomaticVertexZ = true;
         KTString* alphaFunc = propertyNamed("kt_alpha_func");
         float alpha = alphaFunc ? alphaFunc->floatValue() : 0.0f;
         KTGLProgram* program = KTShaderCache::sharedShaderCache()->programForKey(
@@ -159,22 +156,22 @@ void KTTMXLayer::parseInternalProperties() {
             program->setUniformLocationWith1f(location, alpha);
         }
     } else {
-        m_nVertexZvalue = vertexz->intValue();
+        m_vertexZvalue = vertexz->intValue();
     }
 }
 
 KTString* KTTMXLayer::propertyNamed(const char* propertyName) {
-    if (!m_pProperties || !propertyName)
+    if (!m_properties || !propertyName)
         return nullptr;
-    return dynamic_cast<KTString*>(m_pProperties->objectForKey(propertyName));
+    return dynamic_cast<KTString*>(m_properties->objectForKey(propertyName));
 }
 
 bool KTTMXLayer::tileRect(uint32_t gid, KTRect* rect) {
-    if (!m_pTileSet || !m_pTileSet->containsGID(gid))
+    if (!m_tileSet || !m_tileSet->containsGID(gid))
         return false;
-    KTRect r = m_pTileSet->rectForGID(gid);
-    *rect = KTRect(r.origin.x / m_fContentScaleFactor, r.origin.y / m_fContentScaleFactor,
-                   r.size.width / m_fContentScaleFactor, r.size.height / m_fContentScaleFactor);
+    KTRect r = m_tileSet->rectForGID(gid);
+    *rect = KTRect(r.origin.x / m_contentScaleFactor, r.origin.y / m_contentScaleFactor,
+                   r.size.width / m_contentScaleFactor, r.size.height / m_contentScaleFactor);
     return true;
 }
 
@@ -182,7 +179,7 @@ KTSprite* KTTMXLayer::appendTileForGID(uint32_t gid, const KTPoint& cell) {
     KTRect rect;
     if (!tileRect(gid, &rect))
         return nullptr;
-    int z = static_cast<int>(cell.x + cell.y * m_tLayerSize.width);
+    int z = static_cast<int>(cell.x + cell.y * m_layerSize.width);
     KTSprite* tile = reusedTileWithRect(rect);
     setupTileSprite(tile, cell, gid);
     unsigned int index = static_cast<unsigned int>(m_atlasIndexArray.size());
@@ -196,22 +193,22 @@ KTSprite* KTTMXLayer::appendTileForGID(uint32_t gid, const KTPoint& cell) {
 }
 
 KTSprite* KTTMXLayer::reusedTileWithRect(const KTRect& rect) {
-    if (!m_pReusedTile) {
-        m_pReusedTile = new KTSprite();
-        m_pReusedTile->initWithTexture(m_textureAtlas->getTexture(), rect, false);
+    if (!m_reusedTile) {
+        m_reusedTile = new KTSprite();
+        m_reusedTile->initWithTexture(m_textureAtlas->getTexture(), rect, false);
     } else {
-        m_pReusedTile->setBatchNode(nullptr);
-        m_pReusedTile->setTextureRect(rect, false, rect.size);
+        m_reusedTile->setBatchNode(nullptr);
+        m_reusedTile->setTextureRect(rect, false, rect.size);
     }
-    m_pReusedTile->setBatchNode(this);
-    return m_pReusedTile;
+    m_reusedTile->setBatchNode(this);
+    return m_reusedTile;
 }
 
 void KTTMXLayer::setupTileSprite(KTSprite* sprite, const KTPoint& cell, uint32_t gid) {
     sprite->setPosition(positionAt(cell));
     sprite->setVertexZ(static_cast<float>(vertexZForPos(cell)));
     sprite->setAnchorPoint(KTPointZero);
-    sprite->setOpacity(m_cOpacity);
+    sprite->setOpacity(m_opacity);
     sprite->setFlipX(false);
     sprite->setFlipY(false);
     sprite->setRotation(0.0f);
@@ -244,7 +241,7 @@ void KTTMXLayer::setupTileSprite(KTSprite* sprite, const KTPoint& cell, uint32_t
 
 KTPoint KTTMXLayer::positionAt(const KTPoint& cell) {
     KTPoint p;
-    switch (m_uLayerOrientation) {
+    switch (m_layerOrientation) {
         case kKTTMXOrientationOrtho:
             p = positionForOrthoAt(cell);
             break;
@@ -257,36 +254,35 @@ KTPoint KTTMXLayer::positionAt(const KTPoint& cell) {
         default:
             break;
     }
-    return KTPoint(p.x / m_fContentScaleFactor, p.y / m_fContentScaleFactor);
+    return KTPoint(p.x / m_contentScaleFactor, p.y / m_contentScaleFactor);
 }
 
 KTPoint KTTMXLayer::positionForOrthoAt(const KTPoint& cell) {
-    return KTPoint(cell.x * m_tMapTileSize.width,
-                   (m_tLayerSize.height - cell.y - 1) * m_tMapTileSize.height);
+    return KTPoint(cell.x * m_mapTileSize.width,
+                   (m_layerSize.height - cell.y - 1) * m_mapTileSize.height);
 }
 
 KTPoint KTTMXLayer::positionForIsoAt(const KTPoint& cell) {
-    return KTPoint(m_tMapTileSize.width / 2 * (m_tLayerSize.width + cell.x - cell.y - 1),
-                   m_tMapTileSize.height / 2 * ((m_tLayerSize.height * 2 - cell.x - cell.y) - 2));
+    return KTPoint(m_mapTileSize.width / 2 * (m_layerSize.width + cell.x - cell.y - 1),
+                   m_mapTileSize.height / 2 * ((m_layerSize.height * 2 - cell.x - cell.y) - 2));
 }
 
 KTPoint KTTMXLayer::positionForHexAt(const KTPoint& cell) {
     float diffY = 0;
     if (static_cast<int>(cell.x) % 2 == 1)
-        diffY = -m_tMapTileSize.height / 2;
-    return KTPoint(cell.x * m_tMapTileSize.width * 3 / 4,
-                   (m_tLayerSize.height - cell.y - 1) * m_tMapTileSize.height + diffY);
+        diffY = -m_mapTileSize.height / 2;
+    return KTPoint(cell.x * m_mapTileSize.width * 3 / 4,
+                   (m_layerSize.height - cell.y - 1) * m_mapTileSize.height + diffY);
 }
 
 int KTTMXLayer::vertexZForPos(const KTPoint& cell) {
-    if (!m_bUseAutomaticVertexZ)
-        return m_nVertexZvalue;
-    switch (m_uLayerOrientation) {
+    if (!m_useAutomaticVertexZ)
+        return m_vertexZvalue;
+    switch (m_layerOrientation) {
         case kKTTMXOrientationOrtho:
-            return static_cast<int>(-(m_tLayerSize.height - cell.y));
+            return static_cast<int>(-(m_layerSize.height - cell.y));
         case kKTTMXOrientationIso: {
-            unsigned int maxVal =
-                static_cast<unsigned int>(m_tLayerSize.width + m_tLayerSize.height);
+            unsigned int maxVal = static_cast<unsigned int>(m_layerSize.width + m_layerSize.height);
             return static_cast<int>(-(static_cast<float>(maxVal) - (cell.x + cell.y)));
         }
         default:
@@ -295,12 +291,12 @@ int KTTMXLayer::vertexZForPos(const KTPoint& cell) {
 }
 
 bool KTTMXLayer::cellNumber(const KTPoint& cell, int* number) {
-    if (!(cell.x >= 0 && cell.y >= 0 && cell.x < m_tLayerSize.width &&
-          cell.y < m_tLayerSize.height) ||
-        !m_pTiles)
+    if (!(cell.x >= 0 && cell.y >= 0 && cell.x < m_layerSize.width &&
+          cell.y < m_layerSize.height) ||
+        !m_tiles)
         return false;
     *number =
-        static_cast<int>(cell.x) + static_cast<int>(cell.y) * static_cast<int>(m_tLayerSize.width);
+        static_cast<int>(cell.x) + static_cast<int>(cell.y) * static_cast<int>(m_layerSize.width);
     return true;
 }
 
@@ -317,7 +313,7 @@ uint32_t KTTMXLayer::tileGIDAt(const KTPoint& cell, uint32_t* flags) {
             *flags = 0;
         return 0;
     }
-    uint32_t gid = m_pTiles[z];
+    uint32_t gid = m_tiles[z];
     if (flags)
         *flags = gid & kKTFlipedAll;
     return gid & kKTFlippedMask;
@@ -333,7 +329,7 @@ void KTTMXLayer::setTileGID(uint32_t gid, const KTPoint& cell) {
     }
     KTRect rect;
     if (!tileRect(gid, &rect)) {
-        KTLog("tile map layer %s: gid %u is outside its tile set", m_sLayerName.c_str(),
+        KTLog("tile map layer %s: gid %u is outside its tile set", m_layerName.c_str(),
               gid & kKTFlippedMask);
         return;
     }
@@ -352,14 +348,14 @@ void KTTMXLayer::setTileGID(uint32_t gid, const KTPoint& cell) {
             return;
         m_atlasIndexArray.insert(m_atlasIndexArray.begin() + index, z);
     }
-    m_pTiles[z] = gid;
+    m_tiles[z] = gid;
 }
 
 void KTTMXLayer::removeTileAt(const KTPoint& cell) {
     int z = 0;
-    if (!cellNumber(cell, &z) || m_pTiles[z] == 0)
+    if (!cellNumber(cell, &z) || m_tiles[z] == 0)
         return;
-    m_pTiles[z] = 0;
+    m_tiles[z] = 0;
     bool found = false;
     unsigned int index = atlasIndexForCell(z, &found);
     if (!found)
@@ -376,7 +372,7 @@ void KTTMXLayer::removeChild(KTNode* child, bool cleanup) {
     if (auto* sprite = dynamic_cast<KTSprite*>(child)) {
         unsigned int index = sprite->getAtlasIndex();
         if (index < m_atlasIndexArray.size()) {
-            m_pTiles[m_atlasIndexArray[index]] = 0;
+            m_tiles[m_atlasIndexArray[index]] = 0;
             m_atlasIndexArray.erase(m_atlasIndexArray.begin() + index);
         }
     }

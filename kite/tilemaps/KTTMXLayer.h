@@ -39,19 +39,17 @@ public:
     KTPoint positionAt(const KTPoint& cell);
     KTString* propertyNamed(const char* propertyName);
 
-    virtual const KTSize& getLayerSize() { return m_tLayerSize; }
-    virtual void setLayerSize(const KTSize& size) { m_tLayerSize = size; }
-    virtual const KTSize& getMapTileSize() { return m_tMapTileSize; }
-    virtual void setMapTileSize(const KTSize& size) { m_tMapTileSize = size; }
-    virtual uint32_t* getTiles() { return m_pTiles; }
-    virtual void setTiles(uint32_t* tiles) { m_pTiles = tiles; }
-    virtual KTTMXTilesetInfo* getTileSet() { return m_pTileSet; }
+    virtual const KTSize& getLayerSize() { return m_layerSize; }
+    virtual void setLayerSize(const KTSize& size) { m_layerSize = size; }
+    virtual const KTSize& getMapTileSize() { return m_mapTileSize; }
+    virtual void setMapTileSize(const KTSize& size) { m_mapTileSize = size; }
+    virtual uint32_t* getTiles() { return m_tiles; }
+    virtual void setTiles(uint32_t* tiles) { m_tiles = tiles; }
+    virtual KTTMXTilesetInfo* getTileSet() { return m_tileSet; }
     virtual void setTileSet(KTTMXTilesetInfo* tileset);
-    virtual unsigned int getLayerOrientation() { return m_uLayerOrientation; }
-    virtual void setLayerOrientation(unsigned int orientation) {
-        m_uLayerOrientation = orientation;
-    }
-    virtual KTDictionary* getProperties() { return m_pProperties; }
+    virtual unsigned int getLayerOrientation() { return m_layerOrientation; }
+    virtual void setLayerOrientation(unsigned int orientation) { m_layerOrientation = orientation; }
+    virtual KTDictionary* getProperties() { return m_properties; }
     virtual void setProperties(KTDictionary* properties);
 
     using KTSpriteBatchNode::addChild;
@@ -59,11 +57,11 @@ public:
     void addChild(KTNode* child, int zOrder, int tag) override;
     void removeChild(KTNode* child, bool cleanup) override;
 
-    const std::string& getLayerName() const { return m_sLayerName; }
-    uint32_t getMinGID() const { return m_uMinGID; }
-    uint32_t getMaxGID() const { return m_uMaxGID; }
-    int getVertexZValue() const { return m_nVertexZvalue; }
-    bool isUseAutomaticVertexZ() const { return m_bUseAutomaticVertexZ; }
+    const std::string& getLayerName() const { return m_layerName; }
+    uint32_t getMinGID() const { return m_minGID; }
+    uint32_t getMaxGID() const { return m_maxGID; }
+    int getVertexZValue() const { return m_vertexZvalue; }
+    bool isUseAutomaticVertexZ() const { return m_useAutomaticVertexZ; }
     unsigned int getTileCount() const {
         return static_cast<unsigned int>(m_atlasIndexArray.size());
     }
@@ -84,23 +82,23 @@ protected:
     unsigned int atlasIndexForCell(int cellNumber, bool* found);
     bool cellNumber(const KTPoint& cell, int* number);
 
-    KTSize m_tLayerSize;
-    KTSize m_tMapTileSize;
-    uint32_t* m_pTiles = nullptr;
-    KTTMXTilesetInfo* m_pTileSet = nullptr;
-    unsigned int m_uLayerOrientation = 0;
-    KTDictionary* m_pProperties = nullptr;
-    std::string m_sLayerName;
-    unsigned char m_cOpacity = 255;
-    uint32_t m_uMinGID = 0;
-    uint32_t m_uMaxGID = 0;
-    int m_nVertexZvalue = 0;
-    bool m_bUseAutomaticVertexZ = false;
-    KTSprite* m_pReusedTile = nullptr;
+    KTSize m_layerSize;
+    KTSize m_mapTileSize;
+    uint32_t* m_tiles = nullptr;
+    KTTMXTilesetInfo* m_tileSet = nullptr;
+    unsigned int m_layerOrientation = 0;
+    KTDictionary* m_properties = nullptr;
+    std::string m_layerName;
+    unsigned char m_opacity = 255;
+    uint32_t m_minGID = 0;
+    uint32_t m_maxGID = 0;
+    int m_vertexZvalue = 0;
+    bool m_useAutomaticVertexZ = false;
+    KTSprite* m_reusedTile = nullptr;
     // Entry i is the cell number of atlas quad i, kept sorted.
     std::vector<int> m_atlasIndexArray;
-    float m_fContentScaleFactor = 1;
-    unsigned int m_uSkippedTiles = 0;
+    float m_contentScaleFactor = 1;
+    unsigned int m_skippedTiles = 0;
 };
 
 } // namespace kite

@@ -5,18 +5,18 @@
 
 namespace kite {
 
-KTTMXLayerInfo::KTTMXLayerInfo() : m_pProperties(new KTDictionary()) {}
+KTTMXLayerInfo::KTTMXLayerInfo() : m_properties(new KTDictionary()) {}
 
 KTTMXLayerInfo::~KTTMXLayerInfo() {
-    if (m_pProperties)
-        m_pProperties->release();
-    if (m_bOwnTiles)
-        delete[] m_pTiles;
-    m_pTiles = nullptr;
+    if (m_properties)
+        m_properties->release();
+    if (m_ownTiles)
+        delete[] m_tiles;
+    m_tiles = nullptr;
 }
 
 void KTTMXLayerInfo::setProperties(KTDictionary* properties) {
-    KT_SAFE_ASSIGN_RETAIN(m_pProperties, properties);
+    KT_SAFE_ASSIGN_RETAIN(m_properties, properties);
 }
 
 } // namespace kite

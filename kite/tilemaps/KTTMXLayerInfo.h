@@ -24,25 +24,25 @@ public:
     KTTMXLayerInfo();
     ~KTTMXLayerInfo() override;
 
-    virtual KTDictionary* getProperties() { return m_pProperties; }
+    virtual KTDictionary* getProperties() { return m_properties; }
     virtual void setProperties(KTDictionary* properties);
 
-    std::string m_sName;
-    KTSize m_tLayerSize;
+    std::string m_name;
+    KTSize m_layerSize;
     // width x height ids (new[]), or null before the layer's data is read.
-    uint32_t* m_pTiles = nullptr;
-    bool m_bVisible = true;
-    unsigned char m_cOpacity = 255;
-    bool m_bOwnTiles = true;
-    uint32_t m_uMinGID = 100000;
-    uint32_t m_uMaxGID = 0;
-    KTPoint m_tOffset;
+    uint32_t* m_tiles = nullptr;
+    bool m_visible = true;
+    unsigned char m_opacity = 255;
+    bool m_ownTiles = true;
+    uint32_t m_minGID = 100000;
+    uint32_t m_maxGID = 0;
+    KTPoint m_offset;
 
     KTTMXLayerInfo(const KTTMXLayerInfo&) = delete;
     KTTMXLayerInfo& operator=(const KTTMXLayerInfo&) = delete;
 
 private:
-    KTDictionary* m_pProperties;
+    KTDictionary* m_properties;
 };
 
 } // namespace kite

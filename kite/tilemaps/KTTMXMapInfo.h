@@ -49,36 +49,36 @@ public:
     void internalInit(const char* tmxFileName, const char* resourcePath);
     bool parseXMLFile(const char* xmlFilename);
 
-    virtual int getOrientation() { return m_nOrientation; }
-    virtual void setOrientation(int orientation) { m_nOrientation = orientation; }
-    virtual const KTSize& getMapSize() { return m_tMapSize; }
-    virtual void setMapSize(const KTSize& size) { m_tMapSize = size; }
-    virtual const KTSize& getTileSize() { return m_tTileSize; }
-    virtual void setTileSize(const KTSize& size) { m_tTileSize = size; }
-    virtual KTArray* getLayers() { return m_pLayers; }
+    virtual int getOrientation() { return m_orientation; }
+    virtual void setOrientation(int orientation) { m_orientation = orientation; }
+    virtual const KTSize& getMapSize() { return m_mapSize; }
+    virtual void setMapSize(const KTSize& size) { m_mapSize = size; }
+    virtual const KTSize& getTileSize() { return m_tileSize; }
+    virtual void setTileSize(const KTSize& size) { m_tileSize = size; }
+    virtual KTArray* getLayers() { return m_layers; }
     virtual void setLayers(KTArray* layers);
-    virtual KTArray* getTilesets() { return m_pTilesets; }
+    virtual KTArray* getTilesets() { return m_tilesets; }
     virtual void setTilesets(KTArray* tilesets);
-    virtual KTArray* getObjectGroups() { return m_pObjectGroups; }
+    virtual KTArray* getObjectGroups() { return m_objectGroups; }
     virtual void setObjectGroups(KTArray* groups);
-    virtual int getParentElement() { return m_nParentElement; }
-    virtual void setParentElement(int element) { m_nParentElement = element; }
-    virtual unsigned int getParentGID() { return m_uParentGID; }
-    virtual void setParentGID(unsigned int gid) { m_uParentGID = gid; }
-    virtual int getLayerAttribs() { return m_nLayerAttribs; }
-    virtual void setLayerAttribs(int attribs) { m_nLayerAttribs = attribs; }
-    virtual bool getStoringCharacters() { return m_bStoringCharacters; }
-    virtual void setStoringCharacters(bool storing) { m_bStoringCharacters = storing; }
-    virtual KTDictionary* getProperties() { return m_pProperties; }
+    virtual int getParentElement() { return m_parentElement; }
+    virtual void setParentElement(int element) { m_parentElement = element; }
+    virtual unsigned int getParentGID() { return m_parentGID; }
+    virtual void setParentGID(unsigned int gid) { m_parentGID = gid; }
+    virtual int getLayerAttribs() { return m_layerAttribs; }
+    virtual void setLayerAttribs(int attribs) { m_layerAttribs = attribs; }
+    virtual bool getStoringCharacters() { return m_storingCharacters; }
+    virtual void setStoringCharacters(bool storing) { m_storingCharacters = storing; }
+    virtual KTDictionary* getProperties() { return m_properties; }
     virtual void setProperties(KTDictionary* properties);
 
     void startElement(void* ctx, const char* name, const char** atts) override;
     void endElement(void* ctx, const char* name) override;
     void textHandler(void* ctx, const char* ch, int len) override;
 
-    KTDictionary* getTileProperties() { return m_pTileProperties; }
-    const std::string& getTMXFileName() const { return m_sTMXFileName; }
-    const std::string& getResources() const { return m_sResources; }
+    KTDictionary* getTileProperties() { return m_tileProperties; }
+    const std::string& getTMXFileName() const { return m_tmxFileName; }
+    const std::string& getResources() const { return m_resources; }
 
     KTTMXMapInfo(const KTTMXMapInfo&) = delete;
     KTTMXMapInfo& operator=(const KTTMXMapInfo&) = delete;
@@ -91,31 +91,31 @@ private:
     bool takeTiles(const unsigned char* bytes, size_t length);
     std::string folderOfMap() const;
 
-    int m_nOrientation = kKTTMXOrientationOrtho;
-    KTSize m_tMapSize;
-    KTSize m_tTileSize;
-    KTArray* m_pLayers = nullptr;
-    KTArray* m_pTilesets = nullptr;
-    KTArray* m_pObjectGroups = nullptr;
-    int m_nParentElement = kKTTMXPropertyNone;
-    unsigned int m_uParentGID = 0;
-    int m_nLayerAttribs = 0;
-    bool m_bStoringCharacters = false;
-    KTDictionary* m_pProperties = nullptr;
-    std::string m_sTMXFileName;
-    std::string m_sResources;
-    std::string m_sCurrentString;
-    KTDictionary* m_pTileProperties = nullptr;
-    unsigned int m_uCurrentFirstGID = 0;
+    int m_orientation = kKTTMXOrientationOrtho;
+    KTSize m_mapSize;
+    KTSize m_tileSize;
+    KTArray* m_layers = nullptr;
+    KTArray* m_tilesets = nullptr;
+    KTArray* m_objectGroups = nullptr;
+    int m_parentElement = kKTTMXPropertyNone;
+    unsigned int m_parentGID = 0;
+    int m_layerAttribs = 0;
+    bool m_storingCharacters = false;
+    KTDictionary* m_properties = nullptr;
+    std::string m_tmxFileName;
+    std::string m_resources;
+    std::string m_currentString;
+    KTDictionary* m_tileProperties = nullptr;
+    unsigned int m_currentFirstGID = 0;
 
     // Layer data given as <tile gid=".."/> elements.
-    bool m_bInLayerData = false;
-    uint32_t* m_pXMLTiles = nullptr;
-    size_t m_uXMLTileCount = 0;
-    size_t m_uXMLTileCapacity = 0;
+    bool m_inLayerData = false;
+    uint32_t* m_xmlTiles = nullptr;
+    size_t m_xmlTileCount = 0;
+    size_t m_xmlTileCapacity = 0;
     // External tile-set files being read, to refuse a file that includes itself.
-    int m_nExternalDepth = 0;
-    bool m_bFailed = false;
+    int m_externalDepth = 0;
+    bool m_failed = false;
 };
 
 } // namespace kite

@@ -17,15 +17,15 @@ public:
     KTTMXObjectGroup();
     ~KTTMXObjectGroup() override;
 
-    virtual const KTPoint& getPositionOffset() { return m_tPositionOffset; }
-    virtual void setPositionOffset(const KTPoint& offset) { m_tPositionOffset = offset; }
-    virtual KTDictionary* getProperties() { return m_pProperties; }
+    virtual const KTPoint& getPositionOffset() { return m_positionOffset; }
+    virtual void setPositionOffset(const KTPoint& offset) { m_positionOffset = offset; }
+    virtual KTDictionary* getProperties() { return m_properties; }
     virtual void setProperties(KTDictionary* properties);
-    virtual KTArray* getObjects() { return m_pObjects; }
+    virtual KTArray* getObjects() { return m_objects; }
     virtual void setObjects(KTArray* objects);
 
-    const std::string& getGroupName() const { return m_sGroupName; }
-    void setGroupName(const std::string& name) { m_sGroupName = name; }
+    const std::string& getGroupName() const { return m_groupName; }
+    void setGroupName(const std::string& name) { m_groupName = name; }
     // The value of a group property, or null.
     KTObject* propertyNamed(const char* propertyName);
     // The first object whose "name" is the given one, or null.
@@ -35,10 +35,10 @@ public:
     KTTMXObjectGroup& operator=(const KTTMXObjectGroup&) = delete;
 
 private:
-    KTPoint m_tPositionOffset;
-    KTDictionary* m_pProperties;
-    KTArray* m_pObjects;
-    std::string m_sGroupName;
+    KTPoint m_positionOffset;
+    KTDictionary* m_properties;
+    KTArray* m_objects;
+    std::string m_groupName;
 };
 
 } // namespace kite

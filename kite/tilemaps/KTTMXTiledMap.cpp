@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
@@ -16,22 +17,17 @@
 namespace kite {
 
 KTTMXTiledMap::~KTTMXTiledMap() {
-    if (m_pProperties)
-        m_pProperties->release();
-    if (m_pObjectGroups)
-        m_pObjectGroups->release();
-    if (m_pTileProperties)
-        m_pTileProperties->release();
+    if (m_properties)
+        m_properties->release();
+    if (m_objectGroups)
+        m_objectGroups->release();
+    if (m_tileProperties)
+        m_tileProperties->release();
 }
 
 KTTMXTiledMap* KTTMXTiledMap::create(const char* tmxFile) {
-    auto* map = new KTTMXTiledMap();
-    if (map->initWithTMXFile(tmxFile)) {
-        map->autorelease();
-        return map;
-    }
-    delete map;
-    return nullptr;
+    return ktCreateWith<KTTMXTiledMap>(
+        [&](KTTMXTiledMap* map) { return map->initWithTMXFile(tmxFile); });
 }
 
 bool KTTMXTiledMap::initWithTMXFile(const char* tmxFile) {
@@ -49,33 +45,33 @@ bool KTTMXTiledMap::initWithTMXFile(const char* tmxFile) {
 }
 
 void KTTMXTiledMap::setObjectGroups(KTArray* groups) {
-    KT_SAFE_ASSIGN_RETAIN(m_pObjectGroups, groups);
+    KT_SAFE_ASSIGN_RETAIN(m_objectGroups, groups);
 }
 
 void KTTMXTiledMap::setProperties(KTDictionary* properties) {
-    KT_SAFE_ASSIGN_RETAIN(m_pProperties, properties);
+    KT_SAFE_ASSIGN_RETAIN(m_properties, properties);
 }
 
 bool KTTMXTiledMap::buildWithMapInfo(KTTMXMapInfo* mapInfo) {
-    m_tMapSize = mapInfo->getMapSize();
-    m_tTileSize = mapInfo->getTileSize();
-    m_nMapOrientation = mapInfo->getOrientation();
+    m_mapSize = mapInfo->getMapSize();
+    m_tileSize = mapInfo->getTileSize();
+    m_mapOrientation = mapInfo->getOrientation();
     setObjectGroups(mapInfo->getObjectGroups());
     setProperties(mapInfo->getProperties());
-    KT_SAFE_ASSIGN_RETAIN(m_pTileProperties, mapInfo->getTileProperties());
+    KT_SAFE_ASSIGN_RETAIN(m_tileProperties, mapInfo->getTileProperties());
 
     int index = 0;
     KTObject* obj = nullptr;
     KTARRAY_FOREACH(mapInfo->getLayers(), obj) {
         auto* layerInfo = static_cast<KTTMXLayerInfo*>(obj);
-        if (!layerInfo || !layerInfo->m_bVisible)
+        if (!layerInfo || !layerInfo->m_visible)
             continue;
         // A layer whose every cell is empty has nothing to draw and gets no node.
         bool empty = true;
-        size_t cells = static_cast<size_t>(layerInfo->m_tLayerSize.width) *
-                       static_cast<size_t>(layerInfo->m_tLayerSize.height);
+        size_t cells = static_cast<size_t>(layerInfo->m_layerSize.width) *
+                       static_cast<size_t>(layerInfo->m_layerSize.height);
         for (size_t i = 0; i < cells && empty; i++)
-            empty = layerInfo->m_pTiles[i] == 0;
+            empty = layerInfo->m_tiles[i] == 0;
         if (empty)
             continue;
         KTTMXLayer* layer = parseLayer(layerInfo, mapInfo);
@@ -95,14 +91,14 @@ bool KTTMXTiledMap::buildWithMapInfo(KTTMXMapInfo* mapInfo) {
 KTTMXLayer* KTTMXTiledMap::parseLayer(KTTMXLayerInfo* layerInfo, KTTMXMapInfo* mapInfo) {
     KTTMXTilesetInfo* tileset = tilesetForLayer(layerInfo, mapInfo);
     if (!tileset) {
-        KTLog("tile map layer %s: its tiles belong to no tile set", layerInfo->m_sName.c_str());
+        KTLog("tile map layer %s: its tiles belong to no tile set", layerInfo->m_name.c_str());
         return nullptr;
     }
     KTTMXLayer* layer = KTTMXLayer::create(tileset, layerInfo, mapInfo);
     if (!layer)
         return nullptr;
     // The layer owns the tiles from now on.
-    layerInfo->m_bOwnTiles = false;
+    layerInfo->m_ownTiles = false;
     layer->setupTiles();
     return layer;
 }
@@ -111,16 +107,16 @@ KTTMXTilesetInfo* KTTMXTiledMap::tilesetForLayer(KTTMXLayerInfo* layerInfo, KTTM
     KTArray* tilesets = mapInfo->getTilesets();
     if (!tilesets)
         return nullptr;
-    const int width = static_cast<int>(layerInfo->m_tLayerSize.width);
-    const int height = static_cast<int>(layerInfo->m_tLayerSize.height);
+    const int width = static_cast<int>(layerInfo->m_layerSize.width);
+    const int height = static_cast<int>(layerInfo->m_layerSize.height);
     for (int i = static_cast<int>(tilesets->count()) - 1; i >= 0; i--) {
         auto* tileset = static_cast<KTTMXTilesetInfo*>(tilesets->objectAtIndex(i));
         if (!tileset)
             break;
         for (int y = 0; y < height; y++) {
             for (int x = 0; x < width; x++) {
-                uint32_t gid = layerInfo->m_pTiles[x + width * y];
-                if (gid != 0 && (gid & kKTFlippedMask) >= tileset->m_uFirstGid)
+                uint32_t gid = layerInfo->m_tiles[x + width * y];
+                if (gid != 0 && (gid & kKTFlippedMask) >= tileset->m_firstGid)
                     return tileset;
             }
         }
@@ -144,7 +140,7 @@ KTTMXObjectGroup* KTTMXTiledMap::objectGroupNamed(const char* groupName) {
     if (!groupName)
         return nullptr;
     KTObject* obj = nullptr;
-    KTARRAY_FOREACH(m_pObjectGroups, obj) {
+    KTARRAY_FOREACH(m_objectGroups, obj) {
         auto* group = static_cast<KTTMXObjectGroup*>(obj);
         if (group->getGroupName() == groupName)
             return group;
@@ -153,16 +149,16 @@ KTTMXObjectGroup* KTTMXTiledMap::objectGroupNamed(const char* groupName) {
 }
 
 KTString* KTTMXTiledMap::propertyNamed(const char* propertyName) {
-    if (!m_pProperties || !propertyName)
+    if (!m_properties || !propertyName)
         return nullptr;
-    return dynamic_cast<KTString*>(m_pProperties->objectForKey(propertyName));
+    return dynamic_cast<KTString*>(m_properties->objectForKey(propertyName));
 }
 
 KTDictionary* KTTMXTiledMap::propertiesForGID(uint32_t gid) {
-    if (!m_pTileProperties)
+    if (!m_tileProperties)
         return nullptr;
     return dynamic_cast<KTDictionary*>(
-        m_pTileProperties->objectForKey(static_cast<int>(gid & kKTFlippedMask)));
+        m_tileProperties->objectForKey(static_cast<int>(gid & kKTFlippedMask)));
 }
 
 } // namespace kite

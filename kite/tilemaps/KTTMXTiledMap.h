@@ -32,15 +32,15 @@ public:
     // The properties of a tile (flags cleared), or null.
     KTDictionary* propertiesForGID(uint32_t gid);
 
-    virtual const KTSize& getMapSize() { return m_tMapSize; }
-    virtual void setMapSize(const KTSize& size) { m_tMapSize = size; }
-    virtual const KTSize& getTileSize() { return m_tTileSize; }
-    virtual void setTileSize(const KTSize& size) { m_tTileSize = size; }
-    virtual int getMapOrientation() { return m_nMapOrientation; }
-    virtual void setMapOrientation(int orientation) { m_nMapOrientation = orientation; }
-    virtual KTArray* getObjectGroups() { return m_pObjectGroups; }
+    virtual const KTSize& getMapSize() { return m_mapSize; }
+    virtual void setMapSize(const KTSize& size) { m_mapSize = size; }
+    virtual const KTSize& getTileSize() { return m_tileSize; }
+    virtual void setTileSize(const KTSize& size) { m_tileSize = size; }
+    virtual int getMapOrientation() { return m_mapOrientation; }
+    virtual void setMapOrientation(int orientation) { m_mapOrientation = orientation; }
+    virtual KTArray* getObjectGroups() { return m_objectGroups; }
     virtual void setObjectGroups(KTArray* groups);
-    virtual KTDictionary* getProperties() { return m_pProperties; }
+    virtual KTDictionary* getProperties() { return m_properties; }
     virtual void setProperties(KTDictionary* properties);
 
 protected:
@@ -48,12 +48,12 @@ protected:
     KTTMXLayer* parseLayer(KTTMXLayerInfo* layerInfo, KTTMXMapInfo* mapInfo);
     KTTMXTilesetInfo* tilesetForLayer(KTTMXLayerInfo* layerInfo, KTTMXMapInfo* mapInfo);
 
-    KTSize m_tMapSize;
-    KTSize m_tTileSize;
-    int m_nMapOrientation = 0;
-    KTArray* m_pObjectGroups = nullptr;
-    KTDictionary* m_pProperties = nullptr;
-    KTDictionary* m_pTileProperties = nullptr;
+    KTSize m_mapSize;
+    KTSize m_tileSize;
+    int m_mapOrientation = 0;
+    KTArray* m_objectGroups = nullptr;
+    KTDictionary* m_properties = nullptr;
+    KTDictionary* m_tileProperties = nullptr;
 };
 
 } // namespace kite

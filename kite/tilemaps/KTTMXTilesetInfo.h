@@ -20,13 +20,13 @@ public:
     // True when the id (flags cleared) names a tile inside this set's image.
     bool containsGID(uint32_t gid) const;
 
-    std::string m_sName;
-    uint32_t m_uFirstGid = 0;
-    KTSize m_tTileSize;
-    uint32_t m_uSpacing = 0;
-    uint32_t m_uMargin = 0;
-    std::string m_sSourceImage;
-    KTSize m_tImageSize;
+    std::string m_name;
+    uint32_t m_firstGid = 0;
+    KTSize m_tileSize;
+    uint32_t m_spacing = 0;
+    uint32_t m_margin = 0;
+    std::string m_sourceImage;
+    KTSize m_imageSize;
 };
 
 } // namespace kite

@@ -4,18 +4,14 @@
 #include "kite/actions/KTFadeIn.h"
 #include "kite/actions/KTFadeOut.h"
 #include "kite/actions/KTSequence.h"
+#include "kite/base/KTCreator.h"
 #include "kite/nodes/KTLayerColor.h"
 
 namespace kite {
 
 KTTransitionFade* KTTransitionFade::create(float duration, KTScene* scene, const ktColor3B& color) {
-    KTTransitionFade* t = new KTTransitionFade();
-    if (t->initWithDuration(duration, scene, color)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return ktCreateWith<KTTransitionFade>(
+        [&](KTTransitionFade* t) { return t->initWithDuration(duration, scene, color); });
 }
 
 KTTransitionFade* KTTransitionFade::create(float duration, KTScene* scene) {

@@ -16,17 +16,17 @@ KTTransitionPageTurn* KTTransitionPageTurn::create(float duration, KTScene* scen
 }
 
 bool KTTransitionPageTurn::initWithDuration(float duration, KTScene* scene, bool backwards) {
-    m_bBack = backwards;
+    m_back = backwards;
     return KTTransitionScene::initWithDuration(duration, scene);
 }
 
 void KTTransitionPageTurn::sceneOrder() {
-    m_isInSceneOnTop = m_bBack;
+    m_isInSceneOnTop = m_back;
 }
 
 KTActionInterval* KTTransitionPageTurn::actionWithSize(const KTSize& vector) {
     KTActionInterval* turn = KTPageTurn3D::create(m_duration, vector);
-    return m_bBack ? KTReverseTime::create(turn) : turn;
+    return m_back ? KTReverseTime::create(turn) : turn;
 }
 
 void KTTransitionPageTurn::onEnter() {
@@ -39,7 +39,7 @@ void KTTransitionPageTurn::onEnter() {
     }
     KTActionInterval* action = actionWithSize(grid);
     KTCallFunc* finish = KTCallFunc::create(this, callfunc_selector(KTTransitionScene::finish));
-    if (m_bBack) {
+    if (m_back) {
         m_inScene->setVisible(false);
         m_inScene->runAction(
             KTSequence::create(KTShow::create(), action, finish, KTStopGrid::create(), nullptr));

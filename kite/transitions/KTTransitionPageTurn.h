@@ -17,7 +17,7 @@ public:
     KTActionInterval* actionWithSize(const KTSize& vector);
 
 protected:
-    bool m_bBack = false;
+    bool m_back = false;
 };
 
 } // namespace kite

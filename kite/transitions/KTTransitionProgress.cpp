@@ -28,10 +28,10 @@ void KTTransitionProgress::onEnter() {
 
     texture->clear(0, 0, 0, 1);
     texture->begin();
-    m_pSceneToBeModified->visit();
+    m_sceneToBeModified->visit();
     texture->end();
 
-    if (m_pSceneToBeModified == m_outScene)
+    if (m_sceneToBeModified == m_outScene)
         hideOutShowIn();
 
     KTProgressTimer* node = progressTimerNodeWithRenderTexture(texture);
@@ -40,7 +40,7 @@ void KTTransitionProgress::onEnter() {
         return;
     }
     node->runAction(KTSequence::create(
-        KTProgressFromTo::create(m_duration, m_fFrom, m_fTo),
+        KTProgressFromTo::create(m_duration, m_from, m_to),
         KTCallFunc::create(this, callfunc_selector(KTTransitionScene::finish)), nullptr));
     addChild(node, 2, kSceneRadial);
 }
@@ -55,9 +55,9 @@ void KTTransitionProgress::sceneOrder() {
 }
 
 void KTTransitionProgress::setupTransition() {
-    m_pSceneToBeModified = m_outScene;
-    m_fFrom = 100;
-    m_fTo = 0;
+    m_sceneToBeModified = m_outScene;
+    m_from = 100;
+    m_to = 0;
 }
 
 KTProgressTimer* KTTransitionProgress::progressTimerNodeWithRenderTexture(KTRenderTexture*) {
@@ -148,9 +148,9 @@ void KTTransitionProgressInOut::sceneOrder() {
 }
 
 void KTTransitionProgressInOut::setupTransition() {
-    m_pSceneToBeModified = m_inScene;
-    m_fFrom = 0;
-    m_fTo = 100;
+    m_sceneToBeModified = m_inScene;
+    m_from = 0;
+    m_to = 100;
 }
 
 KTProgressTimer*

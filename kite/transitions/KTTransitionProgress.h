@@ -23,9 +23,9 @@ protected:
     // A timer over the picture's sprite, flipped upright and centred on the window.
     KTProgressTimer* centredTimer(KTRenderTexture* texture);
 
-    float m_fTo = 0.0f;
-    float m_fFrom = 0.0f;
-    KTScene* m_pSceneToBeModified = nullptr;
+    float m_to = 0.0f;
+    float m_from = 0.0f;
+    KTScene* m_sceneToBeModified = nullptr;
 };
 
 class KTTransitionProgressRadialCCW : public KTTransitionProgress {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kite/base/KTCreator.h"
 #include "kite/nodes/KTScene.h"
 
 namespace kite {
@@ -54,13 +55,7 @@ protected:
 // Allocates a transition, runs its init with the arguments and autoreleases it; null on failure.
 template <typename T, typename... Args>
 T* ktCreateTransition(Args... args) {
-    T* t = new T();
-    if (t->initWithDuration(args...)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return ktCreateWith<T>([&](T* t) { return t->initWithDuration(args...); });
 }
 
 // Orientation of the flip transitions.

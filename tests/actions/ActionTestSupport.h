@@ -53,8 +53,8 @@ public:
     KTObject* copyWithZone(KTZone* zone) override {
         KTZone* newZone = nullptr;
         Probe* copy = nullptr;
-        if (zone && zone->m_pCopyObject) {
-            copy = static_cast<Probe*>(zone->m_pCopyObject);
+        if (zone && zone->m_copyObject) {
+            copy = static_cast<Probe*>(zone->m_copyObject);
         } else {
             copy = new Probe();
             zone = newZone = new KTZone(copy);
@@ -94,8 +94,8 @@ public:
     KTObject* copyWithZone(KTZone* zone) override {
         KTZone* newZone = nullptr;
         InstantProbe* copy = nullptr;
-        if (zone && zone->m_pCopyObject) {
-            copy = static_cast<InstantProbe*>(zone->m_pCopyObject);
+        if (zone && zone->m_copyObject) {
+            copy = static_cast<InstantProbe*>(zone->m_copyObject);
         } else {
             copy = new InstantProbe();
             zone = newZone = new KTZone(copy);

@@ -8,22 +8,22 @@
 class Probe : public kite::KTObject {
 public:
     explicit Probe(int* deaths, std::vector<int>* order = nullptr, int tag = 0)
-        : m_pDeaths(deaths), m_pOrder(order), m_nTag(tag) {}
+        : m_deaths(deaths), m_order(order), m_tag(tag) {}
     ~Probe() override {
-        if (m_pDeaths)
-            ++*m_pDeaths;
-        if (m_pOrder)
-            m_pOrder->push_back(m_nTag);
+        if (m_deaths)
+            ++*m_deaths;
+        if (m_order)
+            m_order->push_back(m_tag);
     }
     static Probe* create(int* deaths, std::vector<int>* order = nullptr, int tag = 0) {
         auto* p = new Probe(deaths, order, tag);
         p->autorelease();
         return p;
     }
-    int tag() const { return m_nTag; }
+    int tag() const { return m_tag; }
 
 private:
-    int* m_pDeaths;
-    std::vector<int>* m_pOrder;
-    int m_nTag;
+    int* m_deaths;
+    std::vector<int>* m_order;
+    int m_tag;
 };

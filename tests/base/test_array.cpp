@@ -27,12 +27,12 @@ protected:
 // Releases a neighbour array's size on destruction, to observe the count mid-removal.
 class CountWatcher : public KTObject {
 public:
-    CountWatcher(KTArray* arr, std::vector<unsigned int>* seen) : m_pArray(arr), m_pSeen(seen) {}
-    ~CountWatcher() override { m_pSeen->push_back(m_pArray->count()); }
+    CountWatcher(KTArray* arr, std::vector<unsigned int>* seen) : m_array(arr), m_seen(seen) {}
+    ~CountWatcher() override { m_seen->push_back(m_array->count()); }
 
 private:
-    KTArray* m_pArray;
-    std::vector<unsigned int>* m_pSeen;
+    KTArray* m_array;
+    std::vector<unsigned int>* m_seen;
 };
 
 } // namespace

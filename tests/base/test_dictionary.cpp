@@ -34,12 +34,12 @@ protected:
 
 TEST_F(DictionaryTest, NewDictionaryHasUndefinedKindAndFindsNothing) {
     KTDictionary* dict = KTDictionary::create();
-    EXPECT_EQ(dict->m_eDictType, KTDictionary::kKTDictUnknown);
+    EXPECT_EQ(dict->m_dictType, KTDictionary::kKTDictUnknown);
     EXPECT_EQ(dict->objectForKey("x"), nullptr);
     EXPECT_EQ(dict->objectForKey(1), nullptr);
     EXPECT_EQ(dict->count(), 0u);
     dict->removeObjectForKey("x");
-    EXPECT_EQ(dict->m_eDictType, KTDictionary::kKTDictUnknown);
+    EXPECT_EQ(dict->m_dictType, KTDictionary::kKTDictUnknown);
 }
 
 TEST_F(DictionaryTest, ReplacedKeyMovesToEndAndOldObjectIsReleased) {
@@ -132,11 +132,11 @@ TEST_F(DictionaryTest, KeyKindIsFixedForLife) {
     dict->setObject(KTString::create("a"), "a");
     dict->removeAllObjects();
     EXPECT_EQ(dict->count(), 0u);
-    EXPECT_EQ(dict->m_pElements, nullptr);
+    EXPECT_EQ(dict->m_elements, nullptr);
     kitetest::captureLog();
     dict->setObject(KTString::create("b"), 5); // refused: still string-keyed
     std::string log = kitetest::capturedLog();
-    EXPECT_EQ(dict->m_eDictType, KTDictionary::kKTDictStr);
+    EXPECT_EQ(dict->m_dictType, KTDictionary::kKTDictStr);
     EXPECT_EQ(dict->count(), 0u);
     EXPECT_EQ(dict->objectForKey(5), nullptr);
     EXPECT_NE(log.find("Kite: "), std::string::npos);
@@ -148,7 +148,7 @@ TEST_F(DictionaryTest, IntegerKeys) {
     KTObject* b = KTInteger::create(2);
     dict->setObject(a, -3);
     dict->setObject(b, 70000);
-    EXPECT_EQ(dict->m_eDictType, KTDictionary::kKTDictInt);
+    EXPECT_EQ(dict->m_dictType, KTDictionary::kKTDictInt);
     EXPECT_EQ(dict->objectForKey(-3), a);
     EXPECT_EQ(dict->objectForKey(70000), b);
     EXPECT_EQ(dict->objectForKey(4), nullptr);
@@ -197,13 +197,13 @@ TEST_F(DictionaryTest, CopyHoldsOnlyReferenceToValueCopiesInOrder) {
     dict->setObject(KTString::create("3"), "one");
     KTDictionary* copy = KTDictionary::createWithDictionary(dict);
     EXPECT_EQ(keys(copy), (std::vector<std::string>{"two", "one"}));
-    EXPECT_EQ(copy->m_eDictType, KTDictionary::kKTDictStr);
+    EXPECT_EQ(copy->m_dictType, KTDictionary::kKTDictStr);
     EXPECT_NE(copy->objectForKey("one"), dict->objectForKey("one"));
     EXPECT_STREQ(copy->valueForKey("one")->getCString(), "3");
     EXPECT_EQ(copy->objectForKey("one")->retainCount(), 1u);
 
     KTObject* empty = KTDictionary::create()->copy();
-    EXPECT_EQ(static_cast<KTDictionary*>(empty)->m_eDictType, KTDictionary::kKTDictUnknown);
+    EXPECT_EQ(static_cast<KTDictionary*>(empty)->m_dictType, KTDictionary::kKTDictUnknown);
     EXPECT_EQ(empty->retainCount(), 1u);
     empty->release();
 }

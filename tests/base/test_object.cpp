@@ -23,10 +23,10 @@ protected:
 TEST(KTObjectTest, NewObjectHasNextIdCountOneAndNoAutorelease) {
     KTObject* a = new KTObject();
     KTObject* b = new KTObject();
-    EXPECT_EQ(b->m_uID, a->m_uID + 1);
+    EXPECT_EQ(b->m_objectId, a->m_objectId + 1);
     EXPECT_EQ(b->retainCount(), 1u);
     EXPECT_EQ(b->autoreleaseCount(), 0u);
-    EXPECT_EQ(b->m_nLuaID, 0);
+    EXPECT_EQ(b->m_luaId, 0);
     a->release();
     b->release();
 }

@@ -50,13 +50,13 @@ TEST_F(StringTest, CreateWithDataEndsAtFirstZeroByte) {
     const unsigned char bytes[] = {'a', 0, 'b'};
     KTString* s = KTString::createWithData(bytes, 3);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->m_sString, "a");
+    EXPECT_EQ(s->m_string, "a");
     EXPECT_EQ(KTString::createWithData(nullptr, 3), nullptr);
     EXPECT_EQ(KTString::createWithData(bytes, 0)->length(), 0u);
 }
 
 TEST_F(StringTest, CreateWithFormatFormatsAndCutsLongOutput) {
-    EXPECT_EQ(KTString::createWithFormat("%d-%s", 5, "x")->m_sString, "5-x");
+    EXPECT_EQ(KTString::createWithFormat("%d-%s", 5, "x")->m_string, "5-x");
     std::string big(150000, 'q');
     KTString* s = KTString::createWithFormat("%s", big.c_str());
     EXPECT_EQ(s->length(), 102399u);
@@ -75,7 +75,7 @@ TEST_F(StringTest, EqualityCompareAndCopy) {
 
     KTString* withZero = KTString::create(std::string("ab\0cd", 5));
     KTObject* copy = withZero->copy();
-    EXPECT_EQ(static_cast<KTString*>(copy)->m_sString, "ab"); // read up to the first zero
+    EXPECT_EQ(static_cast<KTString*>(copy)->m_string, "ab"); // read up to the first zero
     EXPECT_EQ(copy->retainCount(), 1u);
     EXPECT_EQ(copy->autoreleaseCount(), 0u);
     copy->release();
@@ -99,7 +99,7 @@ TEST_F(StringTest, CreateWithContentsOfFileReadsWholeFileUpToFirstZero) {
     fclose(f);
     KTString* s = KTString::createWithContentsOfFile(path.c_str());
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->m_sString, "line1\nline2");
+    EXPECT_EQ(s->m_string, "line1\nline2");
     remove(path.c_str());
     EXPECT_EQ(KTString::createWithContentsOfFile(path.c_str()), nullptr);
     EXPECT_EQ(KTDictionary::createWithContentsOfFile((path + ".missing.plist").c_str()), nullptr);

@@ -37,9 +37,9 @@ int decode(const std::string& text, std::vector<unsigned char>* bytes, bool* nul
 
 class Layer : public KTObject {
 public:
-    explicit Layer(bool ok) : m_bOk(ok) {}
-    bool init() { return m_bOk; }
-    bool m_bOk;
+    explicit Layer(bool ok) : m_ok(ok) {}
+    bool init() { return m_ok; }
+    bool m_ok;
 };
 
 class GoodLayer : public Layer {
@@ -55,10 +55,10 @@ public:
 };
 
 class Holder {
-    KT_SYNTHESIZE_RETAIN(KTObject*, m_pItem, Item)
+    KT_SYNTHESIZE_RETAIN(KTObject*, m_item, Item)
 public:
-    Holder() : m_pItem(nullptr) {}
-    ~Holder() { KT_SAFE_RELEASE(m_pItem); }
+    Holder() : m_item(nullptr) {}
+    ~Holder() { KT_SAFE_RELEASE(m_item); }
 };
 
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(EconomyTest, PurchaseFlagSequences) {
         {"cancel", StoreAnswer::Cancel, 1, false},
         {"request error", StoreAnswer::RequestError, 5, false},
         {"product missing", StoreAnswer::ProductMissing, 2, false},
-        {"index outside 0-7", StoreAnswer::Success, 8, false},
+        {"index outside 0-8", StoreAnswer::Success, 9, false},
         {"negative index", StoreAnswer::Success, -1, false},
     };
     for (const Case& c : cases) {

@@ -254,10 +254,19 @@ TEST_F(PopupTest, StaleSuccessPaysNothing) {
 
 TEST_F(PopupTest, FlashSalePurchaseClosesTheOfferAndLeadsToTheRelive) {
     user().setIsCostFirstRelive(1);
+    const int gold = user().getGoldCount();
+    const int item12 = user().getUserInfoPromoteItemAcqNum(12);
+    const int item13 = user().getUserInfoPromoteItemAcqNum(13);
     TipLayer* sale = hold(open(1));
     sale->onBuy(sale->getBuyItem());
     run(0.6f);
     EXPECT_EQ(sale->getParent(), nullptr);
+    // The flash sale's goods, not a gift package.
+    EXPECT_EQ(user().getGoldCount(), gold + 20000);
+    EXPECT_EQ(user().getUserInfoPromoteItemAcqNum(12), item12 + 3);
+    EXPECT_EQ(user().getUserInfoPromoteItemAcqNum(13), item13 + 3);
+    EXPECT_GE(user().getUserInfoPromoteItemAcqNum(14),
+              static_cast<int>(user().getPropEffectValue(static_cast<PropType>(4))));
     EXPECT_EQ(topMessages(), std::vector<int>{TopLayerMsg_OfferRelive});
     EXPECT_FALSE(dc()->getIsPaySucceed());
     EXPECT_TRUE(PurchaseLedger::pending().empty());

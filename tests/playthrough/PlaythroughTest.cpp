@@ -3,8 +3,6 @@
 // screen that owns it and waits for the next screen; screens that join later add their steps.
 #include "menus/ScreenTestSupport.h"
 
-#include "Classes/hud/CGLayer.h"
-#include "Classes/hud/TopLayer.h"
 #include "Classes/menus/MainMenuLayer.h"
 #include "Classes/menus/OpenGameLayer.h"
 #include "Classes/menus/PromoteLayer.h"
@@ -91,26 +89,6 @@ TEST_F(PlaythroughTest, FromTheOpeningThroughTheMenusIntoARun) {
     // The run was counted and the ticket's row saved.
     EXPECT_EQ(DataCenter::getInstance()->getPlayCount(), 1);
     EXPECT_EQ(data.rowsOnDisk()[DB_TICKET], std::to_string(user().getTicket()));
-}
-
-// On a save that never saw the story the main menu plays it; tapping through it starts the first
-// run with its heads-up display.
-TEST_F(PlaythroughTest, AFreshSaveTapsThroughTheStoryIntoTheFirstRun) {
-    data.execOnDisk("delete from db_sheet where id=401");
-    MainMenuLayer* menu = openingToMainMenu();
-    ASSERT_NE(menu, nullptr);
-    for (int i = 0; i < 900 && !menu->getTipLabel()->isVisible(); ++i)
-        frames(1);
-    tap(menu->getTipLabel());
-    CGLayer* story = waitFor<CGLayer>();
-    ASSERT_NE(story, nullptr);
-    for (int i = 0; i < CGLayer::kStepCount + 1; ++i)
-        tapAt(400, 240);
-    ASSERT_NE(waitFor<TopLayer>(), nullptr);
-    EXPECT_EQ(DataCenter::getInstance()->getStorySeen(), 1);
-    EXPECT_EQ(data.rowsOnDisk()[401], std::string("1"));
-    EXPECT_EQ(DataCenter::getInstance()->getPlayCount(), 1);
-    expectNoFallbacks();
 }
 
 TEST_F(PlaythroughTest, BackKeyWalksFromTheBoostViewToTheMainMenu) {

@@ -187,7 +187,7 @@ TEST_F(TextureGLTest, ImagesAboveTheMaximumSizeAndNullImagesAreRefused) {
 TEST_F(TextureGLTest, PremultipliedFlagFollowsTheImageAndTextMakesATexture) {
     std::vector<unsigned char> rgba = {128, 0, 0, 128};
     KTImage* image = rawImage(1, 1, rgba);
-    image->m_bPreMulti = true;
+    image->m_preMulti = true;
     KTTexture2D::setDefaultAlphaPixelFormat(kKTTexture2DPixelFormat_RGBA4444);
     KTTexture2D* texture = new KTTexture2D();
     ASSERT_TRUE(texture->initWithImage(image));

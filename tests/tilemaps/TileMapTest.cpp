@@ -101,8 +101,8 @@ protected:
         KTObject* obj = nullptr;
         KTARRAY_FOREACH(info->getLayers(), obj) {
             auto* layer = static_cast<KTTMXLayerInfo*>(obj);
-            size_t n = size_t(layer->m_tLayerSize.width * layer->m_tLayerSize.height);
-            out.emplace_back(layer->m_pTiles, layer->m_pTiles + n);
+            size_t n = size_t(layer->m_layerSize.width * layer->m_layerSize.height);
+            out.emplace_back(layer->m_tiles, layer->m_tiles + n);
         }
         return out;
     }
@@ -155,11 +155,11 @@ TEST_F(TileMapTest, ExternalTileSetWithSpacingAndMargin) {
     KTTMXLayer* ground = map->layerNamed("Ground");
     ASSERT_NE(ground, nullptr);
     KTTMXTilesetInfo* set = ground->getTileSet();
-    EXPECT_EQ(set->m_sName, "Desert");
-    EXPECT_EQ(set->m_uFirstGid, 1u);
-    EXPECT_EQ(set->m_uSpacing, 1u);
-    EXPECT_EQ(set->m_uMargin, 1u);
-    EXPECT_EQ(set->m_tImageSize.width, 265);
+    EXPECT_EQ(set->m_name, "Desert");
+    EXPECT_EQ(set->m_firstGid, 1u);
+    EXPECT_EQ(set->m_spacing, 1u);
+    EXPECT_EQ(set->m_margin, 1u);
+    EXPECT_EQ(set->m_imageSize.width, 265);
     EXPECT_EQ(ground->getTileCount(), 1600u);
     EXPECT_EQ(map->getContentSize().width, 1280);
     // id 9 of 8 columns: second row, second column.
@@ -170,15 +170,15 @@ TEST_F(TileMapTest, ExternalTileSetWithSpacingAndMargin) {
 
 TEST_F(TileMapTest, RectForGIDCountsColumnsWithSpacingAndMargin) {
     KTTMXTilesetInfo set;
-    set.m_uFirstGid = 1;
-    set.m_tTileSize = KTSize(32, 32);
-    set.m_uSpacing = 2;
-    set.m_uMargin = 1;
-    set.m_tImageSize = KTSize(100, 100);
+    set.m_firstGid = 1;
+    set.m_tileSize = KTSize(32, 32);
+    set.m_spacing = 2;
+    set.m_margin = 1;
+    set.m_imageSize = KTSize(100, 100);
     KTRect r = set.rectForGID(3 | kKTTMXTileHorizontalFlag);
     EXPECT_EQ(r.origin.x, 1);
     EXPECT_EQ(r.origin.y, 35);
-    set.m_tImageSize = KTSize(20, 20); // narrower than a tile: no columns, no tiles
+    set.m_imageSize = KTSize(20, 20); // narrower than a tile: no columns, no tiles
     EXPECT_EQ(set.columns(), 0u);
     EXPECT_FALSE(set.containsGID(1));
 }

@@ -11,8 +11,8 @@
 #include "extensions/editor/Armature/display/KTSkin.h"
 #include "extensions/editor/Armature/physics/KTColliderDetector.h"
 #include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
-#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
@@ -29,17 +29,6 @@ namespace kite::extension {
 namespace {
 constexpr float kDegToRad = 0.017453292f;
 constexpr const char* kNewArmatureName = "new_armature";
-
-template <class... Args>
-KTArmature* createArmature(Args... args) {
-    auto* armature = new KTArmature();
-    if (armature->init(args...)) {
-        armature->autorelease();
-        return armature;
-    }
-    delete armature;
-    return nullptr;
-}
 } // namespace
 
 KTArmature* KTArmature::create() {

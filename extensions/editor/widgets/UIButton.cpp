@@ -3,6 +3,7 @@
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/editor/widgets/UIImageRenderer.h"
 #include "kite/actions/KTScaleTo.h"
+#include "kite/base/KTCreator.h"
 #include "kite/labels/KTLabelTTF.h"
 #include "kite/sprites/KTSprite.h"
 
@@ -16,7 +17,7 @@ constexpr float kZoomOffset = 0.1f;
 } // namespace
 
 Button* Button::create() {
-    return createWidget<Button>();
+    return ktCreate<Button>();
 }
 
 kite::KTObject* Button::createInstance() {

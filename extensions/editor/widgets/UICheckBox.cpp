@@ -2,6 +2,7 @@
 
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/editor/widgets/UIImageRenderer.h"
+#include "kite/base/KTCreator.h"
 #include "kite/input/KTTouch.h"
 #include "kite/sprites/KTSprite.h"
 
@@ -10,7 +11,7 @@ namespace kite::ui {
 static kite::extension::ObjectFactory::TInfo s_checkBoxType("CheckBox", &CheckBox::createInstance);
 
 CheckBox* CheckBox::create() {
-    return createWidget<CheckBox>();
+    return ktCreate<CheckBox>();
 }
 
 kite::KTObject* CheckBox::createInstance() {

@@ -2,6 +2,7 @@
 
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/editor/widgets/UIImageRenderer.h"
+#include "kite/base/KTCreator.h"
 #include "kite/sprites/KTSprite.h"
 
 namespace kite::ui {
@@ -10,7 +11,7 @@ static kite::extension::ObjectFactory::TInfo s_imageViewType("ImageView",
                                                              &ImageView::createInstance);
 
 ImageView* ImageView::create() {
-    return createWidget<ImageView>();
+    return ktCreate<ImageView>();
 }
 
 kite::KTObject* ImageView::createInstance() {

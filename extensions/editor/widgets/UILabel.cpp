@@ -1,6 +1,7 @@
 #include "extensions/editor/widgets/UILabel.h"
 
 #include "extensions/editor/reader/ObjectFactory.h"
+#include "kite/base/KTCreator.h"
 #include "kite/labels/KTLabelTTF.h"
 
 namespace kite::ui {
@@ -8,7 +9,7 @@ namespace kite::ui {
 static kite::extension::ObjectFactory::TInfo s_labelType("Label", &Label::createInstance);
 
 Label* Label::create() {
-    return createWidget<Label>();
+    return ktCreate<Label>();
 }
 
 kite::KTObject* Label::createInstance() {

@@ -2,6 +2,7 @@
 
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/editor/widgets/UIImageRenderer.h"
+#include "kite/base/KTCreator.h"
 
 namespace kite::ui {
 
@@ -30,7 +31,7 @@ void UICCLabelAtlas::updateDisplayedOpacity(unsigned char parentOpacity) {
 }
 
 LabelAtlas* LabelAtlas::create() {
-    return createWidget<LabelAtlas>();
+    return ktCreate<LabelAtlas>();
 }
 
 kite::KTObject* LabelAtlas::createInstance() {

@@ -2,6 +2,7 @@
 
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/editor/widgets/UIImageRenderer.h"
+#include "kite/base/KTCreator.h"
 #include "kite/labels/KTLabelBMFont.h"
 
 namespace kite::ui {
@@ -10,7 +11,7 @@ static kite::extension::ObjectFactory::TInfo s_labelBMFontType("LabelBMFont",
                                                                &LabelBMFont::createInstance);
 
 LabelBMFont* LabelBMFont::create() {
-    return createWidget<LabelBMFont>();
+    return ktCreate<LabelBMFont>();
 }
 
 kite::KTObject* LabelBMFont::createInstance() {

@@ -3,6 +3,7 @@
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/nineslice/KTScale9Sprite.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
 #include "kite/base/KTMacros.h"
 #include "kite/director/KTDirector.h"
@@ -43,7 +44,7 @@ Layout::~Layout() {
 }
 
 Layout* Layout::create() {
-    return createWidget<Layout>();
+    return ktCreate<Layout>();
 }
 
 bool Layout::init() {
@@ -458,40 +459,41 @@ void Layout::setBackGroundColorType(int type) {
     }
     m_colorType = type;
     if (type == LAYOUT_COLOR_SOLID) {
-        m_colorRender = KTLayerColor::create(withOpacity(m_cColor, m_cOpacity));
+        m_colorRender = KTLayerColor::create(withOpacity(m_backGroundColor, m_backGroundOpacity));
         m_colorRender->setContentSize(m_size);
-        m_colorRender->setOpacity(m_cOpacity);
-        m_colorRender->setColor(m_cColor);
+        m_colorRender->setOpacity(m_backGroundOpacity);
+        m_colorRender->setColor(m_backGroundColor);
         KTNode::addChild(m_colorRender, -2, -1);
     } else if (type == LAYOUT_COLOR_GRADIENT) {
-        m_gradientRender = KTLayerGradient::create(withOpacity(m_gStartColor, m_cOpacity),
-                                                   withOpacity(m_gEndColor, m_cOpacity));
+        m_gradientRender =
+            KTLayerGradient::create(withOpacity(m_backGroundStartColor, m_backGroundOpacity),
+                                    withOpacity(m_backGroundEndColor, m_backGroundOpacity));
         m_gradientRender->setContentSize(m_size);
-        m_gradientRender->setOpacity(m_cOpacity);
-        m_gradientRender->setStartColor(m_gStartColor);
-        m_gradientRender->setEndColor(m_gEndColor);
+        m_gradientRender->setOpacity(m_backGroundOpacity);
+        m_gradientRender->setStartColor(m_backGroundStartColor);
+        m_gradientRender->setEndColor(m_backGroundEndColor);
         m_gradientRender->setVector(m_alongVector);
         KTNode::addChild(m_gradientRender, -2, -1);
     }
 }
 
 void Layout::setBackGroundColor(const ktColor3B& color) {
-    m_cColor = color;
+    m_backGroundColor = color;
     if (m_colorRender)
         m_colorRender->setColor(color);
 }
 
 void Layout::setBackGroundColor(const ktColor3B& startColor, const ktColor3B& endColor) {
-    m_gStartColor = startColor;
+    m_backGroundStartColor = startColor;
     if (m_gradientRender)
         m_gradientRender->setStartColor(startColor);
-    m_gEndColor = endColor;
+    m_backGroundEndColor = endColor;
     if (m_gradientRender)
         m_gradientRender->setEndColor(endColor);
 }
 
 void Layout::setBackGroundColorOpacity(unsigned char opacity) {
-    m_cOpacity = opacity;
+    m_backGroundOpacity = opacity;
     if (m_colorType == LAYOUT_COLOR_GRADIENT && m_gradientRender)
         m_gradientRender->setOpacity(opacity);
     else if (m_colorType == LAYOUT_COLOR_SOLID && m_colorRender)
@@ -738,9 +740,9 @@ void Layout::copySpecialProperties(Widget* widget) {
     setBackGroundImage(model->m_backGroundImageFileName.c_str(), model->m_bgImageTexType);
     setBackGroundImageCapInsets(model->m_backGroundImageCapInsets);
     setBackGroundColorType(model->m_colorType);
-    setBackGroundColor(model->m_cColor);
-    setBackGroundColor(model->m_gStartColor, model->m_gEndColor);
-    setBackGroundColorOpacity(model->m_cOpacity);
+    setBackGroundColor(model->m_backGroundColor);
+    setBackGroundColor(model->m_backGroundStartColor, model->m_backGroundEndColor);
+    setBackGroundColorOpacity(model->m_backGroundOpacity);
     setBackGroundColorVector(model->m_alongVector);
     setLayoutType(model->m_layoutType);
     setClippingEnabled(model->m_clippingEnabled);

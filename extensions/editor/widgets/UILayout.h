@@ -101,11 +101,11 @@ protected:
     int m_bgImageTexType = UI_TEX_TYPE_LOCAL;
     KTLayerColor* m_colorRender = nullptr;
     KTLayerGradient* m_gradientRender = nullptr;
-    ktColor3B m_cColor{255, 255, 255};
-    ktColor3B m_gStartColor{255, 255, 255};
-    ktColor3B m_gEndColor{255, 255, 255};
+    ktColor3B m_backGroundColor{255, 255, 255};
+    ktColor3B m_backGroundStartColor{255, 255, 255};
+    ktColor3B m_backGroundEndColor{255, 255, 255};
     KTPoint m_alongVector{0.0f, -1.0f};
-    unsigned char m_cOpacity = 255;
+    unsigned char m_backGroundOpacity = 255;
     int m_layoutType = LAYOUT_ABSOLUTE;
     int m_clippingType = LAYOUT_CLIPPING_STENCIL;
     KTDrawNode* m_clippingStencil = nullptr;

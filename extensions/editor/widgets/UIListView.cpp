@@ -4,6 +4,7 @@
 
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite::ui {
@@ -22,7 +23,7 @@ ListView::~ListView() {
 }
 
 ListView* ListView::create() {
-    return createWidget<ListView>();
+    return ktCreate<ListView>();
 }
 
 kite::KTObject* ListView::createInstance() {

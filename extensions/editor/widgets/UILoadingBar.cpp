@@ -2,6 +2,7 @@
 
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/editor/widgets/UIImageRenderer.h"
+#include "kite/base/KTCreator.h"
 #include "kite/sprites/KTSprite.h"
 
 namespace kite::ui {
@@ -10,7 +11,7 @@ static kite::extension::ObjectFactory::TInfo s_loadingBarType("LoadingBar",
                                                               &LoadingBar::createInstance);
 
 LoadingBar* LoadingBar::create() {
-    return createWidget<LoadingBar>();
+    return ktCreate<LoadingBar>();
 }
 
 kite::KTObject* LoadingBar::createInstance() {

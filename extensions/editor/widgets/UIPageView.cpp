@@ -4,6 +4,7 @@
 
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/input/KTTouch.h"
 
@@ -26,7 +27,7 @@ PageView::~PageView() {
 }
 
 PageView* PageView::create() {
-    return createWidget<PageView>();
+    return ktCreate<PageView>();
 }
 
 kite::KTObject* PageView::createInstance() {

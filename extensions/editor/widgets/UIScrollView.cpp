@@ -5,6 +5,7 @@
 
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/input/KTTouch.h"
 
@@ -32,7 +33,7 @@ KTPoint normalised(const KTPoint& v) {
 } // namespace
 
 ScrollInnerContainer* ScrollInnerContainer::create() {
-    return createWidget<ScrollInnerContainer>();
+    return ktCreate<ScrollInnerContainer>();
 }
 
 const KTSize& ScrollInnerContainer::getSize() const {
@@ -49,7 +50,7 @@ ScrollView::~ScrollView() {
 }
 
 ScrollView* ScrollView::create() {
-    return createWidget<ScrollView>();
+    return ktCreate<ScrollView>();
 }
 
 kite::KTObject* ScrollView::createInstance() {

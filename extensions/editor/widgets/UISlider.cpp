@@ -4,6 +4,7 @@
 
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/editor/widgets/UIImageRenderer.h"
+#include "kite/base/KTCreator.h"
 #include "kite/input/KTTouch.h"
 #include "kite/sprites/KTSprite.h"
 
@@ -12,7 +13,7 @@ namespace kite::ui {
 static kite::extension::ObjectFactory::TInfo s_sliderType("Slider", &Slider::createInstance);
 
 Slider* Slider::create() {
-    return createWidget<Slider>();
+    return ktCreate<Slider>();
 }
 
 kite::KTObject* Slider::createInstance() {

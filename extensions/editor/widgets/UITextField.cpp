@@ -4,6 +4,7 @@
 
 #include "extensions/editor/reader/ObjectFactory.h"
 #include "extensions/editor/widgets/UIImageRenderer.h"
+#include "kite/base/KTCreator.h"
 
 namespace kite::ui {
 
@@ -41,15 +42,13 @@ size_t utf8PrefixBytes(const char* text, size_t len, size_t maxChars) {
 
 UICCTextField* UICCTextField::create(const char* placeholder, const char* fontName,
                                      float fontSize) {
-    auto* node = new UICCTextField();
-    if (!node->initWithString("", fontName, fontSize)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    if (placeholder)
-        node->setPlaceholder(placeholder);
-    return node;
+    return ktCreateWith<UICCTextField>([&](UICCTextField* node) {
+        if (!node->initWithString("", fontName, fontSize))
+            return false;
+        if (placeholder)
+            node->setPlaceholder(placeholder);
+        return true;
+    });
 }
 
 void UICCTextField::onEnter() {
@@ -127,7 +126,7 @@ bool UICCTextField::onFieldDeleteBackward(KTTextFieldTTF* sender, const char* de
 // Widget
 
 TextField* TextField::create() {
-    return createWidget<TextField>();
+    return ktCreate<TextField>();
 }
 
 kite::KTObject* TextField::createInstance() {

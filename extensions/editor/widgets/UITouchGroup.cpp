@@ -2,6 +2,7 @@
 
 #include "extensions/editor/widgets/UIWidget.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite::ui {
@@ -14,7 +15,7 @@ TouchGroup::~TouchGroup() {
 }
 
 TouchGroup* TouchGroup::create() {
-    return createWidget<TouchGroup>();
+    return ktCreate<TouchGroup>();
 }
 
 bool TouchGroup::init() {

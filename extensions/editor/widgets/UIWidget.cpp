@@ -2,6 +2,7 @@
 
 #include "extensions/editor/widgets/UILayout.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTMacros.h"
 #include "kite/input/KTTouch.h"
@@ -24,7 +25,7 @@ Widget::~Widget() {
 }
 
 Widget* Widget::create() {
-    return createWidget<Widget>();
+    return ktCreate<Widget>();
 }
 
 bool Widget::createWidgetContainers() {

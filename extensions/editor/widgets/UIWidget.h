@@ -212,18 +212,6 @@ protected:
     bool m_flippedY = false;
 };
 
-// The two-phase creator of the widget classes: construct, init, autorelease; null when init fails.
-template <typename T>
-T* createWidget() {
-    T* widget = new T();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
-}
-
 class WidgetFinder {
 public:
     static Widget* findWidgetByActionTag(Widget* root, int tag);

@@ -235,16 +235,16 @@ void KTEGLView::setIMEKeyboardState(bool bOpen) {
 bool KTEGLView::setContentScaleFactor(float contentScaleFactor) {
     KTAssert(m_eResolutionPolicy == kResolutionUnKnown,
              "m_eResolutionPolicy == kResolutionUnKnown");
-    m_fScaleX = m_fScaleY = contentScaleFactor;
+    m_scaleX = m_scaleY = contentScaleFactor;
     return true;
 }
 
 int KTEGLView::getWidth() const {
-    return static_cast<int>(m_obScreenSize.width);
+    return static_cast<int>(m_screenSize.width);
 }
 
 int KTEGLView::getHeight() const {
-    return static_cast<int>(m_obScreenSize.height);
+    return static_cast<int>(m_screenSize.height);
 }
 
 void KTEGLView::requestScreenshot(const std::string& path) {
@@ -275,8 +275,8 @@ void KTEGLView::touchFromMouse(int phase, int x, int y) {
     // Window coordinates to drawable pixels (they differ on high-density screens).
     int ww = 0, wh = 0;
     SDL_GetWindowSize(m_window, &ww, &wh);
-    const float sx = ww > 0 ? m_obScreenSize.width / static_cast<float>(ww) : 1.f;
-    const float sy = wh > 0 ? m_obScreenSize.height / static_cast<float>(wh) : 1.f;
+    const float sx = ww > 0 ? m_screenSize.width / static_cast<float>(ww) : 1.f;
+    const float sy = wh > 0 ? m_screenSize.height / static_cast<float>(wh) : 1.f;
     dispatchTouch(this, phase, kMouseTouchId, static_cast<float>(x) * sx,
                   static_cast<float>(y) * sy);
 }
@@ -286,7 +286,7 @@ void KTEGLView::touchFromFinger(int phase, long long touchId, long long fingerId
     // Non-negative and apart from the mouse's identity.
     const int id =
         static_cast<int>(((fingerId & 0x3FFFFF) | ((touchId & 0xFF) << 22)) & 0x3FFFFFFF);
-    dispatchTouch(this, phase, id, nx * m_obScreenSize.width, ny * m_obScreenSize.height);
+    dispatchTouch(this, phase, id, nx * m_screenSize.width, ny * m_screenSize.height);
 }
 
 void KTEGLView::cancelMouseTouch() {

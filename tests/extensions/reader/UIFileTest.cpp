@@ -28,6 +28,7 @@
 #include "extensions/editor/widgets/UITouchGroup.h"
 #include "extensions/nineslice/KTScale9Sprite.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTString.h"
 #include "kite/nodes/KTLayerColor.h"
@@ -471,13 +472,13 @@ namespace {
 // A custom widget class registered by name, whose "customProperty" text is read by a callback.
 class StarPanel : public Layout {
 public:
-    static KTObject* createInstance() { return createWidget<StarPanel>(); }
+    static KTObject* createInstance() { return ktCreate<StarPanel>(); }
     int stars = 0;
 };
 
 class Plain : public Widget {
 public:
-    static KTObject* createInstance() { return createWidget<Plain>(); }
+    static KTObject* createInstance() { return ktCreate<Plain>(); }
 };
 
 class StarParser : public KTObject {

@@ -9,8 +9,8 @@
 #include "extensions/editor/Armature/display/KTDisplayManager.h"
 #include "extensions/editor/Armature/utils/KTEasingCurves.h"
 #include "extensions/editor/Armature/utils/KTPoseTransform.h"
-#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite::extension {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "extensions/editor/Armature/utils/KTCreate.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite::extension {

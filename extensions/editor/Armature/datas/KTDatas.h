@@ -57,6 +57,7 @@ enum KTDisplayType {
 class KTDisplayData : public KTObject {
 public:
     static KTDisplayData* create();
+    bool init() { return true; }
     virtual void copy(KTDisplayData* displayData);
 
     int displayType = KT_DISPLAY_NONE;

@@ -2,7 +2,7 @@
 
 #include "extensions/editor/Armature/datas/KTDatas.h"
 #include "extensions/editor/Armature/physics/KTColliderDetector.h"
-#include "extensions/editor/Armature/utils/KTCreate.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 

@@ -2,7 +2,7 @@
 
 #include "extensions/editor/Armature/KTArmature.h"
 #include "extensions/editor/Armature/KTBone.h"
-#include "extensions/editor/Armature/utils/KTCreate.h"
+#include "kite/base/KTCreator.h"
 #include "kite/sprites/KTSpriteFrameCache.h"
 #include "kite/textures/KTTextureAtlas.h"
 
@@ -13,13 +13,7 @@ KTSkin* KTSkin::create() {
 }
 
 KTSkin* KTSkin::createWithSpriteFrameName(const char* name) {
-    auto* skin = new KTSkin();
-    if (skin->initWithSpriteFrameName(name)) {
-        skin->autorelease();
-        return skin;
-    }
-    delete skin;
-    return nullptr;
+    return ktCreateWith<KTSkin>([&](KTSkin* skin) { return skin->initWithSpriteFrameName(name); });
 }
 
 bool KTSkin::initWithSpriteFrameName(const char* name) {

@@ -1,8 +1,8 @@
 #include "extensions/editor/Armature/physics/KTColliderDetector.h"
 
 #include "extensions/editor/Armature/datas/KTDatas.h"
-#include "extensions/editor/Armature/utils/KTCreate.h"
 #include "kite/base/KTArray.h"
+#include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 
 namespace kite::extension {
