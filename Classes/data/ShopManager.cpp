@@ -80,6 +80,15 @@ void ShopManager::loadShopData() {
             break;
         }
         std::string imagePath = util->getImagePath("images/Scene/Shop/", image);
+        auto fillSinglePriced = [&](GoodsCoinDomain& goods) {
+            goods.id = id;
+            goods.image = imagePath;
+            goods.priceKind = priceKind;
+            goods.price = toNumber(value);
+            goods.rewardType = rewardType;
+            goods.rewardValue = rewardValue;
+            goods.description = description(id);
+        };
         if (category == 0) {
             auto goods = std::make_unique<GoodsPropDomain>();
             goods->id = id;
@@ -99,25 +108,13 @@ void ShopManager::loadShopData() {
             propTopLevelIds.push_back(id + kTopLevelOffset);
         } else if (category == 1 && priceKind != 2) {
             auto goods = std::make_unique<GoodsClothesDomain>();
-            goods->id = id;
+            fillSinglePriced(*goods);
             goods->clothType = static_cast<ClothType>(clothType);
-            goods->image = imagePath;
-            goods->priceKind = priceKind;
-            goods->price = toNumber(value);
-            goods->rewardType = rewardType;
-            goods->rewardValue = rewardValue;
-            goods->description = description(id);
             clothesGoods.push_back(std::move(goods));
             clothesGoodsIds.push_back(id);
         } else if ((category == 2 && id != kFreeCoinGoodsId) || category == 3) {
             auto goods = std::make_unique<GoodsCoinDomain>();
-            goods->id = id;
-            goods->image = imagePath;
-            goods->priceKind = priceKind;
-            goods->price = toNumber(value);
-            goods->rewardType = rewardType;
-            goods->rewardValue = rewardValue;
-            goods->description = description(id);
+            fillSinglePriced(*goods);
             if (category == 2) {
                 coinGoods.push_back(std::move(goods));
                 coinGoodsIds.push_back(id);
@@ -154,17 +151,31 @@ int ShopManager::getGoodsIndex(int id) const {
     return index < 0 ? 0 : index;
 }
 
+namespace {
+// Clothes, coin and ticket goods (categories 1 to 3) carry one price; null for the others.
+const GoodsCoinDomain* singlePriced(const ShopManager& shop, int category, int index) {
+    switch (category) {
+        case 1:
+            return shop.clothesGoods[index].get();
+        case 2:
+            return shop.coinGoods[index].get();
+        case 3:
+            return shop.ticketGoods[index].get();
+        default:
+            return nullptr;
+    }
+}
+} // namespace
+
 int ShopManager::getPriceKind(int id) const {
     int index = getGoodsIndex(id);
-    switch (getGoodsCategory(id)) {
+    int category = getGoodsCategory(id);
+    if (const GoodsCoinDomain* goods = singlePriced(*this, category, index)) {
+        return goods->priceKind;
+    }
+    switch (category) {
         case 0:
             return propGoods[index]->priceKind;
-        case 1:
-            return clothesGoods[index]->priceKind;
-        case 2:
-            return coinGoods[index]->priceKind;
-        case 3:
-            return ticketGoods[index]->priceKind;
         case 4:
         case 5:
             return 1;
@@ -175,19 +186,17 @@ int ShopManager::getPriceKind(int id) const {
 
 int ShopManager::getGoodsPrice(int id) const {
     int index = getGoodsIndex(id);
-    switch (getGoodsCategory(id)) {
+    int category = getGoodsCategory(id);
+    if (const GoodsCoinDomain* goods = singlePriced(*this, category, index)) {
+        return goods->price;
+    }
+    switch (category) {
         case 0: {
             const GoodsPropDomain& goods = *propGoods[index];
             int level = user().getPropLevel(goods.propType);
             return level >= 0 && level < static_cast<int>(goods.prices.size()) ? goods.prices[level]
                                                                                : -1;
         }
-        case 1:
-            return clothesGoods[index]->price;
-        case 2:
-            return coinGoods[index]->price;
-        case 3:
-            return ticketGoods[index]->price;
         case 4:
             return index < static_cast<int>(std::size(kTopLevelPrices)) ? kTopLevelPrices[index]
                                                                         : -1;

@@ -25,17 +25,7 @@ struct GoodsPropDomain {
     std::string description;
 };
 
-struct GoodsClothesDomain {
-    int id = 0;
-    ClothType clothType = static_cast<ClothType>(0);
-    std::string image;
-    int priceKind = -1;
-    int price = 0;
-    int rewardType = -1;
-    int rewardValue = 0;
-    std::string description;
-};
-
+// Goods sold at one price: coin and ticket packs, and clothes, which add their cloth type.
 struct GoodsCoinDomain {
     int id = 0;
     std::string image;
@@ -46,6 +36,10 @@ struct GoodsCoinDomain {
     std::string description;
 };
 using GoodsTicketDomain = GoodsCoinDomain;
+
+struct GoodsClothesDomain : GoodsCoinDomain {
+    ClothType clothType = static_cast<ClothType>(0);
+};
 
 class ShopManager {
 public:

@@ -75,13 +75,11 @@ TEST(FrameAllocationTest, SteadyFramesAllocateNothing) {
     for (int i = 0; i < 30; ++i) // warm-up: scene switch, shader and stack growth
         director->mainLoop();
 
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 100; ++i)
-        director->mainLoop();
-    g_counting = false;
-
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(kitetest::allocationsDuring([&] {
+                  for (int i = 0; i < 100; ++i)
+                      director->mainLoop();
+              }),
+              0);
     EXPECT_EQ(director->getTotalFrames(), 130u);
 
     // The counter itself sees engine allocations: adding work to a frame shows up.

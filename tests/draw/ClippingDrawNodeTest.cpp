@@ -21,12 +21,8 @@ namespace {
 const ktColor4B kRed{255, 0, 0, 255};
 const ktColor4B kBlack{0, 0, 0, 255};
 
-class ClippingDrawNodeTest : public kitetest::DirectorGLTest {
+class ClippingDrawNodeTest : public kitetest::PooledDirectorGLTest {
 protected:
-    void TearDown() override {
-        KTPoolManager::sharedPoolManager()->pop();
-        DirectorGLTest::TearDown();
-    }
     // A filled square of a draw node, from (x, y), side s.
     static KTDrawNode* square(float x, float y, float s, const ktColor4F& color = {1, 1, 1, 1}) {
         KTDrawNode* node = KTDrawNode::create();

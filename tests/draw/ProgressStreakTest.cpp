@@ -34,12 +34,8 @@ KTTexture2D* whiteTexture(unsigned int w, unsigned int h) {
     return texture;
 }
 
-class ProgressStreakTest : public kitetest::DirectorGLTest {
+class ProgressStreakTest : public kitetest::PooledDirectorGLTest {
 protected:
-    void TearDown() override {
-        KTPoolManager::sharedPoolManager()->pop();
-        DirectorGLTest::TearDown();
-    }
     // A 100x100 timer whose sprite covers (150..250, 150..250) on screen.
     static KTProgressTimer* timer() {
         KTProgressTimer* t =

@@ -24,12 +24,8 @@ const ktColor4B kRed{255, 0, 0, 255};
 const ktColor4B kBlue{0, 0, 255, 255};
 const ktColor4B kBlack{0, 0, 0, 255};
 
-class RenderTextureTest : public kitetest::DirectorGLTest {
+class RenderTextureTest : public kitetest::PooledDirectorGLTest {
 protected:
-    void TearDown() override {
-        KTPoolManager::sharedPoolManager()->pop();
-        DirectorGLTest::TearDown();
-    }
     // A 200x100 render texture holding a red square at its bottom left (0..50 x 0..50) on blue.
     KTRenderTexture* capture() {
         KTRenderTexture* rt = KTRenderTexture::create(200, 100);

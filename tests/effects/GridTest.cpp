@@ -27,12 +27,8 @@ namespace {
 const ktColor4B kRed{255, 0, 0, 255};
 const ktColor4B kBlack{0, 0, 0, 255};
 
-class GridTest : public kitetest::DirectorGLTest {
+class GridTest : public kitetest::PooledDirectorGLTest {
 protected:
-    void TearDown() override {
-        KTPoolManager::sharedPoolManager()->pop();
-        DirectorGLTest::TearDown();
-    }
     static bool isOff(const ktQuad3& q) {
         return q.bl.x == 0 && q.bl.y == 0 && q.tr.x == 0 && q.tr.y == 0 && q.br.x == 0 &&
                q.tl.y == 0;

@@ -29,16 +29,15 @@ const ktColor4B kRed{255, 0, 0, 255};
 const ktColor4B kBlue{0, 0, 255, 255};
 const ktColor4B kBlack{0, 0, 0, 255};
 
-class Scale9SpriteTest : public kitetest::DirectorGLTest {
+class Scale9SpriteTest : public kitetest::PooledDirectorGLTest {
 protected:
     void SetUp() override {
-        DirectorGLTest::SetUp();
+        PooledDirectorGLTest::SetUp();
         dir = std::filesystem::temp_directory_path() / ("kite_9s_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
-        KTPoolManager::sharedPoolManager()->pop();
-        DirectorGLTest::TearDown();
+        PooledDirectorGLTest::TearDown();
         std::filesystem::remove_all(dir);
     }
     // A w x h image with a red frame `border` pixels wide around a blue middle.

@@ -8,6 +8,7 @@
 
 #include "kitetest/GLTestContext.h"
 
+#include "kite/base/KTAutoreleasePool.h"
 #include "kite/base/KTObject.h"
 #include "kite/director/KTDirector.h"
 
@@ -56,6 +57,16 @@ protected:
 
     std::vector<kite::KTObject*> held;
     kite::KTDirector* director = nullptr;
+};
+
+// A director test that drains the test's autorelease pool before the director's purge, so the
+// objects a test made with create() are gone before the next test starts.
+class PooledDirectorGLTest : public DirectorGLTest {
+protected:
+    void TearDown() override {
+        kite::KTPoolManager::sharedPoolManager()->pop();
+        DirectorGLTest::TearDown();
+    }
 };
 
 } // namespace kitetest

@@ -16,9 +16,6 @@
 #include "kitetest/AllocationCounter.h"
 #include "kitetest/FixedStepClock.h"
 
-using kitetest::g_allocations;
-using kitetest::g_counting;
-
 using namespace kite;
 using kite::extension::KTScrollView;
 
@@ -90,12 +87,11 @@ TEST(ParticleFrameAllocationTest, SteadyFramesOfParticlesMapsAndScrollViewsAlloc
     EXPECT_GT(fire->getParticleCount(), 50u);
     EXPECT_GT(swirl->getParticleCount(), 100u);
 
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 100; ++i)
-        director->mainLoop();
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(kitetest::allocationsDuring([&] {
+                  for (int i = 0; i < 100; ++i)
+                      director->mainLoop();
+              }),
+              0);
 
     director->end();
     director->mainLoop();

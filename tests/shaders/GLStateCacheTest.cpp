@@ -1,4 +1,4 @@
-#include "kitetest/GLTestContext.h"
+#include "shaders/ShaderTestSupport.h"
 
 #include "kite/shaders/KTGLStateCache.h"
 #include "kite/shaders/KTShaderCache.h"
@@ -10,17 +10,8 @@ using namespace kite;
 // redundant call the change survives, when it reaches GL the change is undone.
 namespace {
 
-class GLStateCacheTest : public kitetest::GLTest {
+class GLStateCacheTest : public kitetest::ShaderGLTest {
 protected:
-    void SetUp() override {
-        kitetest::GLTest::SetUp();
-        ktGLInvalidateStateCache();
-    }
-    void TearDown() override {
-        KTShaderCache::purgeSharedShaderCache();
-        ktGLInvalidateStateCache();
-        glUseProgram(0);
-    }
     static GLint integer(GLenum name) {
         GLint v = -1;
         glGetIntegerv(name, &v);

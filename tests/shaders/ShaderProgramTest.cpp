@@ -1,4 +1,5 @@
 #include "kitetest/ResourceGLTest.h"
+#include "shaders/ShaderTestSupport.h"
 
 #include "kite/math/GL/matrix.h"
 #include "kite/shaders/KTGLProgram.h"
@@ -12,18 +13,8 @@ using namespace kite;
 
 namespace {
 
-class ShaderTest : public kitetest::GLTest {
+class ShaderTest : public kitetest::ShaderGLTest {
 protected:
-    void SetUp() override {
-        kitetest::GLTest::SetUp();
-        ktGLInvalidateStateCache();
-    }
-    void TearDown() override {
-        KTShaderCache::purgeSharedShaderCache();
-        ktGLInvalidateStateCache();
-        glUseProgram(0);
-    }
-
     static void setOrtho() { kitetest::setOrtho(); }
 
     static GLint currentProgram() {

@@ -24,8 +24,6 @@
 #include "kitetest/FixedStepClock.h"
 
 using kitetest::fixedStepClock;
-using kitetest::g_allocations;
-using kitetest::g_counting;
 
 using namespace kite;
 
@@ -124,12 +122,11 @@ TEST(SpriteFrameAllocationTest, SteadyFramesOfSpritesLabelsAndStatsAllocateNothi
     for (int i = 0; i < 30; ++i) // warm-up: scene switch, shaders, atlas uploads
         director->mainLoop();
 
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 100; ++i)
-        director->mainLoop();
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(kitetest::allocationsDuring([&] {
+                  for (int i = 0; i < 100; ++i)
+                      director->mainLoop();
+              }),
+              0);
     EXPECT_GT(busy->frame, 100);
 
     director->end();
@@ -146,12 +143,11 @@ TEST(SpriteFrameAllocationTest, TexturelessFramesKeepTheWhiteTextureWithoutLooki
     ASSERT_NE(white, nullptr);
     sprite->setDisplayFrame(frame);
 
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 100; ++i)
-        sprite->setDisplayFrame(frame);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(kitetest::allocationsDuring([&] {
+                  for (int i = 0; i < 100; ++i)
+                      sprite->setDisplayFrame(frame);
+              }),
+              0);
     EXPECT_EQ(sprite->getTexture(), white);
     EXPECT_EQ(sprite->getTextureRect().size.width, 8.0f);
 

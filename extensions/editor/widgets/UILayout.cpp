@@ -527,15 +527,27 @@ void Layout::doLayout() {
     m_doLayoutDirty = false;
 }
 
+namespace {
+LinearLayoutParameter* linearParameter(Widget* widget) {
+    return widget ? dynamic_cast<LinearLayoutParameter*>(
+                        widget->getLayoutParameter(LAYOUT_PARAMETER_LINEAR))
+                  : nullptr;
+}
+
+RelativeLayoutParameter* relativeParameter(Widget* widget) {
+    return widget ? dynamic_cast<RelativeLayoutParameter*>(
+                        widget->getLayoutParameter(LAYOUT_PARAMETER_RELATIVE))
+                  : nullptr;
+}
+} // namespace
+
 void Layout::doLinearVertical() {
     const KTSize layoutSize = m_size;
     float topBoundary = layoutSize.height;
     KTObject* obj = nullptr;
     KTARRAY_FOREACH(m_widgetChildren, obj) {
         auto* child = dynamic_cast<Widget*>(obj);
-        auto* parameter = child ? dynamic_cast<LinearLayoutParameter*>(
-                                      child->getLayoutParameter(LAYOUT_PARAMETER_LINEAR))
-                                : nullptr;
+        LinearLayoutParameter* parameter = linearParameter(child);
         if (!parameter)
             continue;
         KTPoint ap = child->getAnchorPoint();
@@ -558,9 +570,7 @@ void Layout::doLinearHorizontal() {
     KTObject* obj = nullptr;
     KTARRAY_FOREACH(m_widgetChildren, obj) {
         auto* child = dynamic_cast<Widget*>(obj);
-        auto* parameter = child ? dynamic_cast<LinearLayoutParameter*>(
-                                      child->getLayoutParameter(LAYOUT_PARAMETER_LINEAR))
-                                : nullptr;
+        LinearLayoutParameter* parameter = linearParameter(child);
         if (!parameter)
             continue;
         KTPoint ap = child->getAnchorPoint();
@@ -578,12 +588,6 @@ void Layout::doLinearHorizontal() {
 }
 
 namespace {
-RelativeLayoutParameter* relativeParameter(Widget* widget) {
-    return widget ? dynamic_cast<RelativeLayoutParameter*>(
-                        widget->getLayoutParameter(LAYOUT_PARAMETER_RELATIVE))
-                  : nullptr;
-}
-
 // Where each alignment puts a child: its x from the parent's or the sibling's edges, its y
 // likewise, and which margins move it (+1 adds left or bottom, -1 takes right or top).
 enum XRule { X_LEFT, X_MID, X_RIGHT, X_SIB_LEFT, X_SIB_MID, X_SIB_RIGHT, X_LEFT_OF, X_RIGHT_OF };
