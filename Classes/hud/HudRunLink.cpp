@@ -59,6 +59,12 @@ void HudRunLink::heroStartInvincible(float seconds) {
     }
 }
 
+void HudRunLink::heroThrowItem() {
+    if (MajorRole* hero = getRunHero()) {
+        hero->throwItem();
+    }
+}
+
 void HudRunLink::heroFallBack(float gravityDivisor) {
     MajorRole* hero = getRunHero();
     if (!hero || gravityDivisor == 0) {

@@ -16,6 +16,7 @@ public:
     void heroRecoverSpeed() override;
     void heroStartInvincible(float seconds) override;
     void heroFallBack(float gravityDivisor) override;
+    void heroThrowItem() override;
     void heroPlayReady() override;
     void heroAddHp(int amount) override;
 

@@ -4,6 +4,7 @@
 // run, the tutorial and the menus stood in for: the hero and the map are a recording fake, the
 // popups and the ready screen are plain nodes the test can find.
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,9 +30,7 @@
 #include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/base/KTConfiguration.h"
-#include "kite/base/KTSet.h"
-#include "kite/input/KTTouch.h"
-#include "kite/input/KTTouchDispatcher.h"
+#include "kitetest/TestFinger.h"
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/KTFileUtils.h"
 #include "kite/platform/linux/KTFileUtilsLinux.h"
@@ -174,14 +173,11 @@ protected:
         scene = hold(kite::KTScene::create());
         director->runWithScene(scene);
         frame();
-        touch = new kite::KTTouch();
-        touches = new kite::KTSet();
-        touches->addObject(touch);
+        finger = std::make_unique<kitetest::TestFinger>();
     }
     void TearDown() override {
-        if (touches) {
-            touches->release();
-            touch->release();
+        if (finger) {
+            finger.reset();
             kite::KTPoolManager::sharedPoolManager()->pop();
         }
         DirectorGLTest::TearDown();
@@ -233,16 +229,7 @@ protected:
             frame();
     }
     // Touch phases at GL coordinates of the 800 x 480 view.
-    void send(int phase, float x, float y) {
-        touch->setTouchInfo(0, x, 480 - y);
-        kite::KTTouchDispatcher* d = director->getTouchDispatcher();
-        if (phase == 0)
-            d->touchesBegan(touches, nullptr);
-        else if (phase == 1)
-            d->touchesMoved(touches, nullptr);
-        else
-            d->touchesEnded(touches, nullptr);
-    }
+    void send(int phase, float x, float y) { finger->send(phase, x, y); }
     void tap(float x, float y) {
         send(0, x, y);
         send(2, x, y);
@@ -262,8 +249,7 @@ protected:
     FakeMenus menus;
     FakeTutorial tutorial;
     kite::KTScene* scene = nullptr;
-    kite::KTTouch* touch = nullptr;
-    kite::KTSet* touches = nullptr;
+    std::unique_ptr<kitetest::TestFinger> finger;
 };
 
 } // namespace hudtest

@@ -300,8 +300,8 @@ TEST_F(PopupTest, SwallowFlagDecidesWhetherTouchesPass) {
     TipLayer* swallowing = open(6, 1);
     TipLayer* passing = TipLayer::create(6, false, 1, "");
     scene->addChild(passing);
-    EXPECT_TRUE(swallowing->ktTouchBegan(touch, nullptr));
-    EXPECT_FALSE(passing->ktTouchBegan(touch, nullptr));
+    EXPECT_TRUE(swallowing->ktTouchBegan(finger->touch(), nullptr));
+    EXPECT_FALSE(passing->ktTouchBegan(finger->touch(), nullptr));
 }
 
 TEST_F(PopupTest, LotteryResultMergesPrizesAndShowsTheOk) {

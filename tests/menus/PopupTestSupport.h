@@ -4,6 +4,7 @@
 // as resources, a fresh save in a temporary folder, the simulated store stepped once a frame and
 // a fixed clock.
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,8 +22,7 @@
 #include "kitetest/LogCapture.h"
 
 #include "kite/base/KTAutoreleasePool.h"
-#include "kite/base/KTSet.h"
-#include "kite/input/KTTouch.h"
+#include "kitetest/TestFinger.h"
 #include "kite/input/KTTouchDispatcher.h"
 #include "kite/nodes/KTLayer.h"
 #include "kite/nodes/KTScene.h"
@@ -76,14 +76,11 @@ protected:
         drain(MessageQueue::readyLayerQueue());
         drain(MessageQueue::packageLotteryLayerQueue());
         kitetest::captureLog();
-        touch = new kite::KTTouch();
-        touches = new kite::KTSet();
-        touches->addObject(touch);
+        finger = std::make_unique<kitetest::TestFinger>();
     }
     void TearDown() override {
         kitetest::capturedLog();
-        touches->release();
-        touch->release();
+        finger.reset();
         kite::KTPoolManager::sharedPoolManager()->pop();
         DirectorGLTest::TearDown();
         ReliveControl::set(nullptr);
@@ -114,16 +111,7 @@ protected:
     }
 
     // A touch phase at design coordinates (the test window is the design size).
-    void send(int phase, float x, float y) {
-        touch->setTouchInfo(0, x, 480 - y);
-        kite::KTTouchDispatcher* d = director->getTouchDispatcher();
-        if (phase == 0)
-            d->touchesBegan(touches, nullptr);
-        else if (phase == 1)
-            d->touchesMoved(touches, nullptr);
-        else
-            d->touchesEnded(touches, nullptr);
-    }
+    void send(int phase, float x, float y) { finger->send(phase, x, y); }
     void tap(const kite::KTPoint& world) {
         send(0, world.x, world.y);
         send(2, world.x, world.y);
@@ -157,8 +145,7 @@ protected:
     DataEnv data;
     RunStandIn runStandIn;
     kite::KTScene* scene = nullptr;
-    kite::KTTouch* touch = nullptr;
-    kite::KTSet* touches = nullptr;
+    std::unique_ptr<kitetest::TestFinger> finger;
 };
 
 } // namespace menustest

@@ -1,5 +1,6 @@
 // The tutorial's step machine over a scripted run: the order of the steps, the saved rows, the
 // tips moving it on one phase per tap, the mask lesson, and a saved step it does not know.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kitetest/TestFinger.h"
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/DataStartup.h"
 #include "Classes/data/DataTypes.h"
@@ -130,14 +132,11 @@ protected:
         director->runWithScene(scene);
         frame();
         TeachRunLink::set(&run);
-        touch = new KTTouch();
-        touches = new KTSet();
-        touches->addObject(touch);
+        finger = std::make_unique<kitetest::TestFinger>();
     }
 
     void TearDown() override {
-        touches->release();
-        touch->release();
+        finger.reset();
         TeachFlowManager::purgeInstance();
         TeachRunLink::set(nullptr);
         KTPoolManager::sharedPoolManager()->pop();
@@ -179,10 +178,8 @@ protected:
     std::string rowOnDisk(int id) const { return runtest::savedRowIn(root, id); }
 
     void tap(float x, float y) {
-        touch->setTouchInfo(0, x, 480 - y);
-        KTTouchDispatcher* d = director->getTouchDispatcher();
-        d->touchesBegan(touches, nullptr);
-        d->touchesEnded(touches, nullptr);
+        finger->send(0, x, y);
+        finger->send(2, x, y);
     }
 
     // The open tip dialog on the information layer, or null.
@@ -214,8 +211,7 @@ protected:
         frame();
     }
 
-    KTTouch* touch = nullptr;
-    KTSet* touches = nullptr;
+    std::unique_ptr<kitetest::TestFinger> finger;
     KTScene* scene = nullptr;
     ScriptedRun run;
     std::string root;

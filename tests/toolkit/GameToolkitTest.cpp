@@ -1,5 +1,6 @@
 // GameTools, the custom actions, menu and labels, the particle pool and the dialog base, on a
 // real director over the offscreen GL context.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "kitetest/TestFinger.h"
 #include "Classes/data/CurRankDomain.h"
 #include "Classes/run/RunSceneHooks.h"
 #include "Classes/toolkit/CustomActions.h"
@@ -72,29 +74,17 @@ protected:
         scene = hold(KTScene::create());
         director->runWithScene(scene);
         frame();
-        touch = new KTTouch();
-        touches = new KTSet();
-        touches->addObject(touch);
+        finger = std::make_unique<kitetest::TestFinger>();
     }
     void TearDown() override {
-        touches->release();
-        touch->release();
+        finger.reset();
         KTPoolManager::sharedPoolManager()->pop();
         DirectorGLTest::TearDown();
         KTUserDefault::purgeSharedUserDefault();
         data.TearDown();
     }
     // Touch phases at GL coordinates (origin bottom left of the 800 x 480 view).
-    void send(int phase, float x, float y) {
-        touch->setTouchInfo(0, x, 480 - y);
-        KTTouchDispatcher* d = director->getTouchDispatcher();
-        if (phase == 0)
-            d->touchesBegan(touches, nullptr);
-        else if (phase == 1)
-            d->touchesMoved(touches, nullptr);
-        else
-            d->touchesEnded(touches, nullptr);
-    }
+    void send(int phase, float x, float y) { finger->send(phase, x, y); }
     int priorityOf(KTTouchDelegate* delegate) {
         KTTouchHandler* h = director->getTouchDispatcher()->findHandler(delegate);
         return h ? h->getPriority() : 9999;
@@ -102,8 +92,7 @@ protected:
 
     DataEnv data;
     KTScene* scene = nullptr;
-    KTTouch* touch = nullptr;
-    KTSet* touches = nullptr;
+    std::unique_ptr<kitetest::TestFinger> finger;
 };
 
 // A menu item that counts its activations.
