@@ -3,12 +3,17 @@
 // screen that owns it and waits for the next screen; screens that join later add their steps.
 #include "menus/ScreenTestSupport.h"
 
+#include "Classes/menus/ActiveLayer.h"
+#include "Classes/menus/CoinTicketShopLayer.h"
 #include "Classes/menus/MainMenuLayer.h"
+#include "Classes/menus/PackageLotteryLayer.h"
 #include "Classes/menus/OpenGameLayer.h"
 #include "Classes/menus/PromoteLayer.h"
 #include "Classes/menus/ReadyLayer.h"
+#include "Classes/menus/TipLayer.h"
 #include "Classes/menus/TopNode.h"
 #include "kite/menus/KTMenuItemImage.h"
+#include "kite/menus/KTMenuItemLabel.h"
 #include "kite/sprites/KTSprite.h"
 #include "proj.linux/GameLinks.h"
 
@@ -78,6 +83,20 @@ protected:
         boostViewToRun(ready);
     }
 
+    // The first node of a type anywhere under the running scene.
+    template <typename T>
+    T* findOnStage(KTNode* node = nullptr) {
+        if (!node)
+            node = director->getRunningScene();
+        if (auto* found = dynamic_cast<T*>(node))
+            return found;
+        for (unsigned i = 0; node && i < node->getChildrenCount(); ++i)
+            if (T* found =
+                    findOnStage<T>(static_cast<KTNode*>(node->getChildren()->objectAtIndex(i))))
+                return found;
+        return nullptr;
+    }
+
     void expectNoFallbacks() {
         EXPECT_EQ(missingResourceLines(), 0) << logSoFar();
         EXPECT_EQ(data.hooks.count("Show_Toast"), 0);
@@ -121,3 +140,49 @@ TEST_F(PlaythroughTest, TheSameSessionTwiceSavesTheSameRows) {
 }
 
 } // namespace
+
+// From the ready screen's top bar: the coin and ticket shop sells a ticket for coins; the
+// activities open the gift-box lottery, whose single draw shows its result.
+TEST_F(PlaythroughTest, TheReadyScreensTicketShopSellsATicketForCoins) {
+    MainMenuLayer* menu = openingToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    ReadyLayer* ready = mainMenuToReady(menu);
+    ASSERT_NE(ready, nullptr);
+    seconds(1.0f);
+    user().addGoldCount(20000);
+
+    tap(ready->getTopBar()->getTicketAddItem());
+    seconds(0.5f);
+    CoinTicketShopLayer* shop = findOnStage<CoinTicketShopLayer>();
+    ASSERT_NE(shop, nullptr);
+    const int tickets = user().getTicket();
+    const int gold = user().getGoldCount();
+    tap(static_cast<KTNode*>(shop->getTicketButtons()->objectAtIndex(0)));
+    seconds(0.5f);
+    EXPECT_EQ(user().getTicket(), tickets + 1);
+    EXPECT_LT(user().getGoldCount(), gold);
+    expectNoFallbacks();
+}
+
+TEST_F(PlaythroughTest, TheReadyScreensActivitiesDrawTheLottery) {
+    MainMenuLayer* menu = openingToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    ReadyLayer* ready = mainMenuToReady(menu);
+    ASSERT_NE(ready, nullptr);
+    seconds(1.0f);
+    user().addGoldCount(20000);
+
+    tap(ready->getTopBar()->getActiveItem());
+    seconds(0.5f);
+    ActiveLayer* activities = findOnStage<ActiveLayer>();
+    ASSERT_NE(activities, nullptr);
+    activities->openActivity(0);
+    seconds(0.5f);
+    PackageLotteryLayer* lottery = findOnStage<PackageLotteryLayer>();
+    ASSERT_NE(lottery, nullptr);
+    tap(lottery->getBuyItem(0));
+    seconds(4.0f);
+    EXPECT_GE(lottery->getOpenedBox(), 0);
+    EXPECT_NE(findOnStage<TipLayer>(), nullptr) << "the draw shows its result";
+    expectNoFallbacks();
+}
