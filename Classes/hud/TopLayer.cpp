@@ -307,9 +307,17 @@ void TopLayer::updateHud(float) {
     if (!run->hasHero()) {
         return; // messages wait for the hero
     }
-    coinLabel->setString(toString(run->heroRunCoins()).c_str());
-    int distance = DataCenter::getInstance()->getCurRankDomain()->getDistance();
-    metreLabel->setString(toString(distance / 40).c_str());
+    // The labels are laid out again only when their number changes.
+    const int coins = run->heroRunCoins();
+    if (coins != m_shownCoins) {
+        m_shownCoins = coins;
+        coinLabel->setString(toString(coins).c_str());
+    }
+    const int metres = DataCenter::getInstance()->getCurRankDomain()->getDistance() / 40;
+    if (metres != m_shownMetres) {
+        m_shownMetres = metres;
+        metreLabel->setString(toString(metres).c_str());
+    }
     MessageQueue* queue = MessageQueue::topLayerQueue();
     while (queue->size() > 0) {
         Message* message = queue->pop();

@@ -122,6 +122,8 @@ private:
     kite::KTNode* topLeftPanel = nullptr;
     XLabelAltas* coinLabel = nullptr;
     XLabelAltas* metreLabel = nullptr;
+    int m_shownCoins = -1;
+    int m_shownMetres = -1;
     kite::KTSprite* coinIcon = nullptr;
     std::vector<kite::KTSprite*> hpSprites;
     std::vector<kite::KTSprite*> hpBackSprites;

@@ -30,7 +30,6 @@
 #include "kite/actions/KTSequence.h"
 #include "kite/actions/KTSpawn.h"
 #include "kite/sprites/KTSprite.h"
-#include "kite/support/KTUserDefault.h"
 
 using namespace kite;
 
@@ -40,7 +39,6 @@ constexpr int kTaskBoards = 3;
 constexpr int kStampedeGroup = 0;
 constexpr int kClothShield = 17;
 constexpr int kClothCoinFactor = 13;
-constexpr int kLessonsDone = 99;
 constexpr float kHurtInvincibleTime = 2.0f;
 constexpr float kStompInvincibleTime = 0.3f;
 constexpr int kSparkZ = 999;
@@ -287,8 +285,7 @@ void MajorRole::takeHit(bool costs) {
     AudioManager::getInstance()->playEffect(EFT_HURT);
     RunTutorial* tutorial = RunTutorial::get();
     if (tutorial->getTeachOver() == 0 && !tutorial->getIsHurtOn()) {
-        costs = costs &&
-                KTUserDefault::sharedUserDefault()->getIntegerForKey("isStart", 0) == kLessonsDone;
+        costs = costs && RunTutorial::lessonsSaved();
     }
     setIsHit(true);
     if (m_dress == kClothShield) {

@@ -7,9 +7,12 @@ namespace {
 constexpr int kLessonsDone = 99;
 } // namespace
 
+bool RunTutorial::lessonsSaved() {
+    return kite::KTUserDefault::sharedUserDefault()->getIntegerForKey("isStart", 0) == kLessonsDone;
+}
+
 bool RunTutorial::lessonsDone() {
-    return getTeachOver() != 0 ||
-           kite::KTUserDefault::sharedUserDefault()->getIntegerForKey("isStart", 0) == kLessonsDone;
+    return getTeachOver() != 0 || lessonsSaved();
 }
 
 bool RunTutorial::letsItemThrough(int itemType) {

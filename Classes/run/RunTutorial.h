@@ -37,6 +37,8 @@ public:
 
     // The tutorial is over, or the basic lessons are done (user setting "isStart" is 99).
     bool lessonsDone();
+    // The user setting "isStart" says the basic lessons are done (99).
+    static bool lessonsSaved();
     // The tutorial lets an item kind through.
     bool letsItemThrough(int itemType);
 };

@@ -20,7 +20,6 @@
 #include "kite/actions/KTSequence.h"
 #include "kite/base/KTCreator.h"
 #include "kite/base/KTLog.h"
-#include "kite/support/KTUserDefault.h"
 #include "kite/sprites/KTSprite.h"
 
 #include <cstring>
@@ -251,8 +250,7 @@ void SuperMan::stepWait(float f) {
     MapLayer* layer = map();
     DataCenter* data = DataCenter::getInstance();
     float progress = 0;
-    const bool lessonsDone =
-        KTUserDefault::sharedUserDefault()->getIntegerForKey("isStart", 0) == 99;
+    const bool lessonsDone = RunTutorial::lessonsSaved();
     if (RunTutorial::get()->getTeachOver() != 0 && !lessonsDone && layer) {
         progress = static_cast<float>(data->getCurRankDomain()->getDistance() -
                                       layer->superManCount * kCallSpacing);
