@@ -6,6 +6,7 @@
 #include "kitetest/Compression.h"
 
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "kite/base/KTArray.h"
@@ -83,6 +84,34 @@ std::string withMapText(std::string xml, const std::string& text, bool attribute
     return xml.insert(at, text);
 }
 
+// A dictionary of texts (nested dictionaries and arrays spelled out) with its keys sorted, so
+// that two readings compare whatever order the entries were stored in.
+std::string describe(KTObject* value) {
+    if (auto* text = dynamic_cast<KTString*>(value))
+        return "\"" + std::string(text->getCString()) + "\"";
+    if (auto* array = dynamic_cast<KTArray*>(value)) {
+        std::string out = "[";
+        KTObject* item = nullptr;
+        KTARRAY_FOREACH(array, item) {
+            out += describe(item) + " ";
+        }
+        return out + "]";
+    }
+    auto* dict = dynamic_cast<KTDictionary*>(value);
+    if (!dict)
+        return "?";
+    std::map<std::string, std::string> entries;
+    KTDictElement* e = nullptr;
+    KTDICT_FOREACH(dict, e) {
+        std::string key = *e->getStrKey() ? e->getStrKey() : std::to_string(e->getIntKey());
+        entries[key] = describe(e->getObject());
+    }
+    std::string out = "{";
+    for (const auto& [key, text] : entries)
+        out += key + "=" + text + " ";
+    return out + "}";
+}
+
 class TileMapTest : public spritestest::SpritesGLTest {
 protected:
     void SetUp() override {
@@ -126,6 +155,42 @@ TEST_F(TileMapTest, TiledMapsGiveTheSameTilesInEveryEncoding) {
         KTTMXMapInfo* info = KTTMXMapInfo::formatWithTMXFile(realworld(name).c_str());
         ASSERT_NE(info, nullptr) << name;
         EXPECT_EQ(cells(info), expected) << name;
+    }
+
+    // Tile sets, tile properties, map, layer and object properties: the same from every
+    // encoding. The XML layers' own <tile gid> elements must not touch the tile set's
+    // <tile id> records.
+    auto everythingBut = [](KTTMXMapInfo* info) {
+        std::string out = "tile properties " + describe(info->getTileProperties()) + "\nmap " +
+                          describe(info->getProperties()) + "\n";
+        KTObject* obj = nullptr;
+        KTARRAY_FOREACH(info->getTilesets(), obj) {
+            auto* set = static_cast<KTTMXTilesetInfo*>(obj);
+            out += "tile set " + set->m_name + " " + std::to_string(set->m_firstGid) + " " +
+                   set->m_sourceImage + " " + std::to_string(set->m_tileSize.width) + "x" +
+                   std::to_string(set->m_tileSize.height) + " " + std::to_string(set->m_spacing) +
+                   " " + std::to_string(set->m_margin) + "\n";
+        }
+        KTARRAY_FOREACH(info->getLayers(), obj) {
+            auto* layer = static_cast<KTTMXLayerInfo*>(obj);
+            out += "layer " + layer->m_name + " " + describe(layer->getProperties()) + "\n";
+        }
+        KTARRAY_FOREACH(info->getObjectGroups(), obj) {
+            auto* group = static_cast<KTTMXObjectGroup*>(obj);
+            out += "group " + group->getGroupName() + " " + describe(group->getProperties()) + " " +
+                   describe(group->getObjects()) + "\n";
+        }
+        return out;
+    };
+    const std::string csvRest = everythingBut(csvInfo);
+    EXPECT_NE(csvRest.find("262={type=\"SandCave\" }"), std::string::npos) << csvRest;
+    KTTMXMapInfo* base64Info =
+        KTTMXMapInfo::formatWithTMXFile(realworld("formosa-base64.tmx").c_str());
+    EXPECT_EQ(base64Info->getTileProperties()->count(), 4u);
+    for (const char* name : {"formosa-base64.tmx", "formosa-base64-gzip.tmx",
+                             "formosa-base64-zlib.tmx", "formosa-xml.tmx"}) {
+        KTTMXMapInfo* info = KTTMXMapInfo::formatWithTMXFile(realworld(name).c_str());
+        EXPECT_EQ(everythingBut(info), csvRest) << name;
     }
 
     KTTMXTiledMap* map = KTTMXTiledMap::create(realworld("formosa-xml.tmx").c_str());
