@@ -80,6 +80,11 @@ const rapidjson::Value& JsonDictHelper::getSubValue(const rapidjson::Value& root
     return root[static_cast<rapidjson::SizeType>(index)];
 }
 
+const rapidjson::Value& JsonDictHelper::getSubDictionary(const rapidjson::Value& root,
+                                                         const char* key, int index) {
+    return getSubValue(root, key, index);
+}
+
 float JsonDictHelper::getFloatFromArray(const rapidjson::Value& root, const char* key, int index,
                                         float def) {
     const rapidjson::Value& v = getSubValue(root, key, index);
@@ -99,6 +104,14 @@ bool JsonDictHelper::parse(rapidjson::Document& doc, const char* text, size_t le
 
 bool JsonDictHelper::hasMember(const rapidjson::Value& root, const char* key) {
     return key && root.IsObject() && root.HasMember(key);
+}
+
+bool JsonDictHelper::isNotNull(const rapidjson::Value& value) {
+    return !value.IsNull();
+}
+
+bool JsonDictHelper::hasArrayItem(const rapidjson::Value& value, int index) {
+    return value.IsArray() && index >= 0 && static_cast<rapidjson::SizeType>(index) < value.Size();
 }
 
 } // namespace kite::extension

@@ -21,12 +21,19 @@ public:
     const rapidjson::Value& getSubValue(const rapidjson::Value& root, const char* key, int index);
     const rapidjson::Value& getSubValue(const rapidjson::Value& root, const char* key);
     const rapidjson::Value& getSubValue(const rapidjson::Value& root, int index);
+    // The same element as getSubValue(root, key, index), under the name the readers use for
+    // an array of objects.
+    const rapidjson::Value& getSubDictionary(const rapidjson::Value& root, const char* key,
+                                             int index);
 
     float getFloatFromArray(const rapidjson::Value& root, const char* key, int index,
                             float def = 0.0f);
     const char* getStringFromArray(const rapidjson::Value& root, const char* key, int index,
                                    const char* def = nullptr);
     bool hasMember(const rapidjson::Value& root, const char* key);
+    bool isNotNull(const rapidjson::Value& value);
+    // True only for an array that has an element at index.
+    bool hasArrayItem(const rapidjson::Value& value, int index);
 
     // Parses text of the given length into doc; false on a parse error. Parsing is iterative,
     // so deep nesting cannot exhaust the stack.

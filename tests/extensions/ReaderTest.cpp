@@ -120,6 +120,39 @@ TEST(JsonDictHelper, DefaultsOnMissingNullWrongTypeAndOutOfRange) {
     EXPECT_FALSE(h->hasMember(notObject, "i"));
 }
 
+TEST(JsonDictHelper, SubDictionaryNullTestAndArrayItems) {
+    rapidjson::Document doc;
+    doc.Parse(R"({"list": [{"k": 1}, null, 2], "n": null, "o": {"list": 1}})");
+    JsonDictHelper* h = JsonDictHelper::getInstance();
+    EXPECT_EQ(h->getIntValue(h->getSubDictionary(doc, "list", 0), "k", 7), 1);
+    // Out of range, negative, a null element, a missing or null member, a non-array member and
+    // a non-object root all give the shared null value.
+    for (const rapidjson::Value* v :
+         {&h->getSubDictionary(doc, "list", 3), &h->getSubDictionary(doc, "list", -1),
+          &h->getSubDictionary(doc, "list", 1), &h->getSubDictionary(doc, "missing", 0),
+          &h->getSubDictionary(doc, "n", 0), &h->getSubDictionary(doc["o"], "list", 0),
+          &h->getSubDictionary(doc["list"], "k", 0)})
+        EXPECT_TRUE(v->IsNull());
+
+    EXPECT_TRUE(h->isNotNull(doc["o"]));
+    EXPECT_TRUE(h->isNotNull(doc["list"][2]));
+    EXPECT_FALSE(h->isNotNull(doc["n"]));
+    EXPECT_FALSE(h->isNotNull(h->getSubValue(doc, "missing")));
+
+    const rapidjson::Value& list = doc["list"];
+    struct Case {
+        const rapidjson::Value* value;
+        int index;
+        bool has;
+    } cases[] = {{&list, 0, true},    {&list, 2, true},      {&list, 3, false},
+                 {&list, -1, false},  {&doc["n"], 0, false}, {&doc["o"], 0, false},
+                 {&list[2], 0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(h->hasArrayItem(*c.value, c.index), c.has) << c.index;
+    // An element holding null still counts as present.
+    EXPECT_TRUE(h->hasArrayItem(list, 1));
+}
+
 TEST_F(ReaderTest, VersionBelowPointThreeCountsFramesAndClosesTheTrack) {
     loadJson(oneTrack("0.2", R"({"dr": 3, "x": 1}, {"dr": 2, "x": 2}, {"dr": 4, "x": 3})"));
     KTMovementBoneData* t = track("r", "m", "b");
