@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "extensions/editor/timeline/KTTimelineEases.h"
+#include "extensions/editor/widgets/UIWidget.h"
 #include "kite/actions/KTEaseBackIn.h"
 #include "kite/actions/KTEaseBackInOut.h"
 #include "kite/actions/KTEaseBackOut.h"
@@ -25,8 +26,81 @@
 #include "kite/actions/KTScaleTo.h"
 #include "kite/actions/KTTintTo.h"
 #include "kite/base/KTLog.h"
+#include "kite/base/KTMacros.h"
 
 namespace kite::extension {
+
+namespace {
+
+// A widget is a plain node that keeps its own colour and opacity and hands them to its
+// renderers, so the timeline's fades and tints reach it through its own setters; any other
+// target is left to the engine's actions.
+template <class Base, class Self>
+KTObject* copyInto(Self* from, KTZone* zone) {
+    KTZone* newZone = nullptr;
+    if (!zone || !zone->m_copyObject) {
+        zone = newZone = new KTZone(new Self());
+    }
+    auto* copy = static_cast<Self*>(zone->m_copyObject);
+    from->Base::copyWithZone(zone);
+    KT_SAFE_DELETE(newZone);
+    return copy;
+}
+
+class TimelineFadeTo : public KTFadeTo {
+public:
+    static TimelineFadeTo* create(float duration, unsigned char opacity) {
+        auto* action = new TimelineFadeTo();
+        action->initWithDuration(duration, opacity);
+        action->autorelease();
+        return action;
+    }
+    KTObject* copyWithZone(KTZone* zone) override { return copyInto<KTFadeTo>(this, zone); }
+    void startWithTarget(KTNode* target) override {
+        KTFadeTo::startWithTarget(target);
+        if (auto* widget = dynamic_cast<ui::Widget*>(target))
+            m_fromOpacity = widget->getOpacity();
+    }
+    void update(float t) override {
+        auto* widget = dynamic_cast<ui::Widget*>(m_target);
+        if (!widget) {
+            KTFadeTo::update(t);
+            return;
+        }
+        int diff = static_cast<int>(m_toOpacity) - static_cast<int>(m_fromOpacity);
+        widget->setOpacity(static_cast<unsigned char>(static_cast<int>(m_fromOpacity + diff * t)));
+    }
+};
+
+class TimelineTintTo : public KTTintTo {
+public:
+    static TimelineTintTo* create(float duration, const ktColor3B& color) {
+        auto* action = new TimelineTintTo();
+        action->initWithDuration(duration, color.r, color.g, color.b);
+        action->autorelease();
+        return action;
+    }
+    KTObject* copyWithZone(KTZone* zone) override { return copyInto<KTTintTo>(this, zone); }
+    void startWithTarget(KTNode* target) override {
+        KTTintTo::startWithTarget(target);
+        if (auto* widget = dynamic_cast<ui::Widget*>(target))
+            m_from = widget->getColor();
+    }
+    void update(float t) override {
+        auto* widget = dynamic_cast<ui::Widget*>(m_target);
+        if (!widget) {
+            KTTintTo::update(t);
+            return;
+        }
+        auto channel = [t](uint8_t from, uint8_t to) {
+            return static_cast<uint8_t>(static_cast<int>(from + (to - from) * t));
+        };
+        widget->setColor(
+            ktc3(channel(m_from.r, m_to.r), channel(m_from.g, m_to.g), channel(m_from.b, m_to.b)));
+    }
+};
+
+} // namespace
 
 ActionFrame::ActionFrame() = default;
 
@@ -157,7 +231,7 @@ ActionTintFrame::ActionTintFrame() {
 }
 
 KTActionInterval* ActionTintFrame::getAction(float duration) {
-    return getEasingAction(KTTintTo::create(duration, color.r, color.g, color.b));
+    return getEasingAction(TimelineTintTo::create(duration, color));
 }
 
 ActionFadeFrame::ActionFadeFrame() {
@@ -166,7 +240,7 @@ ActionFadeFrame::ActionFadeFrame() {
 
 KTActionInterval* ActionFadeFrame::getAction(float duration) {
     return getEasingAction(
-        KTFadeTo::create(duration, static_cast<unsigned char>(static_cast<int>(opacity))));
+        TimelineFadeTo::create(duration, static_cast<unsigned char>(static_cast<int>(opacity))));
 }
 
 } // namespace kite::extension

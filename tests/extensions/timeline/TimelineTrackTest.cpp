@@ -12,6 +12,7 @@
 #include "extensions/editor/timeline/ActionNode.h"
 #include "extensions/editor/timeline/ActionObject.h"
 #include "extensions/editor/timeline/KTTimelineEases.h"
+#include "extensions/editor/widgets/UIButton.h"
 #include "kite/actions/KTActionManager.h"
 #include "kite/actions/KTMoveTo.h"
 #include "kite/actions/KTSpawn.h"
@@ -19,6 +20,7 @@
 #include "kite/base/KTAutoreleasePool.h"
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTNodeRGBA.h"
+#include "kite/nodes/KTRGBAProtocol.h"
 
 using namespace kite;
 using namespace kite::extension;
@@ -155,6 +157,45 @@ TEST_F(TimelineTrackTest, PlayedKindsRunSideBySide) {
     // A new unit time rebuilds the actions.
     t->setUnitTime(0.05f);
     EXPECT_NEAR(t->getActionSpawn()->getDuration(), 1.0f, 1e-4);
+}
+
+TEST_F(TimelineTrackTest, FadesAndTintsReachAWidgetAndItsRenderer) {
+    // A widget is a plain node: it keeps its own colour and opacity and passes them on to its
+    // renderers.
+    ui::Widget* root = ui::Widget::create();
+    ui::Button* button = ui::Button::create();
+    button->setActionTag(3);
+    root->addChild(button);
+    root->onEnter();
+    docs.emplace_back();
+    docs.back().Parse(R"({"ActionTag": 3, "actionframelist": [
+        {"frameid": 0, "opacity": 100, "colorr": 0, "colorg": 0, "colorb": 0},
+        {"frameid": 10, "opacity": 200, "colorr": 200, "colorg": 100, "colorb": 50}]})");
+    auto* t = new ActionNode();
+    t->autorelease();
+    t->initWithDictionary(docs.back(), root);
+    t->setUnitTime(0.1f);
+    ASSERT_EQ(t->getTargetNode(), button);
+
+    auto expectLook = [&](int opacity, int r, int g, int b) {
+        auto* renderer = dynamic_cast<KTRGBAProtocol*>(button->getVirtualRenderer());
+        ASSERT_NE(renderer, nullptr);
+        for (int seen : {int(button->getOpacity()), int(renderer->getOpacity())})
+            EXPECT_EQ(seen, opacity);
+        for (const ktColor3B& c : {button->getColor(), renderer->getColor()}) {
+            EXPECT_EQ(c.r, r);
+            EXPECT_EQ(c.g, g);
+            EXPECT_EQ(c.b, b);
+        }
+    };
+    EXPECT_TRUE(t->updateToTime(0.5f));
+    expectLook(150, 100, 50, 25);
+
+    t->playAction();
+    run(1.1f);
+    expectLook(200, 200, 100, 50);
+    EXPECT_TRUE(t->isActionDone());
+    root->onExit();
 }
 
 TEST_F(TimelineTrackTest, TweenTypesChooseTheEase) {
