@@ -15,8 +15,7 @@ int KABufferManager::bufferForFile(std::string_view file, bool create) {
     if (!create)
         return kKABufferNone;
     // Without a device nothing loads; without this check every play would decode again.
-    if (m_failedFiles.find(file) != m_failedFiles.end() || !m_soundEngine ||
-        !m_soundEngine->functioning())
+    if (!m_soundEngine || !m_soundEngine->functioning())
         return kKABufferNone;
     int id;
     if (!m_freedBuffers.empty()) {
@@ -27,8 +26,8 @@ int KABufferManager::bufferForFile(std::string_view file, bool create) {
     }
     std::string name(file);
     if (!m_soundEngine->loadBuffer(id, name)) {
+        // The id goes back on top, so the next try takes it again.
         m_freedBuffers.push_back(id);
-        m_failedFiles.insert(std::move(name));
         return kKABufferNone;
     }
     m_loadedBuffers.emplace(std::move(name), id);
@@ -36,9 +35,6 @@ int KABufferManager::bufferForFile(std::string_view file, bool create) {
 }
 
 void KABufferManager::releaseBufferForFile(std::string_view file) {
-    auto failed = m_failedFiles.find(file);
-    if (failed != m_failedFiles.end())
-        m_failedFiles.erase(failed);
     auto found = m_loadedBuffers.find(file);
     if (found == m_loadedBuffers.end())
         return;

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace KiteAudio {
@@ -19,7 +18,8 @@ public:
     explicit KABufferManager(KASoundEngine* engine);
 
     // The sound id of the file, loading it when create is set; kKABufferNone when it cannot be
-    // loaded. A file that failed once is not decoded again until it is released.
+    // loaded. A failure is not remembered: the next request tries the file again, so a sound
+    // that appears later plays.
     int bufferForFile(std::string_view file, bool create);
     void releaseBufferForFile(std::string_view file);
 
@@ -29,10 +29,8 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
     using NameMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
-    using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
 
     NameMap m_loadedBuffers;
-    NameSet m_failedFiles;
     std::vector<int> m_freedBuffers;
     KASoundEngine* m_soundEngine;
     int m_nextBufferId = 0;

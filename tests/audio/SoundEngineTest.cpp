@@ -1,4 +1,5 @@
 #include "kitetest/AudioFixture.h"
+#include "kitetest/LogCapture.h"
 #include "audio/backend/KAAudioDecoding.h"
 #include "audio/backend/KABufferLoadRequest.h"
 #include "audio/backend/KABufferManager.h"
@@ -8,6 +9,7 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 
@@ -206,16 +208,23 @@ TEST_F(SoundEngineTest, BufferManagerDecodesEachFileOnceAndRecyclesIds) {
     EXPECT_EQ(idA, 0);
     EXPECT_EQ(manager.bufferForFile(a, true), idA);
     EXPECT_EQ(manager.bufferForFile(dir + "/./a.wav", true), 1); // another name, another entry
-    // A failure gives its id back, and the file is not tried again.
+    // A failure gives its id back, says so in one log line each time, and is not remembered:
+    // once the file appears the next request loads it, into the id the failure gave back.
+    kitetest::captureLog();
     EXPECT_EQ(manager.bufferForFile(bad, true), kKABufferNone);
-    EXPECT_EQ(manager.bufferForFile(b, true), 2);
+    EXPECT_EQ(manager.bufferForFile(bad, true), kKABufferNone);
+    const std::string log = kitetest::capturedLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find("bad.wav"), std::string::npos) << log;
     kitetest::writeTone(bad, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.1);
-    EXPECT_EQ(manager.bufferForFile(bad, true), kKABufferNone);
-    // Releasing forgets the failure and frees the id for the next file.
-    manager.releaseBufferForFile(bad);
+    EXPECT_EQ(manager.bufferForFile(bad, true), 2);
+    EXPECT_EQ(manager.bufferForFile(b, true), 3);
+    EXPECT_EQ(engine->bufferSizeInBytes(2), engine->bufferSizeInBytes(3));
+    // Releasing frees the id for the next file.
     manager.releaseBufferForFile(a);
     EXPECT_EQ(manager.bufferForFile(a, false), kKABufferNone);
-    EXPECT_EQ(manager.bufferForFile(bad, true), idA);
+    EXPECT_EQ(manager.bufferForFile(b, true), 3);
+    EXPECT_EQ(manager.bufferForFile(tone("c.wav", 0.1), true), idA);
 }
 
 } // namespace
