@@ -1,12 +1,22 @@
 #include "kite/actions/KTTurnOffTiles.h"
 
-#include <cstdlib>
+#include <random>
 
 #include "kite/base/KTCreator.h"
 #include "kite/base/KTMacros.h"
 #include "kite/nodes/KTNode.h"
 
 namespace kite {
+
+namespace {
+
+// Draws for actions made without a seed: one stream that runs on from action to action.
+std::minstd_rand& unseededDraws() {
+    static std::minstd_rand draws;
+    return draws;
+}
+
+} // namespace
 
 KTTurnOffTiles::~KTTurnOffTiles() {
     delete[] m_tilesOrder;
@@ -47,8 +57,10 @@ KTObject* KTTurnOffTiles::copyWithZone(KTZone* zone) {
 
 void KTTurnOffTiles::startWithTarget(KTNode* target) {
     KTTiledGrid3DAction::startWithTarget(target);
-    if (m_seed != 0xffffffffu)
-        std::srand(m_seed);
+    // Its own generator: the process's random numbers (particles, the game's draws) are left
+    // as they were.
+    std::minstd_rand seeded(m_seed);
+    std::minstd_rand& draws = m_seed != 0xffffffffu ? seeded : unseededDraws();
     m_tilesCount = static_cast<unsigned int>(m_gridSize.width * m_gridSize.height);
     delete[] m_tilesOrder;
     m_tilesOrder = new unsigned int[m_tilesCount];
@@ -56,7 +68,7 @@ void KTTurnOffTiles::startWithTarget(KTNode* target) {
         m_tilesOrder[i] = i;
     for (int i = static_cast<int>(m_tilesCount) - 1; i >= 0; --i) {
         const unsigned int j =
-            static_cast<unsigned int>(std::rand()) % static_cast<unsigned int>(i + 1);
+            static_cast<unsigned int>(draws()) % static_cast<unsigned int>(i + 1);
         const unsigned int v = m_tilesOrder[i];
         m_tilesOrder[i] = m_tilesOrder[j];
         m_tilesOrder[j] = v;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "kitetest/DirectorGLTest.h"
 
@@ -163,6 +165,33 @@ TEST_F(GridTest, TurnOffTilesIsRepeatableAndEndsWithEveryTileOff) {
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 4; ++j)
             EXPECT_TRUE(isOff(grid->tile(KTPoint(i, j))));
+}
+
+TEST_F(GridTest, TurnOffTilesShufflesByItsSeedAndLeavesTheProcessRandomNumbersAlone) {
+    auto order = [](unsigned int seed) {
+        KTTurnOffTiles* action = KTTurnOffTiles::create(1, KTSize(6, 4), seed);
+        action->startWithTarget(KTNode::create());
+        return std::vector<unsigned int>(action->getTilesOrder(), action->getTilesOrder() + 24);
+    };
+    // The process's stream goes on exactly as it would have without the action.
+    std::srand(77);
+    const int expected[3] = {std::rand(), std::rand(), std::rand()};
+    std::srand(77);
+    const int first = std::rand();
+    const std::vector<unsigned int> seven = order(7);
+    const int second = std::rand();
+    order(0xffffffffu);
+    const int third = std::rand();
+    EXPECT_EQ(first, expected[0]);
+    EXPECT_EQ(second, expected[1]);
+    EXPECT_EQ(third, expected[2]);
+
+    // The same seed gives the same order whatever the process drew before; another seed
+    // another order; without a seed each action draws a new one.
+    std::srand(5);
+    EXPECT_EQ(order(7), seven);
+    EXPECT_NE(order(8), seven);
+    EXPECT_NE(order(0xffffffffu), order(0xffffffffu));
 }
 
 TEST_F(GridTest, SplitsSlideRowsAndColumnsAlternately) {
