@@ -3,16 +3,13 @@
 #include "audio/backend/KAAsynchBufferLoader.h"
 #include "audio/backend/KAAudioDecoding.h"
 #include "audio/backend/KANotificationCenter.h"
+#include "audio/backend/KAOutputStage.h"
 #include "audio/backend/KASoundSource.h"
 #include "audio/backend/KAUtilities.h"
 #include "kite/base/KTLog.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
-
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace KiteAudio {
 
@@ -24,26 +21,6 @@ bool s_noDeviceLogged = false;
 
 // A handle's play count stays below 0x0FEE so that no handle can equal the two reserved results.
 constexpr uint32_t kPlayCountLimit = 0x0FED;
-
-// Opens the default device with the sound libraries' own complaints (a screenful from ALSA on a
-// machine without a sound card) kept off stderr: the engine says what matters in one line.
-ALCdevice* openQuietly() {
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0)
-        dup2(null, STDERR_FILENO);
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (saved >= 0 && null >= 0) {
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-    }
-    if (saved >= 0)
-        close(saved);
-    if (null >= 0)
-        close(null);
-    return device;
-}
 
 } // namespace
 
@@ -90,24 +67,16 @@ bool KASoundEngine::initOpenAL() {
             reinterpret_cast<MixerRateFn>(alcGetProcAddress(nullptr, "alcMacOSXMixerOutputRate")))
         fn(static_cast<ALdouble>(s_mixerRate));
 
-    ALCdevice* device = openQuietly();
-    if (!device) {
+    const char* why = "";
+    m_output = KAOutputStage::open(&why);
+    if (!m_output) {
         if (!s_noDeviceLogged) {
             s_noDeviceLogged = true;
-            kite::KTLog("audio: no sound device could be opened; the game runs silent");
+            kite::KTLog("audio: %s; the game runs silent", why);
         }
         return false;
     }
-    m_context = alcCreateContext(device, nullptr);
-    if (!m_context) {
-        alcGetError(device);
-        alcCloseDevice(device);
-        if (!s_noDeviceLogged) {
-            s_noDeviceLogged = true;
-            kite::KTLog("audio: the sound device refused a context; the game runs silent");
-        }
-        return false;
-    }
+    m_context = m_output->context();
     alcMakeContextCurrent(m_context);
     generateBuffers(0, kInitialBuffers);
 
@@ -157,12 +126,10 @@ KASoundEngine::~KASoundEngine() {
         if (alIsBuffer(b.bufferId))
             alDeleteBuffers(1, &b.bufferId);
     m_buffers.clear();
-    ALCdevice* device = alcGetContextsDevice(m_context);
     if (alcGetCurrentContext() == m_context)
         alcMakeContextCurrent(nullptr);
-    alcDestroyContext(m_context);
-    if (device)
-        alcCloseDevice(device);
+    delete m_output; // closes the device
+    m_output = nullptr;
     m_context = nullptr;
 }
 

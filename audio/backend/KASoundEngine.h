@@ -17,6 +17,7 @@ namespace KiteAudio {
 class KAAsynchBufferLoader;
 class KABufferLoadRequest;
 class KASoundSource;
+class KAOutputStage;
 
 // Play results that report nothing was started.
 inline constexpr uint32_t kKASoundSilenced = 0x0FEEDBAB;
@@ -138,6 +139,7 @@ private:
     std::vector<BufferInfo> m_buffers;
     SourceInfo m_sources[kSourceLimit];
     std::vector<SourceGroup> m_groups;
+    KAOutputStage* m_output = nullptr; // the device and the limiter in front of it
     ALCcontext* m_context = nullptr;
     float m_preMuteGain = 1.0f;
     std::recursive_mutex m_mutexBufferLoad;

@@ -3,11 +3,13 @@
 #include "audio/backend/AudioEngine.h"
 #include "audio/backend/KAAudioManager.h"
 #include "audio/backend/KAFloatInterpolator.h"
+#include "audio/backend/KAOutputStage.h"
 #include "audio/backend/KASoundEngine.h"
 #include "audio/backend/KASoundSource.h"
 #include "audio/backend/KAPropertyModifiers.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace KiteAudio;
 using audiotest::AudioFixture;
@@ -67,6 +69,28 @@ TEST(Interpolation, CurvesAndModifiers) {
     for (const Case& c : cases)
         EXPECT_NEAR(KAFloatInterpolator(c.type, c.start, c.end).interpolate(c.t), c.expected, 1e-5)
             << c.type << " at " << c.t;
+}
+
+TEST(PeakLimiter, HoldsEverySampleUnderTheCeilingAndRecovers) {
+    KAPeakLimiter limiter(0.89f, 0.1f, 1000);
+    // Half a second of a mix far over full scale, then quiet, with a poisoned frame between.
+    std::vector<float> loud(1000), quiet(1000);
+    for (size_t i = 0; i < loud.size(); ++i)
+        loud[i] = (i % 7 == 0 ? 30.0f : 3.0f) * (i % 2 ? 1.0f : -1.0f);
+    float nan[2] = {NAN, 1.0f};
+    for (size_t i = 0; i < quiet.size(); ++i)
+        quiet[i] = 0.25f * (i % 2 ? 1.0f : -1.0f);
+    limiter.process(loud.data(), 500, 2);
+    limiter.process(nan, 1, 2);
+    limiter.process(quiet.data(), 500, 2);
+    for (float v : loud)
+        EXPECT_LE(std::fabs(v), 0.89f);
+    EXPECT_EQ(nan[0], 0.0f);
+    EXPECT_EQ(nan[1], 0.0f);
+    // A tenth of a second after the burst the gain is well on its way back; at the end it is
+    // back to (almost) one, and the quiet part is passed through untouched.
+    EXPECT_GT(std::fabs(quiet[2 * 100]), 0.25f * 0.5f);
+    EXPECT_NEAR(std::fabs(quiet.back()), 0.25f, 0.01f);
 }
 
 TEST_F(AudioEngineTest, FadersDriveTheirTargetAndStopItAtTheEnd) {

@@ -4,10 +4,12 @@
 #include "audio/backend/AudioEngine.h"
 #include "audio/backend/KASoundEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace KiteAudio;
 using audiotest::AudioFixture;
@@ -109,6 +111,55 @@ void renderToWaveFile(const std::string& dir) {
 
 TEST_F(BackendProcessTest, TheWaveBackendWritesThePlayedSoundAtItsLength) {
     EXPECT_EXIT(renderToWaveFile(dir), ::testing::ExitedWithCode(0), "heard=");
+}
+
+// Music and a crowd of loud effects together: the written mix stays under full scale.
+void mixManyEffectsOverMusic(const std::string& dir) {
+    const std::string out = dir + "/out.wav", conf = dir + "/alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = 22050\nchannels = stereo\n"
+                           "sample-type = int16\n[wave]\nfile = "
+                        << out << "\n";
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    kite::KTFileUtilsLinux::setResourceRoot(dir);
+    const int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    kitetest::writeTone(dir + "/music.wav", format, 2, 22050, 2.0, 220.0, 0.9);
+    for (int i = 0; i < 4; ++i)
+        kitetest::writeTone(dir + "/e" + std::to_string(i) + ".wav", format, 1, 22050, 0.6,
+                            330.0 + 110.0 * i, 0.95);
+    {
+        AudioEngine* engine = AudioEngine::sharedEngine();
+        engine->playBackgroundMusic("music.wav", true);
+        audiotest::sleepMs(200);
+        for (int i = 0; i < 24; ++i) {
+            if (engine->playEffect(("e" + std::to_string(i % 4) + ".wav").c_str()) >=
+                kKASoundSilenced)
+                std::_Exit(3);
+            audiotest::sleepMs(10);
+        }
+        audiotest::sleepMs(800);
+        AudioEngine::end(); // closes the device, which finishes the file
+    }
+    SF_INFO info = {};
+    SNDFILE* f = sf_open(out.c_str(), SFM_READ, &info);
+    if (!f)
+        std::_Exit(4);
+    std::vector<short> pcm(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_short(f, pcm.data(), info.frames);
+    sf_close(f);
+    int loudest = 0;
+    long atFullScale = 0;
+    for (short v : pcm) {
+        loudest = std::max(loudest, std::abs(int(v)));
+        atFullScale += v >= 32767 || v <= -32768;
+    }
+    std::fprintf(stderr, "loudest=%d full=%ld\n", loudest, atFullScale);
+    // Loud, so the crowd was heard, and never at the converter's limits.
+    std::_Exit(atFullScale == 0 && loudest > 20000 ? 0 : 1);
+}
+
+TEST_F(BackendProcessTest, ManyEffectsOverMusicNeverReachFullScale) {
+    EXPECT_EXIT(mixManyEffectsOverMusic(dir), ::testing::ExitedWithCode(0), "loudest=");
 }
 
 } // namespace
