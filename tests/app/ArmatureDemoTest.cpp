@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DemoSceneTest.h"
+#include "kitetest/DirectorGLTest.h"
 
 #include "extensions/editor/Armature/KTArmature.h"
 #include "extensions/editor/Armature/KTBone.h"
@@ -13,11 +14,24 @@ using namespace kite;
 
 namespace {
 
+// The director reads the test's clock, so every frame is 1/60 s however busy the machine is.
 class ArmatureDemoTest : public apptest::DemoSceneTest<ArmatureDemoNode> {
 protected:
+    void SetUp() override {
+        kitetest::g_directorTestNow = ktTimeval{1000, 0};
+        KTDirector::setClock(kitetest::directorTestClock);
+        apptest::DemoSceneTest<ArmatureDemoNode>::SetUp();
+    }
     void TearDown() override {
         apptest::DemoSceneTest<ArmatureDemoNode>::TearDown();
+        KTDirector::setClock(nullptr);
         extension::KTArmatureDataManager::purge();
+    }
+    static void frame() {
+        kitetest::g_directorTestNow.tv_usec += 1000000 / 60;
+        kitetest::g_directorTestNow.tv_sec += kitetest::g_directorTestNow.tv_usec / 1000000;
+        kitetest::g_directorTestNow.tv_usec %= 1000000;
+        KTDirector::sharedDirector()->mainLoop();
     }
 };
 
@@ -31,6 +45,6 @@ TEST_F(ArmatureDemoTest, TheHeroRunsInTheDemoScene) {
     ASSERT_NE(leg, nullptr);
     float before = leg->getNodeToArmatureTransform().b;
     for (int i = 0; i < 6; ++i)
-        KTDirector::sharedDirector()->mainLoop();
+        frame();
     EXPECT_NE(leg->getNodeToArmatureTransform().b, before) << "the leg swings";
 }

@@ -298,8 +298,9 @@ TEST_F(ManagersTest, BoostLotteryBandsEffectsAndWeights) {
                                                             : lottery->getLastBeginItem()],
                       0); // each draw resets the last one's grant
         }
-        if (prize != 0 && prize != 1 && prize != 2 && prize != 3)
+        if (prize != 0 && prize != 1 && prize != 2 && prize != 3) {
             EXPECT_EQ(run->getPrizeValue(), 0);
+        }
     }
     for (bool seen : sawCharge)
         EXPECT_TRUE(seen);

@@ -134,8 +134,9 @@ TEST_F(GameTablesBundle, ItemAndShopTablesHoldTheirKindsAndGoods) {
         char key[32];
         std::snprintf(key, sizeof key, "goodsDesc_%03d", id);
         EXPECT_FALSE(dc->getText(key).empty()) << key;
-        if (category == 0)
+        if (category == 0) {
             EXPECT_EQ(std::count(price.begin(), price.end(), ','), 19) << id; // 20 steps
+        }
     }
     EXPECT_EQ(shop.getCursor(), static_cast<int32_t>(shop.getSize()));
     EXPECT_EQ(byCategory[0], (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));

@@ -39,8 +39,9 @@ TEST_F(RunWorldTest, BackgroundFollowsTheMapsCameraWithoutGaps) {
             ASSERT_FLOAT_EQ(layer->getPositionX(),
                             layer->getKind() == 2 ? 0 : -origin.x * info->scrollFactor);
             if (info->gapMin == 0 && info->gapMax == 0 && info->scrollFactor > 0 &&
-                layer->getKind() != 2)
+                layer->getKind() != 2) {
                 ASSERT_TRUE(bgtest::seamless(layer, origin)) << "step " << i;
+            }
             for (auto& row : layer->deckRows) {
                 if (row->decks.empty() || !stillRow(*row))
                     continue;
