@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <new>
@@ -517,14 +518,45 @@ void boxBlur(std::vector<unsigned char>& map, int width, int height, int radius)
     }
 }
 
-// Source-over of a solid colour with per-pixel coverage, premultiplied.
+// Source-over of a solid colour with per-pixel coverage, premultiplied. Over a blank bitmap
+// (not yet written) every pixel is just the colour at its coverage, looked up in a table of 256
+// pixels; the results are those of the general blend over zeros.
 void composite(unsigned char* pixels, const std::vector<unsigned char>& coverage,
-               const float rgb[3], float alpha) {
+               const float rgb[3], float alpha, bool blank) {
     unsigned r = unsigned(std::clamp(rgb[0], 0.0f, 1.0f) * 255 + 0.5f);
     unsigned g = unsigned(std::clamp(rgb[1], 0.0f, 1.0f) * 255 + 0.5f);
     unsigned b = unsigned(std::clamp(rgb[2], 0.0f, 1.0f) * 255 + 0.5f);
+    unsigned char alphaOf[256];
+    for (unsigned c = 0; c < 256; ++c)
+        alphaOf[c] = static_cast<unsigned char>(unsigned(float(c) * alpha + 0.5f));
+    if (blank) {
+        unsigned char table[256][4];
+        for (unsigned c = 0; c < 256; ++c) {
+            unsigned a = alphaOf[c];
+            table[c][0] = static_cast<unsigned char>((r * a + 127) / 255);
+            table[c][1] = static_cast<unsigned char>((g * a + 127) / 255);
+            table[c][2] = static_cast<unsigned char>((b * a + 127) / 255);
+            table[c][3] = static_cast<unsigned char>(a);
+        }
+        // Most of a text bitmap is empty: clear it all, then write the covered pixels, eight
+        // coverage bytes at a time.
+        const size_t n = coverage.size();
+        memset(pixels, 0, n * 4);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t eight;
+            memcpy(&eight, coverage.data() + i, 8);
+            if (eight == 0)
+                continue;
+            for (size_t k = i; k < i + 8; ++k)
+                memcpy(pixels + k * 4, table[coverage[k]], 4);
+        }
+        for (; i < n; ++i)
+            memcpy(pixels + i * 4, table[coverage[i]], 4);
+        return;
+    }
     for (size_t i = 0; i < coverage.size(); ++i) {
-        unsigned a = unsigned(coverage[i] * alpha + 0.5f);
+        unsigned a = alphaOf[coverage[i]];
         if (a == 0)
             continue;
         unsigned char* p = pixels + i * 4;
@@ -607,7 +639,7 @@ bool ktRenderText(const KTTextDefinition& def, KTRenderedText& out) {
     unsigned char* pixels = new (std::nothrow) unsigned char[count * 4];
     if (!pixels)
         return false;
-    memset(pixels, 0, count * 4);
+    // Every pixel is written by the first layer composited below.
 
     // The text box inside the bitmap; the margins sit where the shadow falls.
     int textLeft = def.shadowOffsetX < 0 ? marginX : 0;
@@ -661,11 +693,11 @@ bool ktRenderText(const KTTextDefinition& def, KTRenderedText& out) {
         }
         boxBlur(shadow, int(width), int(height), int(def.shadowBlur));
         const float black[3] = {0, 0, 0};
-        composite(pixels, shadow, black, 1.0f / 3.0f);
+        composite(pixels, shadow, black, 1.0f / 3.0f, true);
     }
-    composite(pixels, fill, def.fill, 1.0f);
+    composite(pixels, fill, def.fill, 1.0f, !def.shadow);
     if (!stroke.empty())
-        composite(pixels, stroke, def.strokeColor, 1.0f);
+        composite(pixels, stroke, def.strokeColor, 1.0f, false);
 
     out.pixels = pixels;
     out.width = unsigned(width);
