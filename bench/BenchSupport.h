@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "kite/director/KTDirector.h"
 #include "kite/platform/linux/KTEGLView.h"
@@ -34,6 +35,13 @@ inline int argValue(int argc, char** argv, const char* name, int fallback) {
         if (std::strcmp(argv[i], name) == 0)
             return std::atoi(argv[i + 1]);
     return fallback;
+}
+
+// The process's CPU time in milliseconds, all threads (the software renderer's included).
+inline double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 } // namespace bench

@@ -1,9 +1,13 @@
 // Particles: 20 systems of 500 particles (gravity and radius modes in turn), each one quad per
 // particle in one draw call, updated and drawn every frame in a headless 960 x 640 window.
-// Each frame ends with glFinish, so the time is the frame's. Allocations made during the timed
-// frames are counted (there must be none). Prints one line:
-//   systems=S particles=P live=L frames=F wall_ms_per_frame=X allocations=A
-// Usage: bench_particles [--systems S] [--particles P] [--frames F]
+// With --gravity every system is in gravity mode, as in the LOVE peer (which has no radius
+// mode). Each frame ends with glFinish, so the time is the frame's. Allocations made during the
+// timed frames are counted (there must be none). Prints one line:
+//   systems=S particles=P live=L frames=F wall_ms_per_frame=X cpu_ms_per_frame=Y
+//   update_ms_per_frame=U allocations=A
+// Y is the process CPU time, all threads, the software renderer's included; U is the main
+// thread's time in the particle systems' updates (emission, motion, filling the quads).
+// Usage: bench_particles [--systems S] [--particles P] [--frames F] [--gravity]
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -61,7 +65,7 @@ KTTexture2D* makeDot() {
     return texture;
 }
 
-KTParticleSystemQuad* makeSystem(int i, unsigned int count, KTTexture2D* dot) {
+KTParticleSystemQuad* makeSystem(int i, unsigned int count, KTTexture2D* dot, bool gravityOnly) {
     KTParticleSystemQuad* s = KTParticleSystemQuad::createWithTotalParticles(count);
     s->setTexture(dot);
     s->setBlendAdditive(true);
@@ -79,7 +83,7 @@ KTParticleSystemQuad* makeSystem(int i, unsigned int count, KTTexture2D* dot) {
     s->setEndSpinVar(180);
     s->setAngle(90);
     s->setAngleVar(40);
-    if (i % 2 == 0) {
+    if (gravityOnly || i % 2 == 0) {
         s->setSpeed(120);
         s->setSpeedVar(40);
         s->setGravity(KTPoint(0, -60));
@@ -102,8 +106,12 @@ int main(int argc, char** argv) {
     int systems = bench::argValue(argc, argv, "--systems", 20);
     int particles = bench::argValue(argc, argv, "--particles", 500);
     int frames = bench::argValue(argc, argv, "--frames", 300);
+    bool gravityOnly = false;
+    for (int i = 1; i < argc; ++i)
+        gravityOnly = gravityOnly || std::strcmp(argv[i], "--gravity") == 0;
     if (systems < 1 || particles < 1 || frames < 1) {
-        std::fprintf(stderr, "usage: %s [--systems S] [--particles P] [--frames F]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--systems S] [--particles P] [--frames F] [--gravity]\n",
+                     argv[0]);
         return 2;
     }
 
@@ -117,7 +125,8 @@ int main(int argc, char** argv) {
     KTTexture2D* dot = makeDot();
     std::vector<KTParticleSystemQuad*> all;
     for (int i = 0; i < systems; ++i) {
-        KTParticleSystemQuad* s = makeSystem(i, static_cast<unsigned int>(particles), dot);
+        KTParticleSystemQuad* s =
+            makeSystem(i, static_cast<unsigned int>(particles), dot, gravityOnly);
         if (!s) {
             std::fprintf(stderr, "particles: a system of %d particles was refused\n", particles);
             return 1;
@@ -136,19 +145,31 @@ int main(int argc, char** argv) {
     g_allocations = 0;
     g_counting = true;
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = bench::processCpuMs();
     for (int i = 0; i < frames; ++i) {
         director->mainLoop();
         glFinish();
     }
+    double cpu = (bench::processCpuMs() - cpuStart) / frames;
     auto end = std::chrono::steady_clock::now();
+    // The updates alone, on the main thread, without drawing: the same systems stepped by the
+    // same frame time.
+    const float dt = static_cast<float>(director->getAnimationInterval());
+    auto updateStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        for (KTParticleSystemQuad* s : all)
+            s->update(dt);
+    auto updateEnd = std::chrono::steady_clock::now();
     g_counting = false;
     unsigned long live = 0;
     for (KTParticleSystemQuad* s : all)
         live += s->getParticleCount();
     double ms = std::chrono::duration<double, std::milli>(end - start).count() / frames;
-    std::printf(
-        "systems=%d particles=%d live=%lu frames=%d wall_ms_per_frame=%.3f allocations=%ld\n",
-        systems, particles, live, frames, ms, g_allocations.load());
+    double updateMs =
+        std::chrono::duration<double, std::milli>(updateEnd - updateStart).count() / frames;
+    std::printf("systems=%d particles=%d live=%lu frames=%d wall_ms_per_frame=%.3f "
+                "cpu_ms_per_frame=%.3f update_ms_per_frame=%.3f allocations=%ld\n",
+                systems, particles, live, frames, ms, cpu, updateMs, g_allocations.load());
 
     director->end();
     director->mainLoop();

@@ -1,7 +1,8 @@
 // Tile map: a 200 x 200 map of 32 x 32 tiles (three layers sharing the rows, since one layer
 // holds at most 16384 tiles) read from a TMX file, scrolled diagonally every frame in a
 // headless 960 x 640 window; each frame ends with glFinish. Prints one line:
-//   tiles=T layers=L frames=F load_ms=X wall_ms_per_frame=Y
+//   tiles=T layers=L frames=F load_ms=X wall_ms_per_frame=Y cpu_ms_per_frame=Z
+// (Z is the process CPU time, all threads, the software renderer's included.)
 // Usage: bench_tilemap [--frames F]
 #include <chrono>
 #include <cstdio>
@@ -133,15 +134,18 @@ int main(int argc, char** argv) {
         glFinish();
     }
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = bench::processCpuMs();
     for (int i = 0; i < frames; ++i) {
         director->mainLoop();
         glFinish();
     }
+    double cpu = (bench::processCpuMs() - cpuStart) / frames;
     auto end = std::chrono::steady_clock::now();
     double loadMs = std::chrono::duration<double, std::milli>(loadEnd - loadStart).count();
     double ms = std::chrono::duration<double, std::milli>(end - start).count() / frames;
-    std::printf("tiles=%u layers=%d frames=%d load_ms=%.1f wall_ms_per_frame=%.3f\n", tiles,
-                kLayers, frames, loadMs, ms);
+    std::printf(
+        "tiles=%u layers=%d frames=%d load_ms=%.1f wall_ms_per_frame=%.3f cpu_ms_per_frame=%.3f\n",
+        tiles, kLayers, frames, loadMs, ms, cpu);
 
     director->end();
     director->mainLoop();

@@ -1,6 +1,7 @@
 #include "kite/labels/KTLabelBMFont.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "kite/base/KTArray.h"
 #include "kite/base/KTCreator.h"
@@ -216,7 +217,10 @@ void KTLabelBMFont::setString(unsigned short* newString, bool needUpdateLabel) {
     for (size_t tag = 0; tag < m_glyphs.size(); ++tag)
         if (KTSprite* glyph = glyphAt(static_cast<int>(tag)))
             glyph->setVisible(false);
-    createGlyphSprites();
+    // With re-layout the glyphs of the previous text would only be hidden and built again at
+    // once by this class's own layout; a subclass's layout gets them built as before.
+    if (!needUpdateLabel || typeid(*this) != typeid(KTLabelBMFont))
+        createGlyphSprites();
     if (needUpdateLabel)
         updateLabel();
 }

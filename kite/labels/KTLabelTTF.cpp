@@ -67,6 +67,17 @@ void KTLabelTTF::setString(const char* label) {
     if (m_string == label)
         return;
     m_string = label;
+    // A new text usually keeps the size of the last one: the texture this label alone holds is
+    // drawn into again instead of being replaced.
+    if (m_texture && !m_batchNode && !m_showsWhiteTexture && m_texture->retainCount() == 1) {
+        _ktFontDefinition definition = fillFontDefinition(true);
+        if (m_texture->updateWithString(m_string.c_str(), &definition)) {
+            KTRect rect;
+            rect.size = m_texture->getContentSize();
+            setTextureRect(rect);
+            return;
+        }
+    }
     renderTextTexture();
 }
 

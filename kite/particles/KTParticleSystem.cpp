@@ -261,11 +261,23 @@ bool KTParticleSystem::addParticle() {
     return true;
 }
 
+KTPoint KTParticleSystem::emitterPosition() {
+    if (m_positionType == kKTPositionTypeFree)
+        return convertToWorldSpace(KTPointZero);
+    if (m_positionType == kKTPositionTypeRelative)
+        return m_position;
+    return KTPointZero;
+}
+
 bool KTParticleSystem::isFull() {
     return m_particleCount == m_totalParticles;
 }
 
 void KTParticleSystem::initParticle(sKTParticle* p) {
+    initParticleAt(p, emitterPosition());
+}
+
+void KTParticleSystem::initParticleAt(sKTParticle* p, const KTPoint& emitter) {
     p->timeToLive = m_life + m_lifeVar * randomMinus1To1();
     if (p->timeToLive < 0)
         p->timeToLive = 0;
@@ -307,10 +319,8 @@ void KTParticleSystem::initParticle(sKTParticle* p) {
     p->rotation = startSpin;
     p->deltaRotation = (endSpin - startSpin) / p->timeToLive;
 
-    if (m_positionType == kKTPositionTypeFree)
-        p->startPos = convertToWorldSpace(KTPointZero);
-    else if (m_positionType == kKTPositionTypeRelative)
-        p->startPos = m_position;
+    if (m_positionType != kKTPositionTypeGrouped)
+        p->startPos = emitter;
 
     float a = (m_angle + m_angleVar * randomMinus1To1()) * kDegreesToRadians;
 
@@ -350,13 +360,18 @@ void KTParticleSystem::resetSystem() {
 }
 
 void KTParticleSystem::update(float dt) {
+    // Where the emitter is: the same for every particle born or moved in this step, so the
+    // world transform is worked out once.
+    const KTPoint currentPosition = emitterPosition();
+
     if (m_isActive && m_emissionRate != 0) {
         float rate = 1.0f / m_emissionRate;
         // The counter grows only while there is room, so a full system builds up no burst.
         if (m_particleCount < m_totalParticles)
             m_emitCounter += dt;
         while (m_particleCount < m_totalParticles && m_emitCounter > rate) {
-            addParticle();
+            initParticleAt(&m_particles[m_particleCount], currentPosition);
+            ++m_particleCount;
             m_emitCounter -= rate;
         }
         m_elapsed += dt;
@@ -365,30 +380,39 @@ void KTParticleSystem::update(float dt) {
     }
 
     m_particleIdx = 0;
-    KTPoint currentPosition = KTPointZero;
-    if (m_positionType == kKTPositionTypeFree)
-        currentPosition = convertToWorldSpace(KTPointZero);
-    else if (m_positionType == kKTPositionTypeRelative)
-        currentPosition = m_position;
-
     if (m_visible) {
+        // The settings in locals: the quad writer is virtual, so members would be read again
+        // for every particle.
+        const bool gravityMode = m_emitterMode == kKTParticleModeGravity;
+        const bool keepsPlace =
+            m_positionType == kKTPositionTypeFree || m_positionType == kKTPositionTypeRelative;
+        const KTPoint gravity = m_gravity;
+        KTParticleBatchNode* const batchNode = m_batchNode;
+        const KTPoint nodePosition = m_position;
         while (m_particleIdx < m_particleCount) {
             sKTParticle* p = &m_particles[m_particleIdx];
             p->timeToLive -= dt;
             if (p->timeToLive > 0) {
-                if (m_emitterMode == kKTParticleModeGravity) {
-                    KTPoint radial = KTPointZero;
-                    if (p->pos.x != 0 || p->pos.y != 0)
-                        radial = ktpNormalize(p->pos);
-                    KTPoint tangential = radial;
-                    radial = radial * p->modeA.radialAccel;
-                    float newY = tangential.x;
-                    tangential.x = -tangential.y;
-                    tangential.y = newY;
-                    tangential = tangential * p->modeA.tangentialAccel;
-                    KTPoint acceleration = radial + tangential + m_gravity;
-                    p->modeA.dir = p->modeA.dir + acceleration * dt;
-                    p->pos = p->pos + p->modeA.dir * dt;
+                if (gravityMode) {
+                    // The unit vector from the origin (ktpNormalize, written out).
+                    float rx = 0, ry = 0;
+                    if (p->pos.x != 0 || p->pos.y != 0) {
+                        const float length = sqrtf(p->pos.x * p->pos.x + p->pos.y * p->pos.y);
+                        if (length == 0.0f) {
+                            rx = 1;
+                        } else {
+                            rx = p->pos.x / length;
+                            ry = p->pos.y / length;
+                        }
+                    }
+                    const float radial = p->modeA.radialAccel,
+                                tangential = p->modeA.tangentialAccel;
+                    const float ax = rx * radial + -ry * tangential + gravity.x;
+                    const float ay = ry * radial + rx * tangential + gravity.y;
+                    p->modeA.dir.x = p->modeA.dir.x + ax * dt;
+                    p->modeA.dir.y = p->modeA.dir.y + ay * dt;
+                    p->pos.x = p->pos.x + p->modeA.dir.x * dt;
+                    p->pos.y = p->pos.y + p->modeA.dir.y * dt;
                 } else {
                     p->modeB.angle += p->modeB.degreesPerSecond * dt;
                     p->modeB.radius += p->modeB.deltaRadius * dt;
@@ -404,22 +428,23 @@ void KTParticleSystem::update(float dt) {
                     p->size = 0;
                 p->rotation += p->deltaRotation * dt;
 
-                KTPoint newPos;
-                if (m_positionType == kKTPositionTypeFree ||
-                    m_positionType == kKTPositionTypeRelative)
-                    newPos = p->pos - (currentPosition - p->startPos);
-                else
-                    newPos = p->pos;
-                if (m_batchNode)
-                    newPos = newPos + m_position;
+                KTPoint newPos = p->pos;
+                if (keepsPlace) {
+                    newPos.x = p->pos.x - (currentPosition.x - p->startPos.x);
+                    newPos.y = p->pos.y - (currentPosition.y - p->startPos.y);
+                }
+                if (batchNode) {
+                    newPos.x = newPos.x + nodePosition.x;
+                    newPos.y = newPos.y + nodePosition.y;
+                }
                 updateQuadWithParticle(p, newPos);
                 ++m_particleIdx;
             } else {
                 unsigned int currentIndex = p->atlasIndex;
                 if (m_particleIdx != m_particleCount - 1)
                     m_particles[m_particleIdx] = m_particles[m_particleCount - 1];
-                if (m_batchNode) {
-                    m_batchNode->disableParticle(m_atlasIndex + currentIndex);
+                if (batchNode) {
+                    batchNode->disableParticle(m_atlasIndex + currentIndex);
                     m_particles[m_particleCount - 1].atlasIndex = currentIndex;
                 }
                 --m_particleCount;

@@ -191,6 +191,12 @@ public:
     KTParticleSystem& operator=(const KTParticleSystem&) = delete;
 
 protected:
+    // The emitter's position for the position type: world origin (free), node position
+    // (relative) or (0, 0) (grouped).
+    KTPoint emitterPosition();
+    // initParticle with the emitter's position already known.
+    void initParticleAt(sKTParticle* particle, const KTPoint& emitter);
+
     // Loads the texture named by the file, else the embedded gzip image; false when the file
     // names a texture that cannot be had or embeds undecodable data.
     bool loadTextureFromDictionary(KTDictionary* dictionary, const char* dirname);

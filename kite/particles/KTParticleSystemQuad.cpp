@@ -192,9 +192,12 @@ void KTParticleSystemQuad::updateQuadWithParticle(sKTParticle* particle,
         quad = &m_quads[m_particleIdx];
     }
 
-    // Channels drift a little past 0..1 in float steps; keep the byte conversion defined.
+    // Channels drift a little past 0..1 in float steps; keep the byte conversion defined
+    // (clampf to 0..1, inline: this runs for every particle of every frame).
     const ktColor4F& c = particle->color;
-    auto byte = [](float v) { return static_cast<uint8_t>(clampf(v, 0.0f, 1.0f) * 255); };
+    auto byte = [](float v) {
+        return static_cast<uint8_t>((v < 0.0f ? 0.0f : v < 1.0f ? v : 1.0f) * 255);
+    };
     ktColor4B color = m_opacityModifyRGB
                           ? ktColor4B{byte(c.r * c.a), byte(c.g * c.a), byte(c.b * c.a), byte(c.a)}
                           : ktColor4B{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};

@@ -1,6 +1,8 @@
 #include "kite/textures/KTTexture2D.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "kite/base/KTConfiguration.h"
 #include "kite/base/KTLog.h"
@@ -249,9 +251,11 @@ bool KTTexture2D::initPremultipliedATextureWithImage(KTImage* image, unsigned in
     return true;
 }
 
-bool KTTexture2D::initWithString(const char* text, _ktFontDefinition* textDefinition) {
-    if (!text || !textDefinition)
-        return false;
+namespace {
+
+// The text drawn by the platform for a font definition; null when the vertical alignment is not
+// one of 0 to 2 or the rendering fails.
+KTImage* renderText(const char* text, const _ktFontDefinition* textDefinition) {
     unsigned char horizontal = textDefinition->m_alignment == 0   ? 0x1
                                : textDefinition->m_alignment == 1 ? 0x3
                                                                   : 0x2;
@@ -267,7 +271,7 @@ bool KTTexture2D::initWithString(const char* text, _ktFontDefinition* textDefini
             vertical = 0x20;
             break;
         default:
-            return false;
+            return nullptr;
     }
     KTImage::ETextAlign align = static_cast<KTImage::ETextAlign>(vertical | horizontal);
 
@@ -286,9 +290,84 @@ bool KTTexture2D::initWithString(const char* text, _ktFontDefinition* textDefini
         shadow ? textDefinition->m_shadowOpacity : 0, shadow ? textDefinition->m_shadowBlur : 0,
         stroke, stroke ? strokeColor.r / 255.0f : 1, stroke ? strokeColor.g / 255.0f : 1,
         stroke ? strokeColor.b / 255.0f : 1, stroke ? textDefinition->m_strokeSize : 1);
-    bool ok = rendered && initWithImage(image);
-    image->release();
+    if (!rendered) {
+        image->release();
+        return nullptr;
+    }
+    return image;
+}
+
+// Zeros for clearing what an earlier, larger text left in a reused texture.
+const unsigned char* zeroPixels(size_t bytes) {
+    static std::vector<unsigned char> zeros;
+    if (zeros.size() < bytes)
+        zeros.assign(bytes, 0);
+    return zeros.data();
+}
+
+} // namespace
+
+bool KTTexture2D::initWithString(const char* text, _ktFontDefinition* textDefinition) {
+    if (!text || !textDefinition)
+        return false;
+    KTImage* image = renderText(text, textDefinition);
+    bool ok = image && initWithImage(image);
+    if (image)
+        image->release();
     return ok;
+}
+
+bool KTTexture2D::updateWithString(const char* text, _ktFontDefinition* textDefinition) {
+    if (!text || !textDefinition || !m_name || m_pixelFormat != kKTTexture2DPixelFormat_RGBA8888 ||
+        g_defaultAlphaPixelFormat != kKTTexture2DPixelFormat_RGBA8888 || m_hasMipmaps)
+        return false;
+    KTImage* image = renderText(text, textDefinition);
+    if (!image)
+        return false;
+    const unsigned int width = image->getWidth(), height = image->getHeight();
+    const unsigned int maxSize =
+        static_cast<unsigned int>(KTConfiguration::sharedConfiguration()->getMaxTextureSize());
+    if (width > maxSize || height > maxSize || !image->getData()) {
+        image->release();
+        return false;
+    }
+    const unsigned int oldWidth = static_cast<unsigned int>(m_contentSize.width);
+    const unsigned int oldHeight = static_cast<unsigned int>(m_contentSize.height);
+    // In place while the text fits and still uses a fair part of the storage.
+    const bool fits = width <= m_pixelsWide && height <= m_pixelsHigh &&
+                      4ull * width * height >= 1ull * m_pixelsWide * m_pixelsHigh;
+    ktGLBindTexture2D(m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentFor(kKTTexture2DPixelFormat_RGBA8888, width));
+    if (fits) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width),
+                        static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE, image->getData());
+        // What the previous text covered beyond the new one becomes transparent again: the
+        // storage outside the content is always clear, as filtering at the edges expects.
+        const unsigned int clearWidth = std::min(std::max(oldWidth, width), m_pixelsWide);
+        const unsigned int clearHeight = std::min(std::max(oldHeight, height), m_pixelsHigh);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (clearWidth > width)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(width), 0,
+                            static_cast<GLsizei>(clearWidth - width),
+                            static_cast<GLsizei>(clearHeight), GL_RGBA, GL_UNSIGNED_BYTE,
+                            zeroPixels(size_t(clearWidth - width) * clearHeight * 4));
+        if (clearHeight > height)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(height),
+                            static_cast<GLsizei>(width), static_cast<GLsizei>(clearHeight - height),
+                            GL_RGBA, GL_UNSIGNED_BYTE,
+                            zeroPixels(size_t(width) * (clearHeight - height) * 4));
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
+                     static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, image->getData());
+        m_pixelsWide = width;
+        m_pixelsHigh = height;
+    }
+    m_contentSize = KTSize(float(width), float(height));
+    m_maxS = m_pixelsWide ? float(width) / float(m_pixelsWide) : 0;
+    m_maxT = m_pixelsHigh ? float(height) / float(m_pixelsHigh) : 0;
+    m_hasPremultipliedAlpha = image->isPremultipliedAlpha();
+    image->release();
+    return true;
 }
 
 bool KTTexture2D::initWithPVRFile(const char* file) {

@@ -36,6 +36,10 @@ public:
                       unsigned int pixelsHigh, const KTSize& contentSize);
     bool initWithImage(KTImage* uiImage);
     bool initWithString(const char* text, _ktFontDefinition* textDefinition);
+    // Renders text again into this text texture, keeping its GL name: in place when the bitmap
+    // fits its storage (the rest is cleared), else in new storage of the bitmap's size. False,
+    // with the texture unchanged, when it is no plain RGBA8888 texture or rendering fails.
+    bool updateWithString(const char* text, _ktFontDefinition* textDefinition);
     bool initWithPVRFile(const char* file);
     bool initWithETCFile(const char* file);
 

@@ -2,6 +2,7 @@
 
 #include "sprites/SpritesTestSupport.h"
 
+#include <cstring>
 #include <vector>
 
 #include "kite/director/KTDirector.h"
@@ -212,4 +213,41 @@ TEST_F(LabelTTFTest, StrokeAndShadowDraw) {
     shadowed->visit();
     EXPECT_GT(lit([](const ktColor4B& c) { return c.r < 230; }).count, 20);
     shadowed->release();
+}
+
+// A new text is drawn into the texture the label alone holds, and looks exactly as a label
+// made with that text; a texture someone else holds is left as it is.
+TEST_F(LabelTTFTest, NewTextReusesTheTextureItAloneHolds) {
+    const char* texts[] = {"Sky Run: 1234 metres, 567 coins, best 89", "Kite demo - jump",
+                           "Kite demo - jump, glide and land safely.",
+                           "A much longer text than any before it, so it needs more room"};
+    auto pixelsOf = [](KTLabelTTF* label) {
+        drawAt(label, 10, 100);
+        return readPixels(0, 0, kitetest::kGLTestWidth, kitetest::kGLTestHeight);
+    };
+    KTLabelTTF* label = KTLabelTTF::create(texts[0], "Helvetica", 24);
+    ASSERT_NE(label, nullptr);
+    KTTexture2D* texture = label->getTexture();
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        label->setString(text);
+        EXPECT_EQ(label->getTexture(), texture);
+        KTLabelTTF* fresh = KTLabelTTF::create(text, "Helvetica", 24);
+        EXPECT_TRUE(label->getContentSize().equals(fresh->getContentSize()));
+        std::vector<ktColor4B> expected = pixelsOf(fresh);
+        std::vector<ktColor4B> actual = pixelsOf(label);
+        int differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+            differing += memcmp(&expected[i], &actual[i], sizeof(ktColor4B)) != 0;
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(lit(bright).count, 100);
+    }
+
+    // Held elsewhere: the next text gets a texture of its own and the held one keeps its text.
+    texture->retain();
+    KTSize held = texture->getContentSize();
+    label->setString(texts[1]);
+    EXPECT_NE(label->getTexture(), texture);
+    EXPECT_TRUE(texture->getContentSize().equals(held));
+    texture->release();
 }

@@ -1,5 +1,7 @@
 #include "FilesTestSupport.h"
 
+#include <cstring>
+
 #include "kite/platform/KTImage.h"
 #include "kite/platform/linux/KTTextRenderer.h"
 
@@ -156,4 +158,34 @@ TEST_F(FilesTest, TextWrapsAndFallsBackForUnknownFontsAndChinese) {
     Rendered invalid(text("ab\xff", 30, 30));
     ASSERT_TRUE(invalid.ok);
     EXPECT_EQ(invalid.firstInkColumn(), -1);
+}
+
+// Glyphs are kept between renderings: other sizes, strokes and shadows in between change
+// nothing of a text rendered again.
+TEST_F(FilesTest, RenderingAgainGivesTheSameBitmap) {
+    const char* words = "Sky Run 42, glide!";
+    Rendered first(text(words));
+    ASSERT_TRUE(first.ok);
+    KTTextDefinition big = text(words);
+    big.fontSize = 40;
+    KTTextDefinition stroked = text(words);
+    stroked.stroke = true;
+    stroked.strokeSize = 2;
+    KTTextDefinition shadowed = text(words);
+    shadowed.shadow = true;
+    shadowed.shadowOffsetX = 2;
+    shadowed.shadowOffsetY = -2;
+    shadowed.shadowBlur = 1;
+    for (const KTTextDefinition& other : {big, stroked, shadowed}) {
+        Rendered between(other);
+        ASSERT_TRUE(between.ok);
+        EXPECT_NE(between.out.width * between.out.height, first.out.width * first.out.height);
+        Rendered again(text(words));
+        ASSERT_TRUE(again.ok);
+        ASSERT_EQ(again.out.width, first.out.width);
+        ASSERT_EQ(again.out.height, first.out.height);
+        EXPECT_EQ(memcmp(again.out.pixels, first.out.pixels,
+                         size_t(first.out.width) * first.out.height * 4),
+                  0);
+    }
 }

@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +47,19 @@ void dispatchTouch(KTEGLViewProtocol* view, int phase, int id, float x, float y)
     }
 }
 
+// The GL driver (Mesa's software renderer above all) allocates and frees blocks of tens of
+// kilobytes for every draw call. With glibc's default thresholds the freed top of the heap goes
+// back to the kernel and its pages fault in again at the next draw, which cost more than the
+// drawing itself; the heap keeps up to 64 MB of freed memory instead.
+void keepFreedHeapMemory() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 } // namespace
 
 void KTEGLView::requestGLAttributes() {
@@ -65,6 +80,7 @@ KTEGLView* KTEGLView::createWithOptions(const KTEGLViewOptions& options) {
         KTLog("a GL view exists already");
         return nullptr;
     }
+    keepFreedHeapMemory();
     KTEGLView* view = new KTEGLView();
     if (!view->initWithOptions(options)) {
         delete view;

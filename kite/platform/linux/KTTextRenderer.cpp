@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
@@ -192,6 +194,72 @@ struct Glyph {
     int advance;
 };
 
+// Sets a face's pixel size only when it differs: FreeType recomputes the size's metrics on
+// every call, and one render asks for it again and again.
+void setPixelSize(FT_Face face, int size) {
+    static std::unordered_map<FT_Face, int> current;
+    auto it = current.find(face);
+    if (it != current.end() && it->second == size)
+        return;
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+    current[face] = size;
+}
+
+// Text changes far more often than fonts: the glyph each character maps to (with its advance)
+// and each glyph's rendered coverage are kept per face and size, so re-rendering a label only
+// lays out and copies. Both caches start over once they grow past a bound.
+struct CharKey {
+    FT_Face face;
+    int size;
+    char32_t c;
+    bool operator==(const CharKey& o) const { return face == o.face && size == o.size && c == o.c; }
+};
+struct CharKeyHash {
+    size_t operator()(const CharKey& k) const {
+        return std::hash<const void*>()(k.face) ^ (size_t(k.size) << 21) ^
+               (size_t(k.c) * 2654435761u);
+    }
+};
+
+struct BitmapKey {
+    FT_Face face;
+    int size;
+    FT_UInt index;
+    FT_Fixed stroke; // stroker radius, -1 for the fill
+    bool operator==(const BitmapKey& o) const {
+        return face == o.face && size == o.size && index == o.index && stroke == o.stroke;
+    }
+};
+struct BitmapKeyHash {
+    size_t operator()(const BitmapKey& k) const {
+        return std::hash<const void*>()(k.face) ^ (size_t(k.size) << 21) ^
+               (size_t(k.index) * 2654435761u) ^ (size_t(k.stroke) << 7);
+    }
+};
+
+// One glyph's coverage, 8 bits a pixel, placed relative to the pen and the baseline.
+struct GlyphBitmap {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    std::vector<unsigned char> coverage;
+};
+
+const size_t kMaxCachedChars = 16384;
+const size_t kMaxCachedBitmapBytes = 8u << 20;
+
+std::unordered_map<CharKey, Glyph, CharKeyHash>& charCache() {
+    static std::unordered_map<CharKey, Glyph, CharKeyHash> cache;
+    return cache;
+}
+
+size_t g_bitmapBytes = 0;
+std::unordered_map<BitmapKey, GlyphBitmap, BitmapKeyHash>& bitmapCache() {
+    static std::unordered_map<BitmapKey, GlyphBitmap, BitmapKeyHash> cache;
+    return cache;
+}
+
 struct Line {
     std::vector<Glyph> glyphs;
     int width = 0;
@@ -199,10 +267,11 @@ struct Line {
 
 class Layout {
 public:
-    Layout(FT_Face primary, FT_Face fallback, int size) : m_primary(primary), m_fallback(fallback) {
-        FT_Set_Pixel_Sizes(primary, 0, size);
+    Layout(FT_Face primary, FT_Face fallback, int size)
+        : m_primary(primary), m_fallback(fallback), m_size(size) {
+        setPixelSize(primary, size);
         if (fallback && fallback != primary)
-            FT_Set_Pixel_Sizes(fallback, 0, size);
+            setPixelSize(fallback, size);
         m_ascender = int(std::ceil(primary->size->metrics.ascender / 64.0));
         int descender = int(std::floor(primary->size->metrics.descender / 64.0));
         m_lineHeight =
@@ -214,7 +283,23 @@ public:
     int lineHeight() const { return m_lineHeight; }
     int ascender() const { return m_ascender; }
 
+    int size() const { return m_size; }
+
     Glyph glyphFor(char32_t c) {
+        auto& cache = charCache();
+        CharKey key{m_primary, m_size, c};
+        auto it = cache.find(key);
+        if (it != cache.end())
+            return it->second;
+        if (cache.size() >= kMaxCachedChars)
+            cache.clear();
+        Glyph g = loadGlyph(c);
+        cache.emplace(key, g);
+        return g;
+    }
+
+private:
+    Glyph loadGlyph(char32_t c) {
         FT_Face face = m_primary;
         FT_UInt index = FT_Get_Char_Index(m_primary, c);
         if (index == 0 && m_fallback) {
@@ -230,6 +315,7 @@ public:
         return Glyph{face, index, advance};
     }
 
+public:
     // Splits a paragraph into lines no wider than maxWidth (0 = no limit),
     // breaking after spaces and around wide (CJK) characters.
     void wrap(const std::vector<char32_t>& text, int maxWidth, std::vector<Line>& lines) {
@@ -286,6 +372,7 @@ private:
 
     FT_Face m_primary;
     FT_Face m_fallback;
+    int m_size;
     int m_ascender = 0;
     int m_lineHeight = 0;
 };
@@ -337,55 +424,77 @@ bool prepare(const std::string& text, const std::string& fontName, int fontSize,
     return true;
 }
 
-void drawBitmap(std::vector<unsigned char>& coverage, int width, int height,
-                const FT_Bitmap& bitmap, int left, int top) {
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
-        int y = top + int(row);
-        if (y < 0 || y >= height)
-            continue;
-        const unsigned char* src = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
-        for (unsigned col = 0; col < bitmap.width; ++col) {
-            int x = left + int(col);
-            if (x < 0 || x >= width)
-                continue;
-            unsigned char value;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-                value = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
-            else
-                value = src[col];
-            unsigned char& dst = coverage[size_t(y) * width + x];
-            dst = std::max(dst, value);
-        }
-    }
-}
-
-// Draws one glyph's fill, or its stroke outline, into a coverage map.
-void drawGlyph(const Glyph& g, float strokeSize, int penX, int baseline,
-               std::vector<unsigned char>& coverage, int width, int height) {
-    if (FT_Load_Glyph(g.face, g.index, FT_LOAD_DEFAULT) != 0)
+// Renders one glyph's fill, or its stroke outline, as FreeType draws it.
+void renderGlyph(FT_Face face, FT_UInt index, FT_Fixed stroke, GlyphBitmap& out) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0)
         return;
     FT_Glyph glyph;
-    if (FT_Get_Glyph(g.face->glyph, &glyph) != 0)
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0)
         return;
-    if (strokeSize > 0) {
+    if (stroke >= 0) {
         if (glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
             FT_Done_Glyph(glyph);
             return;
         }
         FT_Stroker stroker;
         if (FT_Stroker_New(library(), &stroker) == 0) {
-            FT_Stroker_Set(stroker, FT_Fixed(strokeSize * 32), FT_STROKER_LINECAP_ROUND,
-                           FT_STROKER_LINEJOIN_ROUND, 0);
+            FT_Stroker_Set(stroker, stroke, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
             FT_Glyph_Stroke(&glyph, stroker, 1);
             FT_Stroker_Done(stroker);
         }
     }
     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
-        FT_BitmapGlyph bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
-        drawBitmap(coverage, width, height, bitmap->bitmap, penX + bitmap->left,
-                   baseline - bitmap->top);
+        const FT_BitmapGlyph bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+        out.left = bitmapGlyph->left;
+        out.top = bitmapGlyph->top;
+        out.width = int(bitmap.width);
+        out.rows = int(bitmap.rows);
+        out.coverage.assign(size_t(bitmap.width) * bitmap.rows, 0);
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const unsigned char* src = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;
+            unsigned char* dst = out.coverage.data() + size_t(row) * bitmap.width;
+            for (unsigned col = 0; col < bitmap.width; ++col)
+                dst[col] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                               ? ((src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0)
+                               : src[col];
+        }
     }
     FT_Done_Glyph(glyph);
+}
+
+const GlyphBitmap& glyphBitmap(const Glyph& g, int size, float strokeSize) {
+    auto& cache = bitmapCache();
+    BitmapKey key{g.face, size, g.index, strokeSize > 0 ? FT_Fixed(strokeSize * 32) : -1};
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    if (g_bitmapBytes > kMaxCachedBitmapBytes) {
+        cache.clear();
+        g_bitmapBytes = 0;
+    }
+    GlyphBitmap& bitmap = cache[key];
+    renderGlyph(g.face, g.index, key.stroke, bitmap);
+    g_bitmapBytes += bitmap.coverage.size() + sizeof(GlyphBitmap) + sizeof(BitmapKey);
+    return bitmap;
+}
+
+// Draws one glyph's fill, or its stroke outline, into a coverage map.
+void drawGlyph(const Glyph& g, int size, float strokeSize, int penX, int baseline,
+               std::vector<unsigned char>& coverage, int width, int height) {
+    const GlyphBitmap& bitmap = glyphBitmap(g, size, strokeSize);
+    const int left = penX + bitmap.left;
+    const int top = baseline - bitmap.top;
+    const int colStart = std::max(0, -left);
+    const int colEnd = std::min(bitmap.width, width - left);
+    if (colStart >= colEnd)
+        return;
+    for (int row = std::max(0, -top); row < bitmap.rows && top + row < height; ++row) {
+        const unsigned char* src = bitmap.coverage.data() + size_t(row) * bitmap.width;
+        unsigned char* dst = coverage.data() + size_t(top + row) * width + left;
+        for (int col = colStart; col < colEnd; ++col)
+            dst[col] = std::max(dst[col], src[col]);
+    }
 }
 
 void boxBlur(std::vector<unsigned char>& map, int width, int height, int radius) {
@@ -409,14 +518,45 @@ void boxBlur(std::vector<unsigned char>& map, int width, int height, int radius)
     }
 }
 
-// Source-over of a solid colour with per-pixel coverage, premultiplied.
+// Source-over of a solid colour with per-pixel coverage, premultiplied. Over a blank bitmap
+// (not yet written) every pixel is just the colour at its coverage, looked up in a table of 256
+// pixels; the results are those of the general blend over zeros.
 void composite(unsigned char* pixels, const std::vector<unsigned char>& coverage,
-               const float rgb[3], float alpha) {
+               const float rgb[3], float alpha, bool blank) {
     unsigned r = unsigned(std::clamp(rgb[0], 0.0f, 1.0f) * 255 + 0.5f);
     unsigned g = unsigned(std::clamp(rgb[1], 0.0f, 1.0f) * 255 + 0.5f);
     unsigned b = unsigned(std::clamp(rgb[2], 0.0f, 1.0f) * 255 + 0.5f);
+    unsigned char alphaOf[256];
+    for (unsigned c = 0; c < 256; ++c)
+        alphaOf[c] = static_cast<unsigned char>(unsigned(float(c) * alpha + 0.5f));
+    if (blank) {
+        unsigned char table[256][4];
+        for (unsigned c = 0; c < 256; ++c) {
+            unsigned a = alphaOf[c];
+            table[c][0] = static_cast<unsigned char>((r * a + 127) / 255);
+            table[c][1] = static_cast<unsigned char>((g * a + 127) / 255);
+            table[c][2] = static_cast<unsigned char>((b * a + 127) / 255);
+            table[c][3] = static_cast<unsigned char>(a);
+        }
+        // Most of a text bitmap is empty: clear it all, then write the covered pixels, eight
+        // coverage bytes at a time.
+        const size_t n = coverage.size();
+        memset(pixels, 0, n * 4);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t eight;
+            memcpy(&eight, coverage.data() + i, 8);
+            if (eight == 0)
+                continue;
+            for (size_t k = i; k < i + 8; ++k)
+                memcpy(pixels + k * 4, table[coverage[k]], 4);
+        }
+        for (; i < n; ++i)
+            memcpy(pixels + i * 4, table[coverage[i]], 4);
+        return;
+    }
     for (size_t i = 0; i < coverage.size(); ++i) {
-        unsigned a = unsigned(coverage[i] * alpha + 0.5f);
+        unsigned a = alphaOf[coverage[i]];
         if (a == 0)
             continue;
         unsigned char* p = pixels + i * 4;
@@ -499,7 +639,7 @@ bool ktRenderText(const KTTextDefinition& def, KTRenderedText& out) {
     unsigned char* pixels = new (std::nothrow) unsigned char[count * 4];
     if (!pixels)
         return false;
-    memset(pixels, 0, count * 4);
+    // Every pixel is written by the first layer composited below.
 
     // The text box inside the bitmap; the margins sit where the shadow falls.
     int textLeft = def.shadowOffsetX < 0 ? marginX : 0;
@@ -525,9 +665,10 @@ bool ktRenderText(const KTTextDefinition& def, KTRenderedText& out) {
             x = textLeft + (textWidth - line.width) / 2;
         int baseline = y + layout.ascender();
         for (const Glyph& g : line.glyphs) {
-            drawGlyph(g, 0, x, baseline, fill, int(width), int(height));
+            drawGlyph(g, layout.size(), 0, x, baseline, fill, int(width), int(height));
             if (!stroke.empty())
-                drawGlyph(g, def.strokeSize, x, baseline, stroke, int(width), int(height));
+                drawGlyph(g, layout.size(), def.strokeSize, x, baseline, stroke, int(width),
+                          int(height));
             x += g.advance;
         }
         y += layout.lineHeight();
@@ -552,11 +693,11 @@ bool ktRenderText(const KTTextDefinition& def, KTRenderedText& out) {
         }
         boxBlur(shadow, int(width), int(height), int(def.shadowBlur));
         const float black[3] = {0, 0, 0};
-        composite(pixels, shadow, black, 1.0f / 3.0f);
+        composite(pixels, shadow, black, 1.0f / 3.0f, true);
     }
-    composite(pixels, fill, def.fill, 1.0f);
+    composite(pixels, fill, def.fill, 1.0f, !def.shadow);
     if (!stroke.empty())
-        composite(pixels, stroke, def.strokeColor, 1.0f);
+        composite(pixels, stroke, def.strokeColor, 1.0f, false);
 
     out.pixels = pixels;
     out.width = unsigned(width);
