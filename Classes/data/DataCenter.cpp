@@ -51,10 +51,9 @@ DataCenter::DataCenter() {
     userDomain.registerRows();
     registerRows();
 
+    // Seeded anew at every launch; DataStartup saves it once the save has been read.
     if (userDomain.getTotalRanking() == 0) {
         userDomain.setTotalRanking(GameTools::getInstance()->randomInt(5000, 8000) + 1000000);
-        SaveDatabase::getInstance()->write(DB_TOTAL_RANKING,
-                                           toString(userDomain.getTotalRanking()));
     }
 
     loadRankData();

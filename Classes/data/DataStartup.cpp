@@ -23,9 +23,13 @@ void DataStartup::readSaveData() {
     TaskManager::registerRowReader();
     DailyLogManager::registerRowReader();
     PurchaseLedger::registerRowReader();
-    // The data centre registers its records' readers and writes rows 311 and 308 as it is built:
-    // after the rows were read, before they are handed out, so row 311 comes back as written.
+    // The data centre registers its records' readers as it is built: after the rows were read,
+    // before they are handed out.
     db->readAllDataFromDB([] { DataCenter::getInstance(); });
+    // Nothing writes while the rows are handed out: what a launch reads is what the last one
+    // saved. The launch's own rows follow.
+    db->write(DB_TOTAL_RANKING,
+              toString(DataCenter::getInstance()->getUserDomain().getTotalRanking()));
 }
 
 void DataStartup::createManagers() {

@@ -103,7 +103,9 @@ UserDomain::UserDomain() {
     setNewRecordAward(0);
     setNowClothType(ClothType_Default);
     setTicket(3);
-    updateTicketGetTime();
+    // No grant yet: the first day's tickets are still to come. The record is built while the save
+    // is read, so it writes nothing; a saved grant time arrives with row 311.
+    setTicketGetTime(0);
     setIsCostFirstRelive(0);
 }
 

@@ -33,7 +33,10 @@ TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows) {
     std::vector<int> ids;
     for (const auto& row : rows)
         ids.push_back(row.first);
-    ASSERT_EQ(ids, (std::vector<int>{2, 308, 311, 501, 502, 600}));
+    // No ticket grant yet: row 311 comes with the first day's tickets.
+    ASSERT_EQ(ids, (std::vector<int>{2, 308, 501, 502, 600}));
+    EXPECT_EQ(dc->getUserDomain().getTicketGetTime(), 0u);
+    EXPECT_EQ(dc->getUserDomain().getTicket(), 3);
     EXPECT_EQ(*rows[600], RobotManager::getInstance()->getSavedText());
     EXPECT_EQ(RobotManager::getInstance()->getRobots().size(), 51u);
     EXPECT_EQ(*rows[2], "42");
@@ -43,8 +46,6 @@ TEST_F(SaveDatabaseTest, FreshInstallHoldsTheNewPlayerRows) {
     EXPECT_GE(ranking, 1005000);
     EXPECT_LE(ranking, 1008000);
     EXPECT_EQ(ranking, dc->getUserDomain().getTotalRanking());
-    long long now = hooks.clock; // the ticket clock is the fixture's clock
-    EXPECT_EQ(std::stoll(*rows[311]), now);
     EXPECT_NE(log.find("Kite: insert ok. id:308 --- value:" + *rows[308]), std::string::npos)
         << log;
     EXPECT_NE(log.find("Kite: readAllDataFromDB : db_sheet select ok!"), std::string::npos) << log;
@@ -100,33 +101,25 @@ TEST_F(SaveDatabaseTest, SkipsRankingUnknownAndNullRowsWithoutHarm) {
     EXPECT_NE(log.find("row 250 has no reader"), std::string::npos) << log;
 }
 
-TEST_F(SaveDatabaseTest, TicketTimeRowIsRewrittenWithTheStartTime) {
-    execOnDisk("insert into db_sheet values(311, '1000')");
-    startUp();
-    long long now = hooks.clock; // the ticket clock is the fixture's clock
-    uint64_t restored = DataCenter::getInstance()->getUserDomain().getTicketGetTime();
-    EXPECT_EQ(static_cast<long long>(restored), now);
-    EXPECT_EQ(std::to_string(restored), *rowsOnDisk()[311]);
-}
-
-TEST_F(SaveDatabaseTest, DataCentreIsBuiltAfterTheRowsAreReadAndBeforeTheyAreHandedOut) {
-    // Its construction writes rows 311 and 308: after the save was read, and row 311 then comes
-    // back with the value just written.
+TEST_F(SaveDatabaseTest, ALaunchReadsWhatTheLastSavedAndWritesNothingWhileReading) {
+    // The last launch granted tickets at some moment and saved its holdings.
     execOnDisk("insert into db_sheet values(0, '0'); insert into db_sheet values(301, '17');"
-               "insert into db_sheet values(311, '1000');");
-    kitetest::captureLog();
+               "insert into db_sheet values(310, '8'); insert into db_sheet values(311, '1000');"
+               "insert into db_sheet values(312, '1');");
+    const auto before = rowsOnDisk();
     DataStartup::readSaveData();
-    std::string log = kitetest::capturedLog();
-    size_t select = log.find("select ok!");
-    size_t firstWrite = log.find("insert ok.");
-    ASSERT_NE(select, std::string::npos) << log;
-    ASSERT_NE(log.find("insert ok. id:308"), std::string::npos) << log;
-    EXPECT_LT(select, firstWrite);
+    // The launch's only row is the ranking it seeds anew.
+    auto after = rowsOnDisk();
+    ASSERT_EQ(after.count(308), 1u);
+    after.erase(308);
+    EXPECT_EQ(after, before);
     DataCenter* dc = DataCenter::getInstance();
     EXPECT_FALSE(dc->getSettingDomain().getIsMusicOn());
     EXPECT_EQ(dc->getUserDomain().getGoldCount(), 17);
-    EXPECT_EQ(std::to_string(dc->getUserDomain().getTicketGetTime()), *rowsOnDisk()[311]);
-    EXPECT_NE(*rowsOnDisk()[311], "1000");
+    EXPECT_EQ(dc->getUserDomain().getTicket(), 8);
+    EXPECT_EQ(dc->getUserDomain().getTicketGetTime(), 1000u);
+    EXPECT_EQ(dc->getUserDomain().getIsCostFirstRelive(), 1);
+    EXPECT_EQ(std::to_string(dc->getUserDomain().getTotalRanking()), *rowsOnDisk()[308]);
 
     // A second read of the same file hands nothing out again.
     dc->getUserDomain().setGoldCount(40);

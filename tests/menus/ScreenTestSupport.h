@@ -37,6 +37,7 @@ struct DataEnv : datatest::DataFixture {
     using DataFixture::dataHome;
     using DataFixture::execOnDisk;
     using DataFixture::hooks;
+    using DataFixture::resetSingletons;
     using DataFixture::rowsOnDisk;
     using DataFixture::SetUp;
     using DataFixture::startUp;

@@ -118,6 +118,43 @@ TEST_F(TopNodeTest, ThreeTicketsOnceADayAcrossDayAndYearBoundaries) {
     }
 }
 
+TEST_F(TopNodeTest, DailyTicketsAfterARestartFollowTheSavedGrant) {
+    using datatest::RecordingHooks;
+    // Each launch reads the file on disk afresh, then the ready screen's bar is built.
+    auto launchAndOpenBar = [&](int64_t now) {
+        data.resetSingletons();
+        data.hooks.clock = now;
+        data.startUp();
+        KTPoolManager::sharedPoolManager()->push();
+        KTScene* scene = KTScene::create();
+        TopNode* bar = TopNode::create();
+        ASSERT_NE(bar, nullptr);
+        scene->addChild(bar);
+        bar->cleanup();
+        KTPoolManager::sharedPoolManager()->pop();
+    };
+    const int64_t firstDay = RecordingHooks::localMoment(2026, 3, 10);
+    const int64_t twoDaysOn = RecordingHooks::localMoment(2026, 3, 12);
+    const struct {
+        const char* what;
+        int64_t now;
+        int tickets;
+        int64_t grantSaved;
+    } launches[] = {
+        {"fresh save: the first day's three", firstDay, 6, firstDay},
+        {"same day again: none", firstDay + 3600, 6, firstDay},
+        {"last grant two days back: three more", twoDaysOn, 9, twoDaysOn},
+        {"restarted the same day: none", twoDaysOn + 60, 9, twoDaysOn},
+    };
+    for (const auto& l : launches) {
+        SCOPED_TRACE(l.what);
+        launchAndOpenBar(l.now);
+        EXPECT_EQ(user().getTicket(), l.tickets);
+        EXPECT_EQ(data.rowsOnDisk()[DB_TICKET], std::to_string(l.tickets));
+        EXPECT_EQ(data.rowsOnDisk()[DB_TICKET_GET_TIME], std::to_string(l.grantSaved));
+    }
+}
+
 TEST_F(TopNodeTest, ActivitiesMarkGoesOnTheFirstPressAndRow501IsSavedOnce) {
     TopNode* bar = openBar();
     ASSERT_NE(bar->getActiveItem()->getChildByTag(TopNode::kExclamationTag), nullptr);

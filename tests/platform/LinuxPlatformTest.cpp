@@ -335,6 +335,12 @@ public:
         director->runWithScene(scene);
         if (pauseAtLaunch)
             director->pause();
+        if (focusLostAtLaunch) {
+            SDL_Event away{};
+            away.type = SDL_WINDOWEVENT;
+            away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            SDL_PushEvent(&away);
+        }
         if (quitAtLaunch) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
@@ -353,6 +359,7 @@ public:
     bool launch = true;
     bool quitAtLaunch = false;
     bool pauseAtLaunch = false;
+    bool focusLostAtLaunch = false;
     std::string log;
 };
 
@@ -447,28 +454,63 @@ TEST_F(ApplicationTest, FailedLaunchRunsNoFrames) {
 TEST_F(ApplicationTest, WindowEventsAreTheLifecycle) {
     TestApp app;
     KTDirector* director = KTDirector::sharedDirector();
+    director->setAnimationInterval(1.0 / 60);
     auto window = [&](Uint8 kind) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = kind;
         app.handleEvent(e);
     };
-    window(SDL_WINDOWEVENT_MINIMIZED);
-    EXPECT_TRUE(director->isPaused());
-    EXPECT_FALSE(app.isActive());
-    window(SDL_WINDOWEVENT_FOCUS_LOST); // already inactive: nothing more
-    EXPECT_EQ(app.log, "background ");
-    window(SDL_WINDOWEVENT_RESTORED);
+    // Another window taking the keyboard changes nothing: no pause, the full frame rate.
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_FALSE(director->isPaused());
     EXPECT_TRUE(app.isActive());
-    window(SDL_WINDOWEVENT_FOCUS_GAINED);
-    EXPECT_EQ(app.log, "background foreground ");
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    EXPECT_EQ(app.log, "");
+
+    struct Case {
+        Uint8 away, back;
+    };
+    for (Case c : {Case{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                   Case{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+        app.log.clear();
+        window(c.away);
+        EXPECT_TRUE(director->isPaused());
+        EXPECT_FALSE(app.isActive());
+        window(SDL_WINDOWEVENT_FOCUS_GAINED); // focus alone does not bring it back
+        window(c.away);                       // already away: nothing more
+        EXPECT_TRUE(director->isPaused());
+        EXPECT_EQ(app.log, "background ");
+        window(c.back);
+        EXPECT_FALSE(director->isPaused());
+        EXPECT_TRUE(app.isActive());
+        EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+        EXPECT_EQ(app.log, "background foreground ");
+    }
 
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     app.handleEvent(close);
     EXPECT_TRUE(app.isQuitting());
+}
+
+TEST_F(ApplicationTest, LosingTheFocusKeepsTheLoopStepping) {
+    ASSERT_NE(makeView(), nullptr);
+    TestApp app;
+    app.focusLostAtLaunch = true;
+    KTRunOptions options;
+    options.frames = 6;
+    options.fixedStep = true;
+    app.setRunOptions(options);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.getFramesRun(), 6u);
+    EXPECT_TRUE(app.isActive());
+    EXPECT_EQ(app.log, "");
+    // Every frame after the first stepped the scene by a whole sixtieth.
+    ASSERT_GE(DeltaRecorder::deltas.size(), 5u);
+    for (size_t i = 1; i < DeltaRecorder::deltas.size(); ++i)
+        EXPECT_NEAR(DeltaRecorder::deltas[i], 1.0 / 60, 1e-5);
 }
 
 } // namespace

@@ -218,14 +218,15 @@ void KTApplication::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     m_quit = true;
                     return;
+                // Only a window the player cannot see goes to the background. Keyboard focus
+                // is not visibility: a desktop game keeps running beside other windows, and
+                // without a window manager the focus may never come back.
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
-                case SDL_WINDOWEVENT_FOCUS_LOST:
                     applicationWillResignActive();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
                     applicationDidBecomeActive();
                     break;
                 default:

@@ -54,8 +54,9 @@ public:
     bool pumpEvents();
     void handleEvent(const SDL_Event& event);
 
-    // Lifecycle as the window reports it: hidden/minimised or focus lost is
-    // resign-active then background; shown again is foreground then become-active.
+    // Lifecycle as the window reports it: hidden or minimised is resign-active
+    // then background; shown or restored is foreground then become-active. Focus
+    // changes are no part of it.
     void applicationWillResignActive();
     void applicationDidBecomeActive();
     bool isActive() const { return m_active; }
