@@ -59,6 +59,7 @@ TEST(TeachTipPictures, EachTipSaysWhatItsLessonAsks) {
         {"tip7.png", "a high obstacle: hold to jump higher", "按住"},
         {"tip8.png", "the progress bar fills with coins", "进度条"},
         {"tip9.png", "the flight: hold to rise, let go to sink", "松开"},
+        {"tip10.png", "the guided first relive: touch continue", "继续"},
     };
     for (const auto& lesson : lessons) {
         ASSERT_EQ(texts.count(lesson.picture), 1u) << lesson.picture;
