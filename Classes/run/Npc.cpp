@@ -236,8 +236,17 @@ void Npc::step(float dt) {
     if (moving) {
         const bool paused = map && (map->isCarried || map->isBonusPhase);
         RankDomain* rank = DataCenter::getInstance()->getCurRankData();
+        // A character speeds up as much as the hero does (less above 10 and 14, nothing at the
+        // top speed): at the full rate one coming from ahead would outrun the hero and never
+        // meet it.
         if (!paused && rank) {
-            setSpeed(getSpeed() + rank->heroAcceleration * f);
+            MajorRole* runner = getRunHero();
+            const float heroSpeed = runner ? runner->getSpeed() : 0;
+            float rate = heroSpeed > 14 ? 0.1f : heroSpeed > 10 ? 0.3f : 1.0f;
+            if (runner && heroSpeed >= rank->heroMaxSpeed) {
+                rate = 0;
+            }
+            setSpeed(getSpeed() + rank->heroAcceleration * rate * f);
         }
         float x = getPositionX();
         if (getDirection() == 1) {

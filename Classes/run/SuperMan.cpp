@@ -249,9 +249,10 @@ void SuperMan::stepWait(float f) {
     }
     MapLayer* layer = map();
     DataCenter* data = DataCenter::getInstance();
+    // Once the tutorial is over the swoop follows the run distance, whatever "isStart" holds:
+    // that setting stays 99 for good once the basic lessons are done.
     float progress = 0;
-    const bool lessonsDone = RunTutorial::lessonsSaved();
-    if (RunTutorial::get()->getTeachOver() != 0 && !lessonsDone && layer) {
+    if (RunTutorial::get()->getTeachOver() != 0 && layer) {
         progress = static_cast<float>(data->getCurRankDomain()->getDistance() -
                                       layer->superManCount * kCallSpacing);
     }

@@ -89,6 +89,31 @@ protected:
 
 } // namespace
 
+// The tutorial's row is laid beyond the view's right edge: at every speed of the hero, up to the
+// top speed a long run reaches, it comes into view and meets the hero.
+TEST_F(NpcGroupsTest, ARowLaidAheadMeetsTheHeroAtEverySpeed) {
+    tutorial.teachOver = 0;
+    for (float speed : {8.0f, 12.0f, static_cast<float>(rank()->heroMaxSpeed)}) {
+        map->removeAllNpcs();
+        hero()->setSpeed(speed);
+        map->placeNpcRow(2, -1, map->camera.getViewRight() + 150);
+        ASSERT_EQ(map->groundNpcs.size(), 2u);
+        Npc* last = map->groundNpcs.back();
+        last->retain();
+        bool inView = false;
+        bool met = false;
+        for (int i = 0; i < 12 * 60 && !met; ++i) {
+            map->updateMap(MapLayer::kStep);
+            inView = inView || last->getPositionX() < map->camera.getViewRight();
+            met = last->getPositionX() <= hero()->getPositionX();
+        }
+        EXPECT_TRUE(inView) << "at speed " << speed;
+        EXPECT_TRUE(met) << "at speed " << speed << " the row runs " << last->getSpeed()
+                         << " ahead of the hero's " << hero()->getSpeed();
+        last->release();
+    }
+}
+
 TEST_F(NpcGroupsTest, ARollAboveEveryThresholdSpawnsNothingAndKeepsTheGap) {
     for (int g = 1; g <= 5; ++g)
         rank()->npcGroups[g] = NpcGroupInfo{0, 100};

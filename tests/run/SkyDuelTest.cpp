@@ -160,25 +160,52 @@ TEST_F(SkyDuelTest, AfterTheLessonsTheMapCallsItBackAndItTeasesOnce) {
     EXPECT_EQ(drainTypes(MessageQueue::topLayerQueue()), std::vector<int>{TopLayerMsg_SuperManTip});
 }
 
-TEST_F(SkyDuelTest, SwoopStartsFromTheRunDistanceButNotAfterTheLessonsSetting) {
+// Once the tutorial is over the swoop follows the run distance less 3000 a pick-up, with the
+// lessons setting 99 (as every player past the basic lessons has it) or not; while the tutorial
+// runs it never swoops by itself.
+TEST_F(SkyDuelTest, SwoopFollowsTheRunDistanceOnceTheTutorialIsOver) {
     SuperMan* man = superMan();
-    man->setPhase(2);
-    map->superManReady = true;
-    map->superManCount = 0;
-    map->milestoneDistance = map->getMilestoneDistance();
-    run()->setDistance(skyWar()->getDuelInterval() + 10);
-
-    KTUserDefault::sharedUserDefault()->setIntegerForKey("isStart", 99);
-    man->step(MapLayer::kStep);
-    EXPECT_EQ(man->getPhase(), 2);
-
-    KTUserDefault::sharedUserDefault()->setIntegerForKey("isStart", 0);
-    man->step(MapLayer::kStep);
-    EXPECT_EQ(man->getPhase(), 4);
-    EXPECT_EQ(map->superManCount, 1);
-    EXPECT_FALSE(map->superManReady);
-    EXPECT_TRUE(man->catching);
-    EXPECT_FLOAT_EQ(man->getPositionY(), SuperMan::kGroundLine);
+    const int interval = skyWar()->getDuelInterval();
+    struct Case {
+        bool tutorialOver;
+        int lessonsSetting;
+        int pickUps;
+        int distance;
+        bool swoops;
+    };
+    const Case cases[] = {
+        {true, 99, 0, interval + 10, true},
+        {true, 0, 0, interval + 10, true},
+        {true, 99, 0, interval - 10, false},
+        {true, 99, 1, 2 * interval + 3000 + 10, true},
+        {true, 99, 1, 2 * interval + 3000 - 10, false},
+        {false, 99, 0, interval + 100000, false},
+    };
+    TutorialRunning tutorial;
+    for (const Case& c : cases) {
+        RunTutorial::set(c.tutorialOver ? nullptr : &tutorial);
+        KTUserDefault::sharedUserDefault()->setIntegerForKey("isStart", c.lessonsSetting);
+        man->setPhase(2);
+        map->superManReady = true;
+        map->superManCount = c.pickUps;
+        map->milestoneDistance = map->getMilestoneDistance();
+        run()->setDistance(c.distance);
+        man->step(MapLayer::kStep);
+        SCOPED_TRACE(testing::Message()
+                     << "over " << c.tutorialOver << " isStart " << c.lessonsSetting << " pick-ups "
+                     << c.pickUps << " distance " << c.distance);
+        if (c.swoops) {
+            EXPECT_EQ(man->getPhase(), 4);
+            EXPECT_EQ(map->superManCount, c.pickUps + 1);
+            EXPECT_FALSE(map->superManReady);
+            EXPECT_TRUE(man->catching);
+            EXPECT_FLOAT_EQ(man->getPositionY(), SuperMan::kGroundLine);
+        } else {
+            EXPECT_EQ(man->getPhase(), 2);
+            EXPECT_EQ(map->superManCount, c.pickUps);
+            EXPECT_TRUE(map->superManReady);
+        }
+    }
 }
 
 TEST_F(SkyDuelTest, SwoopAlongsideEscapesOrIsCaughtLiftsAndHovers) {

@@ -1,0 +1,285 @@
+// The player bot's route from an empty data folder, touches and the back key only: the opening,
+// the day's reward, the title, the cut-scene, every lesson of the tutorial passed by playing, the
+// first free run to a death, the relive offer and the result, again through the ready screen and
+// the boost view into a run that catches the flying hero and fights a sky duel to its end, the
+// result, the ready screen and back to the main menu. A second route quits after the first run
+// and starts the game again from the folder on disk.
+#include "playthrough/PlayerBot.h"
+
+#include "Classes/data/SettingDomain.h"
+#include "Classes/data/UserDomain.h"
+#include "kite/input/KTKeypadDispatcher.h"
+
+using namespace kite;
+
+namespace {
+
+// Frames of 1/60 s.
+constexpr int kSecond = 60;
+
+class PlayerBotTest : public playbot::PlayerBot {
+protected:
+    // The opening, the day's reward and the title; true on the title with its prompt.
+    bool toTitle() {
+        launch();
+        ticks(8);
+        shot("opening", false);
+        MainMenuLayer* menu = nullptr;
+        if (!until([&] { return (menu = running<MainMenuLayer>()) != nullptr; }, 30 * kSecond)) {
+            ADD_FAILURE() << "the opening never reached the main menu";
+            return false;
+        }
+        // The day's reward of a fresh install shows on the menu before its prompt.
+        DailyLogLayer* daily = nullptr;
+        until(
+            [&] {
+                daily = findChild<DailyLogLayer>(menu);
+                return daily || menu->getTipLabel()->isVisible();
+            },
+            20 * kSecond);
+        EXPECT_NE(daily, nullptr) << "no daily log on a fresh install";
+        if (daily) {
+            ticks(kSecond / 2);
+            shot("daily-log", false);
+            const int gold = user().getGoldCount();
+            const int tickets = user().getTicket();
+            touchNode(daily->getAcquireItem());
+            ticks(kSecond);
+            EXPECT_TRUE(user().getGoldCount() > gold || user().getTicket() > tickets)
+                << "the day's reward was not collected";
+        }
+        if (!until(
+                [&] { return menu->getTipLabel()->isVisible() && !findChild<DailyLogLayer>(menu); },
+                20 * kSecond)) {
+            ADD_FAILURE() << "the title's prompt never showed";
+            return false;
+        }
+        shot("title", false);
+        return true;
+    }
+
+    // From the title's prompt through the cut-scene into the first run.
+    bool titleToFirstRun() {
+        MainMenuLayer* menu = running<MainMenuLayer>();
+        touchNode(menu->getTipLabel());
+        if (!until([&] { return running<CGLayer>() != nullptr; }, 10 * kSecond)) {
+            ADD_FAILURE() << "a fresh install did not show the cut-scene";
+            return false;
+        }
+        ticks(kSecond);
+        shot("cut-scene", false);
+        // A touch skips to the next step of the story.
+        for (int i = 0; i < 40 && !map(); ++i) {
+            touchAt(400, 240);
+            ticks(kSecond / 2);
+        }
+        if (!until([&] { return map() != nullptr; }, 10 * kSecond)) {
+            ADD_FAILURE() << "the cut-scene never started the first run";
+            return false;
+        }
+        return true;
+    }
+
+    // Every lesson of the tutorial, passed by playing; the steps in the order they came.
+    std::vector<int> playTutorial(int limitSeconds) {
+        std::vector<int> steps;
+        int lastStep = -1;
+        play(
+            [&] {
+                const int step = tutorial()->getTeachStep();
+                if (step != lastStep) {
+                    lastStep = step;
+                    steps.push_back(step);
+                    if (tipShots && map())
+                        shotLater = "lesson-" + std::to_string(step);
+                }
+                return tutorialOver();
+            },
+            limitSeconds * kSecond);
+        return steps;
+    }
+
+    // Plays on to a death and answers the offers until the result dialog shows.
+    GameResultLayer* playToResult(int limitSeconds) {
+        wantDeath = true;
+        GameResultLayer* result = nullptr;
+        play(
+            [&] {
+                TopLayer* top = DataCenter::getInstance()->getTopLayer();
+                result = top ? findChild<GameResultLayer>(top) : nullptr;
+                return result != nullptr;
+            },
+            limitSeconds * kSecond);
+        wantDeath = false;
+        return result;
+    }
+
+    UserDomain& user() { return DataCenter::getInstance()->getUserDomain(); }
+};
+
+TEST_F(PlayerBotTest, PlaysTheWholeRouteFromAFreshInstall) {
+    ASSERT_TRUE(toTitle());
+    ASSERT_TRUE(titleToFirstRun());
+    shot("first-run", true);
+
+    // Every lesson, in the tutorial's own order, passed by playing.
+    const std::vector<int> steps = playTutorial(600);
+    ASSERT_TRUE(tutorialOver()) << "the tutorial stopped at step " << tutorial()->getTeachStep()
+                                << " phase " << tutorial()->getPhase() << " after " << steps.size()
+                                << " steps\n"
+                                << describeRun();
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 4, 10, 3, 11, 5, 13, 7, 12, 9}));
+    for (int tip : {0, 1, 2, 3, 5, 6, 7, 9})
+        EXPECT_NE(std::find(tipsShown.begin(), tipsShown.end(), tip), tipsShown.end())
+            << "tip " << tip << " never showed";
+    EXPECT_EQ(data.rowsOnDisk()[DB_TEACH_STATE], std::string("1"));
+
+    // The first free run, to a death, the guided relive, a second death and the result.
+    play([] { return false; }, 5 * kSecond);
+    shot("free-run", true);
+    const int offersBefore = static_cast<int>(offers.size());
+    // The bot stops jumping: the obstacles end the run.
+    wantDeath = true;
+    play([&] { return freeRelives > 0; }, 120 * kSecond);
+    wantDeath = false;
+    ASSERT_EQ(freeRelives, 1) << "no relive offer after a death";
+    play([] { return false; }, 2 * kSecond);
+    shot("after-relive", true);
+    GameResultLayer* result = playToResult(180);
+    ASSERT_NE(result, nullptr) << "no result after the relive offer was refused";
+    EXPECT_GT(static_cast<int>(offers.size()), offersBefore + 1);
+    EXPECT_EQ(result->getResultType(), GameResult_RunResult);
+    ticks(kSecond);
+    shot("result", false);
+    const int bestAfterFirst = user().getDistance();
+    EXPECT_GT(bestAfterFirst, 0);
+
+    // Again: the ready screen swaps to the boost view; the start spends a ticket.
+    std::vector<KTMenuItem*> items;
+    menuItems(result, items);
+    KTMenuItem* again = nullptr;
+    for (KTMenuItem* item : items)
+        if (!again || worldCentre(item).x > worldCentre(again).x)
+            again = item;
+    ASSERT_NE(again, nullptr);
+    playing = false;
+    touchNode(again);
+    ReadyLayer* ready = nullptr;
+    ASSERT_TRUE(until([&] { return (ready = running<ReadyLayer>()) != nullptr; }, 5 * kSecond));
+    ticks(kSecond / 4);
+    shot("ready", false);
+    ticks(kSecond);
+    EXPECT_TRUE(ready->getIsPromoteShown()) << "again leads to the boost view";
+    shot("boost", false);
+    const int tickets = user().getTicket();
+    touchNode(ready->getStartItem());
+    EXPECT_EQ(user().getTicket(), tickets - 1);
+    ASSERT_TRUE(
+        until([&] { return map() != nullptr && running<ReadyLayer>() == nullptr; }, 5 * kSecond));
+
+    // A run that catches the flying hero and fights the sky duel to its end. The bot leaves the
+    // coins alone until then, so the gauge's bonus flight does not send the flying hero away.
+    avoidCoins = true;
+    play([&] { return map() && map()->isStarted; }, 10 * kSecond);
+    shot("second-run", true);
+    // It swoops once the run is long enough; the bonus phases and the gauge's bonus flight send
+    // it away, and it comes again later.
+    int swoops = 0;
+    for (int tries = 0; tries < 6 && !map()->isCarried; ++tries) {
+        if (!play([&] { return map()->getSuperManPhase() == 4; }, 150 * kSecond))
+            break;
+        if (++swoops == 1)
+            shot("flying-hero-swoops", true);
+        play([&] { return map()->isCarried || map()->getSuperManPhase() != 4; }, 40 * kSecond);
+    }
+    ASSERT_TRUE(map()->isCarried) << "the flying hero was not caught in " << swoops << " swoops\n"
+                                  << describeRun();
+    avoidCoins = false;
+    shot("carried", true);
+    ASSERT_TRUE(play([&] { return map()->getSuperManState() == 3; }, 20 * kSecond))
+        << "the sky duel did not start";
+    play([] { return false; }, kSecond);
+    shot("sky-duel", true);
+    ASSERT_TRUE(play([&] { return !map()->isCarried; }, 90 * kSecond))
+        << "the sky duel never ended; " << duelTaps << " taps";
+    EXPECT_GT(duelTaps, 0);
+    play([] { return false; }, 2 * kSecond);
+    shot("after-sky-duel", true);
+
+    // To the result again, the ready screen and the main menu with the back key.
+    result = playToResult(240);
+    ASSERT_NE(result, nullptr);
+    ticks(kSecond);
+    shot("result-2", false);
+    items.clear();
+    menuItems(result, items);
+    KTMenuItem* toReady = nullptr;
+    for (KTMenuItem* item : items)
+        if (!toReady || worldCentre(item).x < worldCentre(toReady).x)
+            toReady = item;
+    playing = false;
+    touchNode(toReady);
+    ASSERT_TRUE(until([&] { return (ready = running<ReadyLayer>()) != nullptr; }, 5 * kSecond));
+    ticks(kSecond);
+    shot("ready-2", false);
+    pressBack();
+    ASSERT_TRUE(until([&] { return running<MainMenuLayer>() != nullptr; }, 5 * kSecond));
+    ticks(kSecond);
+    shot("main-menu", false);
+}
+
+} // namespace
+
+// The first run of a fresh install, the sound switched off in the pause dialog on the way; then
+// the game quits and starts again from the folder on disk, and finds what it left.
+TEST_F(PlayerBotTest, StartsAgainWithTheFirstRunsRecords) {
+    tipShots = false;
+    if (!shotsDir.empty())
+        shotsDir += "/relaunch";
+    ASSERT_TRUE(toTitle());
+    ASSERT_TRUE(titleToFirstRun());
+    playTutorial(600);
+    ASSERT_TRUE(tutorialOver()) << describeRun();
+
+    // The pause button, the sound switch, and back to the run.
+    TopLayer* top = DataCenter::getInstance()->getTopLayer();
+    ASSERT_NE(top, nullptr);
+    const bool soundWasOn = DataCenter::getInstance()->getSettingDomain().getIsSoundOn();
+    playing = false;
+    if (touching)
+        lift();
+    touchNode(top->getPauseItem());
+    ticks(kSecond / 2);
+    GameResultLayer* pause = findChild<GameResultLayer>(top);
+    ASSERT_NE(pause, nullptr) << "the pause button opened no dialog";
+    EXPECT_EQ(pause->getResultType(), GameResult_Pause);
+    touchNode(pause->getSoundItem());
+    ticks(kSecond / 4);
+    touchNode(pause->getResumeItem());
+    ticks(kSecond / 4);
+    ASSERT_EQ(findChild<GameResultLayer>(top), nullptr);
+    EXPECT_NE(DataCenter::getInstance()->getSettingDomain().getIsSoundOn(), soundWasOn);
+
+    GameResultLayer* result = playToResult(240);
+    ASSERT_NE(result, nullptr);
+    ticks(kSecond);
+    UserDomain& left = user();
+    const int coins = left.getGoldCount();
+    const int best = left.getDistance();
+    const int tickets = left.getTicket();
+    const bool music = DataCenter::getInstance()->getSettingDomain().getIsMusicOn();
+    const bool sound = DataCenter::getInstance()->getSettingDomain().getIsSoundOn();
+    EXPECT_GT(best, 0);
+
+    quitAndRelaunch();
+    ASSERT_TRUE(until([&] { return running<MainMenuLayer>() != nullptr; }, 30 * kSecond));
+    ticks(2 * kSecond);
+    shot("relaunched", false);
+    UserDomain& found = user();
+    EXPECT_EQ(found.getGoldCount(), coins);
+    EXPECT_EQ(found.getDistance(), best);
+    EXPECT_EQ(found.getTicket(), tickets);
+    EXPECT_EQ(DataCenter::getInstance()->getSettingDomain().getIsMusicOn(), music);
+    EXPECT_EQ(DataCenter::getInstance()->getSettingDomain().getIsSoundOn(), sound);
+    EXPECT_TRUE(tutorialOver()) << "the tutorial starts again after a relaunch";
+}
