@@ -713,6 +713,53 @@ std::string labelOf(const Entry& e) {
     return "";
 }
 
+// "X,Y,W,H" in picture pixels from the top left corner.
+bool parseBox(const std::string& text, double& x, double& y, double& w, double& h) {
+    return std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf", &x, &y, &w, &h) == 4 && w > 0 && h > 0;
+}
+
+// Extra pieces drawn over a picture's own look, where the screen leaves room for them:
+// "art=SHAPE[:WORDS]@X,Y,W,H[#rrggbb];..." draws prop shapes (labelled; "-" for words
+// alone, "person" for a figure) into boxes, and "text=X,Y,W,H" draws the
+// label into that box instead of the look's own place for it.
+void drawExtras(cairo_t* cr, const Entry& e, const Rgb& c, const std::string& label, Rng& rng) {
+    std::string list = e.key("art");
+    while (!list.empty()) {
+        const size_t end = list.find(';');
+        const std::string item = list.substr(0, end);
+        list = end == std::string::npos ? "" : list.substr(end + 1);
+        const size_t at = item.find('@');
+        const size_t hash = item.find('#');
+        double x = 0, y = 0, w = 0, h = 0;
+        if (at == std::string::npos ||
+            !parseBox(
+                item.substr(at + 1, hash == std::string::npos ? std::string::npos : hash - at - 1),
+                x, y, w, h))
+            throw std::runtime_error("art=" + item + " is not SHAPE@X,Y,W,H[#colour]");
+        const Rgb colour = hash == std::string::npos ? c : parseColour(item.substr(hash), c);
+        // "SHAPE:WORDS" labels the shape.
+        const std::string shape = item.substr(0, at);
+        const size_t colon = shape.find(':');
+        const std::string words = colon == std::string::npos ? "" : shape.substr(colon + 1);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        if (shape.substr(0, colon) == "-") // words alone
+            drawText(cr, words, w / 2, h / 2, w, h, colour, shade(colour, 0.3));
+        else if (shape.substr(0, colon) == "person")
+            drawPerson(cr, int(w), int(h), colour, 0, "");
+        else
+            drawProp(cr, int(w), int(h), colour, shape.substr(0, colon), words, rng, 0);
+        cairo_restore(cr);
+    }
+    double x = 0, y = 0, w = 0, h = 0;
+    if (!e.key("text").empty()) {
+        if (!parseBox(e.key("text"), x, y, w, h))
+            throw std::runtime_error("text=" + e.key("text") + " is not X,Y,W,H");
+        drawText(cr, label, x + w / 2, y + h / 2, w, h, parseColour(e.key("ink"), kWhite),
+                 shade(c, 0.3));
+    }
+}
+
 cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
     int w = 0, h = 0;
     std::string chars = e.key("chars", "0123456789");
@@ -729,7 +776,8 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
     Rng rng(e.path + "#" + std::to_string(index));
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
-    const std::string label = labelOf(e);
+    // A label given its own box is drawn there, after the look.
+    const std::string label = e.key("text").empty() ? labelOf(e) : "";
     const bool down = pressedName(e);
     // Pictures used as pressed states of plain props read darker.
     if (down && (e.kind == "prop" || e.kind == "person" || e.kind == "board"))
@@ -781,6 +829,7 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
             cairo_fill(cr);
         } else
             throw std::runtime_error("unknown kind '" + e.kind + "'");
+        drawExtras(cr, e, c, labelOf(e), rng);
     } catch (const std::exception& ex) {
         cairo_destroy(cr);
         cairo_surface_destroy(s);
