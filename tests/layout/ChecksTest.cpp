@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "extensions/scrollview/KTScrollView.h"
+#include "kite/actions/KTMoveBy.h"
+#include "kite/actions/KTRepeatForever.h"
 #include "kite/labels/KTLabelTTF.h"
 #include "kite/nodes/KTLayer.h"
 #include "kitetest/DirectorGLTest.h"
@@ -116,6 +118,16 @@ TEST_F(LayoutCheckTest, TextOutsideTheDesignAreaOrCutByAClipFails) {
     // Wholly off stage is not on show.
     label("gone", 1000, 240);
     EXPECT_TRUE(check().empty());
+    root->removeAllChildren();
+    // A ticker wider than the stage that an action scrolls runs off it by design; held still,
+    // the same line is a fault.
+    const std::string line(120, 'x');
+    KTLabelTTF* ticker = label(line.c_str(), 400, 240);
+    ticker->runAction(KTRepeatForever::create(KTMoveBy::create(24.0f, KTPoint(-1600, 0))));
+    EXPECT_TRUE(check().empty());
+    ticker->stopAllActions();
+    EXPECT_EQ(check().size(), 1u);
+    root->removeAllChildren();
 
     auto* view = extension::KTScrollView::create(KTSize(200, 100));
     view->setPosition(100, 100);

@@ -7,7 +7,7 @@
 //  - two texts overlap by more than 2 points both ways (a text on a plate is fine when the plate
 //    holds it whole; one that runs off a plate's edge is not); under a modal dialog's dim layer
 //    only the dialog counts;
-//  - a text reaches outside the 800 x 480 design area;
+//  - a text reaches outside the 800 x 480 design area (a scrolling ticker wider than it excepted);
 //  - a text is cut by the clip of a scroll view or clipping layout above it.
 // A text the clip hides whole, or that lies wholly off the design area, is not on show and is
 // skipped. Usable from any test with the generated bundle (SKYRUN_BUNDLE_DIR).
@@ -356,7 +356,11 @@ inline std::vector<std::string> problems(const std::vector<TextBox>& boxes,
         const TextBox& t = *shownBox;
         if (t.kind == Kind::Plate)
             continue;
-        if (!contains(area, t.box, 1.0f))
+        // A ticker (a line wider than the stage that an action scrolls across it) runs off the
+        // stage by design; it still may not cover another text.
+        const bool ticker = t.kind == Kind::Label && t.box.size.width > area.size.width &&
+                            t.node->numberOfRunningActions() > 0;
+        if (!contains(area, t.box, 1.0f) && !ticker)
             found.push_back(screen + ": " + t.name + " " + describe(t.box) +
                             " reaches outside the 800x480 design area");
         if (t.clipped && t.kind == Kind::Label)

@@ -33,10 +33,8 @@ namespace {
 // Screens whose art is still being redrawn: their problems are printed, not failed. One of them
 // that passes fails, so the list only shrinks.
 const std::set<std::string> kKnownFailing = {
-    "ready",        "boost",           "coinshop",       "activities",       "shop",
-    "packages",     "title",           "dailylog",       "cutscene",         "pause",
-    "popup-relive", "popup-flashsale", "popup-awardbig", "popup-awardsmall", "popup-noticket",
-    "popup-nocoin", "popup-message",   "popup-wait",
+    "coinshop", "activities", "shop",         "title",           "dailylog",
+    "cutscene", "pause",      "popup-relive", "popup-flashsale",
 };
 
 blankcheck::Image grabView() {
