@@ -1,16 +1,17 @@
-// The menu screens as a player reaches them from the ready screen, photographed at each stop
-// into $SKYRUN_SHOTS_DIR when it is set, and checked where their pictures meet their labels.
+// The menu screens in the states the screen checks do not stop at (the other tabs, the boost
+// lottery's hint, the purchase wait box): no text covers another, leaves the stage or is cut by a
+// list's clip. Each state is photographed into $SKYRUN_SHOTS_DIR when that is set.
 #include "menus/ScreenTestSupport.h"
 
-#include "Classes/menus/ActiveLayer.h"
 #include "Classes/menus/CoinTicketShopLayer.h"
-#include "Classes/menus/PackageLayer.h"
 #include "Classes/menus/PromoteLayer.h"
 #include "Classes/menus/ShopLayer.h"
 #include "Classes/menus/TipLayer.h"
 #include "Classes/menus/TopNode.h"
+#include "Classes/menus/UpdateLayer.h"
 #include "kite/menus/KTMenuItemLabel.h"
 #include "kite/platform/KTPlatform.h"
+#include "layout/LayoutCheck.h"
 
 #include <vector>
 
@@ -24,8 +25,13 @@ protected:
         ScreenTest::SetUp();
         startData();
     }
-    // The last frame as a PNG in the shots folder, when one is given.
-    void shot(const std::string& name) {
+    // The layout check of the running scene, and its picture when a shots folder is given.
+    void check(const std::string& name) {
+        frames(1);
+        std::string all;
+        for (const std::string& line : layoutcheck::checkScreen(director->getRunningScene(), name))
+            all += line + "\n";
+        EXPECT_TRUE(all.empty()) << all;
         const char* dir = std::getenv("SKYRUN_SHOTS_DIR");
         if (!dir || !*dir)
             return;
@@ -47,84 +53,54 @@ protected:
     }
 };
 
-TEST_F(MenuPicturesTest, WalkFromTheReadyScreenThroughItsSubScreens) {
+TEST_F(MenuPicturesTest, TheReadyScreensOtherStates) {
     ReadyLayer* ready = openReady();
     ASSERT_NE(ready, nullptr);
-    TopNode* top = ready->getTopBar();
-    ASSERT_NE(top, nullptr);
     seconds(1.5f);
-    shot("01-ready");
+    auto* update = dynamic_cast<UpdateLayer*>(ready->getUpdateView());
+    ASSERT_NE(update, nullptr);
+    update->switchTab(1);
+    check("ready-clothes");
+    update->switchTab(0);
 
     tap(ready->getStartItem());
     seconds(1.0f);
-    shot("02-boost");
+    // A boost lottery draw writes its prize over the start button.
+    ready->getPromoteView()->showLotteryResult(4);
+    check("boost-prize");
 
-    tap(top->getGoldAddItem());
+    tap(ready->getTopBar()->getTicketAddItem());
     seconds(1.0f);
     auto* shop = childOf<CoinTicketShopLayer>(ready);
     ASSERT_NE(shop, nullptr);
-    shot("03-coinshop");
-    shop->switchLabel(1);
-    frames(2);
-    shot("04-ticketshop");
+    check("ticketshop");
     shop->switchLabel(0);
     SimulatedStore::getInstance()->setAnswer(StoreAnswer::Cancel);
     tap(static_cast<KTNode*>(shop->getCoinButtons()->objectAtIndex(0)));
     auto* wait = childOf<TipLayer>(shop);
     ASSERT_NE(wait, nullptr);
-    // The store has not answered yet while only the director steps.
+    // Only the director steps: the store has not answered yet.
     for (int i = 0; i < 30; ++i)
         frame();
-    shot("05-coinshop-wait");
+    check("coinshop-wait");
     seconds(0.5f);
-    shot("05-coinshop-wait-failed");
+    check("coinshop-wait-failed");
     tap(wait->getWaitOkItem());
     frames(2);
     EXPECT_FALSE(TipLayer::isPurchaseWaiting());
 }
 
-TEST_F(MenuPicturesTest, ActivitiesPackagesAndPopups) {
-    ReadyLayer* ready = openReady();
-    ASSERT_NE(ready, nullptr);
-    seconds(0.5f);
-    tap(ready->getTopBar()->getActiveItem());
-    seconds(1.0f);
-    shot("06-activities");
-    auto* active = childOf<ActiveLayer>(ready);
-    ASSERT_NE(active, nullptr);
-    tap(active->getBackItem());
-    seconds(1.0f);
-
-    ReadyLayer::postMessage(3);
-    seconds(1.0f);
-    shot("07-packages");
-    ready->removeChild(childOf<PackageLayer>(ready), true);
-    ReadyLayer::postMessage(0);
-    seconds(1.0f);
-
-    for (int kind : {2, 3, 4, 5, 6}) {
-        TipLayer* tip = TipLayer::create(kind, true, 1, "tip_string_proptoplevel");
-        ready->addChild(tip, 100);
-        seconds(0.6f);
-        shot("08-popup-" + std::to_string(kind));
-        ready->removeChild(tip, true);
-    }
-}
-
-TEST_F(MenuPicturesTest, TheShopOnItsThreeTabs) {
+TEST_F(MenuPicturesTest, TheShopsOtherTabs) {
     DataCenter::getInstance()->setShopMode(0);
     KTScene* scene = KTScene::create();
     ShopLayer* shop = ShopLayer::create();
     scene->addChild(shop);
     director->runWithScene(scene);
     seconds(1.0f);
-    shot("09-shop-props");
     shop->switchTab(1);
-    frames(2);
-    shot("10-shop-clothes");
+    check("shop-clothes");
     shop->switchTab(2);
-    frames(2);
-    shot("11-shop-coins");
+    check("shop-coins");
 }
 
 } // namespace
