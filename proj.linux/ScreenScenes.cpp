@@ -4,8 +4,11 @@
 #include "Classes/data/DataStartup.h"
 #include "Classes/menus/PackageLayer.h"
 #include "Classes/menus/ShopLayer.h"
+#include "Classes/toolkit/GameTools.h"
+#include "Classes/toolkit/ResourceUtil.h"
 #include "kite/nodes/KTLayer.h"
 #include "kite/nodes/KTScene.h"
+#include "kite/sprites/KTSprite.h"
 
 using namespace kite;
 
@@ -66,6 +69,15 @@ KTScene* createNamedScreen(const std::string& name) {
         return nullptr;
     }
     KTScene* scene = KTScene::create();
+    // These screens open over another one: the ready screen's backdrop stands in for it.
+    const std::string backdrop =
+        ResourceUtil::getInstance()->getImagePath("images/Scene/Ready/", "ready_bg_down.png");
+    if (KTSprite* back = KTSprite::create(backdrop.c_str())) {
+        const KTSize win = GameTools::getInstance()->winSize;
+        back->setPosition(KTPoint(win.width / 2, win.height / 2));
+        GameTools::getInstance()->setFillScale(back);
+        scene->addChild(back, -1);
+    }
     scene->addChild(layer);
     return scene;
 }

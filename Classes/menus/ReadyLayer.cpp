@@ -54,12 +54,11 @@ constexpr int kActivitiesTag = 123;
 constexpr int kSubScreenZ = 20;
 constexpr int kPopupZ = 100;
 
-KTSprite* carouselPanel(const KTPoint& slot, GLubyte opacity) {
+KTSprite* carouselPanel(const KTPoint& slot) {
     KTSprite* panel = sprite(kReady, "ready_pransparentlayer.png");
     panel->setAnchorPoint(KTPoint(0, 0));
     panel->setPosition(slot);
     panel->setCascadeOpacityEnabled(true);
-    panel->setOpacity(opacity);
     return panel;
 }
 
@@ -156,7 +155,7 @@ bool ReadyLayer::init() {
 
     rolePanels = KTArray::createWithCapacity(3);
     rolePanels->retain();
-    KTSprite* panel0 = carouselPanel(slotPositions[0], 255);
+    KTSprite* panel0 = carouselPanel(slotPositions[0]);
     carousel->addChild(panel0);
     rolePanels->addObject(panel0);
     hero = ScreenLinks::createReadyHero();
@@ -166,12 +165,16 @@ bool ReadyLayer::init() {
         hero->setScale(0.9f);
         panel0->addChild(hero);
     }
-    KTSprite* panel1 = carouselPanel(slotPositions[1], 0);
+    // The placeholders fade with their panels: their opacity is set once their children are in,
+    // since a cascading opacity reaches only the children a node already has.
+    KTSprite* panel1 = carouselPanel(slotPositions[1]);
     addPlaceholder(panel1, "ready_major_leftshadow.png");
+    panel1->setOpacity(0);
     carousel->addChild(panel1);
     rolePanels->addObject(panel1);
-    KTSprite* panel2 = carouselPanel(slotPositions[2], 0);
+    KTSprite* panel2 = carouselPanel(slotPositions[2]);
     addPlaceholder(panel2, "ready_major_rightshadow.png");
+    panel2->setOpacity(0);
     carousel->addChild(panel2);
     rolePanels->addObject(panel2);
 

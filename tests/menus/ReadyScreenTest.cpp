@@ -49,6 +49,15 @@ TEST_F(ReadyScreenTest, BuildShowsOnlyTheHerosPanelAndHidesTheTask) {
     EXPECT_EQ(panel(0)->getOpacity(), 255);
     EXPECT_EQ(panel(1)->getOpacity(), 0);
     EXPECT_EQ(panel(2)->getOpacity(), 0);
+    // The placeholders' shadow and titles fade with their panels, so no title shows beside the
+    // hero under the right arrow.
+    for (int p : {1, 2}) {
+        ASSERT_EQ(panel(p)->getChildrenCount(), 3u);
+        for (unsigned i = 0; i < 3; ++i)
+            EXPECT_EQ(static_cast<KTSprite*>(panel(p)->getChildren()->objectAtIndex(i))
+                          ->getDisplayedOpacity(),
+                      0);
+    }
     EXPECT_FALSE(ready->getLeftItem()->isVisible());
     EXPECT_TRUE(ready->getRightItem()->isVisible());
     EXPECT_FLOAT_EQ(ready->getTaskPanel()->getScale(), 0.0f);

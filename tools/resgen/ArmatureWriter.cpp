@@ -190,7 +190,7 @@ void writeArmature(const Armature& a, Bundle& out) {
             bool first = true;
             for (const auto& [fi, event] : keys) {
                 double u = last > 0 ? double(fi) / last : 0;
-                Pose p = poseAt(style, b.parent.empty(), sideOf(b.name), u);
+                Pose p = b.still ? Pose{} : poseAt(style, b.parent.empty(), sideOf(b.name), u);
                 j << (first ? "" : ", ") << "{\"fi\": " << fi << ", \"x\": " << num(p.x)
                   << ", \"y\": " << num(p.y) << ", \"kX\": " << num(-p.rotation)
                   << ", \"kY\": " << num(p.rotation) << ", \"cX\": " << num(p.scale)

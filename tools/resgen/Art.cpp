@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <pango/pangocairo.h>
 #include <stdexcept>
+#include <vector>
 
 namespace resgen {
 
@@ -56,9 +57,72 @@ struct Rng {
     double range(double a, double b) { return a + (b - a) * next(); }
 };
 
-// Centres text in a box, shrinking it to fit; outlined for contrast.
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double channelLum(double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const Rgb& c) {
+    return 0.2126 * channelLum(c.r) + 0.7152 * channelLum(c.g) + 0.0722 * channelLum(c.b);
+}
+
+double contrast(double la, double lb) {
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const Rgb kDarkInk{0.1, 0.08, 0.14, 1};
+
+// Set while textBoxesOf draws: drawText adds the box of its words here.
+std::vector<TextBox>* g_textBoxes = nullptr;
+
+// The luminances of the opaque pixels already drawn under a box of the picture; empty when
+// the text sits on a mostly transparent area (its outline is then its background).
+std::vector<double> backgroundUnder(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    std::vector<double> lum;
+    cairo_surface_t* s = cairo_get_target(cr);
+    if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE)
+        return lum;
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const int ax = std::clamp(int(std::min(x0, x1)), 0, w),
+              bx = std::clamp(int(std::max(x0, x1)), 0, w);
+    const int ay = std::clamp(int(std::min(y0, y1)), 0, h),
+              by = std::clamp(int(std::max(y0, y1)), 0, h);
+    int total = 0;
+    for (int y = ay; y < by; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = ax; x < bx; ++x) {
+            ++total;
+            const uint32_t p = row[x];
+            const double a = (p >> 24) / 255.0;
+            if (a < 0.6)
+                continue;
+            lum.push_back(luminance(Rgb{((p >> 16) & 255) / 255.0 / a, ((p >> 8) & 255) / 255.0 / a,
+                                        (p & 255) / 255.0 / a, 1}));
+        }
+    }
+    if (total == 0 || lum.size() * 2 < size_t(total))
+        lum.clear();
+    return lum;
+}
+
+// The worst contrast of a colour against the bulk of a background (its 5th to 95th percentile).
+double worstContrast(const Rgb& c, std::vector<double>& bg) {
+    std::sort(bg.begin(), bg.end());
+    const double lo = bg[bg.size() / 20], hi = bg[bg.size() - 1 - bg.size() / 20];
+    const double l = luminance(c);
+    return std::min(contrast(l, lo), contrast(l, hi));
+}
+
+// Centres text in a box, shrinking it to fit; outlined. The fill keeps a contrast of at least
+// 4.5:1 against the picture drawn under it: the asked colour when it does, else white or dark
+// ink, whichever reads better; on a transparent area the outline is its background.
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double maxW, double maxH,
-              const Rgb& fill, const Rgb& outline, double outlineWidth = -1) {
+              Rgb fill, Rgb outline, double outlineWidth = -1) {
     if (text.empty() || maxW < 2 || maxH < 2)
         return;
     PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -81,10 +145,31 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
         px = std::max(4.0, px * std::min(0.95, f));
     }
     double x = cx - tw / 2.0, y = cy - th / 2.0;
+    if (g_textBoxes) {
+        double bx0 = x, by0 = y, bx1 = x + tw, by1 = y + th;
+        cairo_user_to_device(cr, &bx0, &by0);
+        cairo_user_to_device(cr, &bx1, &by1);
+        g_textBoxes->push_back(
+            {std::min(bx0, bx1), std::min(by0, by1), std::abs(bx1 - bx0), std::abs(by1 - by0)});
+    }
+    std::vector<double> bg = backgroundUnder(cr, x, y + th * 0.15, x + tw, y + th * 0.85);
+    if (!bg.empty()) {
+        if (worstContrast(fill, bg) < 4.5) {
+            const Rgb light{1, 1, 1, 1};
+            fill = worstContrast(light, bg) >= worstContrast(kDarkInk, bg) ? light : kDarkInk;
+        }
+        const bool lightFill = luminance(fill) > 0.4;
+        if (lightFill == (luminance(outline) > 0.4))
+            outline = lightFill ? kDarkInk : Rgb{1, 1, 1, 1};
+    } else if (contrast(luminance(fill), luminance(outline)) < 4.5) {
+        outline = luminance(fill) > 0.18 ? kDarkInk : Rgb{1, 1, 1, 1};
+    }
     cairo_save(cr);
     cairo_move_to(cr, x, y);
     pango_cairo_layout_path(cr, layout);
     double ow = outlineWidth >= 0 ? outlineWidth : std::max(1.5, px / 7);
+    if (!bg.empty()) // on a plate the fill carries the contrast: a thin halo is enough
+        ow = std::min(ow, std::max(1.0, px / 14));
     if (ow > 0) {
         setRgb(cr, outline);
         cairo_set_line_width(cr, ow);
@@ -172,12 +257,13 @@ void drawButton(cairo_t* cr, int w, int h, const Rgb& c, const std::string& labe
         setRgb(cr, shade(c, 0.45));
         cairo_fill(cr);
         roundRect(cr, x, 2, bw, h - 4 - lip, r);
-        fillPattern(cr, vgrad(shade(c, 1.45), c, 2, h - lip), true);
+        // A gentle gloss: the words must read on the face from top to bottom.
+        fillPattern(cr, vgrad(shade(c, 1.25), c, 2, h - lip), true);
         setRgb(cr, shade(c, 0.35));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        roundRect(cr, x + 5, 5, bw - 10, (h - lip) * 0.38, r * 0.7);
-        setRgb(cr, kWhite, 0.35);
+        roundRect(cr, x + 6, 4, bw - 12, (h - lip) * 0.14, r * 0.4);
+        setRgb(cr, kWhite, 0.3);
         cairo_fill(cr);
         drawText(cr, label, w / 2.0, (h - lip) / 2.0 + 1, bw - 2 * r - 4, (h - lip) * 0.62, kWhite,
                  shade(c, 0.3));
@@ -318,9 +404,12 @@ void drawBoard(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label
                double border) {
     roundRect(cr, border / 2 + 1, border / 2 + 1, w - border - 2, h - border - 2, radius);
     fillPattern(cr, vgrad(shade(c, 1.35), shade(c, 1.1), 0, h), true);
-    setRgb(cr, shade(c, 0.45));
+    // The frame shades from top to bottom too: a wide frame is no flat ring.
     cairo_set_line_width(cr, border);
+    cairo_pattern_t* frame = vgrad(shade(c, 0.55), shade(c, 0.35), 0, h);
+    cairo_set_source(cr, frame);
     cairo_stroke(cr);
+    cairo_pattern_destroy(frame);
     roundRect(cr, border + 3, border + 3, w - 2 * border - 6, h - 2 * border - 6,
               std::max(2.0, radius - border));
     setRgb(cr, kWhite, 0.25);
@@ -713,6 +802,146 @@ std::string labelOf(const Entry& e) {
     return "";
 }
 
+std::vector<TextBox> textBoxesOf(const Entry& e, int index, int count) {
+    std::vector<TextBox> boxes;
+    g_textBoxes = &boxes;
+    cairo_surface_t* s = nullptr;
+    try {
+        s = drawEntry(e, index, count);
+    } catch (...) {
+        g_textBoxes = nullptr;
+        throw;
+    }
+    g_textBoxes = nullptr;
+    const double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    cairo_surface_destroy(s);
+    for (TextBox& b : boxes) {
+        // Clamped to the picture: words shrunk to fit never reach past it.
+        const double x1 = std::min(w, b.x + b.w), y1 = std::min(h, b.y + b.h);
+        b.x = std::max(0.0, b.x);
+        b.y = std::max(0.0, b.y);
+        b.w = std::max(0.0, x1 - b.x);
+        b.h = std::max(0.0, y1 - b.y);
+    }
+    return boxes;
+}
+
+namespace {
+
+// "x,y,w,h;x,y,w,h" in picture pixels from the top left.
+std::vector<TextBox> parseBoxes(const Entry& e, const std::string& key) {
+    std::vector<TextBox> boxes;
+    const std::string text = e.key(key);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(';', start);
+        const std::string one = text.substr(start, end == std::string::npos ? end : end - start);
+        TextBox b;
+        char tail = 0;
+        if (std::sscanf(one.c_str(), "%lf,%lf,%lf,%lf%c", &b.x, &b.y, &b.w, &b.h, &tail) != 4 ||
+            b.w <= 0 || b.h <= 0)
+            throw std::runtime_error(key + "=" + text + ": expected x,y,w,h[;x,y,w,h...]");
+        boxes.push_back(b);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return boxes;
+}
+
+std::vector<std::string> splitLabel(const std::string& label) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t bar = label.find('|', start);
+        parts.push_back(label.substr(start, bar == std::string::npos ? bar : bar - start));
+        if (bar == std::string::npos)
+            return parts;
+        start = bar + 1;
+    }
+}
+
+// Slots: dark rounded plates where the screen puts its own labels (numbers, names); words:
+// the label's parts ("a|b|c") each in its own box instead of where the kind puts its label.
+void drawSlotsAndWords(cairo_t* cr, const Entry& e, const Rgb& c, const std::string& label) {
+    for (const TextBox& b : parseBoxes(e, "slot")) {
+        roundRect(cr, b.x, b.y, b.w, b.h, std::min(b.h / 2, 10.0));
+        setRgb(cr, kInk, 0.62);
+        cairo_fill_preserve(cr);
+        setRgb(cr, kWhite, 0.5);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    const std::vector<TextBox> boxes = parseBoxes(e, "textbox");
+    if (boxes.empty())
+        return;
+    const std::vector<std::string> words = splitLabel(label);
+    if (words.size() != boxes.size())
+        throw std::runtime_error("the label has " + std::to_string(words.size()) + " parts for " +
+                                 std::to_string(boxes.size()) + " text boxes");
+    for (size_t i = 0; i < boxes.size(); ++i)
+        drawText(cr, words[i], boxes[i].x + boxes[i].w / 2, boxes[i].y + boxes[i].h / 2, boxes[i].w,
+                 boxes[i].h * 0.8, kWhite, shade(c, 0.3));
+}
+
+// A fine weave of lighter and darker pixels, amp levels either way, over the opaque pixels:
+// a nine-slice's middle, stretched and filtered, then shades smoothly instead of lying flat.
+void addGrain(cairo_surface_t* s, double amp) {
+    if (amp <= 0)
+        return;
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            if ((p >> 24) != 255)
+                continue;
+            const int off = int(std::lround((((x * 3 + y * 5) % 4) - 1.5) * amp / 1.5));
+            uint32_t out = p & 0xff000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+                out |= uint32_t(std::clamp(int((p >> shift) & 255) + off, 0, 255)) << shift;
+            row[x] = out;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+}
+
+// Shapes drawn over a picture's own look, under its placed words:
+// "art=SHAPE[:WORD]@X,Y,W,H[#rrggbb];..." (picture pixels from the top left) draws prop shapes,
+// a shape's own word on it, or "person" for a figure, into boxes.
+void drawArt(cairo_t* cr, const Entry& e, const Rgb& c, Rng& rng) {
+    std::string list = e.key("art");
+    while (!list.empty()) {
+        const size_t end = list.find(';');
+        const std::string item = list.substr(0, end);
+        list = end == std::string::npos ? "" : list.substr(end + 1);
+        const size_t at = item.find('@');
+        const size_t hash = item.find('#');
+        double x = 0, y = 0, w = 0, h = 0;
+        if (at == std::string::npos ||
+            std::sscanf(item.substr(at + 1).c_str(), "%lf,%lf,%lf,%lf", &x, &y, &w, &h) != 4 ||
+            w <= 0 || h <= 0)
+            throw std::runtime_error("art=" + item + ": expected SHAPE@X,Y,W,H[#colour]");
+        const Rgb colour = hash == std::string::npos ? c : parseColour(item.substr(hash), c);
+        const std::string spec = item.substr(0, at);
+        const size_t colon = spec.find(':');
+        const std::string shape = spec.substr(0, colon);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        if (shape == "person")
+            drawPerson(cr, int(w), int(h), colour, 0, "");
+        else
+            drawProp(cr, int(w), int(h), colour, shape,
+                     colon == std::string::npos ? "" : spec.substr(colon + 1), rng, 0);
+        cairo_restore(cr);
+    }
+}
+
+} // namespace
+
 cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
     int w = 0, h = 0;
     std::string chars = e.key("chars", "0123456789");
@@ -729,7 +958,10 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
     Rng rng(e.path + "#" + std::to_string(index));
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
-    const std::string label = labelOf(e);
+    // With text boxes the words go there, not where the kind puts its label.
+    const std::string ownLabel = labelOf(e);
+    const bool placedWords = !e.key("textbox").empty();
+    const std::string label = placedWords ? std::string() : ownLabel;
     const bool down = pressedName(e);
     // Pictures used as pressed states of plain props read darker.
     if (down && (e.kind == "prop" || e.kind == "person" || e.kind == "board"))
@@ -749,6 +981,7 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
             double cap = e.num("cap", std::min(w, h) / 3.0);
             drawBoard(cr, w, h, c, "", std::max(2.0, cap * 0.6),
                       std::max(2.0, std::min(6.0, cap * 0.3)));
+            addGrain(s, e.num("grain", 0));
         } else if (e.kind == "title" || e.kind == "text") {
             Rgb outline = parseColour(e.key("outline"), shade(c, 0.3));
             drawText(cr, label, w / 2.0, h / 2.0, w - 4, h - 2, c, outline,
@@ -781,6 +1014,8 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
             cairo_fill(cr);
         } else
             throw std::runtime_error("unknown kind '" + e.kind + "'");
+        drawArt(cr, e, c, rng);
+        drawSlotsAndWords(cr, e, c, placedWords ? ownLabel : std::string());
     } catch (const std::exception& ex) {
         cairo_destroy(cr);
         cairo_surface_destroy(s);

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <string>
+#include <vector>
 
 #include "tools/resgen/Manifest.h"
 
@@ -19,6 +20,15 @@ Rgb parseColour(const std::string& text, const Rgb& fallback);
 // series (0 and 1 for a single image), so animations move. The caller owns the
 // returned surface. Throws std::runtime_error on an unknown kind or bad size.
 cairo_surface_t* drawEntry(const Entry& e, int index, int count);
+
+// Where a picture's words lie, in its pixels from the top left.
+struct TextBox {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// Draws the entry as drawEntry does and returns the boxes of the words drawn into it (none
+// for a picture without words).
+std::vector<TextBox> textBoxesOf(const Entry& e, int index, int count);
 
 // The label of an entry: its quoted label, else a word made from its file name.
 std::string labelOf(const Entry& e);

@@ -30,6 +30,19 @@ double Entry::num(const std::string& k, double fallback) const {
     }
 }
 
+std::string Entry::role() const {
+    const std::string r = key("role");
+    if (r == "text" || r == "plate")
+        return r;
+    if (r == "art")
+        return "";
+    if (!r.empty())
+        throw std::runtime_error(where() + ": role=" + r + " is not text, plate or art");
+    if ((hasLabel && !label.empty()) || kind == "title" || kind == "text")
+        return "text";
+    return "";
+}
+
 std::string Entry::where() const {
     return file + ":" + std::to_string(line);
 }
@@ -272,6 +285,7 @@ bool tableLine(const std::string& line, const std::string& where, Table& table) 
 
 // One line inside an armature or rig block; false at its "end".
 //   bone NAME PARENT|- X Y PICTURE KIND SIZE [#COLOUR] [SHAPE] [z=N] [contour=1] [hang=1]
+//        [still=1]
 //   move NAME FRAMES loop|once STYLE [to=N]
 //   event MOVEMENT BONE FRAME NAME
 bool armatureLine(const std::string& line, Entry& e, Armature& a) {
@@ -313,6 +327,8 @@ bool armatureLine(const std::string& line, Entry& e, Armature& a) {
                     b.contour = v == "1";
                 else if (k == "hang")
                     b.hang = v == "1";
+                else if (k == "still")
+                    b.still = v == "1";
                 else
                     b.picture.keys[k] = v;
             } else {
@@ -521,6 +537,7 @@ void parseFile(const std::string& path, const std::string& shortName, Manifest& 
             else
                 e.words.push_back(rest[i]);
         }
+        e.role(); // a bad role fails at its line
         std::vector<std::string> names = expandNames(isFrame ? "" : folder, nameSpec, e);
         if (names.empty())
             throw std::runtime_error(e.where() + ": empty name");

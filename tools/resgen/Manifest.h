@@ -33,6 +33,10 @@ struct Entry {
     std::string key(const std::string& k, const std::string& fallback = "") const;
     double num(const std::string& k, double fallback) const;
     std::string where() const;
+    // What the picture holds for the layout check: "text" (it carries words: a quoted label,
+    // a title or text, or role=text), "plate" (role=plate: a label sits on it) or "" (art).
+    // Throws on a role other than text, plate or art.
+    std::string role() const;
 };
 
 struct Frame {
@@ -75,7 +79,8 @@ struct ArmatureBone {
     int z = 0;
     Entry picture; // path holds the frame name (prefixed); kind and words draw it
     bool contour = false;
-    bool hang = false; // the picture hangs below the joint instead of centring on it
+    bool hang = false;  // the picture hangs below the joint instead of centring on it
+    bool still = false; // keeps its rest pose in every movement (a backdrop)
 };
 
 // A movement: frames, loop, and the motion style its key frames follow.

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
+#include "tools/resgen/Art.h"
 #include "tools/resgen/Bundle.h"
 #include "tools/resgen/Manifest.h"
 #include "tools/resgen/Writers.h"
@@ -25,6 +27,47 @@ void usage(const char* argv0) {
                  "  --out DIR        write the bundle into DIR\n"
                  "  --list           print every bundle path, one a line, and write nothing\n",
                  argv0, SKYRUN_RESGEN_DEFAULT_MANIFESTS);
+}
+
+// The layout check's list of pictures that carry words or hold a label, one a line:
+//   plate file|frame NAME W H              a plate (W x H pixels) that holds labels
+//                                          (its own words, if any, follow as text lines)
+//   text file|frame NAME W H X Y BW BH     words drawn in the box X Y BW BH of the picture
+// Files by bundle path, sheet and armature pictures by frame name. It lives beside the bundle
+// (a dot file the game never loads), so every test that finds the bundle finds it.
+std::string artMarks(const resgen::Manifest& m) {
+    std::string out = "# pictures that carry text or hold a label (see tools/README.md)\n";
+    auto mark = [&out](const resgen::Entry& e, const char* what, const std::string& name, int index,
+                       int count) {
+        const std::string role = e.role();
+        if (role.empty())
+            return;
+        cairo_surface_t* s = resgen::drawEntry(e, index, count);
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        cairo_surface_destroy(s);
+        const std::string head =
+            std::string(what) + " " + name + " " + std::to_string(w) + " " + std::to_string(h);
+        std::vector<resgen::TextBox> boxes = resgen::textBoxesOf(e, index, count);
+        if (role == "plate") // a plate may carry words of its own too (a title ribbon)
+            out += "plate " + head + "\n";
+        else if (boxes.empty()) // words the screen gives it, or a plain title: the whole picture
+            boxes.push_back({0, 0, double(w), double(h)});
+        for (const resgen::TextBox& b : boxes) {
+            char box[96];
+            std::snprintf(box, sizeof box, " %.0f %.0f %.0f %.0f", b.x, b.y, b.w, b.h);
+            out += "text " + head + box + "\n";
+        }
+    };
+    for (const resgen::Entry& e : m.images)
+        mark(e, "file", e.path, int(e.num("frame", 0)), int(e.num("frames", 1)));
+    for (const resgen::Sheet& s : m.sheets)
+        for (const resgen::Frame& f : s.frames)
+            for (size_t i = 0; i < f.names.size(); ++i)
+                mark(f.entry, "frame", f.names[i], int(i), int(f.names.size()));
+    for (const resgen::Armature& a : m.armatures)
+        for (const resgen::ArmatureBone& b : a.bones)
+            mark(b.picture, "frame", b.picture.path, 0, 1);
+    return out;
 }
 
 void generate(const resgen::Manifest& m, resgen::Bundle& out) {
@@ -45,6 +88,7 @@ void generate(const resgen::Manifest& m, resgen::Bundle& out) {
         resgen::writeTable(t, out);
     for (const resgen::Armature& a : m.armatures)
         resgen::writeArmature(a, out);
+    out.write(".art-marks.txt", out.recordOnly() ? std::string() : artMarks(m));
 }
 
 } // namespace

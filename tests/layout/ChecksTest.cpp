@@ -1,0 +1,167 @@
+// The two checks on small fixtures: each fault is found and named, and what is fine passes.
+#include <gtest/gtest.h>
+
+#include "extensions/scrollview/KTScrollView.h"
+#include "kite/actions/KTMoveBy.h"
+#include "kite/actions/KTRepeatForever.h"
+#include "kite/labels/KTLabelTTF.h"
+#include "kite/nodes/KTLayer.h"
+#include "kitetest/DirectorGLTest.h"
+#include "layout/BlankCheck.h"
+#include "layout/LayoutCheck.h"
+
+using namespace kite;
+
+namespace {
+
+blankcheck::Image filled(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    blankcheck::Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(size_t(w) * h * 4);
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        img.rgba[i] = r;
+        img.rgba[i + 1] = g;
+        img.rgba[i + 2] = b;
+        img.rgba[i + 3] = 255;
+    }
+    return img;
+}
+
+// Noise everywhere but a flat block of bw x bh at (bx, by).
+blankcheck::Image noiseWithBlock(int bx, int by, int bw, int bh) {
+    blankcheck::Image img = filled(200, 100, 0, 0, 0);
+    uint32_t s = 12345;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+            const bool inBlock = x >= bx && x < bx + bw && y >= by && y < by + bh;
+            s = s * 1664525u + 1013904223u;
+            p[0] = inBlock ? 30 : uint8_t(s >> 24);
+            p[1] = inBlock ? 200 : uint8_t(s >> 16);
+            p[2] = inBlock ? 90 : uint8_t(s >> 8);
+        }
+    return img;
+}
+
+TEST(BlankCheck, FindsAFlatRegionOverTheShareAndExcusesAllowedPlaces) {
+    struct Case {
+        const char* what;
+        int bw, bh; // flat block in a 200 x 100 view of noise
+        std::vector<blankcheck::Rect> allowed;
+        size_t regions;
+    };
+    const Case cases[] = {
+        {"4% flat passes", 40, 20, {}, 0},
+        {"6% flat fails", 60, 20, {}, 1},
+        {"allowed place excused", 60, 20, {{10, 10, 70, 30}}, 0},
+        {"allowed place too small", 60, 20, {{10, 10, 30, 30}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto found =
+            blankcheck::flatRegions(noiseWithBlock(15, 15, c.bw, c.bh), 0.05, c.allowed);
+        ASSERT_EQ(found.size(), c.regions);
+        if (c.regions) {
+            EXPECT_EQ(found[0].bounds.x, 15);
+            EXPECT_EQ(found[0].bounds.w, c.bw);
+            EXPECT_NEAR(found[0].share, c.bw * c.bh / 20000.0, 1e-9);
+            EXPECT_NE(found[0].describe().find("#1ec85a"), std::string::npos);
+        }
+    }
+    // A plain black frame is one region over the whole view; a gradient is none.
+    EXPECT_EQ(blankcheck::flatRegions(filled(200, 100, 0, 0, 0)).size(), 1u);
+    blankcheck::Image ramp = filled(256, 64, 0, 0, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+            ramp.rgba[(size_t(y) * 256 + x) * 4] = uint8_t(x);
+    EXPECT_TRUE(blankcheck::flatRegions(ramp).empty());
+}
+
+class LayoutCheckTest : public kitetest::PooledDirectorGLTest {
+protected:
+    void SetUp() override {
+        PooledDirectorGLTest::SetUp();
+        KTPoolManager::sharedPoolManager()->push();
+        root = hold(KTLayer::create());
+    }
+    KTLabelTTF* label(const char* text, float x, float y, KTNode* parent = nullptr, int tag = -1) {
+        KTLabelTTF* l = KTLabelTTF::create(text, "Arial", 20);
+        l->setPosition(x, y);
+        (parent ? parent : root)->addChild(l, 0, tag);
+        return l;
+    }
+    std::vector<std::string> check() {
+        return layoutcheck::problems(layoutcheck::Collector({}).collect(root), "fixture");
+    }
+    KTLayer* root = nullptr;
+};
+
+TEST_F(LayoutCheckTest, NamesTwoOverlappingLabelsAndTheScreen) {
+    label("coins", 100, 100, nullptr, 1);
+    label("best", 400, 100, nullptr, 2);
+    EXPECT_TRUE(check().empty());
+    label("distance", 110, 104, nullptr, 3);
+    const std::vector<std::string> found = check();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("fixture: "), std::string::npos) << found[0];
+    EXPECT_NE(found[0].find("KTLabelTTF#1\"coins\""), std::string::npos) << found[0];
+    EXPECT_NE(found[0].find("KTLabelTTF#3\"distance\""), std::string::npos) << found[0];
+}
+
+TEST_F(LayoutCheckTest, TextOutsideTheDesignAreaOrCutByAClipFails) {
+    label("edge", 790, 240);
+    std::vector<std::string> found = check();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("outside the 800x480"), std::string::npos);
+    root->removeAllChildren();
+    // Wholly off stage is not on show.
+    label("gone", 1000, 240);
+    EXPECT_TRUE(check().empty());
+    root->removeAllChildren();
+    // A ticker wider than the stage that an action scrolls runs off it by design; held still,
+    // the same line is a fault.
+    const std::string line(120, 'x');
+    KTLabelTTF* ticker = label(line.c_str(), 400, 240);
+    ticker->runAction(KTRepeatForever::create(KTMoveBy::create(24.0f, KTPoint(-1600, 0))));
+    EXPECT_TRUE(check().empty());
+    ticker->stopAllActions();
+    EXPECT_EQ(check().size(), 1u);
+    root->removeAllChildren();
+
+    auto* view = extension::KTScrollView::create(KTSize(200, 100));
+    view->setPosition(100, 100);
+    root->addChild(view);
+    KTNode* content = view->getContainer();
+    label("inside", 100, 50, content);
+    EXPECT_TRUE(check().empty());
+    label("half", 100, 98, content);
+    label("hidden", 100, 400, content);
+    found = check();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("\"half\" is cut by its parent's clip"), std::string::npos) << found[0];
+}
+
+TEST(LayoutMarks, ReadsPlatesAndWordBoxesAndSaysWhatItCannotRead) {
+    const std::string path = ::testing::TempDir() + "/marks.txt";
+    {
+        std::ofstream out(path);
+        out << "# comment\n"
+               "plate file images/a.png 300 200\n"
+               "text frame b.png 100 40 10 5 80 30\n"
+               "text file c.png 10 10\n";
+    }
+    std::string error;
+    const auto marks = layoutcheck::readMarks(path, &error);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_TRUE(marks[0].plate);
+    EXPECT_FALSE(marks[0].frame);
+    EXPECT_EQ(marks[0].name, "images/a.png");
+    EXPECT_TRUE(marks[1].frame);
+    EXPECT_FLOAT_EQ(marks[1].bw, 80);
+    EXPECT_NE(error.find("c.png"), std::string::npos);
+    EXPECT_TRUE(layoutcheck::readMarks(path + ".none", &error).empty());
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,406 @@
+#pragma once
+
+// The layout check of a screen: walks the scene graph from a root, collects the world-space
+// boxes of every visible label and of the words of every picture that carries text (the
+// generator's list beside the bundle, .art-marks.txt, says which pictures carry words and where,
+// and which are plates that hold labels), and tells what is wrong:
+//  - two texts overlap by more than 2 points both ways (a text on a plate is fine when the plate
+//    holds it whole; one that runs off a plate's edge is not); under a modal dialog's dim layer
+//    only the dialog counts;
+//  - a text reaches outside the 800 x 480 design area (a scrolling ticker wider than it excepted);
+//  - a text is cut by the clip of a scroll view or clipping layout above it.
+// A text the clip hides whole, or that lies wholly off the design area, is not on show and is
+// skipped. Usable from any test with the generated bundle (SKYRUN_BUNDLE_DIR).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "extensions/editor/Armature/KTBone.h"
+#include "extensions/editor/widgets/UILayout.h"
+#include "extensions/editor/widgets/UIWidget.h"
+#include "extensions/nineslice/KTScale9Sprite.h"
+#include "extensions/scrollview/KTScrollView.h"
+#include "kite/base/KTArray.h"
+#include "kite/labels/KTLabelProtocol.h"
+#include "kite/nodes/KTLayerColor.h"
+#include "kite/nodes/KTNode.h"
+#include "kite/nodes/KTRGBAProtocol.h"
+#include "kite/platform/KTFileUtils.h"
+#include "kite/sprites/KTSprite.h"
+#include "kite/sprites/KTSpriteBatchNode.h"
+#include "kite/sprites/KTSpriteFrame.h"
+#include "kite/sprites/KTSpriteFrameCache.h"
+#include "kite/textures/KTTexture2D.h"
+#include "kite/textures/KTTextureCache.h"
+
+namespace layoutcheck {
+
+// One line of the generator's list.
+struct Mark {
+    bool plate = false;
+    bool frame = false; // a sheet or armature frame, else a picture file
+    std::string name;
+    float w = 0, h = 0;                 // the picture's size in pixels
+    float x = 0, y = 0, bw = 0, bh = 0; // the words' box, from the picture's top left
+};
+
+// Reads the list; empty (and a message in the returned error) when it cannot be read.
+inline std::vector<Mark> readMarks(const std::string& path, std::string* error = nullptr) {
+    std::vector<Mark> marks;
+    std::ifstream in(path);
+    if (!in) {
+        if (error)
+            *error = "cannot read " + path;
+        return marks;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string role, what;
+        Mark m;
+        words >> role >> what >> m.name >> m.w >> m.h;
+        if (!words || (role != "text" && role != "plate") || (what != "file" && what != "frame")) {
+            if (error)
+                *error = "bad line in " + path + ": " + line;
+            continue;
+        }
+        m.plate = role == "plate";
+        m.frame = what == "frame";
+        if (!m.plate && !(words >> m.x >> m.y >> m.bw >> m.bh)) {
+            if (error)
+                *error = "bad line in " + path + ": " + line;
+            continue;
+        }
+        marks.push_back(m);
+    }
+    return marks;
+}
+
+// The list beside the generated bundle, read once.
+inline const std::vector<Mark>& bundleMarks() {
+    static const std::vector<Mark> marks = [] {
+        const char* bundle = std::getenv("SKYRUN_BUNDLE_DIR");
+        return bundle ? readMarks(std::string(bundle) + "/.art-marks.txt") : std::vector<Mark>{};
+    }();
+    return marks;
+}
+
+enum class Kind { Label, Picture, Plate };
+
+struct TextBox {
+    Kind kind = Kind::Label;
+    std::string name; // the node's path from the root, for messages
+    kite::KTNode* node = nullptr;
+    kite::KTRect box;     // world space, after the clips above it
+    bool clipped = false; // a clip above it cut part of it away
+    int layer = 0;        // modal dim layers drawn below it: texts under a dim layer are
+                          // behind the dialog over it, not beside its texts
+    int order = 0;        // drawing order
+    kite::KTRect cover;   // a picture's whole box: what it hides of the texts drawn before it
+};
+
+inline std::string typeName(const void* object, const std::type_info& type) {
+    (void)object;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string n = status == 0 && name ? name.get() : type.name();
+    const size_t colon = n.rfind("::");
+    return colon == std::string::npos ? n : n.substr(colon + 2);
+}
+
+inline std::string nodeName(kite::KTNode* node) {
+    std::string n = typeName(node, typeid(*node));
+    if (auto* widget = dynamic_cast<kite::ui::Widget*>(node); widget && *widget->getName())
+        n += "'" + std::string(widget->getName()) + "'";
+    if (node->getTag() != kite::kKTNodeTagInvalid)
+        n += "#" + std::to_string(node->getTag());
+    return n;
+}
+
+// The axis-aligned world box of a rectangle in a node's space.
+inline kite::KTRect worldBox(kite::KTNode* node, const kite::KTRect& local) {
+    const kite::KTAffineTransform t = node->nodeToWorldTransform();
+    return kite::KTRectApplyAffineTransform(local, t);
+}
+
+inline bool contains(const kite::KTRect& outer, const kite::KTRect& inner, float slack) {
+    return inner.getMinX() >= outer.getMinX() - slack &&
+           inner.getMinY() >= outer.getMinY() - slack &&
+           inner.getMaxX() <= outer.getMaxX() + slack && inner.getMaxY() <= outer.getMaxY() + slack;
+}
+
+inline kite::KTRect intersection(const kite::KTRect& a, const kite::KTRect& b) {
+    const float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
+    const float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    return kite::KTRect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+class Collector {
+public:
+    explicit Collector(const std::vector<Mark>& marks) {
+        kite::KTTextureCache* textures = kite::KTTextureCache::sharedTextureCache();
+        kite::KTSpriteFrameCache* frames = kite::KTSpriteFrameCache::sharedSpriteFrameCache();
+        for (const Mark& m : marks) {
+            Known k{&m, nullptr, kite::KTRect()};
+            if (m.frame) {
+                kite::KTSpriteFrame* f = frames->spriteFrameByName(m.name.c_str());
+                if (!f || !f->getTexture())
+                    continue;
+                k.texture = f->getTexture();
+                k.rect = f->getRect();
+            } else {
+                const std::string full =
+                    kite::KTFileUtils::sharedFileUtils()->fullPathForFilename(m.name.c_str());
+                k.texture = textures->textureForKey(full.c_str());
+                if (!k.texture)
+                    continue;
+                k.rect = kite::KTRect(0, 0, k.texture->getContentSize().width,
+                                      k.texture->getContentSize().height);
+            }
+            known.push_back(k);
+        }
+    }
+
+    std::vector<TextBox> collect(kite::KTNode* root) {
+        out.clear();
+        dimLayers = 0;
+        walk(root, "", true, nullptr);
+        return out;
+    }
+    // How many modal dim layers the last walk passed: the topmost holds the texts on show.
+    int dimLayerCount() const { return dimLayers; }
+
+private:
+    struct Known {
+        const Mark* mark;
+        kite::KTTexture2D* texture;
+        kite::KTRect rect;
+    };
+
+    static bool sameRect(const kite::KTRect& a, const kite::KTRect& b) {
+        return std::fabs(a.origin.x - b.origin.x) < 0.5f &&
+               std::fabs(a.origin.y - b.origin.y) < 0.5f &&
+               std::fabs(a.size.width - b.size.width) < 0.5f &&
+               std::fabs(a.size.height - b.size.height) < 0.5f;
+    }
+
+    void add(Kind kind, kite::KTNode* node, const std::string& name, const kite::KTRect& local,
+             const kite::KTRect* clip) {
+        TextBox t;
+        t.kind = kind;
+        t.node = node;
+        t.name = name;
+        t.box = worldBox(node, local);
+        t.layer = dimLayers;
+        t.order = static_cast<int>(out.size());
+        if (kind != Kind::Label) {
+            const kite::KTSize size = node->getContentSize();
+            t.cover = worldBox(node, kite::KTRect(0, 0, size.width, size.height));
+        }
+        if (clip) {
+            if (!contains(*clip, t.box, 1.0f)) {
+                const kite::KTRect seen = intersection(*clip, t.box);
+                if (seen.size.width <= 1 || seen.size.height <= 1)
+                    return; // scrolled out of sight
+                t.clipped = true;
+                t.box = seen;
+            }
+        }
+        out.push_back(t);
+    }
+
+    // The marks a sprite (or a nine-slice plate) shows.
+    void addPicture(kite::KTNode* node, kite::KTTexture2D* texture, const kite::KTRect* rect,
+                    bool stretched, const std::string& name, const kite::KTRect* clip) {
+        const kite::KTSize size = node->getContentSize();
+        for (const Known& k : known) {
+            if (k.texture != texture)
+                continue;
+            if (rect && !(stretched ? contains(k.rect, *rect, 0.5f) : sameRect(k.rect, *rect)))
+                continue;
+            const Mark& m = *k.mark;
+            const std::string label = name + "[" + m.name + "]";
+            if (m.plate) {
+                add(Kind::Plate, node, label, kite::KTRect(0, 0, size.width, size.height), clip);
+            } else if (stretched || m.w <= 0 || m.h <= 0) {
+                add(Kind::Picture, node, label, kite::KTRect(0, 0, size.width, size.height), clip);
+            } else {
+                const float sx = size.width / m.w, sy = size.height / m.h;
+                add(Kind::Picture, node, label,
+                    kite::KTRect(m.x * sx, (m.h - m.y - m.bh) * sy, m.bw * sx, m.bh * sy), clip);
+            }
+        }
+    }
+
+    void walk(kite::KTNode* node, const std::string& parentName, bool first,
+              const kite::KTRect* clip) {
+        if (!node || !node->isVisible())
+            return;
+        if (auto* rgba = dynamic_cast<kite::KTRGBAProtocol*>(node);
+            rgba && rgba->getDisplayedOpacity() == 0)
+            return;
+        const std::string name = (first ? "" : parentName + "/") + nodeName(node);
+        const kite::KTSize size = node->getContentSize();
+        kite::KTNode* skip = nullptr;
+        // A modal dialog's dim layer: a colour layer over the whole design area, mostly opaque.
+        if (auto* colour = dynamic_cast<kite::KTLayerColor*>(node);
+            colour && colour->getDisplayedOpacity() >= 128 &&
+            contains(worldBox(node, kite::KTRect(0, 0, size.width, size.height)),
+                     kite::KTRect(0, 0, 800, 480), 1.0f))
+            ++dimLayers;
+        if (auto* label = dynamic_cast<kite::KTLabelProtocol*>(node)) {
+            const char* text = label->getString();
+            if (text && std::string(text).find_first_not_of(" \t\n") != std::string::npos)
+                add(Kind::Label, node, name + "\"" + text + "\"",
+                    kite::KTRect(0, 0, size.width, size.height), clip);
+            return; // its glyphs are its own children
+        }
+        if (auto* nine = dynamic_cast<kite::extension::KTScale9Sprite*>(node)) {
+            kite::KTSpriteBatchNode* batch = nine->getBatchNode();
+            kite::KTSprite* centre = nullptr;
+            for (int tag = 0; tag < 9 && !centre; ++tag)
+                centre = nine->getSlice(tag);
+            if (batch && centre) {
+                const kite::KTRect r = centre->getTextureRect();
+                addPicture(node, batch->getTexture(), &r, true, name, clip);
+            }
+            skip = batch; // its slices; what the screen put on it follows
+        }
+        if (auto* sprite = dynamic_cast<kite::KTSprite*>(node)) {
+            const kite::KTRect r = sprite->getTextureRect();
+            addPicture(node, sprite->getTexture(), &r, false, name, clip);
+        }
+        // A bone draws its display (a skin placed by the armature), not a child.
+        if (auto* bone = dynamic_cast<kite::extension::KTBone*>(node)) {
+            auto* skin = dynamic_cast<kite::KTSprite*>(bone->getDisplayRenderNode());
+            if (skin && skin->isVisible()) {
+                const kite::KTRect r = skin->getTextureRect();
+                addPicture(skin, skin->getTexture(), &r, false, name, clip);
+            }
+        }
+        kite::KTRect inner;
+        const kite::KTRect* childClip = clip;
+        if (auto* scroll = dynamic_cast<kite::extension::KTScrollView*>(node);
+            scroll && scroll->isClippingToBounds()) {
+            inner = scroll->getVisibleRect();
+            if (clip)
+                inner = intersection(*clip, inner);
+            childClip = &inner;
+        } else if (auto* layout = dynamic_cast<kite::ui::Layout*>(node);
+                   layout && layout->isClippingEnabled()) {
+            inner = layout->getClippingRect();
+            if (clip)
+                inner = intersection(*clip, inner);
+            childClip = &inner;
+        }
+        node->sortAllChildren();
+        for (unsigned i = 0; i < node->getChildrenCount(); ++i) {
+            auto* child = static_cast<kite::KTNode*>(node->getChildren()->objectAtIndex(i));
+            if (child != skip)
+                walk(child, name, false, childClip);
+        }
+    }
+
+    std::vector<Known> known;
+    std::vector<TextBox> out;
+    int dimLayers = 0;
+};
+
+inline std::string describe(const kite::KTRect& r) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.0f,%.0f %.0fx%.0f)", r.origin.x, r.origin.y, r.size.width,
+                  r.size.height);
+    return buf;
+}
+
+// What is wrong with a set of boxes, one line each, each naming the screen.
+inline std::vector<std::string> problems(const std::vector<TextBox>& boxes,
+                                         const std::string& screen,
+                                         const kite::KTRect& area = kite::KTRect(0, 0, 800, 480),
+                                         int topLayer = -1) {
+    std::vector<std::string> found;
+    const float slack = 2.0f;
+    // Under a modal dialog only the dialog is read: what lies below its dim layer is checked
+    // on its own screen.
+    int top = topLayer;
+    for (const TextBox& t : boxes)
+        top = std::max(top, t.layer);
+    // On show: above the last dim layer, not wholly off stage, not hidden whole under a picture
+    // drawn after it (the items of a folded menu under its button).
+    std::vector<const TextBox*> shown;
+    for (const TextBox& t : boxes) {
+        const kite::KTRect seen = intersection(area, t.box);
+        if (t.layer != top || seen.size.width <= 1 || seen.size.height <= 1)
+            continue;
+        bool hidden = false;
+        for (const TextBox& over : boxes)
+            hidden = hidden ||
+                     (over.order > t.order && over.layer == t.layer && over.kind != Kind::Label &&
+                      over.node != t.node && contains(over.cover, t.box, 1.0f));
+        if (!hidden)
+            shown.push_back(&t);
+    }
+    for (const TextBox* shownBox : shown) {
+        const TextBox& t = *shownBox;
+        if (t.kind == Kind::Plate)
+            continue;
+        // A ticker (a line wider than the stage that an action scrolls across it) runs off the
+        // stage by design; it still may not cover another text.
+        const bool ticker = t.kind == Kind::Label && t.box.size.width > area.size.width &&
+                            t.node->numberOfRunningActions() > 0;
+        if (!contains(area, t.box, 1.0f) && !ticker)
+            found.push_back(screen + ": " + t.name + " " + describe(t.box) +
+                            " reaches outside the 800x480 design area");
+        if (t.clipped && t.kind == Kind::Label)
+            found.push_back(screen + ": " + t.name + " is cut by its parent's clip");
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const TextBox& a = *shown[i];
+            const TextBox& b = *shown[j];
+            const kite::KTRect both = intersection(a.box, b.box);
+            if (both.size.width <= slack || both.size.height <= slack)
+                continue;
+            if (a.kind == Kind::Plate || b.kind == Kind::Plate) {
+                // A text or plate held whole by a plate sits on it.
+                if ((a.kind == Kind::Plate && contains(a.box, b.box, slack)) ||
+                    (b.kind == Kind::Plate && contains(b.box, a.box, slack)))
+                    continue;
+                found.push_back(screen + ": " + a.name + " " + describe(a.box) + " and " + b.name +
+                                " " + describe(b.box) + " overlap: one runs off the other's plate");
+                continue;
+            }
+            found.push_back(screen + ": " + a.name + " " + describe(a.box) + " and " + b.name +
+                            " " + describe(b.box) + " overlap by " + describe(both));
+        }
+    }
+    return found;
+}
+
+// Everything wrong with the screen under root, with the bundle's marks.
+inline std::vector<std::string> checkScreen(kite::KTNode* root, const std::string& screen) {
+    Collector collector(bundleMarks());
+    const std::vector<TextBox> boxes = collector.collect(root);
+    if (std::getenv("SKYRUN_LAYOUT_DUMP")) // every box found, to see what the check sees
+        for (const TextBox& t : boxes)
+            std::fprintf(stderr, "%s: [%s layer %d] %s %s\n", screen.c_str(),
+                         t.kind == Kind::Label   ? "label"
+                         : t.kind == Kind::Plate ? "plate"
+                                                 : "text",
+                         t.layer, t.name.c_str(), describe(t.box).c_str());
+    return problems(boxes, screen, kite::KTRect(0, 0, 800, 480), collector.dimLayerCount());
+}
+
+} // namespace layoutcheck

@@ -1,0 +1,234 @@
+// Every screen a player reaches, each named screen and each popup kind, built over the generated
+// bundle: the layout check (texts neither overlap, leave the design area nor are cut by a clip)
+// and the blank check of its screenshot. The screenshots stay in the build's screens/ folder.
+#include "menus/ScreenTestSupport.h"
+
+#include <png.h>
+
+#include <filesystem>
+#include <set>
+
+#include "Classes/data/ScreenHooks.h"
+#include "Classes/hud/CGLayer.h"
+#include "Classes/hud/GameResultLayer.h"
+#include "Classes/hud/TopLayer.h"
+#include "Classes/menus/ActiveLayer.h"
+#include "Classes/menus/CoinTicketShopLayer.h"
+#include "Classes/menus/MainMenuLayer.h"
+#include "Classes/menus/OpenGameLayer.h"
+#include "Classes/menus/TipLayer.h"
+#include "Classes/menus/TopNode.h"
+#include "kite/menus/KTMenuItemLabel.h"
+#include "kite/menus/KTMenuItemSprite.h"
+#include "kite/sprites/KTSprite.h"
+#include "layout/BlankCheck.h"
+#include "layout/LayoutCheck.h"
+#include "proj.linux/GameLinks.h"
+#include "proj.linux/ScreenScenes.h"
+
+using namespace kite;
+
+namespace {
+
+// Screens whose art is still being redrawn: their problems are printed, not failed. One of them
+// that passes fails, so the list only shrinks.
+const std::set<std::string> kKnownFailing = {
+    "coinshop", "activities", "shop",         "title",           "dailylog",
+    "cutscene", "pause",      "popup-relive", "popup-flashsale",
+};
+
+blankcheck::Image grabView() {
+    blankcheck::Image img;
+    img.width = kitetest::kGLTestWidth;
+    img.height = kitetest::kGLTestHeight;
+    img.rgba.resize(size_t(img.width) * img.height * 4);
+    std::vector<ktColor4B> rows = kitetest::readPixels(0, 0, img.width, img.height);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const ktColor4B& c = rows[size_t(img.height - 1 - y) * img.width + x];
+            uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
+    return img;
+}
+
+void writePng(const std::string& path, const blankcheck::Image& img) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(img.width);
+    image.height = static_cast<png_uint_32>(img.height);
+    image.format = PNG_FORMAT_RGBA;
+    png_image_write_to_file(&image, path.c_str(), 0, img.rgba.data(), 0, nullptr);
+}
+
+class ScreenLayoutTest : public menutest::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        installGameLinks();
+    }
+
+    // The story seen and the tutorial over: the main menu leads to the ready screen.
+    void storySeen() {
+        data.execOnDisk("insert or replace into db_sheet values(401,'1')");
+        data.execOnDisk("insert or replace into db_sheet values(400,'1')");
+    }
+
+    MainMenuLayer* openingToMainMenu() {
+        KTScene* scene = OpenGameLayer::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene)
+            return nullptr;
+        director->runWithScene(scene);
+        return waitFor<MainMenuLayer>();
+    }
+    void waitForPrompt(MainMenuLayer* menu) {
+        for (int i = 0; i < 900 && !menu->getTipLabel()->isVisible(); ++i)
+            frames(1);
+    }
+    ReadyLayer* toReady() {
+        storySeen();
+        MainMenuLayer* menu = openingToMainMenu();
+        if (!menu)
+            return nullptr;
+        waitForPrompt(menu);
+        closeDailyLog(menu);
+        tap(menu->getTipLabel());
+        ReadyLayer* ready = waitFor<ReadyLayer>();
+        seconds(1.5f);
+        return ready;
+    }
+
+    template <typename T>
+    T* findOnStage(KTNode* node = nullptr) {
+        if (!node)
+            node = director->getRunningScene();
+        if (auto* found = dynamic_cast<T*>(node))
+            return found;
+        for (unsigned i = 0; node && i < node->getChildrenCount(); ++i)
+            if (T* found =
+                    findOnStage<T>(static_cast<KTNode*>(node->getChildren()->objectAtIndex(i))))
+                return found;
+        return nullptr;
+    }
+
+    // Both checks on the running scene; the screenshot kept as screens/<screen>.png.
+    void checkScreen(const std::string& screen, const std::vector<blankcheck::Rect>& flatOk = {}) {
+        SCOPED_TRACE(screen);
+        frames(1);
+        KTScene* scene = director->getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        std::vector<std::string> found = layoutcheck::checkScreen(scene, screen);
+        const blankcheck::Image shot = grabView();
+        std::filesystem::create_directories(SKYRUN_LAYOUT_SHOTS);
+        writePng(std::string(SKYRUN_LAYOUT_SHOTS) + "/" + screen + ".png", shot);
+        for (const blankcheck::FlatRegion& r : blankcheck::flatRegions(shot, 0.05, flatOk))
+            found.push_back(screen + ": " + r.describe());
+        std::string all;
+        for (const std::string& line : found)
+            all += line + "\n";
+        if (kKnownFailing.count(screen)) {
+            std::printf("[ known ] %s\n%s", screen.c_str(), all.c_str());
+            EXPECT_FALSE(found.empty()) << screen << " passes now: take it off the known list";
+        } else {
+            EXPECT_TRUE(found.empty()) << all;
+        }
+    }
+};
+
+TEST_F(ScreenLayoutTest, TitleDailyLogAndCutScene) {
+    MainMenuLayer* menu = openingToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    hold(menu);
+    // A fresh save has the first day's reward due: its board opens over the title.
+    DailyLogLayer* daily = nullptr;
+    for (int i = 0; i < 900 && !(daily = findOnStage<DailyLogLayer>()); ++i)
+        frames(1);
+    ASSERT_NE(daily, nullptr);
+    seconds(1.0f);
+    checkScreen("dailylog");
+    closeDailyLog(menu);
+    waitForPrompt(menu);
+    checkScreen("title");
+    tap(menu->getTipLabel());
+    CGLayer* cut = waitFor<CGLayer>();
+    ASSERT_NE(cut, nullptr);
+    // The bubble speaks from the second key frame on.
+    for (int i = 0; i < 900 && cut->getStepIndex() < 2; ++i)
+        frames(1);
+    seconds(0.5f);
+    checkScreen("cutscene");
+}
+
+TEST_F(ScreenLayoutTest, ReadyAndItsCoinAndTicketShop) {
+    ReadyLayer* ready = toReady();
+    ASSERT_NE(ready, nullptr);
+    checkScreen("ready");
+    user().addGoldCount(20000);
+    tap(ready->getTopBar()->getTicketAddItem());
+    seconds(1.0f);
+    ASSERT_NE(findOnStage<CoinTicketShopLayer>(), nullptr);
+    checkScreen("coinshop");
+}
+
+TEST_F(ScreenLayoutTest, Activities) {
+    ReadyLayer* ready = toReady();
+    ASSERT_NE(ready, nullptr);
+    tap(ready->getTopBar()->getActiveItem());
+    seconds(1.0f);
+    ASSERT_NE(findOnStage<ActiveLayer>(), nullptr);
+    checkScreen("activities");
+}
+
+TEST_F(ScreenLayoutTest, BoostViewAndTheRunsPauseDialog) {
+    ReadyLayer* ready = toReady();
+    ASSERT_NE(ready, nullptr);
+    tap(ready->getStartItem());
+    seconds(1.0f);
+    checkScreen("boost");
+    tap(ready->getStartItem());
+    seconds(3.0f);
+    TopLayer* top = DataCenter::getInstance()->getTopLayer();
+    ASSERT_NE(top, nullptr);
+    tap(top->getPauseItem());
+    seconds(1.0f);
+    ASSERT_NE(findOnStage<GameResultLayer>(), nullptr);
+    checkScreen("pause");
+}
+
+TEST_F(ScreenLayoutTest, NamedScreens) {
+    for (const char* name : {"shop", "packages"}) {
+        startData();
+        KTScene* scene = createNamedScreen(name);
+        ASSERT_NE(scene, nullptr) << name;
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        seconds(1.5f);
+        checkScreen(name);
+    }
+}
+
+// Each popup kind over the ready screen, as the screens open them.
+TEST_F(ScreenLayoutTest, EveryPopupKind) {
+    ReadyLayer* ready = toReady();
+    ASSERT_NE(ready, nullptr);
+    const char* names[] = {"relive", "flashsale", "awardbig", "awardsmall", "noticket",
+                           "nocoin", "message",   "lottery",  "wait"};
+    for (int kind = TipKind_Relive; kind <= TipKind_PurchaseWait; ++kind) {
+        TipLayer* tip = TipLayer::create(kind, true, kind == TipKind_LotteryResult ? 1 : 0,
+                                         kind == TipKind_Message ? "tip_net_error" : "");
+        ASSERT_NE(tip, nullptr) << kind;
+        director->getRunningScene()->addChild(tip, 100);
+        seconds(1.5f);
+        checkScreen(std::string("popup-") + names[kind]);
+        tip->removeFromParentAndCleanup(true);
+        frames(2);
+    }
+}
+
+} // namespace
