@@ -16,6 +16,7 @@
 #include "kite/math/GL/matrix.h"
 #include "kite/platform/KTDevice.h"
 #include "kite/platform/KTEGLViewProtocol.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/platform/KTGL.h"
 
 namespace kite::extension {
@@ -282,6 +283,8 @@ KTRect KTScrollView::getVisibleRect() {
 void KTScrollView::beginClipping() {
     if (!m_clippingToBounds)
         return;
+    // Quads queued so far are drawn under the scissor they were meant for.
+    ktFlushQuads();
     m_scissorRestored = false;
     KTRect frame = getVisibleRect();
     KTEGLViewProtocol* view = KTDirector::sharedDirector()->getOpenGLView();
@@ -307,6 +310,7 @@ void KTScrollView::beginClipping() {
 void KTScrollView::endClipping() {
     if (!m_clippingToBounds)
         return;
+    ktFlushQuads();
     KTEGLViewProtocol* view = KTDirector::sharedDirector()->getOpenGLView();
     if (m_scissorRestored && view) {
         view->setScissorInPoints(m_parentScissorRect.origin.x, m_parentScissorRect.origin.y,

@@ -26,6 +26,7 @@
 #include "kite/platform/KTImage.h"
 #include "kite/platform/KTTime.h"
 #include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/support/KTUserDefault.h"
 #include "kite/textures/KTTexture2D.h"
@@ -310,6 +311,7 @@ void KTDirector::drawScene() {
     if (!m_paused)
         m_scheduler->update(m_deltaTime);
 
+    ktFlushQuads();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (m_nextScene)
@@ -320,10 +322,13 @@ void KTDirector::drawScene() {
     if (m_runningScene)
         m_runningScene->visit();
 
+    // The scene's last quads are drawn before the stats count the draws and before presenting.
+    KTRenderer* renderer = KTRenderer::getInstance();
+    renderer->endFrame();
     if (m_displayStats)
         showStats();
-    else
-        g_uNumberOfDraws = 0;
+    renderer->flush();
+    g_uNumberOfDraws = 0;
 
     mxGLPopMatrix();
 
@@ -436,6 +441,7 @@ void KTDirector::setOpenGLView(KTEGLViewProtocol* view) {
 }
 
 void KTDirector::setViewport() {
+    ktFlushQuads();
     if (m_openGLView)
         m_openGLView->setViewPortInPoints(0, 0, m_winSizeInPoints.width, m_winSizeInPoints.height);
 }
@@ -455,6 +461,7 @@ void KTDirector::setAlphaBlending(bool on) {
 }
 
 void KTDirector::setDepthTest(bool on) {
+    ktFlushQuads();
     if (on) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);
@@ -469,6 +476,7 @@ float KTDirector::getZEye() {
 }
 
 void KTDirector::setProjection(ktDirectorProjection projection) {
+    ktFlushQuads();
     KTSize size = m_winSizeInPoints;
     setViewport();
 

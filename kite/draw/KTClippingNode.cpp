@@ -11,6 +11,7 @@
 #include "kite/math/GL/matrix.h"
 #include "kite/platform/KTGL.h"
 #include "kite/shaders/KTGLProgram.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTShaderCache.h"
 
 namespace kite {
@@ -173,6 +174,8 @@ void KTClippingNode::visit() {
     transform();
     m_stencil->visit();
     mxGLPopMatrix();
+    // The stencil's own quads land in the stencil buffer only.
+    ktFlushQuads();
 
     glDepthMask(depthWriteMask);
 

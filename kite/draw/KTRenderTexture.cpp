@@ -14,6 +14,7 @@
 #include "kite/math/mat4.h"
 #include "kite/platform/KTPlatform.h"
 #include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/sprites/KTSprite.h"
 
 namespace kite {
@@ -50,6 +51,7 @@ bool KTRenderTexture::initWithWidthAndHeight(int w, int h, KTTexture2DPixelForma
         KTLog("render texture: size %d x %d is empty", w, h);
         return false;
     }
+    ktFlushQuads();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_oldFBO);
 
     unsigned int powW = static_cast<unsigned int>(w);
@@ -129,6 +131,8 @@ void KTRenderTexture::setSprite(KTSprite* sprite) {
 }
 
 void KTRenderTexture::begin() {
+    // What is queued belongs to the frame buffer bound before.
+    ktFlushQuads();
     mxGLMatrixMode(MX_GL_PROJECTION);
     mxGLPushMatrix();
     mxGLMatrixMode(MX_GL_MODELVIEW);
@@ -195,6 +199,7 @@ void KTRenderTexture::clear(float r, float g, float b, float a) {
 }
 
 void KTRenderTexture::end() {
+    ktFlushQuads();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_oldFBO));
     KTDirector::sharedDirector()->setViewport();
     mxGLMatrixMode(MX_GL_PROJECTION);
@@ -214,6 +219,7 @@ bool KTRenderTexture::saveToFile(const char* path) {
         KTLog("render texture: no memory to save %s", path ? path : "");
         return false;
     }
+    ktFlushQuads();
     while (glGetError() != GL_NO_ERROR) {
     }
     GLint old = 0;

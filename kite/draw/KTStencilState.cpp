@@ -1,8 +1,12 @@
 #include "kite/draw/KTStencilState.h"
 
+#include "kite/shaders/KTRenderer.h"
+
 namespace kite {
 
 void KTStencilState::save() {
+    // Quads queued so far were meant for the stencil state before this one.
+    ktFlushQuads();
     enabled = glIsEnabled(GL_STENCIL_TEST);
     glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
     glGetIntegerv(GL_STENCIL_FUNC, &func);
@@ -14,6 +18,7 @@ void KTStencilState::save() {
 }
 
 void KTStencilState::restore() const {
+    ktFlushQuads();
     glStencilFunc(static_cast<GLenum>(func), ref, static_cast<GLuint>(valueMask));
     glStencilOp(static_cast<GLenum>(fail), static_cast<GLenum>(passDepthFail),
                 static_cast<GLenum>(passDepthPass));

@@ -1,6 +1,7 @@
 #include "kite/effects/KTGrabber.h"
 
 #include "kite/base/KTLog.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/textures/KTTexture2D.h"
 
 namespace kite {
@@ -15,6 +16,7 @@ KTGrabber::~KTGrabber() {
 }
 
 bool KTGrabber::grab(KTTexture2D* texture) {
+    ktFlushQuads();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_oldFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, m_FBO);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(),
@@ -29,6 +31,8 @@ bool KTGrabber::grab(KTTexture2D* texture) {
 }
 
 void KTGrabber::beforeRender(KTTexture2D*) {
+    // What is queued belongs to the frame buffer bound before.
+    ktFlushQuads();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_oldFBO);
     glBindFramebuffer(GL_FRAMEBUFFER, m_FBO);
     glGetFloatv(GL_COLOR_CLEAR_VALUE, m_oldClearColor);
@@ -37,6 +41,7 @@ void KTGrabber::beforeRender(KTTexture2D*) {
 }
 
 void KTGrabber::afterRender(KTTexture2D*) {
+    ktFlushQuads();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_oldFBO));
     glClearColor(m_oldClearColor[0], m_oldClearColor[1], m_oldClearColor[2], m_oldClearColor[3]);
 }

@@ -12,6 +12,7 @@
 #include "kite/platform/KTGL.h"
 #include "kite/shaders/KTGLProgram.h"
 #include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/shaders/KTTypes.h"
 #include "kite/textures/KTTexture2D.h"
@@ -106,6 +107,7 @@ void KTGridBase::drawMesh(const void* vertices, const void* texCoords,
 void KTGridBase::set2DProjection() {
     KTDirector* director = KTDirector::sharedDirector();
     const KTSize size = director->getWinSizeInPixels();
+    ktFlushQuads();
     glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
     mxGLMatrixMode(MX_GL_PROJECTION);
     mxGLLoadIdentity();

@@ -5,6 +5,7 @@
 #include "kite/base/KTMacros.h"
 #include "kite/shaders/KTGLProgram.h"
 #include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/textures/KTTexture2D.h"
 #include "kite/textures/KTTextureAtlas.h"
@@ -103,6 +104,20 @@ void KTAtlasNode::setTexture(KTTexture2D* texture) {
 void KTAtlasNode::draw() {
     if (!m_shaderProgram || !m_textureAtlas)
         return;
+    if (KTGLProgram* program = m_shaderProgram->getVertexColorTwin()) {
+        // The colour goes into the vertices instead of the uniform, so the node joins the
+        // renderer's batch.
+        KTTexture2D* texture = m_textureAtlas->getTexture();
+        const unsigned int count = m_quadsToDraw < m_textureAtlas->getCapacity()
+                                       ? m_quadsToDraw
+                                       : m_textureAtlas->getCapacity();
+        const ktColor4B color{m_displayedColor.r, m_displayedColor.g, m_displayedColor.b,
+                              m_displayedOpacity};
+        KTRenderer::getInstance()->drawQuads(m_textureAtlas->peekQuads(), count,
+                                             texture ? texture->getName() : 0, program, m_blendFunc,
+                                             &color);
+        return;
+    }
     ktGLEnable(m_glServerState);
     m_shaderProgram->use();
     m_shaderProgram->setUniformsForBuiltins();

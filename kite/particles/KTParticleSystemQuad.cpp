@@ -12,6 +12,7 @@
 #include "kite/particles/KTParticleBatchNode.h"
 #include "kite/shaders/KTGLProgram.h"
 #include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/textures/KTTexture2D.h"
 #include "kite/textures/KTTextureAtlas.h"
@@ -244,30 +245,10 @@ void KTParticleSystemQuad::postStep() {
 }
 
 void KTParticleSystemQuad::draw() {
-    if (!m_texture || m_batchNode || !m_shaderProgram)
+    if (!m_texture || m_batchNode || !m_shaderProgram || !m_quads)
         return;
-    ktGLEnable(m_glServerState);
-    m_shaderProgram->use();
-    m_shaderProgram->setUniformsForBuiltins();
-    ktGLBindTexture2D(m_texture->getName());
-    ktGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
-
-    if (m_vaoName) {
-        ktGLBindVAO(m_vaoName);
-    } else {
-        ktGLBindVAO(0);
-        ktGLEnableVertexAttribs(kKTVertexAttribFlag_PosColorTex);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
-        bindVertexLayout();
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_particleIdx * 6), GL_UNSIGNED_SHORT,
-                   nullptr);
-    if (!m_vaoName) {
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
-    g_uNumberOfDraws++;
+    KTRenderer::getInstance()->drawQuads(m_quads, m_particleIdx, m_texture->getName(),
+                                         m_shaderProgram, m_blendFunc);
 }
 
 void KTParticleSystemQuad::setTotalParticles(unsigned int count) {

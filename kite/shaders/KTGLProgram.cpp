@@ -56,6 +56,8 @@ void frameTime(unsigned int* frames, double* interval) {
 KTGLProgram::KTGLProgram() = default;
 
 KTGLProgram::~KTGLProgram() {
+    if (m_vertexColorTwin)
+        m_vertexColorTwin->release();
     if (m_vertShader)
         glDeleteShader(m_vertShader);
     if (m_fragShader)
@@ -149,6 +151,16 @@ void KTGLProgram::updateUniforms() {
     setUniformLocationWith1i(m_uniforms[kKTUniformSampler], 0);
 }
 
+void KTGLProgram::setVertexColorTwin(KTGLProgram* twin) {
+    if (twin == m_vertexColorTwin || twin == this)
+        return;
+    if (twin)
+        twin->retain();
+    if (m_vertexColorTwin)
+        m_vertexColorTwin->release();
+    m_vertexColorTwin = twin;
+}
+
 void KTGLProgram::use() {
     ktGLUseProgram(m_program);
 }
@@ -209,9 +221,19 @@ void KTGLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat*
 void KTGLProgram::setUniformsForBuiltins() {
     mxMat4 matrixP;
     mxMat4 matrixMV;
-    mxMat4 matrixMVP;
     mxGLGetMatrix(MX_GL_PROJECTION, &matrixP);
     mxGLGetMatrix(MX_GL_MODELVIEW, &matrixMV);
+    setBuiltins(matrixP, matrixMV);
+}
+
+void KTGLProgram::setUniformsForBatch(const mxMat4& projection) {
+    mxMat4 identity;
+    mxMat4Identity(&identity);
+    setBuiltins(projection, identity);
+}
+
+void KTGLProgram::setBuiltins(const mxMat4& matrixP, const mxMat4& matrixMV) {
+    mxMat4 matrixMVP;
     mxMat4Multiply(&matrixMVP, &matrixP, &matrixMV);
 
     setUniformLocationWithMatrix4fv(m_uniforms[kKTUniformPMatrix], matrixP.mat, 1);

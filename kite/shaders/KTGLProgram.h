@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kite/base/KTObject.h"
+#include "kite/math/mat4.h"
 #include "kite/platform/KTGL.h"
 #include "kite/shaders/KTTypes.h"
 
@@ -52,6 +53,18 @@ public:
     // Uploads the projection, model-view and MVP matrices from the matrix
     // stacks, and the time and random values when the program reads them.
     void setUniformsForBuiltins();
+    // The same with the model-view matrix the identity: the renderer's batch holds positions
+    // already moved into view space.
+    void setUniformsForBatch(const mxMat4& projection);
+
+    // Batchable programs read no uniform but the built-ins, so quads of any nodes drawn with
+    // them can share one draw (see KTRenderer). The shader cache marks its plain ones.
+    void setBatchable(bool batchable) { m_batchable = batchable; }
+    bool isBatchable() const { return m_batchable; }
+    // A batchable program that draws what this one draws when its colour uniform is written
+    // into the vertex colours instead (retained); null when there is none.
+    void setVertexColorTwin(KTGLProgram* twin);
+    KTGLProgram* getVertexColorTwin() const { return m_vertexColorTwin; }
 
     GLuint getProgram() const { return m_program; }
     GLint getUniformLocation(int slot) const {
@@ -64,6 +77,7 @@ public:
     const char* getLastLog() const { return m_lastLog.c_str(); }
 
 private:
+    void setBuiltins(const mxMat4& projection, const mxMat4& modelView);
     bool compileShader(GLuint* shader, GLenum type, const GLchar* source);
 
     GLuint m_program = 0;
@@ -72,6 +86,8 @@ private:
     GLint m_uniforms[kKTUniform_MAX] = {};
     std::unordered_map<GLint, std::vector<unsigned char>> m_uniformCache;
     bool m_usesTime = false;
+    bool m_batchable = false;
+    KTGLProgram* m_vertexColorTwin = nullptr;
     std::string m_lastLog;
 };
 

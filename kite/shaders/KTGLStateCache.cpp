@@ -1,6 +1,7 @@
 #include "kite/shaders/KTGLStateCache.h"
 
 #include "kite/math/GL/matrix.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTTypes.h"
 
 namespace kite {
@@ -42,6 +43,8 @@ void setAttrib(bool wanted, bool& remembered, GLuint index) {
 } // namespace
 
 void ktGLInvalidateStateCache() {
+    // The renderer's buffers belong to the context being forgotten.
+    KTRenderer::getInstance()->purge();
     mxGLFreeAll();
     s_attribPosition = false;
     s_attribColor = false;
@@ -55,6 +58,7 @@ void ktGLInvalidateStateCache() {
 }
 
 void ktGLUseProgram(GLuint program) {
+    ktFlushQuads();
     if (program != s_currentProgram) {
         s_currentProgram = program;
         glUseProgram(program);
@@ -62,12 +66,14 @@ void ktGLUseProgram(GLuint program) {
 }
 
 void ktGLDeleteProgram(GLuint program) {
+    ktFlushQuads();
     if (program == s_currentProgram)
         s_currentProgram = kUnset;
     glDeleteProgram(program);
 }
 
 void ktGLBlendFunc(GLenum sfactor, GLenum dfactor) {
+    ktFlushQuads();
     if (sfactor != s_blendSrc || dfactor != s_blendDst) {
         s_blendSrc = sfactor;
         s_blendDst = dfactor;
@@ -76,6 +82,7 @@ void ktGLBlendFunc(GLenum sfactor, GLenum dfactor) {
 }
 
 void ktGLBlendResetToCache() {
+    ktFlushQuads();
     glBlendEquation(GL_FUNC_ADD);
     s_blendSrc = kKTBlendOne;
     s_blendDst = kKTBlendOneMinusSrcAlpha;
@@ -87,6 +94,7 @@ void ktGLBindTexture2D(GLuint textureId) {
 }
 
 void ktGLBindTexture2DN(GLuint textureUnit, GLuint textureId) {
+    ktFlushQuads();
     if (textureUnit >= static_cast<GLuint>(kKTMaxActiveTexture)) {
         // Beyond what the cache tracks: pass through.
         glActiveTexture(GL_TEXTURE0 + textureUnit);
@@ -101,6 +109,7 @@ void ktGLBindTexture2DN(GLuint textureUnit, GLuint textureId) {
 }
 
 void ktGLDeleteTexture(GLuint textureId) {
+    ktFlushQuads();
     // GL unbinds a deleted texture from every unit and may hand its name out
     // again, so every unit that remembers it must forget it.
     for (GLuint& bound : s_boundTextures) {
@@ -111,6 +120,7 @@ void ktGLDeleteTexture(GLuint textureId) {
 }
 
 void ktGLBindVAO(GLuint vaoId) {
+    ktFlushQuads();
     if (s_vao != vaoId) {
         s_vao = vaoId;
         glBindVertexArrayOES(vaoId);

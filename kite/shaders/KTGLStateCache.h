@@ -4,6 +4,9 @@
 // the blend function, the texture bound on each unit, the enabled vertex
 // attributes and the bound vertex-array object. Calls that would not change
 // GL state are dropped. Main thread only.
+//
+// Every call first draws the renderer's queued quads: whoever changes state is about to draw
+// (or upload) something that must land after them.
 
 #include "kite/platform/KTGL.h"
 

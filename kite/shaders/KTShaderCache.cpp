@@ -68,6 +68,10 @@ void KTShaderCache::loadDefaultShaders() {
             KTLog("ERROR: built-in shader program %s could not be built", kKeys[type]);
         program->release();
     }
+    // The colour-uniform program draws as the vertex-colour one with the colour in the vertices.
+    KTGLProgram* uColor = programForKey(kKTShader_PositionTexture_uColor);
+    if (uColor)
+        uColor->setVertexColorTwin(programForKey(kKTShader_PositionTextureColor));
 }
 
 bool KTShaderCache::loadDefaultShader(KTGLProgram* p, int type) {
@@ -147,6 +151,9 @@ bool KTShaderCache::loadDefaultShader(KTGLProgram* p, int type) {
     if (!p->link())
         return false;
     p->updateUniforms();
+    // These two read only the built-ins: nodes drawn with them share the renderer's batch.
+    p->setBatchable(type == kShaderType_PositionTextureColor ||
+                    type == kShaderType_PositionTextureA8Color);
     return true;
 }
 

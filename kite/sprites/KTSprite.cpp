@@ -9,6 +9,7 @@
 #include "kite/platform/KTImage.h"
 #include "kite/shaders/KTGLProgram.h"
 #include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/sprites/KTAnimation.h"
 #include "kite/sprites/KTAnimationCache.h"
@@ -522,23 +523,8 @@ void KTSprite::sortAllChildren() {
 void KTSprite::draw() {
     if (!m_shaderProgram || !m_texture)
         return;
-    ktGLEnable(m_glServerState);
-    m_shaderProgram->use();
-    m_shaderProgram->setUniformsForBuiltins();
-
-    ktGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
-    ktGLBindTexture2D(m_texture->getName());
-    ktGLEnableVertexAttribs(kKTVertexAttribFlag_PosColorTex);
-
-    const GLsizei stride = sizeof(ktV3F_C4B_T2F);
-    glVertexAttribPointer(kKTVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          &m_quad.tl.vertices);
-    glVertexAttribPointer(kKTVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          &m_quad.tl.texCoords);
-    glVertexAttribPointer(kKTVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          &m_quad.tl.colors);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    g_uNumberOfDraws++;
+    KTRenderer::getInstance()->drawQuads(&m_quad, 1, m_texture->getName(), m_shaderProgram,
+                                         m_blendFunc);
 }
 
 // --- colour ----------------------------------------------------------------------------------

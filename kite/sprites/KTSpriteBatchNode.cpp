@@ -10,6 +10,7 @@
 #include "kite/math/GL/matrix.h"
 #include "kite/shaders/KTGLProgram.h"
 #include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/sprites/KTSprite.h"
 #include "kite/textures/KTTexture2D.h"
@@ -361,17 +362,14 @@ void KTSpriteBatchNode::visit() {
 void KTSpriteBatchNode::draw() {
     if (m_textureAtlas->getTotalQuads() == 0 || !m_shaderProgram)
         return;
-    ktGLEnable(m_glServerState);
-    m_shaderProgram->use();
-    m_shaderProgram->setUniformsForBuiltins();
-
     KTObject* obj = nullptr;
     KTARRAY_FOREACH(m_children, obj) {
         static_cast<KTNode*>(obj)->updateTransform();
     }
-
-    ktGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
-    m_textureAtlas->drawQuads();
+    KTTexture2D* texture = m_textureAtlas->getTexture();
+    KTRenderer::getInstance()->drawQuads(
+        m_textureAtlas->peekQuads(), m_textureAtlas->getTotalQuads(),
+        texture ? texture->getName() : 0, m_shaderProgram, m_blendFunc);
 }
 
 } // namespace kite

@@ -39,6 +39,8 @@ public:
     virtual void setTexture(KTTexture2D* texture);
     // For direct writing: marks the atlas dirty.
     virtual ktV3F_C4B_T2F_Quad* getQuads();
+    // For reading: the atlas stays clean.
+    const ktV3F_C4B_T2F_Quad* peekQuads() const { return m_quads; }
     virtual void setQuads(ktV3F_C4B_T2F_Quad* quads) {
         m_quads = quads;
         markAllDirty();

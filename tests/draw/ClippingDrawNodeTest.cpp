@@ -163,6 +163,7 @@ TEST_F(ClippingDrawNodeTest, DrawNodeFillsPolygonsAndBorders) {
     EXPECT_EQ(node->getVertexCount(), 30u + 21u);
     const unsigned int draws = g_uNumberOfDraws;
     node->visit();
+    kite::ktFlushQuads();
     EXPECT_EQ(g_uNumberOfDraws, draws + 1);
     EXPECT_TRUE(colorNear(readPixel(60, 60), ktColor4B{0, 255, 0, 255}));
     EXPECT_TRUE(colorNear(readPixel(5, 60), kBlack));

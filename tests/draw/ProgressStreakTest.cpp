@@ -119,6 +119,7 @@ TEST_F(ProgressStreakTest, BarsGrowFromTheMidpointAlongTheirRate) {
     EXPECT_EQ(t->getVertexCount(), 8);
     const unsigned int draws = g_uNumberOfDraws;
     draw(t);
+    kite::ktFlushQuads();
     EXPECT_EQ(g_uNumberOfDraws, draws + 2);
     EXPECT_TRUE(shown(0.2f, 0.5f));
     EXPECT_TRUE(shown(0.8f, 0.5f));

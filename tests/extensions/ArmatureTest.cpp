@@ -9,6 +9,7 @@
 #include "kite/base/KTFrameState.h"
 #include "kite/nodes/KTLayerColor.h"
 #include "kite/particles/KTParticleSystemQuad.h"
+#include "kite/shaders/KTRenderer.h"
 
 namespace kite {
 extern unsigned int g_uNumberOfDraws;
@@ -30,6 +31,7 @@ protected:
         kitetest::setOrtho();
         kite::g_uNumberOfDraws = 0;
         armature->visit();
+        kite::ktFlushQuads();
         glFinish();
         return kite::g_uNumberOfDraws;
     }
@@ -136,7 +138,7 @@ TEST_F(ArmatureTest, NestedArmatureDrawsInsideItsOwnerWithTheOwnersAtlas) {
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(450, 150), kGreen));
 }
 
-TEST_F(ArmatureTest, AParticleDisplayFollowsItsBoneAndSplitsTheBatch) {
+TEST_F(ArmatureTest, AParticleDisplayFollowsItsBoneAndDrawsBetweenTheSkins) {
     KTArmature* armature = loadTwo();
     ASSERT_NE(armature, nullptr);
     KTBone* mid = KTBone::create("mid");
@@ -162,7 +164,8 @@ TEST_F(ArmatureTest, AParticleDisplayFollowsItsBoneAndSplitsTheBatch) {
     EXPECT_GT(fire->getParticleCount(), 0u);
     EXPECT_NEAR(fire->getPosition().x, 100, 1e-3) << "placed on its bone, a's origin";
     EXPECT_NEAR(fire->getPosition().y, 100, 1e-3);
-    EXPECT_EQ(drawAlone(armature), 3u);
+    // Between the skins in z: with the skins' texture and blend its quads join their draw.
+    EXPECT_EQ(drawAlone(armature), kite::KTRenderer::getInstance()->isBatching() ? 1u : 3u);
 }
 
 TEST_F(ArmatureTest, DisplaysSwitchHideAndIgnoreBadIndexes) {

@@ -86,6 +86,7 @@ TEST_F(Scale9SpriteTest, CornersKeepTheirSizeWhileTheMiddleGrows) {
     s->setPosition(KTPoint(100, 100));
     const unsigned int draws = g_uNumberOfDraws;
     s->visit();
+    kite::ktFlushQuads();
     EXPECT_EQ(g_uNumberOfDraws, draws + 1); // nine slices, one batch
     EXPECT_FLOAT_EQ(s->getSlice(0)->getScaleX(), 4);
     EXPECT_FLOAT_EQ(s->getSlice(0)->getScaleY(), 1.5f);

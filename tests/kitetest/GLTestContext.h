@@ -10,6 +10,7 @@
 #include "kite/platform/KTEGLViewProtocol.h"
 #include "kite/platform/KTGL.h"
 #include "kite/platform/linux/KTEGLView.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTTypes.h"
 
 #include <SDL.h>
@@ -110,7 +111,9 @@ public:
 };
 
 // The colour at (x, y), origin bottom left.
+// Quads still queued in the renderer are drawn first, as the end of a frame would.
 inline kite::ktColor4B readPixel(int x, int y) {
+    kite::ktFlushQuads();
     kite::ktColor4B c{0, 0, 0, 0};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
@@ -119,6 +122,7 @@ inline kite::ktColor4B readPixel(int x, int y) {
 
 // w x h colours row by row from the bottom row up.
 inline std::vector<kite::ktColor4B> readPixels(int x, int y, int w, int h) {
+    kite::ktFlushQuads();
     std::vector<kite::ktColor4B> out(static_cast<size_t>(w) * static_cast<size_t>(h));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
@@ -126,6 +130,7 @@ inline std::vector<kite::ktColor4B> readPixels(int x, int y, int w, int h) {
 }
 
 inline void clearColor(float r, float g, float b, float a) {
+    kite::ktFlushQuads();
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }

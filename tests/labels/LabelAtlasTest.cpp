@@ -99,6 +99,7 @@ TEST_F(LabelAtlasTest, ColourGoesThroughOneUniform) {
     label->setScale(2.0f);
     g_uNumberOfDraws = 0;
     label->visit();
+    kite::ktFlushQuads();
     EXPECT_EQ(g_uNumberOfDraws, 1u);
     EXPECT_TRUE(colorNear(readPixel(104, 110), ktColor4B{50, 50, 50, 255}));
     EXPECT_TRUE(colorNear(readPixel(120, 110), ktColor4B{230, 230, 230, 255}));

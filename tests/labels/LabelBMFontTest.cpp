@@ -218,6 +218,7 @@ TEST_F(LabelBMFontTest, DrawsInOneCallAndSurvivesAPurge) {
 
     g_uNumberOfDraws = 0;
     label->visit();
+    kite::ktFlushQuads();
     EXPECT_EQ(g_uNumberOfDraws, 1u);
     // B covers x 100..108 and y 112..132, A x 111..121 and y 110..130.
     EXPECT_TRUE(colorNear(readPixel(103, 115), ktColor4B{0, 255, 0, 255}));

@@ -277,10 +277,11 @@ TEST_F(ParticleTest, AllLiveParticlesDrawInOneCall) {
     s->setStartSize(20);
     s->setStartColor(ktColor4F{0, 1, 0, 1});
     s->setEndColor(ktColor4F{0, 1, 0, 1});
-    // Nothing drawn before the first update.
+    // Nothing drawn before the first update: no live particle, no draw call.
     unsigned before = g_uNumberOfDraws;
     s->draw();
-    EXPECT_EQ(g_uNumberOfDraws, before + 1);
+    kite::ktFlushQuads();
+    EXPECT_EQ(g_uNumberOfDraws, before);
     EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(100, 100), ktColor4B{0, 0, 0, 255}));
 
     const float xs[] = {100, 300, 500};
@@ -291,6 +292,7 @@ TEST_F(ParticleTest, AllLiveParticlesDrawInOneCall) {
     s->update(0.01f);
     before = g_uNumberOfDraws;
     s->visit();
+    kite::ktFlushQuads();
     EXPECT_EQ(g_uNumberOfDraws, before + 1);
     for (float x : xs)
         EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(static_cast<int>(x), 100),

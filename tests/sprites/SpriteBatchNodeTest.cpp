@@ -8,6 +8,7 @@
 #include "kite/base/KTArray.h"
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTNode.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/sprites/KTSprite.h"
 #include "kite/sprites/KTSpriteBatchNode.h"
 #include "kite/textures/KTTextureAtlas.h"
@@ -230,6 +231,7 @@ TEST_F(SpriteBatchNodeTest, DrawsEverySpriteInOneCall) {
 
     g_uNumberOfDraws = 0;
     batch->visit();
+    kite::ktFlushQuads();
     EXPECT_EQ(g_uNumberOfDraws, 1u);
     EXPECT_TRUE(colorNear(readPixel(5, 20), kRed));
     EXPECT_TRUE(colorNear(readPixel(45, 20), kGreen));
@@ -274,9 +276,14 @@ TEST_F(SpriteBatchNodeTest, SpritesOutliveTheirBatch) {
     parent->setOpacity(10);
     child->setColor(ktColor3B{1, 2, 3});
     parent->setPosition(KTPoint(50, 50));
+    // Both draw themselves again: two quads handed to the renderer, one draw of them.
+    kite::ktFlushQuads();
     g_uNumberOfDraws = 0;
     parent->visit();
-    EXPECT_EQ(g_uNumberOfDraws, 2u);
+    EXPECT_EQ(kite::KTRenderer::getInstance()->getPendingQuads(),
+              kite::KTRenderer::getInstance()->isBatching() ? 2u : 0u);
+    kite::ktFlushQuads();
+    EXPECT_EQ(g_uNumberOfDraws, kite::KTRenderer::getInstance()->isBatching() ? 1u : 2u);
     parent->release();
 }
 
@@ -406,6 +413,7 @@ TEST_F(SpriteBatchNodeTest, MoreThan16384SpritesDrawThrough32BitIndices) {
 
     g_uNumberOfDraws = 0;
     batch->visit();
+    kite::ktFlushQuads();
     EXPECT_EQ(g_uNumberOfDraws, 1u);
     EXPECT_TRUE(colorNear(readPixel(215, 115), kGreen));
     EXPECT_TRUE(colorNear(readPixel(5, 5), kBlack));

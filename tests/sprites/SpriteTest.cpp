@@ -5,6 +5,7 @@
 #include "kite/director/KTDirector.h"
 #include "kite/nodes/KTNode.h"
 #include "kite/platform/KTImage.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/sprites/KTSprite.h"
 #include "kite/sprites/KTSpriteFrame.h"
 #include "kite/sprites/KTSpriteFrameCache.h"
@@ -136,7 +137,7 @@ TEST_F(SpriteTest, OpacityPremultipliesOnlyWhenAsked) {
     EXPECT_FALSE(p->isOpacityModifyRGB());
 }
 
-TEST_F(SpriteTest, SelfRenderedSpritesDrawTheirRectangleOnePerCall) {
+TEST_F(SpriteTest, SelfRenderedSpritesDrawTheirRectangleAndShareADraw) {
     KTTexture2D* tex = halves();
     KTNode* root = KTNode::create();
     KTSprite* whole = KTSprite::createWithTexture(tex);
@@ -154,7 +155,11 @@ TEST_F(SpriteTest, SelfRenderedSpritesDrawTheirRectangleOnePerCall) {
 
     g_uNumberOfDraws = 0;
     root->visit();
-    EXPECT_EQ(g_uNumberOfDraws, 3u);
+    // One quad each, queued in the renderer; the three share one texture, so one draw.
+    const bool batching = kite::KTRenderer::getInstance()->isBatching();
+    EXPECT_EQ(kite::KTRenderer::getInstance()->getPendingQuads(), batching ? 3u : 0u);
+    kite::ktFlushQuads();
+    EXPECT_EQ(g_uNumberOfDraws, batching ? 1u : 3u);
     EXPECT_TRUE(colorNear(readPixel(72, 100), kRed));
     EXPECT_TRUE(colorNear(readPixel(128, 100), kGreen));
     EXPECT_TRUE(colorNear(readPixel(134, 100), kBlack));

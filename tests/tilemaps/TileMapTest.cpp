@@ -398,6 +398,7 @@ TEST_F(TileMapTest, LayersDrawTheirTilesAndTakeEdits) {
         kitetest::clearColor(0, 0, 0, 1);
         unsigned before = g_uNumberOfDraws;
         map->visit();
+        kite::ktFlushQuads();
         EXPECT_EQ(g_uNumberOfDraws, before + 1);
     };
     draw();

@@ -20,6 +20,7 @@
 #include "kite/math/GL/matrix.h"
 #include "kite/shaders/KTGLProgram.h"
 #include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/textures/KTTexture2D.h"
 #include "kite/textures/KTTextureAtlas.h"
@@ -258,34 +259,19 @@ void KTArmature::onExit() {
     unscheduleUpdate();
 }
 
-void KTArmature::setUpDraw() {
-    ktGLEnable(m_glServerState);
-    if (m_shaderProgram) {
-        m_shaderProgram->use();
-        m_shaderProgram->setUniformsForBuiltins();
-    }
-    ktGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
-}
-
-void KTArmature::flushAtlas() {
-    if (!m_textureAtlas)
-        return;
-    m_textureAtlas->drawQuads();
-    m_textureAtlas->removeAllQuads();
-}
-
 void KTArmature::draw() {
-    const bool outermost = !m_parentBone && !m_batchNode;
-    if (outermost)
-        setUpDraw();
+    drawBones(m_shaderProgram, m_blendFunc);
+}
 
+void KTArmature::drawBones(KTGLProgram* program, const ktBlendFunc& blend) {
+    // Skins go to the renderer one quad at a time; skins of one texture and blend, of this
+    // armature and of whatever is drawn next to it, share a draw.
+    KTRenderer* renderer = KTRenderer::getInstance();
     KTObject* obj = nullptr;
     KTARRAY_FOREACH(m_children, obj) {
         auto* bone = dynamic_cast<KTBone*>(obj);
         if (!bone) {
-            flushAtlas();
             static_cast<KTNode*>(obj)->visit();
-            setUpDraw();
             continue;
         }
         KTNode* node = bone->getDisplayRenderNode();
@@ -294,43 +280,28 @@ void KTArmature::draw() {
         switch (bone->getDisplayRenderNodeType()) {
             case KT_DISPLAY_SPRITE: {
                 auto* skin = static_cast<KTSkin*>(node);
-                KTTextureAtlas* atlas = skin->getTextureAtlas();
-                if (!atlas)
+                KTTexture2D* texture = skin->getTexture();
+                if (!skin->getTextureAtlas() || !texture)
                     break;
-                if ((m_textureAtlas && m_textureAtlas != atlas) || bone->isBlendDirty())
-                    flushAtlas();
-                m_textureAtlas = atlas;
-                if (atlas->getCapacity() == atlas->getTotalQuads() &&
-                    !atlas->resizeCapacity(atlas->getCapacity() * 2))
-                    return;
                 skin->updateTransform();
+                ktBlendFunc skinBlend = blend;
                 if (bone->isBlendDirty()) {
-                    ktBlendFunc blend = bone->getBlendFunc();
-                    ktGLBlendFunc(blend.src, blend.dst);
-                    flushAtlas();
-                    ktGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
+                    skinBlend = bone->getBlendFunc();
                     bone->setBlendDirty(false);
                 }
+                if (program)
+                    renderer->drawQuads(&skin->getQuad(), 1, texture->getName(), program,
+                                        skinBlend);
                 break;
             }
-            case KT_DISPLAY_ARMATURE: {
-                auto* child = static_cast<KTArmature*>(node);
-                KTTextureAtlas* atlas = child->getTextureAtlas();
-                if (m_textureAtlas && m_textureAtlas != atlas)
-                    flushAtlas();
-                child->draw();
-                m_textureAtlas = child->getTextureAtlas();
+            case KT_DISPLAY_ARMATURE:
+                static_cast<KTArmature*>(node)->drawBones(program, blend);
                 break;
-            }
             default:
-                flushAtlas();
                 node->visit();
-                setUpDraw();
                 break;
         }
     }
-    if (outermost)
-        flushAtlas();
 }
 
 void KTArmature::visit() {

@@ -72,9 +72,8 @@ public:
 
 private:
     KTBone* createBone(const char* boneName);
-    void setUpDraw();
-    // Draws and empties the working atlas.
-    void flushAtlas();
+    // Draws the skins with the outermost armature's program and blend function.
+    void drawBones(KTGLProgram* program, const ktBlendFunc& blend);
 
     KTArmatureData* m_armatureData = nullptr;
     KTNode* m_batchNode = nullptr;

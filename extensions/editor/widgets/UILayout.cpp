@@ -15,6 +15,7 @@
 #include "kite/nodes/KTLayerGradient.h"
 #include "kite/nodes/KTRGBAProtocol.h"
 #include "kite/platform/KTEGLViewProtocol.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/platform/KTGL.h"
 #include "kite/sprites/KTSprite.h"
 
@@ -285,6 +286,8 @@ void Layout::stencilClippingVisit() {
     transform();
     m_clippingStencil->visit();
     mxGLPopMatrix();
+    // The stencil's own quads land in the stencil buffer only.
+    ktFlushQuads();
 
     glDepthMask(depthWriteMask);
     glStencilFunc(GL_EQUAL, maskLayerLe, static_cast<GLuint>(maskLayerLe));
@@ -355,11 +358,13 @@ const KTRect& Layout::getClippingRect() {
 
 void Layout::scissorClippingVisit() {
     KTRect rect = getClippingRect();
+    ktFlushQuads();
     if (m_handleScissor)
         glEnable(GL_SCISSOR_TEST);
     if (KTEGLViewProtocol* view = KTDirector::sharedDirector()->getOpenGLView())
         view->setScissorInPoints(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     KTNode::visit();
+    ktFlushQuads();
     if (m_handleScissor)
         glDisable(GL_SCISSOR_TEST);
 }

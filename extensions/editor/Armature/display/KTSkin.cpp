@@ -76,8 +76,6 @@ void KTSkin::updateTransform() {
         m_quad.tl.vertices = corner(x1, y2);
         m_quad.tr.vertices = corner(x2, y2);
     }
-    if (m_textureAtlas)
-        m_textureAtlas->updateQuad(&m_quad, m_textureAtlas->getTotalQuads());
 }
 
 KTAffineTransform KTSkin::nodeToWorldTransform() {
