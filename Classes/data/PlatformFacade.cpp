@@ -107,7 +107,7 @@ int C_IAP_Bridge::productIndex(const std::string& identifier) {
 
 void C_IAP_Bridge::pay(int index) {
     m_productIndex = index;
-    kite::KTLog("it is pay+%d", index);
+    kite::KTLogDebug("it is pay+%d", index);
     std::string identifier = productIdentifier(index);
     if (identifier.empty()) {
         // No such product: a failure, so the wait box does not wait for ever.
@@ -233,7 +233,7 @@ void PurchaseLedger::handOverLeftovers() {
             writeLedger(SaveDatabase::getInstance());
             continue;
         }
-        kite::KTLog("handing over product %d left from the last session", index);
+        kite::KTLogDebug("handing over product %d left from the last session", index);
         handOver(index);
     }
 }

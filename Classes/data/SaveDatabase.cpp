@@ -344,7 +344,7 @@ void SaveDatabase::write(DB_ID id, const std::string& value) {
         kite::KTLog("insert error : %s", sqlite3_errmsg(m_db));
         return;
     }
-    kite::KTLog("insert ok. id:%d --- value:%s", static_cast<int>(id), value.c_str());
+    kite::KTLogDebug("insert ok. id:%d --- value:%s", static_cast<int>(id), value.c_str());
     // A row not yet handed out by the read in progress is handed out with its new value.
     if (m_pendingRows) {
         for (size_t i = m_nextPending; i < m_pendingRows->size(); ++i) {
@@ -377,7 +377,7 @@ void SaveDatabase::readAllDataFromDB(const std::function<void()>& beforeRows) {
         if (rc != SQLITE_OK) {
             kite::KTLog("readAllDataFromDB fail to select in sheet:%s", kTable);
         } else {
-            kite::KTLog("readAllDataFromDB : %s select ok!", kTable);
+            kite::KTLogDebug("readAllDataFromDB : %s select ok!", kTable);
             while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
                 // Read the id whole: cut to 32 bits, a stray large id would land on a known row.
                 sqlite3_int64 wideId = sqlite3_column_int64(statement, 0);
