@@ -1,6 +1,7 @@
 #include "proj.linux/AppDelegate.h"
 
 #include "Classes/data/DataStartup.h"
+#include "Classes/data/SaveDatabase.h"
 #include "Classes/data/SettingDomain.h"
 #include "Classes/menus/OpenGameLayer.h"
 #include "Classes/run/RunScene.h"
@@ -21,6 +22,8 @@ AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() {
     // Closes the sound device before the process goes.
     KiteAudio::AudioEngine::end();
+    // Closing the save folds its write-ahead log into the file itself.
+    SaveDatabase::purgeInstance();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -83,6 +83,8 @@ bool parseCommandLine(int argc, const char* const* argv, SkyrunOptions& options,
             options.demo = true;
         } else if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--verbose") {
+            options.verbose = true;
         } else if (name == "--run") {
             options.run = true;
         } else if (name == "--size") {
@@ -168,6 +170,8 @@ std::string usageText(const char* argv0) {
             "                     " +
             namedScreenList() +
             "\n"
+            "  --verbose          log routine steps too (also KITE_LOG=debug); warnings and\n"
+            "                     errors go to stderr either way\n"
             "  --help             this text\n";
     return text;
 }

@@ -19,6 +19,8 @@ struct SkyrunOptions {
     bool demo = false;
     // What the simulated store answers a purchase: "success", "fail" or "cancel".
     std::string storeAnswer = "success";
+    // Routine log lines too (warnings and errors are always shown).
+    bool verbose = false;
     // A screen the game reaches no other way, shown first (see ScreenScenes.h); "" for none.
     std::string screen;
 };

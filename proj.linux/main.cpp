@@ -1,6 +1,7 @@
 // Entry of the skyrun executable: reads the command line, opens the GL view
 // (or falls back to a headless run when there is no display) and runs the
 // application.
+#include "kite/base/KTLog.h"
 #include "kite/platform/KTFileUtils.h"
 #include "kite/platform/linux/KTEGLView.h"
 #include "kite/platform/KTPlatform.h"
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.verbose)
+        ktSetLogLevel(KTLogLevel::Debug);
+
     if (!options.resources.empty()) {
         struct stat st;
         if (stat(options.resources.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -68,10 +72,11 @@ int main(int argc, char** argv) {
     if (!headless) {
         std::string reason;
         if (!KTEGLView::openNamedDisplay(reason)) {
-            std::printf("skyrun: %s; running headless instead\n", reason.c_str());
+            std::fprintf(stderr, "skyrun: %s; running headless instead\n", reason.c_str());
             fallback = true;
         } else if (!KTEGLView::createWithOptions(view)) {
-            std::printf("skyrun: cannot open a window on this display; running headless instead\n");
+            std::fprintf(
+                stderr, "skyrun: cannot open a window on this display; running headless instead\n");
             fallback = true;
         }
     }

@@ -1,7 +1,6 @@
 #include "Classes/data/PlatformFacade.h"
 
 #include <algorithm>
-#include <random>
 
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/NameTables.h"
@@ -11,7 +10,6 @@
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/PlatformBridge.h"
 #include "kite/base/KTLog.h"
-#include "kite/support/KTUserDefault.h"
 
 namespace {
 
@@ -24,8 +22,6 @@ constexpr const char* kProductSuffixes[] = {"full_level11", "gold11",   "gold22"
                                             "gold3",        "gold44",   "qianggou1",
                                             "relive1",      "package2", "package1"};
 constexpr int kProductCount = 9;
-// The settings key of the random per-install id answered for the device-id commands.
-constexpr const char* kInstallIdKey = "installId";
 
 DataCenter* data() {
     return DataCenter::getInstance();
@@ -83,20 +79,6 @@ void deliverProduct(int productIndex) {
     }
 }
 
-std::string installId() {
-    kite::KTUserDefault* settings = kite::KTUserDefault::sharedUserDefault();
-    std::string id = settings->getStringForKey(kInstallIdKey);
-    if (id.empty()) {
-        std::random_device device;
-        static const char kHex[] = "0123456789abcdef";
-        for (int i = 0; i < 32; ++i) {
-            id += kHex[device() % 16];
-        }
-        settings->setStringForKey(kInstallIdKey, id);
-    }
-    return id;
-}
-
 } // namespace
 
 // ---- the purchase bridge ----
@@ -125,7 +107,7 @@ int C_IAP_Bridge::productIndex(const std::string& identifier) {
 
 void C_IAP_Bridge::pay(int index) {
     m_productIndex = index;
-    kite::KTLog("it is pay+%d", index);
+    kite::KTLogDebug("it is pay+%d", index);
     std::string identifier = productIdentifier(index);
     if (identifier.empty()) {
         // No such product: a failure, so the wait box does not wait for ever.
@@ -251,7 +233,7 @@ void PurchaseLedger::handOverLeftovers() {
             writeLedger(SaveDatabase::getInstance());
             continue;
         }
-        kite::KTLog("handing over product %d left from the last session", index);
+        kite::KTLogDebug("handing over product %d left from the last session", index);
         handOver(index);
     }
 }
@@ -362,8 +344,7 @@ std::string PlatformFacade::callNative(const std::string& command, const std::st
     if (command == "Get_Version") {
         return std::string("V") + "1.0" + "<" + "testChannel" + ">";
     }
-    if (command == "Get_Mac" || command == "Get_Imei") {
-        return installId();
-    }
+    // Everything else answers empty, the device ids ("Get_Mac", "Get_Imei") too: the game asks
+    // the device nothing.
     return "";
 }

@@ -67,6 +67,30 @@ int insertRow(sqlite3* db, int id, const std::string& value) {
     return rc;
 }
 
+// A row written in a write transaction taken at its start: waiting for the write lock then is
+// covered by the busy timeout, where a transaction that had to turn a read lock into a write lock
+// could fail at once. Inside writeTogether's transaction the row joins that one.
+bool insertInTransaction(sqlite3* db, int id, const std::string& value, std::string& error) {
+    if (!sqlite3_get_autocommit(db)) {
+        if (insertRow(db, id, value) == SQLITE_DONE) {
+            return true;
+        }
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    if (sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    if (insertRow(db, id, value) == SQLITE_DONE &&
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return true;
+    }
+    error = sqlite3_errmsg(db);
+    sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+    return false;
+}
+
 // UTC date and time for the name of a kept damaged file.
 std::string stampNow() {
     std::time_t now = std::time(nullptr);
@@ -160,6 +184,12 @@ SaveDatabase::SaveDatabase(const std::string& path) {
     }
     if (!problem.empty() || !isReadable(problem)) {
         recoverDamaged(path, problem);
+    }
+    // With a write-ahead log a reader never blocks a write, however long it reads. Switched only
+    // on a sound file (a damaged one is kept as it was found); a file that cannot switch
+    // (read-only, or locked by another connection) keeps its journal and still works.
+    if (m_db) {
+        sqlite3_exec(m_db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
     }
 }
 
@@ -340,11 +370,12 @@ void SaveDatabase::write(DB_ID id, const std::string& value) {
         kite::KTLog("insert error : %s", "save database is not open");
         return;
     }
-    if (insertRow(m_db, static_cast<int>(id), value) != SQLITE_DONE) {
-        kite::KTLog("insert error : %s", sqlite3_errmsg(m_db));
+    std::string error;
+    if (!insertInTransaction(m_db, static_cast<int>(id), value, error)) {
+        kite::KTLog("insert error : %s", error.c_str());
         return;
     }
-    kite::KTLog("insert ok. id:%d --- value:%s", static_cast<int>(id), value.c_str());
+    kite::KTLogDebug("insert ok. id:%d --- value:%s", static_cast<int>(id), value.c_str());
     // A row not yet handed out by the read in progress is handed out with its new value.
     if (m_pendingRows) {
         for (size_t i = m_nextPending; i < m_pendingRows->size(); ++i) {
@@ -377,7 +408,7 @@ void SaveDatabase::readAllDataFromDB(const std::function<void()>& beforeRows) {
         if (rc != SQLITE_OK) {
             kite::KTLog("readAllDataFromDB fail to select in sheet:%s", kTable);
         } else {
-            kite::KTLog("readAllDataFromDB : %s select ok!", kTable);
+            kite::KTLogDebug("readAllDataFromDB : %s select ok!", kTable);
             while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
                 // Read the id whole: cut to 32 bits, a stray large id would land on a known row.
                 sqlite3_int64 wideId = sqlite3_column_int64(statement, 0);

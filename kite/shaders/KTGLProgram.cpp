@@ -73,11 +73,11 @@ bool KTGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray,
     m_fragShader = 0;
 
     if (vShaderByteArray && !compileShader(&m_vertShader, GL_VERTEX_SHADER, vShaderByteArray)) {
-        KTLog("ERROR: Failed to compile vertex shader: %s", m_lastLog.c_str());
+        KTLogError("ERROR: Failed to compile vertex shader: %s", m_lastLog.c_str());
         return false;
     }
     if (fShaderByteArray && !compileShader(&m_fragShader, GL_FRAGMENT_SHADER, fShaderByteArray)) {
-        KTLog("ERROR: Failed to compile fragment shader: %s", m_lastLog.c_str());
+        KTLogError("ERROR: Failed to compile fragment shader: %s", m_lastLog.c_str());
         return false;
     }
     if (m_vertShader)
@@ -128,7 +128,7 @@ bool KTGLProgram::link() {
     glGetProgramiv(m_program, GL_LINK_STATUS, &status);
     if (!status) {
         m_lastLog = programLog(m_program);
-        KTLog("ERROR: Failed to link program %u: %s", m_program, m_lastLog.c_str());
+        KTLogError("ERROR: Failed to link program %u: %s", m_program, m_lastLog.c_str());
         return false;
     }
     return true;

@@ -65,7 +65,7 @@ void KTShaderCache::loadDefaultShaders() {
         if (loadDefaultShader(program, type))
             m_programs->setObject(program, kKeys[type]);
         else
-            KTLog("ERROR: built-in shader program %s could not be built", kKeys[type]);
+            KTLogError("ERROR: built-in shader program %s could not be built", kKeys[type]);
         program->release();
     }
     // The colour-uniform program draws as the vertex-colour one with the colour in the vertices.

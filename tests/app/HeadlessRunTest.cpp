@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -25,7 +26,9 @@ struct Result {
 };
 
 Result runSkyrun(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " + kSkyrun + " " + args + " 2>&1";
+    // stderr joins the output unless the arguments send it elsewhere.
+    const bool ownStderr = args.find(" 2>") != std::string::npos;
+    const std::string command = env + " " + kSkyrun + " " + args + (ownStderr ? "" : " 2>&1");
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -36,6 +39,23 @@ Result runSkyrun(const std::string& args, const std::string& env = "") {
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// A run whose stdout and stderr are kept apart.
+struct Streams {
+    int status = -1;
+    std::string out, err;
+};
+
+Streams runSkyrunApart(const std::string& args, const std::string& env, const std::string& dir) {
+    const std::string errFile = dir + "/stderr.txt";
+    Streams streams;
+    const Result run = runSkyrun(args + " 2>'" + errFile + "'", env);
+    streams.status = run.status;
+    streams.out = run.output;
+    std::ifstream in(errFile);
+    streams.err.assign(std::istreambuf_iterator<char>(in), {});
+    return streams;
 }
 
 struct Image {
@@ -181,6 +201,41 @@ TEST_F(HeadlessRunTest, NoDisplayOrOneThatCannotBeOpenedFallsBackToAHeadlessRun)
         EXPECT_NE(run.output.find(png), std::string::npos) << run.output;
         Image image;
         EXPECT_TRUE(readPNG(png, image));
+    }
+}
+
+// A start prints no routine lines (the save's writes among them) unless --verbose or KITE_LOG=debug
+// asks for them; what goes wrong, like a display that cannot be opened, goes to stderr.
+TEST_F(HeadlessRunTest, AStartIsQuietUnlessAskedToBeVerbose) {
+    const struct {
+        const char* args;
+        const char* env;
+        bool routine;
+        const char* errSays;
+    } cases[] = {
+        {"--headless --frames 300", "SDL_VIDEODRIVER=", false, ""},
+        {"--headless --frames 300 --verbose", "SDL_VIDEODRIVER=", true, ""},
+        {"--headless --frames 300", "SDL_VIDEODRIVER= KITE_LOG=debug", true, ""},
+        {"--frames 2", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=", false, "no display"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.env) + " " + c.args);
+        const std::string data = dir + "/" + std::to_string(n++);
+        mkdir(data.c_str(), 0700);
+        const Streams run =
+            runSkyrunApart(std::string(c.args) + " --data-dir '" + data + "'", c.env, data);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.err.find("insert ok."), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.errSays), std::string::npos) << run.err;
+        if (c.routine) {
+            EXPECT_NE(run.out.find("Kite: insert ok. id:"), std::string::npos) << run.out;
+        } else if (*c.errSays) {
+            // Only the screenshot's path, as the answer to the fallback.
+            EXPECT_EQ(run.out, data + "/skyrun-screenshot.png\n");
+        } else {
+            EXPECT_EQ(run.out, "");
+        }
     }
 }
 

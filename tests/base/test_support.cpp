@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "kitetest/LogCapture.h"
@@ -135,6 +137,63 @@ TEST(KTLogTest, PrefixesAndCutsLongMessages) {
     KTLog("%s", big.c_str());
     std::string out = kitetest::capturedLog();
     EXPECT_EQ(out, "Kite: " + std::string(16383, 'x') + "\n");
+}
+
+// What the console shows of each kind of line, with the threshold at its default and at debug.
+TEST(KTLogTest, RoutineLinesStayOffTheConsoleUnlessAskedForAndProblemsGoToStderr) {
+    struct Case {
+        KTLogLevel threshold;
+        std::string out, err;
+    } cases[] = {
+        {KTLogLevel::Warning, "", "Kite: warned 2\nKite: failed 3\n"},
+        {KTLogLevel::Debug, "Kite: routine 1\n", "Kite: warned 2\nKite: failed 3\n"},
+        {KTLogLevel::Error, "", "Kite: failed 3\n"},
+    };
+    const KTLogLevel before = ktGetLogLevel();
+    for (const Case& c : cases) {
+        ktSetLogLevel(c.threshold);
+        // The console's two streams, each into a file of its own for the three lines.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        FILE* out = std::tmpfile();
+        FILE* err = std::tmpfile();
+        const int savedOut = dup(1), savedErr = dup(2);
+        dup2(fileno(out), 1);
+        dup2(fileno(err), 2);
+        KTLogDebug("routine %d", 1);
+        KTLog("warned %d", 2);
+        KTLogError("failed %d", 3);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(savedOut, 1);
+        dup2(savedErr, 2);
+        close(savedOut);
+        close(savedErr);
+        auto text = [](FILE* file) {
+            std::rewind(file);
+            std::string all;
+            for (int ch = std::fgetc(file); ch != EOF; ch = std::fgetc(file))
+                all += static_cast<char>(ch);
+            std::fclose(file);
+            return all;
+        };
+        EXPECT_EQ(text(out), c.out) << static_cast<int>(c.threshold);
+        EXPECT_EQ(text(err), c.err) << static_cast<int>(c.threshold);
+    }
+    ktSetLogLevel(before);
+
+    // A sink receives every line, whatever the threshold.
+    kitetest::captureLog();
+    KTLogDebug("routine");
+    EXPECT_EQ(kitetest::capturedLog(), "Kite: routine\n");
+
+    KTLogLevel level = KTLogLevel::Error;
+    EXPECT_TRUE(ktParseLogLevel("debug", level));
+    EXPECT_EQ(level, KTLogLevel::Debug);
+    for (const char* bad : {"", "DEBUG", "verbose", "1"})
+        EXPECT_FALSE(ktParseLogLevel(bad, level)) << bad;
+    EXPECT_FALSE(ktParseLogLevel(nullptr, level));
+    EXPECT_EQ(level, KTLogLevel::Debug);
 }
 
 TEST(KTMacrosTest, CreatorDeletesObjectWhenInitFails) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "Classes/data/EconomyHooks.h"
@@ -109,6 +110,12 @@ protected:
         ASSERT_TRUE(w.saveTo(resources + "data/db/storeProducts.dat"));
     }
 
+    // The user settings file as it stands on disk ("" when there is none).
+    static std::string settingsText() {
+        std::ifstream in(kite::KTUserDefault::getSettingsFilePath());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     DataCenter* dc() { return DataCenter::getInstance(); }
     UserDomain& user() { return dc()->getUserDomain(); }
     SimulatedStore* store() { return SimulatedStore::getInstance(); }
@@ -189,16 +196,12 @@ TEST_F(EconomyTest, InterstitialsAndNativeCommands) {
     EXPECT_EQ(facade->callNative("Show_Toast", "a.png is not found!"), "");
     EXPECT_EQ(hooks.calls.back(), "Show_Toast:a.png is not found!");
 
-    // A random id of this install, kept in the settings: the same after a restart, another on a
-    // fresh install.
-    std::string id = facade->callNative("Get_Mac", "");
-    EXPECT_EQ(id.size(), 32u);
-    EXPECT_EQ(facade->callNative("Get_Imei", ""), id);
-    kite::KTUserDefault::purgeSharedUserDefault();
-    EXPECT_EQ(facade->callNative("Get_Mac", ""), id);
-    std::filesystem::remove(kite::KTUserDefault::getSettingsFilePath());
-    kite::KTUserDefault::purgeSharedUserDefault();
-    EXPECT_NE(facade->callNative("Get_Mac", ""), id);
+    // No device id of any kind: the address and the device number answer empty, and nothing is
+    // kept in the settings for them.
+    const std::string settingsBefore = settingsText();
+    EXPECT_EQ(facade->callNative("Get_Mac", ""), "");
+    EXPECT_EQ(facade->callNative("Get_Imei", ""), "");
+    EXPECT_EQ(settingsText(), settingsBefore);
 }
 
 // The purchase flags for each answer of the store; nothing is answered inside the call.

@@ -251,6 +251,46 @@ TEST_F(SaveDatabaseTest, WriteWaitsForAnotherConnectionsReadTransaction) {
     EXPECT_EQ(*rowsOnDisk()[301], "2");
 }
 
+// Another process reading the save for a whole launch (a backup tool, a second copy of the
+// game): every write of the launch is kept, none fails and none waits out the busy timeout.
+TEST_F(SaveDatabaseTest, AReaderHeldForAWholeLaunchBlocksNoWrite) {
+    writeRobotNames(50);
+    startUp();
+    resetSingletons();
+
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(savePath().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "begin; select count(*) from db_sheet;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    kitetest::captureLog();
+    const auto started = std::chrono::steady_clock::now();
+    startUp();
+    DataCenter* dc = DataCenter::getInstance();
+    dc->checkAppVersion();
+    UserDomain& user = dc->getUserDomain();
+    user.addGoldCount(300);
+    user.addTicket(2);
+    user.changePropLevel(static_cast<PropType>(3), 4, true);
+    user.changeNowClothType(static_cast<ClothType>(2));
+    const std::string tickets = toString(user.getTicket());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::string log = kitetest::capturedLog();
+    EXPECT_FALSE(sqlite3_get_autocommit(reader)) << "the reader held its transaction throughout";
+    sqlite3_exec(reader, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+
+    EXPECT_EQ(log.find("insert error"), std::string::npos) << log;
+    EXPECT_LT(seconds, SaveDatabase::kBusyTimeoutMs / 1000.0);
+    resetSingletons();
+    auto rows = rowsOnDisk();
+    EXPECT_EQ(rows[DB_GOLD_COUNT], "300");
+    EXPECT_EQ(rows[DB_TICKET], tickets);
+    EXPECT_EQ(rows[DB_NOW_CLOTH_TYPE], "2");
+    EXPECT_EQ(rows[DB_VERSION_NUMBER], hooks.versionNumber);
+}
+
 // Broken JSON rows cost only their bad elements; the rest of the save still loads.
 TEST_F(SaveDatabaseTest, BadJsonRowsAreSkippedElementByElement) {
     execOnDisk(

@@ -187,13 +187,13 @@ bool KTEGLView::initWithOptions(const KTEGLViewOptions& options) {
 
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
-    KTLog("surface size: %dx%d", w, h);
+    KTLogDebug("surface size: %dx%d", w, h);
     setFrameSize(static_cast<float>(w), static_cast<float>(h));
     glViewport(0, 0, w, h);
 
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
-        KTLog("OpenGL error 0x%04X in %s %d", error, __func__, __LINE__);
+        KTLogError("OpenGL error 0x%04X in %s %d", error, __func__, __LINE__);
     return true;
 }
 
