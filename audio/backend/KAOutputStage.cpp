@@ -60,15 +60,21 @@ ALCdevice* openQuietly() {
 }
 
 // Stages still open when the process exits: their workers must stop before the sound library
-// tears itself down.
-std::mutex s_liveMutex;
-std::vector<KAOutputStage*> s_live;
+// tears itself down. Never destroyed, as engines held by other statics end after them.
+std::mutex& liveMutex() {
+    static auto* mutex = new std::mutex();
+    return *mutex;
+}
+std::vector<KAOutputStage*>& liveStages() {
+    static auto* stages = new std::vector<KAOutputStage*>();
+    return *stages;
+}
 
 } // namespace
 
 void KAOutputStage::stopWorkersAtExit() {
-    std::lock_guard<std::mutex> lock(s_liveMutex);
-    for (KAOutputStage* stage : s_live)
+    std::lock_guard<std::mutex> lock(liveMutex());
+    for (KAOutputStage* stage : liveStages())
         stage->stopWorker();
 }
 
@@ -171,10 +177,10 @@ bool KAOutputStage::startLoopback() {
     m_pcm.assign(m_mix.size(), 0);
     m_limiter = new KAPeakLimiter(kCeiling, 0.1f, m_rate);
     m_worker = std::thread([this] { pump(); });
-    std::lock_guard<std::mutex> lock(s_liveMutex);
+    std::lock_guard<std::mutex> lock(liveMutex());
     static const bool registered = std::atexit(stopWorkersAtExit) == 0;
     (void)registered;
-    s_live.push_back(this);
+    liveStages().push_back(this);
     return true;
 }
 
@@ -219,8 +225,9 @@ KAOutputStage::~KAOutputStage() {
         alcMakeContextCurrent(nullptr);
     if (m_mixDevice) {
         {
-            std::lock_guard<std::mutex> lock(s_liveMutex);
-            s_live.erase(std::remove(s_live.begin(), s_live.end(), this), s_live.end());
+            std::lock_guard<std::mutex> lock(liveMutex());
+            std::vector<KAOutputStage*>& live = liveStages();
+            live.erase(std::remove(live.begin(), live.end(), this), live.end());
         }
         stopWorker();
         alcDestroyContext(m_mixContext);
