@@ -582,6 +582,18 @@ protected:
         const kite::KTRect box = enemy->boundingBox();
         const kite::KTPoint at =
             enemy->getParent()->convertToWorldSpace(kite::KTPoint(box.getMidX(), box.getMidY()));
+        // Not where the display's pause button lies over it.
+        if (TopLayer* top = DataCenter::getInstance()->getTopLayer()) {
+            if (kite::KTNode* pause = top->getPauseItem()) {
+                const kite::KTSize size = pause->getContentSize();
+                const kite::KTPoint low = pause->convertToWorldSpace(kite::KTPoint(0, 0));
+                const kite::KTPoint high =
+                    pause->convertToWorldSpace(kite::KTPoint(size.width, size.height));
+                if (at.x >= low.x - 10 && at.x <= high.x + 10 && at.y >= low.y - 10 &&
+                    at.y <= high.y + 10)
+                    return;
+            }
+        }
         nextTap = frameNo + 12;
         duelTaps++;
         int id = 0;
@@ -653,8 +665,15 @@ protected:
                 return true;
             }
         }
-        if (top && findChild<GameResultLayer>(top))
+        if (GameResultLayer* dialog = top ? findChild<GameResultLayer>(top) : nullptr) {
+            // A pause dialog opened by a stray touch: back to the run.
+            if (dialog->getResultType() == GameResult_Pause && frameNo - tipSeenAt > 30 &&
+                dialog->getResumeItem()) {
+                pendingTouch = worldCentre(dialog->getResumeItem());
+                ++strayPauses;
+            }
             return true;
+        }
         return false;
     }
     template <typename T>
@@ -737,6 +756,7 @@ protected:
     int jumps = 0;
     int duelTaps = 0;
     int freeRelives = 0;
+    int strayPauses = 0;
     bool wantDeath = false;
     bool tipShots = true;
     std::vector<Thing> things;

@@ -201,7 +201,9 @@ TEST_F(PlayerBotTest, PlaysTheWholeRouteFromAFreshInstall) {
     play([] { return false; }, kSecond);
     shot("sky-duel", true);
     ASSERT_TRUE(play([&] { return !map()->isCarried; }, 90 * kSecond))
-        << "the sky duel never ended; " << duelTaps << " taps";
+        << "the sky duel never ended; " << duelTaps << " taps, carry state "
+        << map()->getSuperManState() << "\n"
+        << describeRun();
     EXPECT_GT(duelTaps, 0);
     play([] { return false; }, 2 * kSecond);
     shot("after-sky-duel", true);

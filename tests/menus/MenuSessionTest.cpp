@@ -1,6 +1,8 @@
-// A whole session played headless with touches at the buttons' own places: the opening, the main
-// menu, the ready screen, the boost view and into a run. Each step finds its button through the
-// screen that owns it and waits for the next screen; screens that join later add their steps.
+// Menu sessions headless with touches at the buttons' own places: the opening, the main menu,
+// the ready screen, the boost view and into a run. They start from a save past the story and the
+// tutorial (its rows are written first), so they check the menus, not a new player's path: that
+// is the player bot's (tests/playthrough). Each step finds its button through the screen that
+// owns it and waits for the next screen.
 #include "menus/ScreenTestSupport.h"
 
 #include "Classes/menus/ActiveLayer.h"
@@ -24,7 +26,7 @@ using namespace kite;
 
 namespace {
 
-class PlaythroughTest : public menutest::ScreenTest {
+class MenuSessionTest : public menutest::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
@@ -103,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(PlaythroughTest, FromTheOpeningThroughTheMenusIntoARun) {
+TEST_F(MenuSessionTest, FromTheOpeningThroughTheMenusIntoARun) {
     playSession();
     expectNoFallbacks();
     // The run was counted and the ticket's row saved.
@@ -111,7 +113,7 @@ TEST_F(PlaythroughTest, FromTheOpeningThroughTheMenusIntoARun) {
     EXPECT_EQ(data.rowsOnDisk()[DB_TICKET], std::to_string(user().getTicket()));
 }
 
-TEST_F(PlaythroughTest, BackKeyWalksFromTheBoostViewToTheMainMenu) {
+TEST_F(MenuSessionTest, BackKeyWalksFromTheBoostViewToTheMainMenu) {
     MainMenuLayer* menu = openingToMainMenu();
     ASSERT_NE(menu, nullptr);
     ReadyLayer* ready = mainMenuToReady(menu);
@@ -126,7 +128,7 @@ TEST_F(PlaythroughTest, BackKeyWalksFromTheBoostViewToTheMainMenu) {
     expectNoFallbacks();
 }
 
-TEST_F(PlaythroughTest, TheSameSessionTwiceSavesTheSameRows) {
+TEST_F(MenuSessionTest, TheSameSessionTwiceSavesTheSameRows) {
     playSession();
     const std::map<int, std::optional<std::string>> first = data.rowsOnDisk();
     ASSERT_FALSE(first.empty());
@@ -143,7 +145,7 @@ TEST_F(PlaythroughTest, TheSameSessionTwiceSavesTheSameRows) {
 
 // From the ready screen's top bar: the coin and ticket shop sells a ticket for coins; the
 // activities open the gift-box lottery, whose single draw shows its result.
-TEST_F(PlaythroughTest, TheReadyScreensTicketShopSellsATicketForCoins) {
+TEST_F(MenuSessionTest, TheReadyScreensTicketShopSellsATicketForCoins) {
     MainMenuLayer* menu = openingToMainMenu();
     ASSERT_NE(menu, nullptr);
     ReadyLayer* ready = mainMenuToReady(menu);
@@ -164,7 +166,7 @@ TEST_F(PlaythroughTest, TheReadyScreensTicketShopSellsATicketForCoins) {
     expectNoFallbacks();
 }
 
-TEST_F(PlaythroughTest, TheReadyScreensActivitiesDrawTheLottery) {
+TEST_F(MenuSessionTest, TheReadyScreensActivitiesDrawTheLottery) {
     MainMenuLayer* menu = openingToMainMenu();
     ASSERT_NE(menu, nullptr);
     ReadyLayer* ready = mainMenuToReady(menu);
