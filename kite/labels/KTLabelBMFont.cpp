@@ -111,9 +111,20 @@ KTSprite* KTLabelBMFont::glyphAt(int tag) {
     return glyph;
 }
 
+void KTLabelBMFont::hideGlyph(int tag) {
+    if (KTSprite* glyph = glyphAt(tag))
+        glyph->setVisible(false);
+}
+
+void KTLabelBMFont::hideGlyphsFrom(int tag) {
+    for (size_t t = static_cast<size_t>(tag); t < m_glyphs.size(); ++t)
+        hideGlyph(static_cast<int>(t));
+}
+
 void KTLabelBMFont::createGlyphSprites() {
     int n = kt_wcslen(m_string);
     if (n == 0 || !m_configuration) {
+        hideGlyphsFrom(0);
         setContentSize(KTSizeZero);
         return;
     }
@@ -136,6 +147,7 @@ void KTLabelBMFont::createGlyphSprites() {
     for (int p = 0; p < n; ++p) {
         unsigned short c = m_string[p];
         if (c == '\n') {
+            hideGlyph(p);
             penX = 0;
             penY -= lineHeight;
             continue;
@@ -144,8 +156,10 @@ void KTLabelBMFont::createGlyphSprites() {
             m_configuration->m_characterSet && m_configuration->m_characterSet->count(c)
                 ? m_configuration->glyphDefinition(c)
                 : nullptr;
-        if (!def)
+        if (!def) {
+            hideGlyph(p);
             continue;
+        }
         int kerning = kerningAmountBetween(prev, c);
         KTRect rect(def->rect.origin.x / f, def->rect.origin.y / f, def->rect.size.width / f,
                     def->rect.size.height / f);
@@ -181,6 +195,8 @@ void KTLabelBMFont::createGlyphSprites() {
         lastDef = *def;
     }
 
+    hideGlyphsFrom(n);
+
     float width = static_cast<float>(longestLine);
     if (lastDef.xAdvance < lastDef.rect.size.width)
         width = static_cast<float>(longestLine) + lastDef.rect.size.width - lastDef.xAdvance;
@@ -214,11 +230,9 @@ void KTLabelBMFont::setString(unsigned short* newString, bool needUpdateLabel) {
         delete[] m_string;
         m_string = copy;
     }
-    for (size_t tag = 0; tag < m_glyphs.size(); ++tag)
-        if (KTSprite* glyph = glyphAt(static_cast<int>(tag)))
-            glyph->setVisible(false);
-    // With re-layout the glyphs of the previous text would only be hidden and built again at
-    // once by this class's own layout; a subclass's layout gets them built as before.
+    // Building shows the text's glyphs and hides every other one. With re-layout the glyphs of
+    // the previous text would be built only to be built again at once by this class's own
+    // layout; a subclass's layout gets them built as before.
     if (!needUpdateLabel || typeid(*this) != typeid(KTLabelBMFont))
         createGlyphSprites();
     if (needUpdateLabel)

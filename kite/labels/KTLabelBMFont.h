@@ -74,7 +74,10 @@ public:
     const unsigned short* getCurrentText() const { return m_string; }
 
 protected:
+    // Shows the glyphs of the current text and hides every other glyph.
     void createGlyphSprites();
+    void hideGlyph(int tag);
+    void hideGlyphsFrom(int tag);
     // The glyph sprite of a position, when it is still this label's child.
     KTSprite* glyphAt(int tag);
     void wrapLines();

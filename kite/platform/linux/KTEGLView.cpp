@@ -50,14 +50,15 @@ void dispatchTouch(KTEGLViewProtocol* view, int phase, int id, float x, float y)
 // The GL driver (Mesa's software renderer above all) allocates and frees blocks of tens of
 // kilobytes for every draw call. With glibc's default thresholds the freed top of the heap goes
 // back to the kernel and its pages fault in again at the next draw, which cost more than the
-// drawing itself; the heap keeps up to 64 MB of freed memory instead.
+// drawing itself; the heap keeps up to 16 MB of freed memory instead, and blocks below 4 MB come
+// from it.
 void keepFreedHeapMemory() {
     static bool done = false;
     if (done)
         return;
     done = true;
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
 }
 
 } // namespace
