@@ -475,6 +475,14 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         setRgb(cr, line);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+    } else if (shape == "band") {
+        // Edge to edge, for strips laid end to end: no margin or corner for the view to show
+        // through at a join.
+        cairo_rectangle(cr, 0, 0, w, h);
+        fillPattern(cr, vgrad(shade(c, 1.3), c, 0, h), false);
+        cairo_rectangle(cr, 0, 0, w, std::max(2.0, h * 0.06));
+        setRgb(cr, line);
+        cairo_fill(cr);
     } else if (shape == "rect" || shape == "box") {
         roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.12);
         fillPattern(cr, vgrad(shade(c, 1.3), c, 0, h), true);
