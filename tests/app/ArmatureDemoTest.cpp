@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DemoSceneTest.h"
+#include "kitetest/FixedStepClock.h"
 
 #include "extensions/editor/Armature/KTArmature.h"
 #include "extensions/editor/Armature/KTBone.h"
@@ -30,7 +31,11 @@ TEST_F(ArmatureDemoTest, TheHeroRunsInTheDemoScene) {
     extension::KTBone* leg = hero->getBone("zuodatui");
     ASSERT_NE(leg, nullptr);
     float before = leg->getNodeToArmatureTransform().b;
+    // Whole 1/60 s steps: on the real clock six quick frames may all fall in the movement's
+    // still start.
+    KTDirector::setClock(kitetest::fixedStepClock);
     for (int i = 0; i < 6; ++i)
         KTDirector::sharedDirector()->mainLoop();
+    KTDirector::setClock(nullptr);
     EXPECT_NE(leg->getNodeToArmatureTransform().b, before) << "the leg swings";
 }
