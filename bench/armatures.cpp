@@ -1,8 +1,15 @@
 // Armature stress: 50 armatures of 20 bones, each playing a looping movement, drawn in a
-// headless 960 x 640 window; every frame waits for the GPU. Prints one line:
-//   armatures=N ms_per_frame=X
+// headless 960 x 640 window, against as many plain sprites as the armatures have skins (the
+// same parts, laid out the same way, each turning a little every frame). The two scenes run in
+// turn, a block of frames each, several rounds; every frame waits for the renderer (glFinish).
+// Prints one line of medians over the rounds:
+//   armatures=N skins=S ms_per_frame=X cpu_ms_per_frame=Y sprites_ms_per_frame=A
+//   sprites_cpu_ms_per_frame=B ratio=X/A cpu_ratio=Y/B draws_per_frame=D sprites_draws=E
+// (the ms are wall time per frame, the cpu_ms the process CPU time, all threads.)
 // Usage: bench_armatures [--armatures N] [--frames F]
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +27,8 @@
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/KTGL.h"
 #include "kite/platform/KTImage.h"
+#include "kite/shaders/KTRenderer.h"
+#include "kite/sprites/KTSprite.h"
 #include "kite/sprites/KTSpriteFrame.h"
 #include "kite/sprites/KTSpriteFrameCache.h"
 #include "kite/textures/KTTexture2D.h"
@@ -83,6 +92,42 @@ std::string benchExport() {
            tracks + "]}]}]}";
 }
 
+// The plain-sprite counterpart: one sprite per skin, turning every frame.
+class SpritesLayer : public KTLayer {
+public:
+    static SpritesLayer* create(int armatures) {
+        auto* layer = new SpritesLayer();
+        layer->init();
+        layer->autorelease();
+        const int columns = 10;
+        for (int i = 0; i < armatures; ++i)
+            for (int b = 0; b < kBones; ++b) {
+                KTSprite* s = KTSprite::createWithSpriteFrameName(
+                    ("bench_part" + std::to_string(b % 4) + ".png").c_str());
+                s->setPosition(KTPoint(48.0f + (i % columns) * 92.0f + (b % 2 ? -10 : 10),
+                                       40.0f + (i / columns) * 120.0f + 12.0f * (b / 2)));
+                layer->addChild(s, b);
+                layer->m_sprites.push_back(s);
+            }
+        layer->scheduleUpdate();
+        return layer;
+    }
+    void update(float) override {
+        m_angle += 1.0f;
+        for (KTSprite* s : m_sprites)
+            s->setRotation(m_angle);
+    }
+
+private:
+    std::vector<KTSprite*> m_sprites;
+    float m_angle = 0;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -122,21 +167,61 @@ int main(int argc, char** argv) {
         // Each at its own point of the loop.
         armature->getAnimation()->gotoAndPlay(i % 30);
     }
-    director->runWithScene(scene);
+    KTScene* spriteScene = KTScene::create();
+    spriteScene->addChild(SpritesLayer::create(count));
+    scene->retain();
+    spriteScene->retain();
 
-    // A few frames first: scene entry, the first full upload, the driver's warm-up.
-    for (int i = 0; i < 10; ++i) {
-        director->mainLoop();
-        glFinish();
+    auto processMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    // Runs `n` frames of the scene after a few unmeasured ones; wall and CPU ms per frame.
+    bool first = true;
+    auto run = [&](KTScene* s, int n, double* wall, double* cpu, unsigned int* draws) {
+        if (first)
+            director->runWithScene(s);
+        else
+            director->replaceScene(s);
+        first = false;
+        for (int i = 0; i < 10; ++i) {
+            director->mainLoop();
+            glFinish();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processMs();
+        for (int i = 0; i < n; ++i) {
+            director->mainLoop();
+            glFinish();
+        }
+        *cpu = (processMs() - cpuStart) / n;
+        *wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count() /
+                n;
+        *draws = KTRenderer::getInstance()->getLastFrameDraws();
+    };
+    const int rounds = 5;
+    const int block = std::max(1, frames / rounds);
+    std::vector<double> armWall, armCpu, spriteWall, spriteCpu;
+    unsigned int armDraws = 0, spriteDraws = 0;
+    for (int r = 0; r < rounds; ++r) {
+        double wall = 0, cpu = 0;
+        run(scene, block, &wall, &cpu, &armDraws);
+        armWall.push_back(wall);
+        armCpu.push_back(cpu);
+        run(spriteScene, block, &wall, &cpu, &spriteDraws);
+        spriteWall.push_back(wall);
+        spriteCpu.push_back(cpu);
     }
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
-        director->mainLoop();
-        glFinish();
-    }
-    auto end = std::chrono::steady_clock::now();
-    double ms = std::chrono::duration<double, std::milli>(end - start).count() / frames;
-    std::printf("armatures=%d ms_per_frame=%.3f\n", count, ms);
+    const double aw = median(armWall), ac = median(armCpu);
+    const double sw = median(spriteWall), sc = median(spriteCpu);
+    std::printf("armatures=%d skins=%d ms_per_frame=%.3f cpu_ms_per_frame=%.3f "
+                "sprites_ms_per_frame=%.3f sprites_cpu_ms_per_frame=%.3f ratio=%.2f "
+                "cpu_ratio=%.2f draws_per_frame=%u sprites_draws=%u\n",
+                count, count * kBones, aw, ac, sw, sc, aw / sw, ac / sc, armDraws, spriteDraws);
+    scene->release();
+    spriteScene->release();
 
     director->end();
     director->mainLoop();

@@ -1,5 +1,10 @@
 // A run of the game headless: the map with its background, hero, items and decks, stepped at the
-// fixed 60 Hz the run uses and drawn each frame. Prints the main thread's time per step.
+// fixed 60 Hz the run uses and drawn each frame; each frame is waited for (glFinish). Prints
+//   steps=N ms_per_step=X wall_ms_per_step=W cpu_ms_per_frame=Y draws_per_frame=D
+//   max_draws_per_frame=M distance=..
+// X is the main thread's CPU time per step (the step and issuing the draws), W the wall time,
+// Y the process CPU time per frame (all threads, the software renderer's included), D the draw
+// calls of the last frame and M the most of any measured frame.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +26,7 @@
 #include "kite/nodes/KTScene.h"
 #include "kite/platform/KTGL.h"
 #include "kite/platform/KTPlatform.h"
+#include "kite/shaders/KTRenderer.h"
 
 using namespace kite;
 
@@ -95,24 +101,32 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 120; ++i)
         frame();
 
-    auto cpuMs = [] {
+    auto clockMs = [](clockid_t id) {
         timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        clock_gettime(id, &t);
         return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
     };
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = cpuMs();
-    for (int i = 0; i < steps; ++i)
+    const double cpuStart = clockMs(CLOCK_THREAD_CPUTIME_ID);
+    const double processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
+    unsigned int mostDraws = 0;
+    for (int i = 0; i < steps; ++i) {
         frame();
-    const double cpu = (cpuMs() - cpuStart) / steps;
+        const unsigned int draws = KTRenderer::getInstance()->getLastFrameDraws();
+        mostDraws = draws > mostDraws ? draws : mostDraws;
+    }
+    const double cpu = (clockMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart) / steps;
+    const double processCpu = (clockMs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / steps;
     const double wall =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count() /
         steps;
     // The main thread's own time (the step and issuing the draws); the wall time also waits for
     // the renderer's threads.
-    std::printf("steps=%d ms_per_step=%.3f wall_ms_per_step=%.3f distance=%d\n", steps, cpu, wall,
-                DataCenter::getInstance()->getCurRankDomain()->getDistance());
+    std::printf("steps=%d ms_per_step=%.3f wall_ms_per_step=%.3f cpu_ms_per_frame=%.3f "
+                "draws_per_frame=%u max_draws_per_frame=%u distance=%d\n",
+                steps, cpu, wall, processCpu, KTRenderer::getInstance()->getLastFrameDraws(),
+                mostDraws, DataCenter::getInstance()->getCurRankDomain()->getDistance());
 
     director->end();
     director->mainLoop();

@@ -1,9 +1,17 @@
 // Sprite stress: N sprites of 32 x 32 from one 256 x 256 sheet of 64 frames bounce around a
-// headless 960 x 640 window, all drawn through one batch node. Each frame is waited for, so the
-// times are whole frames, not the share before the renderer catches up. Prints one line:
-//   sprites=N frames=F wall_ms_per_frame=X cpu_ms_per_frame=Y
-// (Y is the process CPU time, all threads, the software renderer's included.)
-// Usage: bench_sprite_stress [--sprites N] [--frames F]
+// headless 960 x 640 window, drawn through one batch node (or, with --plain, as N plain sprites
+// of the layer, which the renderer batches). Each frame is waited for (glFinish), so the times
+// are whole frames, not the share before the renderer catches up. Prints one line:
+//   sprites=N frames=F wall_ms_per_frame=X cpu_ms_per_frame=Y cpu_ns_per_sprite=Z
+//   driver_ms_per_frame=D draws_per_frame=K
+// X and Y time the director's whole frame (Y is the process CPU time, all threads, the
+// software renderer's included). Z is the engine's own main-thread time per sprite, the driver
+// excluded: a second pass runs the same frames phase by phase, timing on the main thread's CPU
+// clock only the scheduler's update (which moves the sprites) and the scene's visit (which
+// transforms them and queues their quads, issuing no GL call: the bench checks that nothing was
+// drawn by then). D is the rest of that frame on the main thread: the clear, the renderer's
+// upload and draw, the swap and the wait.
+// Usage: bench_sprite_stress [--sprites N] [--frames F] [--plain 1]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +29,10 @@
 #include "kite/platform/KTImage.h"
 #include "kite/platform/KTGL.h"
 #include "kite/platform/linux/KTEGLView.h"
+#include "kite/base/KTFrameState.h"
+#include "kite/math/GL/matrix.h"
+#include "kite/scheduler/KTScheduler.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/sprites/KTSprite.h"
 #include "kite/sprites/KTSpriteBatchNode.h"
 #include "kite/sprites/KTSpriteFrame.h"
@@ -63,9 +75,9 @@ KTTexture2D* makeSheet() {
 // Moves every sprite by its velocity each frame (fixed step), bouncing off the window edges.
 class StressLayer : public KTLayer {
 public:
-    static StressLayer* create(int count) {
+    static StressLayer* create(int count, bool plain) {
         StressLayer* layer = new StressLayer();
-        if (!layer->initWithCount(count)) {
+        if (!layer->initWithCount(count, plain)) {
             delete layer;
             return nullptr;
         }
@@ -94,7 +106,7 @@ public:
     }
 
 private:
-    bool initWithCount(int count) {
+    bool initWithCount(int count, bool plain) {
         init();
         KTTexture2D* sheet = makeSheet();
         if (!sheet)
@@ -107,7 +119,9 @@ private:
             KTSpriteBatchNode::createWithTexture(sheet, static_cast<unsigned int>(count));
         if (!batch)
             return false;
-        addChild(batch);
+        KTNode* holder = plain ? static_cast<KTNode*>(this) : batch;
+        if (!plain)
+            addChild(batch);
         std::mt19937 rng(1234);
         std::uniform_real_distribution<float> px(kCell, kWidth - kCell), py(kCell, kHeight - kCell);
         std::uniform_real_distribution<float> speed(-4.0f, 4.0f);
@@ -118,7 +132,7 @@ private:
             if (!s)
                 return false;
             s->setPosition(KTPoint(px(rng), py(rng)));
-            batch->addChild(s);
+            holder->addChild(s);
             m_sprites.push_back(s);
             m_velocities.push_back(KTPoint(speed(rng), speed(rng)));
         }
@@ -135,8 +149,9 @@ private:
 int main(int argc, char** argv) {
     int sprites = bench::argValue(argc, argv, "--sprites", 10000);
     int frames = bench::argValue(argc, argv, "--frames", 300);
+    bool plain = bench::argValue(argc, argv, "--plain", 0) != 0;
     if (sprites < 1 || frames < 1) {
-        std::fprintf(stderr, "usage: %s [--sprites N] [--frames F]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--sprites N] [--frames F] [--plain 1]\n", argv[0]);
         return 2;
     }
 
@@ -147,7 +162,7 @@ int main(int argc, char** argv) {
     KTDirector* director = KTDirector::sharedDirector();
 
     KTScene* scene = KTScene::create();
-    StressLayer* layer = scene ? StressLayer::create(sprites) : nullptr;
+    StressLayer* layer = scene ? StressLayer::create(sprites, plain) : nullptr;
     if (!layer) {
         std::fprintf(stderr, "sprite_stress: cannot make %d sprites in one batch\n", sprites);
         director->end();
@@ -167,20 +182,47 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10; ++i)
         frame();
 
-    auto cpuMs = [] {
+    auto clockMs = [](clockid_t id) {
         timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        clock_gettime(id, &t);
         return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
     };
     auto start = std::chrono::steady_clock::now();
-    double cpuStart = cpuMs();
+    double cpuStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < frames; ++i)
         frame();
-    double cpu = (cpuMs() - cpuStart) / frames;
+    double cpu = (clockMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / frames;
     auto end = std::chrono::steady_clock::now();
     double ms = std::chrono::duration<double, std::milli>(end - start).count() / frames;
-    std::printf("sprites=%d frames=%d wall_ms_per_frame=%.3f cpu_ms_per_frame=%.3f\n", sprites,
-                frames, ms, cpu);
+    const unsigned int draws = KTRenderer::getInstance()->getLastFrameDraws();
+
+    // The same frames phase by phase: what the engine does, then what the driver does.
+    KTRenderer* renderer = KTRenderer::getInstance();
+    KTScheduler* scheduler = director->getScheduler();
+    double engineMs = 0, driverMs = 0;
+    bool drewEarly = false;
+    for (int i = 0; i < frames; ++i) {
+        const double t0 = clockMs(CLOCK_THREAD_CPUTIME_ID);
+        scheduler->update(1.0f / 60);
+        mxGLPushMatrix();
+        scene->visit();
+        mxGLPopMatrix();
+        const double t1 = clockMs(CLOCK_THREAD_CPUTIME_ID);
+        drewEarly = drewEarly || g_uNumberOfDraws != 0;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderer->endFrame();
+        g_uNumberOfDraws = 0;
+        director->getOpenGLView()->swapBuffers();
+        glFinish();
+        KTPoolManager::sharedPoolManager()->pop();
+        engineMs += t1 - t0;
+        driverMs += clockMs(CLOCK_THREAD_CPUTIME_ID) - t1;
+    }
+    const double nsPerSprite = engineMs * 1e6 / frames / sprites;
+    std::printf("sprites=%d frames=%d wall_ms_per_frame=%.3f cpu_ms_per_frame=%.3f "
+                "cpu_ns_per_sprite=%.1f driver_ms_per_frame=%.3f draws_per_frame=%u%s%s\n",
+                sprites, frames, ms, cpu, nsPerSprite, driverMs / frames, draws,
+                plain ? " plain" : "", drewEarly ? " (the visit drew: driver time included)" : "");
 
     director->end();
     director->mainLoop();
