@@ -4,6 +4,7 @@
 #include "Classes/hud/CGLayer.h"
 #include "Classes/hud/HudInstall.h"
 #include "Classes/menus/ReadyLayer.h"
+#include "Classes/menus/SaveNotice.h"
 #include "Classes/menus/ScreenLinks.h"
 #include "Classes/menus/TipLayer.h"
 #include "Classes/run/TeachFlowManager.h"
@@ -66,4 +67,6 @@ void installGameLinks() {
     MenuScreens::set(&menuScreens);
     static TeachReliveGuide reliveGuide;
     ReliveGuide::set(&reliveGuide);
+    // A save that cannot be written is told on the first menu screen after the failure.
+    SaveNotice::install();
 }

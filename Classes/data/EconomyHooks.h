@@ -26,6 +26,8 @@ public:
     }
     // The purchase wait box on the screen that sold the goods.
     virtual void showPurchaseWait(kite::KTNode* parent) { (void)parent; }
+    // The "not for sale" tip on the screen whose button asked for goods that cannot be sold.
+    virtual void showNotForSale(kite::KTNode* parent) { (void)parent; }
     // The open upgrade screen puts on the clothes of a goods id.
     virtual void equipClothes(int goodsId) { (void)goodsId; }
     // The open shop hides the free-get badge of its first coin cell.

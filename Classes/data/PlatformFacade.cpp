@@ -1,6 +1,7 @@
 #include "Classes/data/PlatformFacade.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/NameTables.h"
@@ -18,10 +19,12 @@ std::vector<int> g_pending;
 
 // The application's own identifier prefix; the store products file uses the same identifiers.
 constexpr const char* kProductPrefix = "org.skyrun.game.";
-constexpr const char* kProductSuffixes[] = {"full_level11", "gold11",   "gold22",
-                                            "gold3",        "gold44",   "qianggou1",
-                                            "relive1",      "package2", "package1"};
-constexpr int kProductCount = 9;
+// 9 to 16: the props' top levels, in the order of the shop's props.
+constexpr const char* kProductSuffixes[] = {
+    "full_level11", "gold11",    "gold22",    "gold3",     "gold44",    "qianggou1",
+    "relive1",      "package2",  "package1",  "toplevel1", "toplevel2", "toplevel3",
+    "toplevel4",    "toplevel5", "toplevel6", "toplevel7", "toplevel8"};
+constexpr int kProductCount = static_cast<int>(std::size(kProductSuffixes));
 
 DataCenter* data() {
     return DataCenter::getInstance();
@@ -74,8 +77,16 @@ void deliverProduct(int productIndex) {
             // The big gift package.
             data()->grantReward(4, 0, 0, true);
             break;
-        default:
+        default: {
+            ShopManager* shop = ShopManager::getInstance();
+            const size_t prop =
+                static_cast<size_t>(productIndex - ShopManager::kTopLevelFirstProduct);
+            if (productIndex >= ShopManager::kTopLevelFirstProduct &&
+                prop < shop->propGoods.size()) {
+                shop->deliverGoods(shop->propGoods[prop]->id + ShopManager::kTopLevelOffset);
+            }
             break;
+        }
     }
 }
 

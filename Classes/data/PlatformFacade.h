@@ -13,7 +13,7 @@ public:
     C_IAP_Bridge();
     ~C_IAP_Bridge() override;
 
-    // The store identifier of a product index 0-8, or "" outside.
+    // The store identifier of a product index 0-16, or "" outside.
     static std::string productIdentifier(int index);
     // The product index of a store identifier, or -1.
     static int productIndex(const std::string& identifier);

@@ -177,7 +177,7 @@ void SaveDatabase::purgeInstance() {
     g_instance = nullptr;
 }
 
-SaveDatabase::SaveDatabase(const std::string& path) {
+SaveDatabase::SaveDatabase(const std::string& path) : m_path(path) {
     std::string problem;
     if (!open(path, problem)) {
         return;
@@ -367,12 +367,12 @@ void SaveDatabase::recoverDamaged(const std::string& path, const std::string& pr
 
 void SaveDatabase::write(DB_ID id, const std::string& value) {
     if (!m_db) {
-        kite::KTLog("insert error : %s", "save database is not open");
+        writeFailed("save database is not open", static_cast<int>(id));
         return;
     }
     std::string error;
     if (!insertInTransaction(m_db, static_cast<int>(id), value, error)) {
-        kite::KTLog("insert error : %s", error.c_str());
+        writeFailed(error, static_cast<int>(id));
         return;
     }
     kite::KTLogDebug("insert ok. id:%d --- value:%s", static_cast<int>(id), value.c_str());
@@ -386,12 +386,36 @@ void SaveDatabase::write(DB_ID id, const std::string& value) {
     }
 }
 
+void SaveDatabase::writeFailed(const std::string& error, int id) {
+    if (m_writeFailed) {
+        kite::KTLogDebug("row %d not written either: %s", id, error.c_str());
+        return;
+    }
+    m_writeFailed = true;
+    // Once: every later write of this launch is likely to fail the same way.
+    kite::KTLog("insert error : %s; the save %s cannot be written, progress of this launch may "
+                "not be kept",
+                error.c_str(), m_path.c_str());
+}
+
+bool SaveDatabase::isWriteFailureNoticeDue() {
+    return g_instance && g_instance->m_writeFailed && !g_instance->m_failureNoticeTaken;
+}
+
+bool SaveDatabase::takeWriteFailureNotice() {
+    if (!isWriteFailureNoticeDue()) {
+        return false;
+    }
+    g_instance->m_failureNoticeTaken = true;
+    return true;
+}
+
 void SaveDatabase::writeTogether(const std::function<void()>& writes) {
     bool together =
         m_db && sqlite3_exec(m_db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;
     writes();
     if (together && sqlite3_exec(m_db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        kite::KTLog("insert error : %s", sqlite3_errmsg(m_db));
+        writeFailed(sqlite3_errmsg(m_db), -1);
         sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
     }
 }

@@ -52,6 +52,12 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     // True once readAllDataFromDB has read the rows of this file.
     bool hasBeenRead() const { return m_hasBeenRead; }
+    // True once a write of this launch has failed (a read-only file, a full disk, ...).
+    bool hasWriteFailed() const { return m_writeFailed; }
+    // True when a write of this launch failed and the player has not been told yet; the screens
+    // ask every frame, without opening the save. takeWriteFailureNotice answers it once.
+    static bool isWriteFailureNoticeDue();
+    static bool takeWriteFailureNotice();
     // Where the damaged file found at opening was kept; empty when the file was sound.
     const std::string& getKeptDamagedPath() const { return m_keptDamagedPath; }
 
@@ -77,9 +83,14 @@ private:
     void recoverDamaged(const std::string& path, const std::string& problem);
     static Rows salvageRows(const std::string& damagedPath);
     void close();
+    // Logs the first failed write of the launch; later ones only at debug level.
+    void writeFailed(const std::string& error, int id);
 
     sqlite3* m_db = nullptr;
+    std::string m_path;
     bool m_hasBeenRead = false;
+    bool m_writeFailed = false;
+    bool m_failureNoticeTaken = false;
     std::string m_keptDamagedPath;
     // While the read hands rows out: the rows and the position of the next one.
     Rows* m_pendingRows = nullptr;

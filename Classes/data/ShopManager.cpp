@@ -238,11 +238,19 @@ bool ShopManager::canBuyGoods(int id) const {
     }
 }
 
-int ShopManager::storeProductIndex(int id) {
+int ShopManager::storeProductIndex(int id) const {
     if (id >= 24 && id <= 27) {
         return id - 23;
     }
-    return id == kAllPropsGoodsId ? 0 : -1;
+    if (id == kAllPropsGoodsId) {
+        return 0;
+    }
+    if (getGoodsCategory(id) == 4) {
+        int index = getGoodsIndex(id);
+        return index < static_cast<int>(std::size(kTopLevelPrices)) ? kTopLevelFirstProduct + index
+                                                                    : -1;
+    }
+    return -1;
 }
 
 void ShopManager::buyGoods(int id, kite::KTNode* parent) {
@@ -250,16 +258,16 @@ void ShopManager::buyGoods(int id, kite::KTNode* parent) {
         return;
     }
     int price = getGoodsPrice(id);
-    if (price < 0) {
+    bool realMoney = getPriceKind(id) != 0;
+    int product = realMoney ? storeProductIndex(id) : -1;
+    if (price < 0 || (realMoney && product < 0)) {
+        // Nothing to charge, or no store product that sells it: paying would buy whatever was
+        // bought last. The button still answers.
+        kite::KTLog("goods %d are not for sale", id);
+        ShopScreens::get()->showNotForSale(parent);
         return;
     }
-    if (getPriceKind(id) != 0) {
-        int product = storeProductIndex(id);
-        if (product < 0) {
-            // No store product sells these goods: paying would buy whatever was bought last.
-            kite::KTLog("goods %d have no store product, not sold", id);
-            return;
-        }
+    if (realMoney) {
         DataCenter::getInstance()->setPayProductIndex(product);
         PlatformFacade::getInstance()->pay(product);
         ShopScreens::get()->showPurchaseWait(parent);

@@ -61,8 +61,11 @@ public:
     bool deliverClothesGoods(int id);
     bool deliverCoinGoods(int id);
     bool deliverTicketGoods(int id);
+    // The store products of the props' top levels: prop goods i is sold to the top level as
+    // product kTopLevelFirstProduct + i, for the props that have a top-level price.
+    static constexpr int kTopLevelFirstProduct = 9;
     // The store product of real-money goods, or -1 when the store sells none for it.
-    static int storeProductIndex(int id);
+    int storeProductIndex(int id) const;
 
     int selectedGoodsId = 0;
     std::vector<std::unique_ptr<GoodsPropDomain>> propGoods;

@@ -53,3 +53,13 @@ void PopupScreens::showPurchaseWait(KTNode* parent) {
         parent->addChild(wait, kWaitZOrder);
     }
 }
+
+void PopupScreens::showNotForSale(KTNode* parent) {
+    if (!parent) {
+        showTextTip("tip_string_notforsale");
+        return;
+    }
+    if (TipLayer* tip = TipLayer::create(TipKind_Message, true, 1, "tip_string_notforsale")) {
+        parent->addChild(tip, kNoticeZOrder);
+    }
+}

@@ -536,11 +536,16 @@ void ShopLayer::hideFreeGetMark() {
 void ShopLayer::checkPurchase(float) {
     DataCenter* dc = DataCenter::getInstance();
     const int product = dc->getPayProductIndex();
-    if (!dc->getIsPaySucceed() || product < 1 || product > 4) {
+    const int topLevels = static_cast<int>(shop()->propGoods.size());
+    const bool coinPack = product >= 1 && product <= 4;
+    const bool topLevel = product >= ShopManager::kTopLevelFirstProduct &&
+                          product < ShopManager::kTopLevelFirstProduct + topLevels;
+    if (!dc->getIsPaySucceed() || (!coinPack && !topLevel)) {
         return;
     }
-    // The coin packs bought here; the coin shop, when open, may have taken them already, and then
-    // the purchase's record is gone and nothing is handed over twice.
+    // The coin packs and props' top levels bought here; the coin shop, when open, may have taken
+    // a coin pack already, and then the purchase's record is gone and nothing is handed over
+    // twice.
     PurchaseLedger::handOver(product);
     dc->setPayProductIndex(-1);
 }

@@ -33,12 +33,14 @@ public:
         return readyOpen;
     }
     void showPurchaseWait(kite::KTNode*) override { ++waitBoxes; }
+    void showNotForSale(kite::KTNode*) override { ++notForSale; }
     bool isRunOnScreen() override { return runOnScreen; }
     void reliveHero(int sub) override { relives.push_back(sub); }
 
     std::vector<std::string> tips;
     std::vector<int> relives;
     int waitBoxes = 0;
+    int notForSale = 0;
     bool readyOpen = true;
     bool runOnScreen = false;
 };
@@ -75,14 +77,14 @@ protected:
         startUp();
     }
 
+    struct Row {
+        int id, category, cloth, prop, priceKind;
+        std::string value;
+        int rewardType, rewardValue;
+    };
     // Props 0 (prices 100,200,300) and 1; clothes 9 and a clothes row not sold; the free coins
     // 23; coin packs 24-27 for real money; a row of an unknown category; ticket pack 28.
     void writeShopTable() {
-        struct Row {
-            int id, category, cloth, prop, priceKind;
-            std::string value;
-            int rewardType, rewardValue;
-        };
         const Row rows[] = {
             {0, 0, 0, 1, 0, "100,200,300", 2, 1}, {1, 0, 0, 2, 0, "50", 2, 1},
             {9, 1, 2, 0, 0, "3000", 1, 999},      {15, 1, 8, 0, 2, "9000", 1, 999},
@@ -91,8 +93,12 @@ protected:
             {27, 2, 0, 0, 1, "68", 0, 80000},     {40, 7, 0, 0, 0, "1", 0, 1},
             {28, 3, 0, 0, 0, "500", 3, 1},
         };
+        writeShopTable(rows);
+    }
+    template <size_t N>
+    void writeShopTable(const Row (&rows)[N]) {
         GameDataWriter w;
-        w.writeShort(static_cast<int16_t>(std::size(rows)));
+        w.writeShort(static_cast<int16_t>(N));
         for (const Row& r : rows) {
             w.writeShort(r.id).writeShort(r.category).writeShort(r.cloth).writeShort(r.prop);
             w.writeString("goods.png").writeShort(r.priceKind).writeString(r.value);
@@ -102,8 +108,10 @@ protected:
     }
     void writeStoreProducts() {
         GameDataWriter w;
-        w.writeShort(7);
-        for (int i = 0; i < 7; ++i) {
+        // Every product the game names, the props' eight top levels among them.
+        const int count = ShopManager::kTopLevelFirstProduct + 8;
+        w.writeShort(static_cast<int16_t>(count));
+        for (int i = 0; i < count; ++i) {
             w.writeString(C_IAP_Bridge::productIdentifier(i)).writeString("t").writeString("d");
             w.writeString("1.00");
         }
@@ -217,7 +225,7 @@ TEST_F(EconomyTest, PurchaseFlagSequences) {
         {"cancel", StoreAnswer::Cancel, 1, false},
         {"request error", StoreAnswer::RequestError, 5, false},
         {"product missing", StoreAnswer::ProductMissing, 2, false},
-        {"index outside 0-8", StoreAnswer::Success, 9, false},
+        {"index outside 0-16", StoreAnswer::Success, 17, false},
         {"negative index", StoreAnswer::Success, -1, false},
     };
     for (const Case& c : cases) {
@@ -330,13 +338,6 @@ TEST_F(EconomyTest, BuyingWithCoinsAndThroughTheStore) {
     EXPECT_FALSE(PurchaseLedger::handOver(3));
     EXPECT_EQ(user().getGoldCount(), 35000);
 
-    // Prop to top level has no store product: refused, not paid with the last index.
-    dc()->setIsPayBusy(false);
-    shop->buyGoods(1001, nullptr);
-    EXPECT_EQ(screens.waitBoxes, 1);
-    EXPECT_FALSE(dc()->getIsPayBusy());
-    EXPECT_EQ(dc()->getPayProductIndex(), 3);
-
     // A paid coin pack keeps what it gives, however often it is handed over.
     shop->deliverGoods(24);
     shop->deliverGoods(24);
@@ -350,6 +351,60 @@ TEST_F(EconomyTest, BuyingWithCoinsAndThroughTheStore) {
     EXPECT_TRUE(screens.tips.empty());
     EXPECT_FALSE(shop->canBuyGoods(1000));
     EXPECT_EQ(screens.tips, std::vector<std::string>{"tip_string_proptoplevel"});
+}
+
+// Goods for real money without a row of their own: a prop's top level is sold through the store
+// as a product of its own and handed over once; what the store has no product or price for
+// answers "not for sale" and charges nothing.
+TEST_F(EconomyTest, EveryRealMoneyGoodsIsSoldOnceOrSaidNotForSale) {
+    // Nine props: the ninth has no top-level price. A costume for real money, no product sells.
+    const Row rows[] = {
+        {0, 0, 0, 1, 0, "100", 2, 1}, {1, 0, 0, 2, 0, "100", 2, 1}, {2, 0, 0, 3, 0, "100", 2, 1},
+        {3, 0, 0, 4, 0, "100", 2, 1}, {4, 0, 0, 5, 0, "100", 2, 1}, {5, 0, 0, 6, 0, "100", 2, 1},
+        {6, 0, 0, 7, 0, "100", 2, 1}, {7, 0, 0, 8, 0, "100", 2, 1}, {8, 0, 0, 9, 0, "100", 2, 1},
+        {9, 1, 2, 0, 1, "6", 1, 999},
+    };
+    writeShopTable(rows);
+    ShopManager::purgeInstance();
+    ShopManager* shop = ShopManager::getInstance();
+    struct Case {
+        int id;
+        int product; // -1: not for sale
+        PropType prop;
+    } cases[] = {
+        {1000, ShopManager::kTopLevelFirstProduct, static_cast<PropType>(1)},
+        {1007, ShopManager::kTopLevelFirstProduct + 7, static_cast<PropType>(8)},
+        {1008, -1, static_cast<PropType>(9)},
+        {9, -1, static_cast<PropType>(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const int waitBoxes = screens.waitBoxes, notForSale = screens.notForSale;
+        dc()->setPayProductIndex(-1);
+        dc()->setIsPayBusy(false);
+        shop->buyGoods(c.id, nullptr);
+        if (c.product < 0) {
+            EXPECT_EQ(screens.notForSale, notForSale + 1);
+            EXPECT_EQ(screens.waitBoxes, waitBoxes);
+            EXPECT_FALSE(dc()->getIsPayBusy());
+            EXPECT_EQ(dc()->getPayProductIndex(), -1);
+            EXPECT_EQ(user().getClothesCount(static_cast<ClothType>(2)), 0);
+            continue;
+        }
+        EXPECT_EQ(dc()->getPayProductIndex(), c.product);
+        EXPECT_EQ(screens.waitBoxes, waitBoxes + 1);
+        EXPECT_EQ(screens.notForSale, notForSale);
+        settle();
+        ASSERT_TRUE(dc()->getIsPaySucceed());
+        EXPECT_TRUE(PurchaseLedger::handOver(c.product));
+        EXPECT_EQ(user().getPropLevel(c.prop), 20);
+        EXPECT_FALSE(PurchaseLedger::handOver(c.product));
+        // At the top: the next press is refused with the tip, nothing is paid.
+        dc()->setIsPaySucceed(false);
+        shop->buyGoods(c.id, nullptr);
+        EXPECT_EQ(screens.tips.back(), "tip_string_proptoplevel");
+        EXPECT_EQ(screens.waitBoxes, waitBoxes + 1);
+    }
 }
 
 TEST_F(EconomyTest, RewardsPackagesAndRelive) {

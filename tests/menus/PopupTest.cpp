@@ -87,6 +87,21 @@ TEST_F(PopupTest, MessageShowsTheStringTableTextAsItStands) {
     EXPECT_EQ(missing->getParent(), nullptr);
 }
 
+// Goods that cannot be sold answer on the screen whose button asked, in the string table's words.
+TEST_F(PopupTest, NotForSaleTipOpensOnTheScreenThatAsked) {
+    ShopScreens::get()->showNotForSale(scene);
+    TipLayer* tip = nullptr;
+    KTObject* child = nullptr;
+    KTARRAY_FOREACH(scene->getChildren(), child) {
+        if (auto* t = dynamic_cast<TipLayer*>(child))
+            tip = t;
+    }
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getTipType(), TipKind_Message);
+    EXPECT_EQ(tip->getTipText(), "tip_string_notforsale");
+    EXPECT_FALSE(dc()->getText("tip_string_notforsale").empty());
+}
+
 TEST_F(PopupTest, ShortageNoticeStaysUntilClosed) {
     TipLayer* tip = hold(open(4));
     run(3.0f);

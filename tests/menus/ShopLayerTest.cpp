@@ -265,6 +265,26 @@ TEST_F(ShopLayerTest, ACoinPackBoughtHereIsHandedOverOnce) {
     EXPECT_EQ(user().getGoldCount(), coins + pack.rewardValue);
 }
 
+// The top-level button sells the selected prop's top level through the store, as a product of
+// its own, and the shop hands it over once.
+TEST_F(ShopLayerTest, APropsTopLevelIsBoughtThroughTheStoreAndHandedOverOnce) {
+    startUp();
+    ShopLayer* shopLayer = open();
+    const GoodsPropDomain& prop = *shop()->propGoods[2];
+    shopLayer->onGoodsCell(shopLayer->getPropCells()->objectAtIndex(2));
+    const int coins = user().getGoldCount();
+    shopLayer->onTopLevel(shopLayer->getTopLevelItem());
+    EXPECT_EQ(stand.waitBoxes, std::vector<KTNode*>{shopLayer});
+    EXPECT_EQ(dc()->getPayProductIndex(), ShopManager::kTopLevelFirstProduct + 2);
+    frames(4 * SimulatedStore::kAnswerDelayFrames);
+    EXPECT_EQ(user().getPropLevel(prop.propType), 20);
+    // The cell shows its MAX picture.
+    EXPECT_FALSE(node(shopLayer->getPropLevelLabels(), 2)->isVisible());
+    EXPECT_EQ(dc()->getPayProductIndex(), -1);
+    EXPECT_TRUE(PurchaseLedger::pending().empty());
+    EXPECT_EQ(user().getGoldCount(), coins);
+}
+
 // Real touches, on the menus' fixture: the hidden list takes none, and a drag that scrolls a
 // list presses nothing.
 class ShopTouchTest : public menustest::MenusTest {};
