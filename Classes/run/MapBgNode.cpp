@@ -378,6 +378,11 @@ void MapBgNode::updateWithCamera(const KTPoint& viewOrigin, float dt) {
     KTPoint p = scrolledOrigin(viewOrigin);
     if (getKind() == 2) {
         makeLights(dt);
+        // The backdrop fills the view: while hidden and faded out it is not drawn at all.
+        const bool shown =
+            !isHidden || !strip || strip->sprites.empty() || strip->sprites[0]->getOpacity() > 0;
+        if (shown != isVisible())
+            setVisible(shown);
     } else {
         setPositionX(-p.x);
         recycleStrip(p);

@@ -97,6 +97,9 @@ TEST_F(SceneryCoverageTest, EveryThemeAndPhaseCoversTheViewAtEveryCameraPosition
             host.origin.x += 911.7f;
             for (MapBgNode* layer : host.layers)
                 layer->updateWithCamera(host.origin, 1.0f / 60);
+            // Out of the bonus phase the special layer's backdrop costs no drawing.
+            if (MapBgNode* special = MapBgTheme::findLayer(host.layers, 2))
+                EXPECT_EQ(special->isVisible(), phase.bonus);
             for (float lift : phase.lifts) {
                 world->setPositionY(-lift);
                 frame(0);
