@@ -241,7 +241,11 @@ void MapBgNode::buildStrip(MapImageInfo* info, const KTPoint& viewOrigin) {
     for (KTTexture2D* texture : strip->m_textures)
         if (texture)
             widest = std::max(widest, texture->getContentSize().width * info->scale);
-    float length = std::max(static_cast<float>(info->fillWidth), layerSize.width + widest);
+    // A window wider than the design shows more of the world to the right.
+    float view = layerSize.width;
+    if (tools->fitScale > 0 && tools->winSize.width > 0)
+        view = std::max(view, tools->winSize.width / tools->fitScale);
+    float length = std::max(static_cast<float>(info->fillWidth), view + widest);
     float x = p.x;
     while (x < p.x + length) {
         KTTexture2D* texture = strip->m_textures[drawIndex(info->images.size())];
@@ -378,6 +382,11 @@ void MapBgNode::updateWithCamera(const KTPoint& viewOrigin, float dt) {
     KTPoint p = scrolledOrigin(viewOrigin);
     if (getKind() == 2) {
         makeLights(dt);
+        // The backdrop fills the view: while hidden and faded out it is not drawn at all.
+        const bool shown =
+            !isHidden || !strip || strip->sprites.empty() || strip->sprites[0]->getOpacity() > 0;
+        if (shown != isVisible())
+            setVisible(shown);
     } else {
         setPositionX(-p.x);
         recycleStrip(p);

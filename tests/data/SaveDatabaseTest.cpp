@@ -127,6 +127,39 @@ TEST_F(SaveDatabaseTest, ALaunchReadsWhatTheLastSavedAndWritesNothingWhileReadin
     EXPECT_EQ(dc->getUserDomain().getGoldCount(), 40);
 }
 
+TEST_F(SaveDatabaseTest, EveryOwnerReadsItsRowsWithoutWritingOne) {
+    // A launch that saved a row of every kind: version and badges, robots, holdings, the ticket
+    // grant, tasks, achievements and the daily log.
+    writeRobotNames(50);
+    startUp();
+    DataCenter* dc = DataCenter::getInstance();
+    dc->checkAppVersion();
+    UserDomain& user = dc->getUserDomain();
+    user.addGoldCount(250);
+    user.addTicket(3);
+    user.updateTicketGetTime();
+    user.changeNowClothType(static_cast<ClothType>(5));
+    user.saveClothes();
+    user.saveProps();
+    user.savePromoteItems();
+    TaskManager::getInstance()->saveTaskProgress();
+    AchieveManager::getInstance()->saveAchieveProgress();
+    DailyLogManager::getInstance()->acquireTodayReward();
+
+    resetSingletons();
+    hooks.clock += 2 * 24 * 3600;
+    const auto before = rowsOnDisk();
+    ASSERT_GE(before.size(), 14u);
+    DataStartup::readSaveData();
+    auto after = rowsOnDisk();
+    after.erase(308);
+    auto expected = before;
+    expected.erase(308);
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(std::to_string(DataCenter::getInstance()->getUserDomain().getTicketGetTime()),
+              *before.at(311));
+}
+
 TEST_F(SaveDatabaseTest, FailedOpenMakesWritesAndReadsFailWithLogLines) {
     // A folder where the file should be: SQLite cannot open it.
     std::filesystem::create_directories(root + "/blocked");

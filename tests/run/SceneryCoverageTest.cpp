@@ -10,6 +10,7 @@
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/RankDomain.h"
 #include "Classes/run/MapBgNode.h"
+#include "Classes/toolkit/GameTools.h"
 
 using namespace kite;
 
@@ -71,9 +72,14 @@ struct Phase {
 };
 
 TEST_F(SceneryCoverageTest, EveryThemeAndPhaseCoversTheViewAtEveryCameraPosition) {
-    const std::vector<float> running = {0, 40, 260, 560};
+    // A window taller than the design's shows 120 more above: the last lift of each list.
+    const std::vector<float> running = {0, 40, 260, 560, 680};
     // The boss chase holds the camera at the hero's flying height; only the shake moves it.
-    const std::vector<float> chase = {0, 20, 40};
+    const std::vector<float> chase = {0, 20, 40, 160};
+    // The default 1136 x 640 window shows the design's height and 52 units more to the right.
+    GameTools* tools = GameTools::getInstance();
+    tools->adaptToWindow(KTSize(1136, 640));
+    const float wider = 1136 / tools->fitScale - kitetest::kGLTestWidth;
     const Phase phases[] = {{0, false, running}, {1, false, running}, {2, false, running},
                             {3, false, chase},   {0, true, running},  {1, true, running},
                             {2, true, running}};
@@ -93,18 +99,24 @@ TEST_F(SceneryCoverageTest, EveryThemeAndPhaseCoversTheViewAtEveryCameraPosition
             special->setOpacityNow(255, false);
         }
         // Uneven steps put every picture and gap of the strips under the view in turn.
-        for (int step = 0; step < 9; ++step) {
+        for (int step = 0; step < 7; ++step) {
             host.origin.x += 911.7f;
             for (MapBgNode* layer : host.layers)
                 layer->updateWithCamera(host.origin, 1.0f / 60);
+            // Out of the bonus phase the special layer's backdrop costs no drawing.
+            if (MapBgNode* special = MapBgTheme::findLayer(host.layers, 2))
+                EXPECT_EQ(special->isVisible(), phase.bonus);
             for (float lift : phase.lifts) {
-                world->setPositionY(-lift);
-                frame(0);
-                EXPECT_EQ(uncoveredBands(), "")
-                    << "camera x " << host.origin.x << ", world lifted by " << lift;
+                for (float right : {0.0f, wider}) {
+                    world->setPosition(KTPoint(-right, -lift));
+                    frame(0);
+                    EXPECT_EQ(uncoveredBands(), "")
+                        << "camera x " << host.origin.x << ", world lifted by " << lift
+                        << ", view's right edge at " << 800 + right;
+                }
             }
         }
-        world->setPositionY(0);
+        world->setPosition(KTPoint(0, 0));
     }
 }
 
