@@ -4,6 +4,7 @@
 #include "kite/base/KTFrameState.h"
 #include "kite/math/GL/matrix.h"
 #include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -56,6 +57,8 @@ void frameTime(unsigned int* frames, double* interval) {
 KTGLProgram::KTGLProgram() = default;
 
 KTGLProgram::~KTGLProgram() {
+    // Quads queued with this program are drawn while it still exists.
+    ktFlushQuads();
     if (m_vertexColorTwin)
         m_vertexColorTwin->release();
     if (m_vertShader)
