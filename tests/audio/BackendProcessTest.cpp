@@ -1,5 +1,6 @@
 // OpenAL Soft reads its driver list once per process: these run in a child of their own.
 #include "kitetest/AudioFixture.h"
+#include "kitetest/LogCapture.h"
 #include "audio/AudioEngine.h"
 #include "audio/backend/AudioEngine.h"
 #include "audio/backend/KASoundEngine.h"
@@ -27,9 +28,7 @@ protected:
 // Without a device: one log line for the whole process, failure values, no crash.
 void runWithoutDevice(const std::string& dir) {
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
-    const std::string log = dir + "/log.txt";
-    if (!std::freopen(log.c_str(), "w", stdout))
-        std::_Exit(3);
+    kitetest::captureLog();
     kite::KTFileUtilsLinux::setResourceRoot(dir);
     kitetest::writeTone(dir + "/e.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.2);
     bool ok = true;
@@ -47,11 +46,7 @@ void runWithoutDevice(const std::string& dir) {
         ok &= backend::AudioEngine::sharedEngine()->soundSourceForFile("e.wav") == nullptr;
         AudioEngine::end();
     }
-    std::fflush(stdout);
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
+    const std::string s = kitetest::capturedLog();
     size_t count = 0;
     for (size_t at = s.find("no sound device"); at != std::string::npos;
          at = s.find("no sound device", at + 1))
