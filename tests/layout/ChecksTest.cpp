@@ -48,14 +48,16 @@ TEST(BlankCheck, FindsAFlatRegionOverTheShareAndExcusesAllowedPlaces) {
     struct Case {
         const char* what;
         int bw, bh; // flat block in a 200 x 100 view of noise
-        std::vector<blankcheck::Rect> allowed;
+        std::vector<blankcheck::Allowance> allowed;
         size_t regions;
     };
     const Case cases[] = {
         {"4% flat passes", 40, 20, {}, 0},
         {"6% flat fails", 60, 20, {}, 1},
-        {"allowed place excused", 60, 20, {{10, 10, 70, 30}}, 0},
-        {"allowed place too small", 60, 20, {{10, 10, 30, 30}}, 1},
+        {"allowed place excused", 60, 20, {blankcheck::Rect{10, 10, 70, 30}}, 0},
+        {"allowed place too small", 60, 20, {blankcheck::Rect{10, 10, 30, 30}}, 1},
+        {"dim place excuses dark only", 60, 20, {{blankcheck::Rect{10, 10, 70, 30}, 100}}, 1},
+        {"dim place, dark enough", 60, 20, {{blankcheck::Rect{10, 10, 70, 30}, 200}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
