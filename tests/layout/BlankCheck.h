@@ -31,12 +31,17 @@ struct Rect {
 };
 
 // A place the screen paints flat on purpose: any flat region inside it is excused, or, with a
-// darkest-allowed channel, only regions at least that dark (what a dim layer leaves of a
-// picture under it).
+// brightest-allowed channel, only regions at least that dark: what a dim layer leaves of a
+// picture under it. Black is never excused by a dim (nothing was drawn under it).
 struct Allowance {
     Rect area;
     int maxChannel = 255;
     Allowance(Rect a, int max = 255) : area(a), maxChannel(max) {}
+    bool excuses(const Rect& bounds, int r, int g, int b) const {
+        if (!area.contains(bounds) || r > maxChannel || g > maxChannel || b > maxChannel)
+            return false;
+        return maxChannel >= 255 || std::max({r, g, b}) > 3;
+    }
 };
 
 struct FlatRegion {
@@ -127,8 +132,7 @@ inline std::vector<FlatRegion> flatRegions(const Image& img, double maxShare = 0
             region.b = b;
             bool excused = false;
             for (const Allowance& a : allowed)
-                excused = excused || (a.area.contains(region.bounds) && r <= a.maxChannel &&
-                                      g <= a.maxChannel && b <= a.maxChannel);
+                excused = excused || a.excuses(region.bounds, r, g, b);
             if (!excused)
                 found.push_back(region);
         }

@@ -71,8 +71,16 @@ TEST(BlankCheck, FindsAFlatRegionOverTheShareAndExcusesAllowedPlaces) {
             EXPECT_NE(found[0].describe().find("#1ec85a"), std::string::npos);
         }
     }
-    // A plain black frame is one region over the whole view; a gradient is none.
+    // A plain black frame is one region over the whole view, under a dim layer too (nothing
+    // was drawn there); a gradient is none.
     EXPECT_EQ(blankcheck::flatRegions(filled(200, 100, 0, 0, 0)).size(), 1u);
+    EXPECT_EQ(blankcheck::flatRegions(filled(200, 100, 0, 0, 0), 0.05,
+                                      {{blankcheck::Rect{0, 0, 200, 100}, 77}})
+                  .size(),
+              1u);
+    EXPECT_TRUE(blankcheck::flatRegions(filled(200, 100, 20, 30, 40), 0.05,
+                                        {{blankcheck::Rect{0, 0, 200, 100}, 77}})
+                    .empty());
     blankcheck::Image ramp = filled(256, 64, 0, 0, 0);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 256; ++x)

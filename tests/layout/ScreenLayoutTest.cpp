@@ -177,6 +177,18 @@ TEST_F(ScreenLayoutTest, TitleDailyLogAndCutScene) {
         frames(1);
     seconds(0.5f);
     checkScreen("cutscene");
+    // Tapped through, the story starts the first run; its pause dialog.
+    for (int i = 0; i < 8 && !DataCenter::getInstance()->getTopLayer(); ++i) {
+        tapAt(400, 240);
+        seconds(0.5f);
+    }
+    seconds(3.0f);
+    TopLayer* top = DataCenter::getInstance()->getTopLayer();
+    ASSERT_NE(top, nullptr);
+    tap(top->getPauseItem());
+    seconds(1.0f);
+    ASSERT_NE(findOnStage<GameResultLayer>(), nullptr);
+    checkScreen("pause-first-run");
 }
 
 TEST_F(ScreenLayoutTest, ReadyAndItsCoinAndTicketShop) {
