@@ -141,6 +141,9 @@ bool GameResultLayer::init() {
         }
     }
     if (resultType != GameResult_RunResult) {
+        // The first run starts from the story, before the ready screen ever drew a task: the
+        // current-task box would stand empty.
+        TaskManager::getInstance()->ensureCurrentTask();
         buildTaskRows(board);
     }
     buildButtons(board);

@@ -122,9 +122,9 @@ TEST_F(HeadlessRunTest, RunOptionShowsTheHeadsUpDisplayOverTheRun) {
     ASSERT_EQ(run.status, 0) << run.output;
     Image image;
     ASSERT_TRUE(readPNG(png, image));
-    // The blue pause button near the top-right corner, the yellow coin icon at the top left
-    // (the 800 x 480 layout fitted into 1136 x 640).
-    const unsigned char* pause = image.at(1088, 48);
+    // The blue pause badge in the top-right corner of its button, the yellow coin icon at the
+    // top left (the 800 x 480 layout fitted into 1136 x 640).
+    const unsigned char* pause = image.at(1112, 34);
     EXPECT_GT(pause[2], pause[0] + 60) << int(pause[0]) << " " << int(pause[2]);
     const unsigned char* coin = image.at(172, 33);
     EXPECT_GT(coin[0], 200);

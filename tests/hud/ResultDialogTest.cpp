@@ -197,6 +197,24 @@ TEST_F(ResultDialogTest, TaskRowsShowTruncatedPercentagesAndSurviveAZeroTarget) 
     }
 }
 
+// The first run starts from the story without a task drawn: the pause dialog draws one rather
+// than show an empty current-task box.
+TEST_F(ResultDialogTest, PauseWithoutACurrentTaskDrawsOne) {
+    TaskManager::getInstance()->clearCurrentTasks();
+    GameResultLayer* pause = open(GameResult_Pause);
+    ASSERT_NE(pause, nullptr);
+    hold(pause);
+    ASSERT_EQ(TaskManager::getInstance()->getCurrentTasks().size(), 1u);
+    const std::string description = TaskManager::getInstance()->getCurrentTasks()[0]->description;
+    std::vector<KTLabelTTF*> texts;
+    collect(pause, texts);
+    bool shown = false;
+    for (KTLabelTTF* t : texts)
+        shown = shown || t->getString() == description;
+    EXPECT_TRUE(shown) << description;
+    EXPECT_FALSE(rowOnDisk(DB_TASK_PROGRESS).empty());
+}
+
 TEST_F(ResultDialogTest, InterstitialsOnlyAfterThreeRunsAndUnknownTypesRefused) {
     EXPECT_EQ(GameResultLayer::create(3), nullptr);
     EXPECT_EQ(GameResultLayer::create(-1), nullptr);

@@ -30,6 +30,20 @@ struct Rect {
     }
 };
 
+// A place the screen paints flat on purpose: any flat region inside it is excused, or, with a
+// brightest-allowed channel, only regions at least that dark: what a dim layer leaves of a
+// picture under it. Black is never excused by a dim (nothing was drawn under it).
+struct Allowance {
+    Rect area;
+    int maxChannel = 255;
+    Allowance(Rect a, int max = 255) : area(a), maxChannel(max) {}
+    bool excuses(const Rect& bounds, int r, int g, int b) const {
+        if (!area.contains(bounds) || r > maxChannel || g > maxChannel || b > maxChannel)
+            return false;
+        return maxChannel >= 255 || std::max({r, g, b}) > 3;
+    }
+};
+
 struct FlatRegion {
     Rect bounds;
     double share = 0; // of the view's area
@@ -63,7 +77,8 @@ inline bool readPng(const std::string& path, Image& out) {
 // Every flat region inside view (the whole image when view is empty) larger than maxShare of
 // the view, except those wholly inside an allowed rectangle; the largest first.
 inline std::vector<FlatRegion> flatRegions(const Image& img, double maxShare = 0.05,
-                                           const std::vector<Rect>& allowed = {}, Rect view = {}) {
+                                           const std::vector<Allowance>& allowed = {},
+                                           Rect view = {}) {
     if (view.w <= 0 || view.h <= 0)
         view = Rect{0, 0, img.width, img.height};
     std::vector<FlatRegion> found;
@@ -116,8 +131,8 @@ inline std::vector<FlatRegion> flatRegions(const Image& img, double maxShare = 0
             region.g = g;
             region.b = b;
             bool excused = false;
-            for (const Rect& a : allowed)
-                excused = excused || a.contains(region.bounds);
+            for (const Allowance& a : allowed)
+                excused = excused || a.excuses(region.bounds, r, g, b);
             if (!excused)
                 found.push_back(region);
         }

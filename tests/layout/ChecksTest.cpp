@@ -48,14 +48,16 @@ TEST(BlankCheck, FindsAFlatRegionOverTheShareAndExcusesAllowedPlaces) {
     struct Case {
         const char* what;
         int bw, bh; // flat block in a 200 x 100 view of noise
-        std::vector<blankcheck::Rect> allowed;
+        std::vector<blankcheck::Allowance> allowed;
         size_t regions;
     };
     const Case cases[] = {
         {"4% flat passes", 40, 20, {}, 0},
         {"6% flat fails", 60, 20, {}, 1},
-        {"allowed place excused", 60, 20, {{10, 10, 70, 30}}, 0},
-        {"allowed place too small", 60, 20, {{10, 10, 30, 30}}, 1},
+        {"allowed place excused", 60, 20, {blankcheck::Rect{10, 10, 70, 30}}, 0},
+        {"allowed place too small", 60, 20, {blankcheck::Rect{10, 10, 30, 30}}, 1},
+        {"dim place excuses dark only", 60, 20, {{blankcheck::Rect{10, 10, 70, 30}, 100}}, 1},
+        {"dim place, dark enough", 60, 20, {{blankcheck::Rect{10, 10, 70, 30}, 200}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,8 +71,16 @@ TEST(BlankCheck, FindsAFlatRegionOverTheShareAndExcusesAllowedPlaces) {
             EXPECT_NE(found[0].describe().find("#1ec85a"), std::string::npos);
         }
     }
-    // A plain black frame is one region over the whole view; a gradient is none.
+    // A plain black frame is one region over the whole view, under a dim layer too (nothing
+    // was drawn there); a gradient is none.
     EXPECT_EQ(blankcheck::flatRegions(filled(200, 100, 0, 0, 0)).size(), 1u);
+    EXPECT_EQ(blankcheck::flatRegions(filled(200, 100, 0, 0, 0), 0.05,
+                                      {{blankcheck::Rect{0, 0, 200, 100}, 77}})
+                  .size(),
+              1u);
+    EXPECT_TRUE(blankcheck::flatRegions(filled(200, 100, 20, 30, 40), 0.05,
+                                        {{blankcheck::Rect{0, 0, 200, 100}, 77}})
+                    .empty());
     blankcheck::Image ramp = filled(256, 64, 0, 0, 0);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 256; ++x)

@@ -147,6 +147,14 @@ inline kite::KTRect intersection(const kite::KTRect& a, const kite::KTRect& b) {
     return kite::KTRect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
+// A place the screen paints flat by design, in world space: a nine-slice plate whose stretched
+// middle is one pixel of colour, or a modal dim layer (there only what is at least as dark as
+// the dim leaves counts as its work: maxChannel).
+struct DesignedFlat {
+    kite::KTRect box;
+    int maxChannel = 255;
+};
+
 class Collector {
 public:
     explicit Collector(const std::vector<Mark>& marks) {
@@ -175,12 +183,14 @@ public:
 
     std::vector<TextBox> collect(kite::KTNode* root) {
         out.clear();
+        flats.clear();
         dimLayers = 0;
         walk(root, "", true, nullptr);
         return out;
     }
     // How many modal dim layers the last walk passed: the topmost holds the texts on show.
     int dimLayerCount() const { return dimLayers; }
+    const std::vector<DesignedFlat>& designedFlats() const { return flats; }
 
 private:
     struct Known {
@@ -248,9 +258,9 @@ private:
               const kite::KTRect* clip) {
         if (!node || !node->isVisible())
             return;
-        if (auto* rgba = dynamic_cast<kite::KTRGBAProtocol*>(node);
-            rgba && rgba->getDisplayedOpacity() == 0)
-            return;
+        // A node faded out draws nothing itself; its children keep their own opacity.
+        auto* rgba = dynamic_cast<kite::KTRGBAProtocol*>(node);
+        const bool drawn = !rgba || rgba->getDisplayedOpacity() > 0;
         const std::string name = (first ? "" : parentName + "/") + nodeName(node);
         const kite::KTSize size = node->getContentSize();
         kite::KTNode* skip = nullptr;
@@ -258,11 +268,14 @@ private:
         if (auto* colour = dynamic_cast<kite::KTLayerColor*>(node);
             colour && colour->getDisplayedOpacity() >= 128 &&
             contains(worldBox(node, kite::KTRect(0, 0, size.width, size.height)),
-                     kite::KTRect(0, 0, 800, 480), 1.0f))
+                     kite::KTRect(0, 0, 800, 480), 1.0f)) {
             ++dimLayers;
+            flats.push_back(
+                {kite::KTRect(0, 0, 800, 480), (255 - colour->getDisplayedOpacity()) + 2});
+        }
         if (auto* label = dynamic_cast<kite::KTLabelProtocol*>(node)) {
             const char* text = label->getString();
-            if (text && std::string(text).find_first_not_of(" \t\n") != std::string::npos)
+            if (drawn && text && std::string(text).find_first_not_of(" \t\n") != std::string::npos)
                 add(Kind::Label, node, name + "\"" + text + "\"",
                     kite::KTRect(0, 0, size.width, size.height), clip);
             return; // its glyphs are its own children
@@ -272,20 +285,24 @@ private:
             kite::KTSprite* centre = nullptr;
             for (int tag = 0; tag < 9 && !centre; ++tag)
                 centre = nine->getSlice(tag);
-            if (batch && centre) {
+            if (drawn && batch && centre) {
                 const kite::KTRect r = centre->getTextureRect();
                 addPicture(node, batch->getTexture(), &r, true, name, clip);
+                // A middle of a pixel or two stretches to one flat colour: the plate's design.
+                if (r.size.width <= 2 || r.size.height <= 2)
+                    flats.push_back(
+                        {worldBox(node, kite::KTRect(0, 0, size.width, size.height)), 255});
             }
             skip = batch; // its slices; what the screen put on it follows
         }
-        if (auto* sprite = dynamic_cast<kite::KTSprite*>(node)) {
+        if (auto* sprite = dynamic_cast<kite::KTSprite*>(node); sprite && drawn) {
             const kite::KTRect r = sprite->getTextureRect();
             addPicture(node, sprite->getTexture(), &r, false, name, clip);
         }
         // A bone draws its display (a skin placed by the armature), not a child.
         if (auto* bone = dynamic_cast<kite::extension::KTBone*>(node)) {
             auto* skin = dynamic_cast<kite::KTSprite*>(bone->getDisplayRenderNode());
-            if (skin && skin->isVisible()) {
+            if (drawn && skin && skin->isVisible()) {
                 const kite::KTRect r = skin->getTextureRect();
                 addPicture(skin, skin->getTexture(), &r, false, name, clip);
             }
@@ -315,6 +332,7 @@ private:
 
     std::vector<Known> known;
     std::vector<TextBox> out;
+    std::vector<DesignedFlat> flats;
     int dimLayers = 0;
 };
 
@@ -389,8 +407,10 @@ inline std::vector<std::string> problems(const std::vector<TextBox>& boxes,
     return found;
 }
 
-// Everything wrong with the screen under root, with the bundle's marks.
-inline std::vector<std::string> checkScreen(kite::KTNode* root, const std::string& screen) {
+// Everything wrong with the screen under root, with the bundle's marks; the places it paints
+// flat by design are added to designed when given (for the blank check of its screenshot).
+inline std::vector<std::string> checkScreen(kite::KTNode* root, const std::string& screen,
+                                            std::vector<DesignedFlat>* designed = nullptr) {
     Collector collector(bundleMarks());
     const std::vector<TextBox> boxes = collector.collect(root);
     if (std::getenv("SKYRUN_LAYOUT_DUMP")) // every box found, to see what the check sees
@@ -400,6 +420,8 @@ inline std::vector<std::string> checkScreen(kite::KTNode* root, const std::strin
                          : t.kind == Kind::Plate ? "plate"
                                                  : "text",
                          t.layer, t.name.c_str(), describe(t.box).c_str());
+    if (designed)
+        *designed = collector.designedFlats();
     return problems(boxes, screen, kite::KTRect(0, 0, 800, 480), collector.dimLayerCount());
 }
 

@@ -18,6 +18,10 @@
 #include "Classes/menus/OpenGameLayer.h"
 #include "Classes/menus/TipLayer.h"
 #include "Classes/menus/TopNode.h"
+#include "Classes/run/ItemManager.h"
+#include "Classes/run/MapLayer.h"
+#include "Classes/run/RunScene.h"
+#include "Classes/run/TeachFlowManager.h"
 #include "kite/menus/KTMenuItemLabel.h"
 #include "kite/menus/KTMenuItemSprite.h"
 #include "kite/sprites/KTSprite.h"
@@ -32,10 +36,7 @@ namespace {
 
 // Screens whose art is still being redrawn: their problems are printed, not failed. One of them
 // that passes fails, so the list only shrinks.
-const std::set<std::string> kKnownFailing = {
-    "coinshop", "activities", "shop",         "title",           "dailylog",
-    "cutscene", "pause",      "popup-relive", "popup-flashsale",
-};
+const std::set<std::string> kKnownFailing = {};
 
 blankcheck::Image grabView() {
     blankcheck::Image img;
@@ -68,7 +69,14 @@ class ScreenLayoutTest : public menutest::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        // As the application joins the game at launch.
+        RunScene::install();
         installGameLinks();
+    }
+    void TearDown() override {
+        ScreenTest::TearDown();
+        ItemManager::purgeInstance();
+        RunScene::clearRunQueues();
     }
 
     // The story seen and the tutorial over: the main menu leads to the ready screen.
@@ -116,12 +124,20 @@ protected:
     }
 
     // Both checks on the running scene; the screenshot kept as screens/<screen>.png.
-    void checkScreen(const std::string& screen, const std::vector<blankcheck::Rect>& flatOk = {}) {
+    void checkScreen(const std::string& screen) {
         SCOPED_TRACE(screen);
         frames(1);
         KTScene* scene = director->getRunningScene();
         ASSERT_NE(scene, nullptr);
-        std::vector<std::string> found = layoutcheck::checkScreen(scene, screen);
+        std::vector<layoutcheck::DesignedFlat> designed;
+        std::vector<std::string> found = layoutcheck::checkScreen(scene, screen, &designed);
+        std::vector<blankcheck::Allowance> flatOk;
+        for (const layoutcheck::DesignedFlat& f : designed) // world space, origin bottom left
+            flatOk.emplace_back(
+                blankcheck::Rect{int(f.box.origin.x),
+                                 kitetest::kGLTestHeight - int(f.box.getMaxY() + 0.5f),
+                                 int(f.box.size.width + 0.5f), int(f.box.size.height + 0.5f)},
+                f.maxChannel);
         const blankcheck::Image shot = grabView();
         std::filesystem::create_directories(SKYRUN_LAYOUT_SHOTS);
         writePng(std::string(SKYRUN_LAYOUT_SHOTS) + "/" + screen + ".png", shot);
@@ -161,6 +177,18 @@ TEST_F(ScreenLayoutTest, TitleDailyLogAndCutScene) {
         frames(1);
     seconds(0.5f);
     checkScreen("cutscene");
+    // Tapped through, the story starts the first run; its pause dialog.
+    for (int i = 0; i < 8 && !DataCenter::getInstance()->getTopLayer(); ++i) {
+        tapAt(400, 240);
+        seconds(0.5f);
+    }
+    seconds(3.0f);
+    TopLayer* top = DataCenter::getInstance()->getTopLayer();
+    ASSERT_NE(top, nullptr);
+    tap(top->getPauseItem());
+    seconds(1.0f);
+    ASSERT_NE(findOnStage<GameResultLayer>(), nullptr);
+    checkScreen("pause-first-run");
 }
 
 TEST_F(ScreenLayoutTest, ReadyAndItsCoinAndTicketShop) {
@@ -190,9 +218,10 @@ TEST_F(ScreenLayoutTest, BoostViewAndTheRunsPauseDialog) {
     seconds(1.0f);
     checkScreen("boost");
     tap(ready->getStartItem());
-    seconds(3.0f);
+    seconds(6.0f);
     TopLayer* top = DataCenter::getInstance()->getTopLayer();
     ASSERT_NE(top, nullptr);
+    checkScreen("run");
     tap(top->getPauseItem());
     seconds(1.0f);
     ASSERT_NE(findOnStage<GameResultLayer>(), nullptr);
@@ -229,6 +258,42 @@ TEST_F(ScreenLayoutTest, EveryPopupKind) {
         tip->removeFromParentAndCleanup(true);
         frames(2);
     }
+}
+
+// The end of a run: the relive offer at a death (the first one guided by the tutorial's mask),
+// then, refused, the run's result.
+class RunEndLayoutTest : public ScreenLayoutTest {
+protected:
+    void SetUp() override {
+        ScreenLayoutTest::SetUp();
+        startData();
+        TeachFlowManager::getInstance()->setTeachOver(1);
+        director->runWithScene(KTScene::create());
+        GameTools::getInstance()->startGame(1);
+        seconds(3.0f);
+    }
+};
+
+TEST_F(RunEndLayoutTest, ReliveOfferAndResult) {
+    MapLayer* map = DataCenter::getInstance()->getMapLayer();
+    ASSERT_NE(map, nullptr);
+    map->finishRun();
+    seconds(1.5f);
+    TipLayer* offer = findOnStage<TipLayer>();
+    ASSERT_NE(offer, nullptr);
+    checkScreen("relive");
+    offer->onReliveContinue(nullptr);
+    seconds(1.0f);
+    map->finishRun();
+    seconds(1.5f);
+    for (int i = 0; i < 4 && !findOnStage<GameResultLayer>(); ++i) {
+        if (TipLayer* tip = findOnStage<TipLayer>())
+            tip->onClose(nullptr);
+        seconds(1.0f);
+    }
+    ASSERT_NE(findOnStage<GameResultLayer>(), nullptr);
+    seconds(2.5f);
+    checkScreen("result");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Classes/data/DataCenter.h"
+#include "Classes/data/PlatformFacade.h"
 #include "Classes/data/Store.h"
 #include "Classes/menus/DailyLogLayer.h"
 #include "Classes/menus/ReadyLayer.h"
@@ -69,7 +70,11 @@ protected:
         DirectorGLTest::TearDown();
         drainQueue(MessageQueue::readyLayerQueue());
         kite::KTUserDefault::purgeSharedUserDefault();
+        // The purchase bridge goes with the store it watches: a purchase a test left behind
+        // answers no later test.
+        PlatformFacade::purgeInstance();
         SimulatedStore::purgeInstance();
+        PurchaseLedger::clear();
         data.TearDown();
     }
 

@@ -308,7 +308,7 @@ void drawBadge(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label
 }
 
 void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style, Rng& rng) {
-    Rgb skyTop{0.35, 0.62, 0.95, 1}, skyLow{0.75, 0.9, 1, 1};
+    Rgb skyTop{0.2, 0.5, 0.92, 1}, skyLow{0.82, 0.94, 1, 1};
     if (style == "night") {
         skyTop = {0.05, 0.08, 0.25, 1};
         skyLow = {0.25, 0.2, 0.45, 1};
@@ -327,8 +327,14 @@ void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style
             cairo_fill(cr);
         }
         cairo_rectangle(cr, 0, h * 0.72, w, h * 0.28);
-        setRgb(cr, shade(c, 0.55));
-        cairo_fill(cr);
+        fillPattern(cr, vgrad(shade(c, 0.7), shade(c, 0.4), h * 0.72, h), false);
+        for (double x = -h; x < w; x += 36) { // floor boards
+            cairo_move_to(cr, x + h * 0.3, h * 0.72);
+            cairo_line_to(cr, x, h);
+        }
+        setRgb(cr, kInk, 0.15);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
         // Stage curtains at both sides and a pelmet across the top.
         for (int side = 0; side < 2; ++side) {
             double x0 = side == 0 ? 0 : w, dir = side == 0 ? 1 : -1;
@@ -340,9 +346,17 @@ void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style
             cairo_close_path(cr);
             fillPattern(cr, vgrad(Rgb{0.85, 0.15, 0.2, 1}, Rgb{0.5, 0.05, 0.1, 1}, 0, h), false);
         }
+        // The pelmet hangs in folds, lit from above.
         cairo_rectangle(cr, 0, 0, w, h * 0.08);
-        setRgb(cr, Rgb{0.7, 0.1, 0.15, 1});
-        cairo_fill(cr);
+        fillPattern(cr, vgrad(Rgb{0.8, 0.13, 0.18, 1}, Rgb{0.55, 0.07, 0.11, 1}, 0, h * 0.08),
+                    false);
+        for (double x = 20; x < w; x += 40) {
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x, h * 0.08);
+        }
+        setRgb(cr, kInk, 0.2);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
         return;
     }
     if (style == "sky" || style == "night") {
@@ -377,8 +391,8 @@ void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style
         }
         cairo_line_to(cr, w, h);
         cairo_close_path(cr);
-        setRgb(cr, shade(c, layer == 0 ? 1.25 : 0.85));
-        cairo_fill(cr);
+        const Rgb hill = shade(c, layer == 0 ? 1.25 : 0.85);
+        fillPattern(cr, vgrad(shade(hill, 1.2), shade(hill, 0.75), base - h * 0.18, h), false);
     }
     if (style == "city") {
         for (int i = 0; i < 9; ++i) {
@@ -395,26 +409,52 @@ void drawScene(cairo_t* cr, int w, int h, const Rgb& c, const std::string& style
                 }
         }
     }
+    // The ground: darker downwards, with tufts so it never lies flat.
     cairo_rectangle(cr, 0, h * 0.85, w, h * 0.15);
-    setRgb(cr, shade(c, 0.6));
-    cairo_fill(cr);
+    fillPattern(cr, vgrad(shade(c, 0.7), shade(c, 0.45), h * 0.85, h), false);
+    for (double x = rng.range(0, 12); x < w; x += rng.range(14, 30)) {
+        const double y = rng.range(h * 0.87, h * 0.98);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + 4, y - 7);
+        cairo_line_to(cr, x + 8, y);
+    }
+    setRgb(cr, shade(c, 1.2), 0.55);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
 }
 
 void drawBoard(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label, double radius,
-               double border) {
+               double border, bool texture = true) {
     roundRect(cr, border / 2 + 1, border / 2 + 1, w - border - 2, h - border - 2, radius);
     fillPattern(cr, vgrad(shade(c, 1.35), shade(c, 1.1), 0, h), true);
-    // The frame shades from top to bottom too: a wide frame is no flat ring.
     cairo_set_line_width(cr, border);
-    cairo_pattern_t* frame = vgrad(shade(c, 0.55), shade(c, 0.35), 0, h);
-    cairo_set_source(cr, frame);
+    cairo_pattern_t* rim = vgrad(shade(c, 0.6), shade(c, 0.3), 0, h);
+    cairo_set_source(cr, rim);
     cairo_stroke(cr);
-    cairo_pattern_destroy(frame);
+    cairo_pattern_destroy(rim);
     roundRect(cr, border + 3, border + 3, w - 2 * border - 6, h - 2 * border - 6,
               std::max(2.0, radius - border));
     setRgb(cr, kWhite, 0.25);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+    if (texture) {
+        // Soft diagonal stripes: a large board never reads as one flat colour.
+        cairo_save(cr);
+        roundRect(cr, border + 3, border + 3, w - 2 * border - 6, h - 2 * border - 6,
+                  std::max(2.0, radius - border));
+        cairo_clip(cr);
+        if (luminance(c) > 0.5)
+            setRgb(cr, kInk, 0.05);
+        else
+            setRgb(cr, kWhite, 0.09);
+        cairo_set_line_width(cr, 7);
+        for (double d = -h; d < w + h; d += 22) {
+            cairo_move_to(cr, d, 0);
+            cairo_line_to(cr, d + h, h);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
     if (!label.empty()) {
         double bh = std::min(44.0, h * 0.2);
         roundRect(cr, w * 0.2, border + 4, w * 0.6, bh, bh / 2);
@@ -600,8 +640,8 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         cairo_rectangle(cr, 0, h * 0.15, w, h * 0.85);
         fillPattern(cr, vgrad(shade(c, 1.2), shade(c, 0.7), 0, h), false);
         cairo_rectangle(cr, 0, 0, w, h * 0.18);
-        setRgb(cr, Rgb{0.35, 0.7, 0.25, 1});
-        cairo_fill(cr);
+        fillPattern(cr, vgrad(Rgb{0.5, 0.82, 0.32, 1}, Rgb{0.22, 0.5, 0.15, 1}, 0, h * 0.18),
+                    false);
         // A whole number of dashes, so strips of road tile without seams.
         const int dashes = std::max(1, int(std::lround(w / 60.0)));
         const double period = w / double(dashes);
@@ -728,7 +768,10 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         cairo_move_to(cr, w * 0.3, h * 0.75);
         cairo_line_to(cr, w * 0.2, h - 2);
         cairo_line_to(cr, w * 0.45, h * 0.75);
-        fillStroke(cr, c, line, 2);
+        fillPattern(cr, vgrad(c, shade(c, 0.88), 0, h), true);
+        setRgb(cr, line);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
         drawText(cr, label, cx, h * 0.39, w * 0.8, h * 0.5, kInk, kWhite, 0);
         return;
     } else if (shape == "bottle") {
@@ -747,6 +790,14 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         setRgb(cr, c);
         cairo_set_line_width(cr, m * 0.22);
         cairo_stroke(cr);
+    } else if (shape == "frame") {
+        // A glowing rounded frame, to mark a card.
+        for (int pass = 0; pass < 2; ++pass) {
+            roundRect(cr, 4, 4, w - 8, h - 8, std::min(w, h) * 0.14);
+            setRgb(cr, pass == 0 ? shade(c, 1.4) : c, pass == 0 ? 0.45 : 1);
+            cairo_set_line_width(cr, pass == 0 ? 8 : 4);
+            cairo_stroke(cr);
+        }
     } else if (shape == "ring") {
         cairo_arc(cr, cx, cy, m * 0.8, 0, 2 * kPi);
         setRgb(cr, c);
@@ -869,6 +920,37 @@ std::vector<std::string> splitLabel(const std::string& label) {
     }
 }
 
+// Decorations: "SHAPE:X,Y,W,H:#COLOUR;..." props (or "person") drawn into the picture after its
+// kind, so a board can show a figure or an item beside its words.
+void drawDecorations(cairo_t* cr, const Entry& e, Rng& rng, double phase) {
+    const std::string text = e.key("deco");
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(';', start);
+        const std::string one = text.substr(start, end == std::string::npos ? end : end - start);
+        const size_t a = one.find(':'), b = one.rfind(':');
+        TextBox box;
+        char tail = 0;
+        if (a == std::string::npos || b == a ||
+            std::sscanf(one.substr(a + 1, b - a - 1).c_str(), "%lf,%lf,%lf,%lf%c", &box.x, &box.y,
+                        &box.w, &box.h, &tail) != 4 ||
+            box.w < 1 || box.h < 1)
+            throw std::runtime_error("deco=" + one + ": expected SHAPE:X,Y,W,H:#COLOUR");
+        const std::string shape = one.substr(0, a);
+        const Rgb colour = parseColour(one.substr(b + 1), Rgb{1, 1, 1, 1});
+        cairo_save(cr);
+        cairo_translate(cr, box.x, box.y);
+        if (shape == "person")
+            drawPerson(cr, int(box.w), int(box.h), colour, phase, "");
+        else
+            drawProp(cr, int(box.w), int(box.h), colour, shape, "", rng, phase);
+        cairo_restore(cr);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
 // Slots: dark rounded plates where the screen puts its own labels (numbers, names); words:
 // the label's parts ("a|b|c") each in its own box instead of where the kind puts its label.
 void drawSlotsAndWords(cairo_t* cr, const Entry& e, const Rgb& c, const std::string& label) {
@@ -917,37 +999,6 @@ void addGrain(cairo_surface_t* s, double amp) {
     cairo_surface_mark_dirty(s);
 }
 
-// Shapes drawn over a picture's own look, under its placed words:
-// "art=SHAPE[:WORD]@X,Y,W,H[#rrggbb];..." (picture pixels from the top left) draws prop shapes,
-// a shape's own word on it, or "person" for a figure, into boxes.
-void drawArt(cairo_t* cr, const Entry& e, const Rgb& c, Rng& rng) {
-    std::string list = e.key("art");
-    while (!list.empty()) {
-        const size_t end = list.find(';');
-        const std::string item = list.substr(0, end);
-        list = end == std::string::npos ? "" : list.substr(end + 1);
-        const size_t at = item.find('@');
-        const size_t hash = item.find('#');
-        double x = 0, y = 0, w = 0, h = 0;
-        if (at == std::string::npos ||
-            std::sscanf(item.substr(at + 1).c_str(), "%lf,%lf,%lf,%lf", &x, &y, &w, &h) != 4 ||
-            w <= 0 || h <= 0)
-            throw std::runtime_error("art=" + item + ": expected SHAPE@X,Y,W,H[#colour]");
-        const Rgb colour = hash == std::string::npos ? c : parseColour(item.substr(hash), c);
-        const std::string spec = item.substr(0, at);
-        const size_t colon = spec.find(':');
-        const std::string shape = spec.substr(0, colon);
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        if (shape == "person")
-            drawPerson(cr, int(w), int(h), colour, 0, "");
-        else
-            drawProp(cr, int(w), int(h), colour, shape,
-                     colon == std::string::npos ? "" : spec.substr(colon + 1), rng, 0);
-        cairo_restore(cr);
-    }
-}
-
 } // namespace
 
 cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
@@ -974,6 +1025,20 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
     // Pictures used as pressed states of plain props read darker.
     if (down && (e.kind == "prop" || e.kind == "person" || e.kind == "board"))
         c = shade(c, 0.6);
+    // area=X,Y,W,H draws the kind inside that part of the picture (a small badge in a large
+    // touch area); decorations, slots and placed words still use the whole picture.
+    const std::string area = e.key("area");
+    const int fullW = w, fullH = h;
+    if (!area.empty()) {
+        const std::vector<TextBox> boxes = parseBoxes(e, "area");
+        if (boxes.size() != 1 || boxes[0].x < 0 || boxes[0].y < 0 || boxes[0].x + boxes[0].w > w ||
+            boxes[0].y + boxes[0].h > h)
+            throw std::runtime_error(e.where() + ": area=" + area + " must lie inside the picture");
+        cairo_save(cr);
+        cairo_translate(cr, boxes[0].x, boxes[0].y);
+        w = int(boxes[0].w);
+        h = int(boxes[0].h);
+    }
     try {
         if (e.kind == "button")
             drawButton(cr, w, h, c, label, down);
@@ -988,7 +1053,7 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
             // Corners and edges live in the cap insets; the middle is flat so it stretches cleanly.
             double cap = e.num("cap", std::min(w, h) / 3.0);
             drawBoard(cr, w, h, c, "", std::max(2.0, cap * 0.6),
-                      std::max(2.0, std::min(6.0, cap * 0.3)));
+                      std::max(2.0, std::min(6.0, cap * 0.3)), false);
             addGrain(s, e.num("grain", 0));
         } else if (e.kind == "title" || e.kind == "text") {
             Rgb outline = parseColour(e.key("outline"), shade(c, 0.3));
@@ -1022,7 +1087,12 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
             cairo_fill(cr);
         } else
             throw std::runtime_error("unknown kind '" + e.kind + "'");
-        drawArt(cr, e, c, rng);
+        if (!area.empty()) {
+            cairo_restore(cr);
+            w = fullW;
+            h = fullH;
+        }
+        drawDecorations(cr, e, rng, phase);
         drawSlotsAndWords(cr, e, c, placedWords ? ownLabel : std::string());
     } catch (const std::exception& ex) {
         cairo_destroy(cr);
