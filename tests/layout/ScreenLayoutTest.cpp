@@ -3,9 +3,6 @@
 // and the blank check of its screenshot. The screenshots stay in the build's screens/ folder.
 #include "menus/ScreenTestSupport.h"
 
-#include <png.h>
-
-#include <filesystem>
 #include <set>
 
 #include "Classes/data/ScreenHooks.h"
@@ -25,8 +22,7 @@
 #include "kite/menus/KTMenuItemLabel.h"
 #include "kite/menus/KTMenuItemSprite.h"
 #include "kite/sprites/KTSprite.h"
-#include "layout/BlankCheck.h"
-#include "layout/LayoutCheck.h"
+#include "layout/ScreenChecks.h"
 #include "proj.linux/GameLinks.h"
 #include "proj.linux/ScreenScenes.h"
 
@@ -37,33 +33,6 @@ namespace {
 // Screens whose art is still being redrawn: their problems are printed, not failed. One of them
 // that passes fails, so the list only shrinks.
 const std::set<std::string> kKnownFailing = {};
-
-blankcheck::Image grabView() {
-    blankcheck::Image img;
-    img.width = kitetest::kGLTestWidth;
-    img.height = kitetest::kGLTestHeight;
-    img.rgba.resize(size_t(img.width) * img.height * 4);
-    std::vector<ktColor4B> rows = kitetest::readPixels(0, 0, img.width, img.height);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const ktColor4B& c = rows[size_t(img.height - 1 - y) * img.width + x];
-            uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = 255;
-        }
-    return img;
-}
-
-void writePng(const std::string& path, const blankcheck::Image& img) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(img.width);
-    image.height = static_cast<png_uint_32>(img.height);
-    image.format = PNG_FORMAT_RGBA;
-    png_image_write_to_file(&image, path.c_str(), 0, img.rgba.data(), 0, nullptr);
-}
 
 class ScreenLayoutTest : public menutest::ScreenTest {
 protected:
@@ -127,22 +96,8 @@ protected:
     void checkScreen(const std::string& screen) {
         SCOPED_TRACE(screen);
         frames(1);
-        KTScene* scene = director->getRunningScene();
-        ASSERT_NE(scene, nullptr);
-        std::vector<layoutcheck::DesignedFlat> designed;
-        std::vector<std::string> found = layoutcheck::checkScreen(scene, screen, &designed);
-        std::vector<blankcheck::Allowance> flatOk;
-        for (const layoutcheck::DesignedFlat& f : designed) // world space, origin bottom left
-            flatOk.emplace_back(
-                blankcheck::Rect{int(f.box.origin.x),
-                                 kitetest::kGLTestHeight - int(f.box.getMaxY() + 0.5f),
-                                 int(f.box.size.width + 0.5f), int(f.box.size.height + 0.5f)},
-                f.maxChannel);
-        const blankcheck::Image shot = grabView();
-        std::filesystem::create_directories(SKYRUN_LAYOUT_SHOTS);
-        writePng(std::string(SKYRUN_LAYOUT_SHOTS) + "/" + screen + ".png", shot);
-        for (const blankcheck::FlatRegion& r : blankcheck::flatRegions(shot, 0.05, flatOk))
-            found.push_back(screen + ": " + r.describe());
+        const std::vector<std::string> found =
+            screenchecks::checkRunningScene(screen, SKYRUN_LAYOUT_SHOTS);
         std::string all;
         for (const std::string& line : found)
             all += line + "\n";
