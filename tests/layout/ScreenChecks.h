@@ -48,6 +48,34 @@ inline bool writePng(const std::string& path, const blankcheck::Image& img) {
     return png_image_write_to_file(&image, path.c_str(), 0, img.rgba.data(), 0, nullptr) != 0;
 }
 
+// The flat colours the screen draws on purpose (dim layers, fades), in the screenshot's rows.
+inline std::vector<blankcheck::Allowance>
+designedFlats(const std::vector<layoutcheck::DesignedFlat>& designed) {
+    std::vector<blankcheck::Allowance> flatOk;
+    for (const layoutcheck::DesignedFlat& f : designed) // world space, origin bottom left
+        flatOk.emplace_back(blankcheck::Rect{int(f.box.origin.x),
+                                             kitetest::kGLTestHeight - int(f.box.getMaxY() + 0.5f),
+                                             int(f.box.size.width + 0.5f),
+                                             int(f.box.size.height + 0.5f)},
+                            f.maxChannel);
+    return flatOk;
+}
+
+// The blank check alone, for a drive through the game where texts may be mid-animation: one
+// line per flat region of the last frame that the screen does not draw on purpose.
+inline std::vector<std::string> checkBlank(const std::string& screen) {
+    kite::KTScene* scene = kite::KTDirector::sharedDirector()->getRunningScene();
+    if (!scene)
+        return {screen + ": no running scene"};
+    std::vector<layoutcheck::DesignedFlat> designed;
+    layoutcheck::checkScreen(scene, screen, &designed);
+    std::vector<std::string> found;
+    for (const blankcheck::FlatRegion& r :
+         blankcheck::flatRegions(grabView(), 0.05, designedFlats(designed)))
+        found.push_back(screen + ": " + r.describe());
+    return found;
+}
+
 // Call after a frame has been drawn: the screenshot is that frame's.
 inline std::vector<std::string> checkRunningScene(const std::string& screen,
                                                   const std::string& shotDir) {
@@ -57,19 +85,13 @@ inline std::vector<std::string> checkRunningScene(const std::string& screen,
         return {screen + ": no running scene"};
     std::vector<layoutcheck::DesignedFlat> designed;
     found = layoutcheck::checkScreen(scene, screen, &designed);
-    std::vector<blankcheck::Allowance> flatOk;
-    for (const layoutcheck::DesignedFlat& f : designed) // world space, origin bottom left
-        flatOk.emplace_back(blankcheck::Rect{int(f.box.origin.x),
-                                             kitetest::kGLTestHeight - int(f.box.getMaxY() + 0.5f),
-                                             int(f.box.size.width + 0.5f),
-                                             int(f.box.size.height + 0.5f)},
-                            f.maxChannel);
     const blankcheck::Image shot = grabView();
     std::error_code ec;
     std::filesystem::create_directories(shotDir, ec);
     if (!writePng(shotDir + "/" + screen + ".png", shot))
         found.push_back(screen + ": cannot write " + shotDir + "/" + screen + ".png");
-    for (const blankcheck::FlatRegion& r : blankcheck::flatRegions(shot, 0.05, flatOk))
+    for (const blankcheck::FlatRegion& r :
+         blankcheck::flatRegions(shot, 0.05, designedFlats(designed)))
         found.push_back(screen + ": " + r.describe());
     return found;
 }

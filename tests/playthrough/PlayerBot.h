@@ -5,8 +5,10 @@
 // (the scene graph and the run's state) to decide where and when to touch: it closes the tips,
 // jumps the obstacles, lands on the characters, catches the flying hero and taps the sky duel's
 // enemy. Frames are drawn only for the screenshots; each screenshot is checked for missing
-// resources logged since the last one and, in a run, for black bands across the game view.
+// resources logged since the last one, for flat regions the screen does not draw on purpose and,
+// in a run, for black bands across the game view.
 
+#include "layout/ScreenChecks.h"
 #include "menus/ScreenTestSupport.h"
 
 #include <algorithm>
@@ -213,6 +215,8 @@ protected:
             EXPECT_LE(longestBlackBand(pixels, w, h), 8)
                 << name << ": a band of the game view is black from edge to edge";
         }
+        for (const std::string& flat : screenchecks::checkBlank(name))
+            ADD_FAILURE() << flat;
         const int missing = missingResourceLines();
         EXPECT_EQ(missing, missingSeen) << "missing resources logged before " << name << "\n"
                                         << logSoFar().substr(logSeen);
