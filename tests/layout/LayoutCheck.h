@@ -270,8 +270,10 @@ private:
             contains(worldBox(node, kite::KTRect(0, 0, size.width, size.height)),
                      kite::KTRect(0, 0, 800, 480), 1.0f)) {
             ++dimLayers;
+            // An opaque one is the screen's own backdrop (the opening's white): all its colour.
+            const int opacity = colour->getDisplayedOpacity();
             flats.push_back(
-                {kite::KTRect(0, 0, 800, 480), (255 - colour->getDisplayedOpacity()) + 2});
+                {kite::KTRect(0, 0, 800, 480), opacity == 255 ? 255 : 255 - opacity + 2});
         }
         if (auto* label = dynamic_cast<kite::KTLabelProtocol*>(node)) {
             const char* text = label->getString();

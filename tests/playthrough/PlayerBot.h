@@ -31,6 +31,7 @@
 #include "Classes/menus/TipLayer.h"
 #include "Classes/run/FlyNpc.h"
 #include "Classes/run/ItemManager.h"
+#include "extensions/editor/Armature/utils/KTArmatureDataManager.h"
 #include "Classes/run/ItemSprite.h"
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapBgNode.h"
@@ -105,6 +106,9 @@ protected:
         SaveDatabase::clearRowReaders();
         kite::KTUserDefault::purgeSharedUserDefault();
         SimulatedStore::purgeInstance();
+        // The armatures' data goes with the process too: kept, it would point at sheets the
+        // director's end has purged.
+        kite::extension::KTArmatureDataManager::purge();
         director = kite::KTDirector::sharedDirector();
         director->setOpenGLView(new kitetest::TestGLView());
         director->setProjection(kite::kKTDirectorProjection2D);

@@ -1044,9 +1044,11 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
             drawButton(cr, w, h, c, label, down);
         else if (e.kind == "icon")
             drawBadge(cr, w, h, c, label, down);
-        else if (e.kind == "scene")
+        else if (e.kind == "scene") {
             drawScene(cr, w, h, c, e.word(2, "hill"), rng);
-        else if (e.kind == "board")
+            // A tall gradient steps in bands of one colour: the grain breaks them up.
+            addGrain(s, e.num("grain", 0));
+        } else if (e.kind == "board")
             drawBoard(cr, w, h, c, label, std::min(24.0, std::min(w, h) * 0.15),
                       std::max(3.0, std::min(w, h) * 0.03));
         else if (e.kind == "nine") {
