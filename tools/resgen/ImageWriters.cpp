@@ -117,6 +117,10 @@ void writeSheet(const Sheet& sheet, Bundle& out) {
         extrude = extrude || f.packed;
     const int pad = 2;
     const int inset = extrude ? 1 : 0;
+    // Packed files come in any sizes: tallest first fills the shelves far better.
+    if (extrude)
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const Cell& a, const Cell& b) { return a.h > b.h; });
     int maxW = 0;
     long area = 0;
     for (const Cell& c : cells) {
