@@ -404,8 +404,8 @@ void packSheets(Manifest& m) {
             if (!taken.insert(name).second)
                 throw std::runtime_error(s.entry.where() + ": frame " + name +
                                          " is already a frame of another sheet");
+            // The entry keeps its bundle path: pictures are drawn from it.
             Frame f{e, {name}};
-            f.entry.path = name;
             f.packed = true;
             s.frames.push_back(f);
         }
