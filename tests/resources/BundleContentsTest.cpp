@@ -274,13 +274,14 @@ TEST(BundleContents, RunSheetsHoldEachPictureAsItsFileShowsIt) {
         const char* sheet;
         const char* folder;
         const char* prefix;
+        const char* also; // one more file the sheet packs
     };
     const Packed sheets[] = {
-        {"images/Plist/map/map0.plist", "images/Scene/MainGame/map/", "0_"},
-        {"images/Plist/map/map1.plist", "images/Scene/MainGame/map/", "1_"},
-        {"images/Plist/map/map2.plist", "images/Scene/MainGame/map/", "2_"},
-        {"images/Plist/map/map3.plist", "images/Scene/MainGame/map/", "3_"},
-        {"images/Plist/item/items.plist", "images/Scene/MainGame/item/", "item_"},
+        {"images/Plist/map/map0.plist", "images/Scene/MainGame/map/", "0_", "meteor.png"},
+        {"images/Plist/map/map1.plist", "images/Scene/MainGame/map/", "1_", ""},
+        {"images/Plist/map/map2.plist", "images/Scene/MainGame/map/", "2_", ""},
+        {"images/Plist/map/map3.plist", "images/Scene/MainGame/map/", "3_", ""},
+        {"images/Plist/item/items.plist", "images/Scene/MainGame/item/", "item_", ""},
     };
     for (const Packed& p : sheets) {
         PlistValue root;
@@ -294,7 +295,8 @@ TEST(BundleContents, RunSheetsHoldEachPictureAsItsFileShowsIt) {
         ASSERT_TRUE(frames) << p.sheet;
         size_t files = 0;
         for (const auto& e : fs::directory_iterator(bundle(p.folder)))
-            if (e.path().filename().string().rfind(p.prefix, 0) == 0)
+            if (e.path().filename().string().rfind(p.prefix, 0) == 0 ||
+                e.path().filename() == p.also)
                 ++files;
         EXPECT_EQ(frames->dict.size(), files) << p.sheet << " packs every " << p.prefix << " file";
         for (const auto& [name, f] : frames->dict) {
