@@ -8,6 +8,11 @@ DeckSprite* DeckSprite::create(const char* filePath) {
     return kite::ktCreateWith<DeckSprite>([&](DeckSprite* s) { return s->initWithFile(filePath); });
 }
 
+DeckSprite* DeckSprite::createWithFrame(kite::KTSpriteFrame* frame) {
+    return kite::ktCreateWith<DeckSprite>(
+        [&](DeckSprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
 bool DeckSprite::initWithFile(const char* filePath) {
     fileName = fileNameOf(filePath ? filePath : "");
     return kite::KTSprite::initWithFile(filePath);

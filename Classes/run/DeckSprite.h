@@ -14,6 +14,8 @@ public:
 
     // Null when the picture cannot be loaded.
     static DeckSprite* create(const char* filePath);
+    // Shows a sprite frame; the caller names it.
+    static DeckSprite* createWithFrame(kite::KTSpriteFrame* frame);
     bool initWithFile(const char* filePath) override;
     using kite::KTSprite::initWithFile;
 

@@ -14,6 +14,7 @@
 #include "kite/base/KTArray.h"
 #include "kite/base/KTLog.h"
 #include "kite/sprites/KTSpriteBatchNode.h"
+#include "kite/sprites/KTSpriteFrame.h"
 #include "kite/textures/KTTexture2D.h"
 #include "kite/textures/KTTextureCache.h"
 
@@ -109,20 +110,19 @@ ItemSprite* ItemManager::getItemFromPool(int kind, bool animate) {
         return nullptr;
     }
     MapLayer* map = DataCenter::getInstance()->getMapLayer();
-    KTTexture2D* texture = nullptr;
-    if (kind == ItemType_Coin && map && map->coinBatch) {
-        texture = map->coinBatch->getTexture();
-    } else {
-        texture = KTTextureCache::sharedTextureCache()->addImage(record->getImageName().c_str());
-    }
-    if (!texture) {
+    // Coins are drawn by the coin batch: they show its picture.
+    KTSpriteFrame* frame =
+        kind == ItemType_Coin && map && map->coinFrame
+            ? map->coinFrame
+            : ResourceUtil::getInstance()->getPictureFrameOfPath(record->getImageName());
+    if (!frame) {
         KTLog("ItemManager: the picture %s of item kind %d is not loaded",
               record->getImageName().c_str(), kind);
         return nullptr;
     }
     ItemSprite* item = nullptr;
     if (itemPool.empty()) {
-        item = ItemSprite::createWithTexture(texture);
+        item = ItemSprite::createWithTexture(frame->getTexture());
         if (!item) {
             return nullptr;
         }
@@ -130,10 +130,8 @@ ItemSprite* ItemManager::getItemFromPool(int kind, bool animate) {
     } else {
         item = itemPool.back();
         itemPool.pop_back();
-        item->setTexture(texture);
-        const KTSize size = texture->getContentSize();
-        item->setTextureRect(KTRect(0, 0, size.width, size.height));
     }
+    item->setDisplayFrame(frame);
     item->domain = *record;
     item->setHitRectByType(kind);
     item->setRotation(0);
@@ -321,11 +319,8 @@ void ItemManager::setObstacleImage(ItemSprite* item) {
     if (!picture) {
         return;
     }
-    const std::string path = ResourceUtil::getInstance()->getImagePath(kItemFolder, picture);
-    if (KTTexture2D* texture = KTTextureCache::sharedTextureCache()->addImage(path.c_str())) {
-        item->setTexture(texture);
-        const KTSize size = texture->getContentSize();
-        item->setTextureRect(KTRect(0, 0, size.width, size.height));
+    if (KTSpriteFrame* frame = ResourceUtil::getInstance()->getPictureFrame(kItemFolder, picture)) {
+        item->setDisplayFrame(frame);
     }
 }
 

@@ -80,46 +80,47 @@ constexpr SceneryFrames kSceneryFrames[] = {
     {"0_appledance.png", "appledance_", 4},
 };
 
-std::string picturePath(const std::string& name) {
-    return ResourceUtil::getInstance()->getImagePath(kMapBgFolder, name);
-}
-
-// The texture of a picture (the error picture when it is missing), retained for the row; null
-// only when even the fallback cannot be read.
-KTTexture2D* loadTexture(const std::string& name) {
-    KTTexture2D* texture =
-        kite::KTTextureCache::sharedTextureCache()->addImage(picturePath(name).c_str());
-    if (!texture) {
+// The frame of a picture (its sheet's when one is loaded, else the file's, else the error
+// picture), retained for the row; null only when even the fallback cannot be read.
+kite::KTSpriteFrame* loadFrame(const std::string& name) {
+    kite::KTSpriteFrame* frame = ResourceUtil::getInstance()->getPictureFrame(kMapBgFolder, name);
+    if (!frame) {
         kite::KTLog("background: picture %s cannot be loaded", name.c_str());
         return nullptr;
     }
-    texture->retain();
-    return texture;
+    frame->retain();
+    return frame;
 }
 
-void loadTextures(const std::vector<std::string>& names, std::vector<KTTexture2D*>& out) {
+void loadFrames(const std::vector<std::string>& names, std::vector<kite::KTSpriteFrame*>& out) {
     out.reserve(names.size());
     for (const std::string& name : names)
-        out.push_back(loadTexture(name));
+        out.push_back(loadFrame(name));
 }
 
-void releaseTextures(std::vector<KTTexture2D*>& textures) {
-    for (KTTexture2D* texture : textures)
-        if (texture)
-            texture->release();
-    textures.clear();
+void releaseFrames(std::vector<kite::KTSpriteFrame*>& frames) {
+    for (kite::KTSpriteFrame* frame : frames)
+        if (frame)
+            frame->release();
+    frames.clear();
 }
 
 int drawIndex(size_t count) {
     return GameTools::getInstance()->randomInt(0, static_cast<int>(count) - 1);
 }
 
-void showTexture(KTSprite* sprite, KTTexture2D* texture) {
-    if (!texture)
-        return;
-    sprite->setTexture(texture);
-    KTSize size = texture->getContentSize();
-    sprite->setTextureRect(KTRect(0, 0, size.width, size.height));
+void showFrame(KTSprite* sprite, kite::KTSpriteFrame* frame) {
+    if (frame)
+        sprite->setDisplayFrame(frame);
+}
+
+// A deck showing a picture, named after it; null when it cannot be loaded.
+DeckSprite* deckOf(const std::string& name) {
+    kite::KTSpriteFrame* frame = ResourceUtil::getInstance()->getPictureFrame(kMapBgFolder, name);
+    DeckSprite* deck = frame ? DeckSprite::createWithFrame(frame) : nullptr;
+    if (deck)
+        deck->fileName = name;
+    return deck;
 }
 
 float scaledWidth(KTNode* node) {
@@ -172,7 +173,7 @@ MapBgDomain::~MapBgDomain() {
         sprite->removeFromParentAndCleanup(true);
         sprite->release();
     }
-    releaseTextures(m_textures);
+    releaseFrames(m_frames);
 }
 
 MapDeckDomain::~MapDeckDomain() {
@@ -180,7 +181,7 @@ MapDeckDomain::~MapDeckDomain() {
         deck->removeFromParentAndCleanup(true);
         deck->release();
     }
-    releaseTextures(m_textures);
+    releaseFrames(m_frames);
 }
 
 MapBgNode::~MapBgNode() = default;
@@ -232,15 +233,15 @@ void MapBgNode::buildStrip(MapImageInfo* info, const KTPoint& viewOrigin) {
         kite::KTLog("background: layer of map type %d lists no picture", info->mapType);
         return;
     }
-    loadTextures(info->images, strip->m_textures);
+    loadFrames(info->images, strip->m_frames);
     GameTools* tools = GameTools::getInstance();
     KTPoint p = scrolledOrigin(viewOrigin);
     // The ring must span the view and one more picture, or recycling one picture at a time
     // leaves a stretch of the view bare at times.
     float widest = 0;
-    for (KTTexture2D* texture : strip->m_textures)
-        if (texture)
-            widest = std::max(widest, texture->getContentSize().width * info->scale);
+    for (kite::KTSpriteFrame* frame : strip->m_frames)
+        if (frame)
+            widest = std::max(widest, frame->getOriginalSize().width * info->scale);
     // A window wider than the design shows more of the world to the right.
     float view = layerSize.width;
     if (tools->fitScale > 0 && tools->winSize.width > 0)
@@ -248,15 +249,15 @@ void MapBgNode::buildStrip(MapImageInfo* info, const KTPoint& viewOrigin) {
     float length = std::max(static_cast<float>(info->fillWidth), view + widest);
     float x = p.x;
     while (x < p.x + length) {
-        KTTexture2D* texture = strip->m_textures[drawIndex(info->images.size())];
-        KTSprite* sprite = texture ? KTSprite::createWithTexture(texture) : nullptr;
+        kite::KTSpriteFrame* frame = strip->m_frames[drawIndex(info->images.size())];
+        KTSprite* sprite = frame ? KTSprite::createWithSpriteFrame(frame) : nullptr;
         if (!sprite) {
             kite::KTLog("background: no sprite for a picture of map type %d", info->mapType);
             break;
         }
         sprite->setAnchorPoint(KTPoint(0, 0));
         if (info->reflectionOpacity > 0) {
-            KTSprite* reflection = KTSprite::createWithTexture(texture);
+            KTSprite* reflection = KTSprite::createWithSpriteFrame(frame);
             reflection->setAnchorPoint(KTPoint(0, 1));
             reflection->setPosition(KTPoint(0, 0));
             reflection->setFlipY(true);
@@ -303,7 +304,7 @@ void MapBgNode::buildDeckRows(MapImageInfo* info, const KTPoint& viewOrigin) {
             deckRows.push_back(std::move(row));
             continue;
         }
-        loadTextures(deckInfo->images, row->m_textures);
+        loadFrames(deckInfo->images, row->m_frames);
         row->decks.reserve(16);
         float x = p.x;
         while (x < p.x + static_cast<float>(deckInfo->fillWidth)) {
@@ -315,13 +316,12 @@ void MapBgNode::buildDeckRows(MapImageInfo* info, const KTPoint& viewOrigin) {
             for (int draw = 0; draw < kMaxDeckDraws && !accepted; ++draw) {
                 int index = drawIndex(deckInfo->images.size());
                 row->pictureName = deckInfo->images[index];
-                deck = DeckSprite::create(picturePath(row->pictureName).c_str());
+                deck = deckOf(row->pictureName);
                 if (!deck) {
                     kite::KTLog("background: deck picture %s cannot be loaded",
                                 row->pictureName.c_str());
                     break;
                 }
-                deck->fileName = row->pictureName;
                 accepted =
                     placeDeck(*row, deck, KTPoint(x, y), deckInfo->zBase - static_cast<int>(y));
             }
@@ -409,11 +409,11 @@ void MapBgNode::recycleStrip(const KTPoint& p) {
         if (!(p.x > first->getPositionX() + scaledWidth(first)))
             break;
         if (info.images.size() != 1) {
-            KTTexture2D* texture = s.m_textures[drawIndex(info.images.size())];
-            showTexture(first, texture);
+            kite::KTSpriteFrame* frame = s.m_frames[drawIndex(info.images.size())];
+            showFrame(first, frame);
             if (auto* reflection =
                     static_cast<KTSprite*>(first->getChildByTag(kMapBgTagReflection)))
-                showTexture(reflection, texture);
+                showFrame(reflection, frame);
         }
         KTSprite* last = s.sprites[s.last];
         float gap = static_cast<float>(tools->randomInt(info.gapMin, info.gapMax));
@@ -462,7 +462,7 @@ void MapBgNode::recycleDeckRow(MapDeckDomain& row, const KTPoint& p) {
             int index = drawIndex(info.images.size());
             row.pictureName = info.images[index];
             if (info.images.size() != 1)
-                showTexture(deck, row.m_textures[index]);
+                showFrame(deck, row.m_frames[index]);
             deck->fileName = row.pictureName;
             y = static_cast<float>(tools->randomInt(info.yMin, info.yMax));
             accepted = placeDeck(row, deck, KTPoint(x, y), info.zBase - static_cast<int>(y));
@@ -543,7 +543,7 @@ void MapBgNode::animateScenery(DeckSprite* deck, MapDeckDomain* row) {
         const std::vector<std::string>& people = mapBgPeoplePictures();
         for (int i = 0; i < 10; ++i) {
             const std::string& picture = people[drawIndex(people.size())];
-            DeckSprite* passenger = DeckSprite::create(picturePath(picture).c_str());
+            DeckSprite* passenger = deckOf(picture);
             if (!passenger) {
                 kite::KTLog("background: passenger picture %s cannot be loaded", picture.c_str());
                 continue;

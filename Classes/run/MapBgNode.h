@@ -11,6 +11,7 @@
 namespace kite {
 class KTSprite;
 class KTTexture2D;
+class KTSpriteFrame;
 } // namespace kite
 
 class DeckImageInfo;
@@ -43,9 +44,9 @@ struct MapBgDomain {
     int first = 0;
     int last = -1;
     MapImageInfo* info = nullptr;
-    // The texture of each picture of the row, by list index (null when unreadable), so that
-    // recycling swaps textures without a lookup.
-    std::vector<kite::KTTexture2D*> m_textures;
+    // The frame of each picture of the row, by list index (null when unreadable), so that
+    // recycling swaps pictures without a lookup.
+    std::vector<kite::KTSpriteFrame*> m_frames;
 };
 
 // One row of deck pictures of a layer. Holds a reference to each deck and removes them from the
@@ -61,7 +62,7 @@ struct MapDeckDomain {
     bool hasChild = false;
     std::string pictureName;
     // As in MapBgDomain.
-    std::vector<kite::KTTexture2D*> m_textures;
+    std::vector<kite::KTSpriteFrame*> m_frames;
 };
 
 // One background layer of a map theme, scrolled against the camera by its scroll factor. The

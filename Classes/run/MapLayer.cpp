@@ -79,6 +79,9 @@ MapLayer::~MapLayer() {
     for (KTSpriteFrame* frame : m_puffFrames) {
         frame->release();
     }
+    if (coinFrame) {
+        coinFrame->release();
+    }
     m_controls.uninstall();
     DataCenter::forgetIfAlive(this);
 }
@@ -114,15 +117,19 @@ bool MapLayer::init() {
 
     addBgLayers(0, true);
     ResourceUtil* resources = ResourceUtil::getInstance();
-    coinBatch =
-        KTSpriteBatchNode::create(resources->getImagePath(kItemFolder, "item_coin.png").c_str());
+    coinFrame = resources->getPictureFrame(kItemFolder, "item_coin.png");
+    if (coinFrame) {
+        coinFrame->retain();
+        coinBatch = KTSpriteBatchNode::createWithTexture(coinFrame->getTexture());
+    }
     if (coinBatch) {
         coinBatch->setPosition(KTPoint(0, 0));
         addToRoad(coinBatch, kMapZItems);
     }
 
+    KTSpriteFrame* roadStartFrame = resources->getPictureFrame(kMapFolder, "0_road_start.png");
     if (KTSprite* roadStart =
-            KTSprite::create(resources->getImagePath(kMapFolder, "0_road_start.png").c_str())) {
+            roadStartFrame ? KTSprite::createWithSpriteFrame(roadStartFrame) : nullptr) {
         roadStart->setAnchorPoint(KTPoint(0.5f, 0));
         roadStart->setPosition(KTPoint(250, 0));
         addToRoad(roadStart, 0);

@@ -165,6 +165,8 @@ public:
     void removeDuelEnemy();
 
     kite::KTSpriteBatchNode* coinBatch = nullptr;
+    // The coin picture the batch draws (retained).
+    kite::KTSpriteFrame* coinFrame = nullptr;
     kite::KTNode* worldNode = nullptr;
     kite::KTNode* rootNode = nullptr;
     bool isBonusPhase = false;

@@ -70,6 +70,10 @@ void loadResources() {
          {"role_down.plist", "sheyingshi.plist", "kuca_boom.plist", "boos_yan.plist"}) {
         resources->addSpriteFrames(resources->getPlistPath("images/Plist/", sheet));
     }
+    // The theme pictures and items, packed: the background and items find them by name.
+    for (const char* sheet : {"map/map0.plist", "map/map1.plist", "map/map2.plist",
+                              "map/map3.plist", "item/items.plist"})
+        resources->addSpriteFrames(resources->getPlistPath("images/Plist/", sheet));
     MajorRole::loadSheets();
     DataCenter::getInstance()->loadItemPlists();
     ItemManager::getInstance();

@@ -189,8 +189,12 @@ bool KTRenderer::prepareBuffers(unsigned int quads) {
         m_vboQuads = n;
         m_vboOffset = 0;
     } else if (m_vboOffset + quads > m_vboQuads) {
-        // Wrap: the start of the buffer was drawn from frames ago.
+        // Wrap: the GPU may still read the start of the buffer. Orphaning hands the driver a
+        // fresh store, so nothing in flight is rewritten (there are no fences to wait on).
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * m_vboQuads), nullptr,
+                     GL_STREAM_DRAW);
         m_vboOffset = 0;
+        ++m_streamOrphans;
     }
     return true;
 }

@@ -44,6 +44,8 @@ public:
     unsigned int getLastFrameDraws() const { return m_lastFrameDraws; }
     // Quads queued and not yet drawn.
     unsigned int getPendingQuads() const { return m_count; }
+    // Times the streamed vertex buffer wrapped and was orphaned.
+    unsigned int getStreamOrphans() const { return m_streamOrphans; }
 
     // Forgets the GL objects (the context is gone or about to go) and what is queued.
     void purge();
@@ -79,6 +81,7 @@ private:
     bool m_flushing = false;
     bool m_batching = true;
     unsigned int m_lastFrameDraws = 0;
+    unsigned int m_streamOrphans = 0;
 };
 
 // Quads queued; the GL state cache flushes before it changes state while any are.

@@ -197,3 +197,26 @@ TEST_F(BatchingTest, RawDrawingBetweenQueuedSpritesKeepsItsPlace) {
         kitetest::colorNear(kitetest::readPixel(115, 115), ktColor4B{160, 250, 160, 255}, 3));
     EXPECT_EQ(KTRenderer::getInstance()->getLastFrameDraws(), 3u);
 }
+
+TEST_F(BatchingTest, StreamBufferIsOrphanedWhenItWraps) {
+    // 1500 quads a frame: the stream buffer (4096 quads at least) wraps within a few frames, and
+    // the frames drawn after the wrap are the same as the first.
+    KTTexture2D* a = sheet("batching_sheet_a", 1);
+    KTScene* scene = KTScene::create();
+    for (int i = 0; i < 1500; ++i)
+        scene->addChild(cellSprite(a, i % 4, 20.0f + (i % 30) * 31, 20.0f + (i / 30) * 12), i % 5);
+    std::vector<ktColor4B> first = drawFrame(scene, true);
+    KTRenderer* renderer = KTRenderer::getInstance();
+    const unsigned int before = renderer->getStreamOrphans();
+    for (int i = 0; i < 4; ++i)
+        frame();
+    EXPECT_GT(renderer->getStreamOrphans(), before);
+    std::vector<ktColor4B> later =
+        kitetest::readPixels(0, 0, kitetest::kGLTestWidth, kitetest::kGLTestHeight);
+    ASSERT_EQ(first.size(), later.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        if (!kitetest::colorNear(first[i], later[i], 0))
+            ++differing;
+    EXPECT_EQ(differing, 0u);
+}

@@ -1,6 +1,8 @@
 // What the game asks of particular files: digit strips and nine-slice frames
 // of the right size, every numbered frame series and costume part it plays,
 // and the UI texts with their number formats.
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -264,3 +266,64 @@ TEST(BundleContents, TracksLoopWithoutSilenceAtTheirEnds) {
 }
 
 } // namespace
+
+TEST(BundleContents, RunSheetsHoldEachPictureAsItsFileShowsIt) {
+    // The run draws its theme pictures and items from these sheets when they are loaded: each
+    // frame must be its file pixel for pixel, with the edge repeated around it for filtering.
+    struct Packed {
+        const char* sheet;
+        const char* folder;
+        const char* prefix;
+        const char* also; // one more file the sheet packs
+    };
+    const Packed sheets[] = {
+        {"images/Plist/map/map0.plist", "images/Scene/MainGame/map/", "0_", "meteor.png"},
+        {"images/Plist/map/map1.plist", "images/Scene/MainGame/map/", "1_", ""},
+        {"images/Plist/map/map2.plist", "images/Scene/MainGame/map/", "2_", ""},
+        {"images/Plist/map/map3.plist", "images/Scene/MainGame/map/", "3_", ""},
+        {"images/Plist/item/items.plist", "images/Scene/MainGame/item/", "item_", ""},
+    };
+    for (const Packed& p : sheets) {
+        PlistValue root;
+        std::string err;
+        ASSERT_TRUE(readPlist(bundle(p.sheet), root, err)) << p.sheet << ": " << err;
+        std::string pagePath = p.sheet;
+        pagePath.replace(pagePath.size() - 6, 6, ".png");
+        Image page;
+        ASSERT_TRUE(readImage(bundle(pagePath), page, err)) << pagePath << ": " << err;
+        const PlistValue* frames = root.find("frames");
+        ASSERT_TRUE(frames) << p.sheet;
+        size_t files = 0;
+        for (const auto& e : fs::directory_iterator(bundle(p.folder)))
+            if (e.path().filename().string().rfind(p.prefix, 0) == 0 ||
+                e.path().filename() == p.also)
+                ++files;
+        EXPECT_EQ(frames->dict.size(), files) << p.sheet << " packs every " << p.prefix << " file";
+        for (const auto& [name, f] : frames->dict) {
+            const PlistValue* rect = f.find("frame");
+            int x = 0, y = 0, w = 0, h = 0;
+            ASSERT_TRUE(rect &&
+                        std::sscanf(rect->text.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4)
+                << name;
+            Image file;
+            ASSERT_TRUE(readImage(bundle(std::string(p.folder) + name), file, err)) << name;
+            ASSERT_EQ(file.width, w) << name;
+            ASSERT_EQ(file.height, h) << name;
+            ASSERT_GE(x, 1) << name;
+            ASSERT_GE(y, 1) << name;
+            auto at = [](const Image& img, int px, int py) {
+                const unsigned char* c = &img.rgba[(size_t(py) * img.width + px) * 4];
+                return std::array<unsigned char, 4>{c[0], c[1], c[2], c[3]};
+            };
+            size_t differing = 0;
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i)
+                    differing += at(page, x + i, y + j) != at(file, i, j);
+            EXPECT_EQ(differing, 0u) << name << " differs from its file";
+            for (int j = 0; j < h; ++j) {
+                EXPECT_EQ(at(page, x - 1, y + j), at(file, 0, j)) << name << " left edge " << j;
+                EXPECT_EQ(at(page, x + w, y + j), at(file, w - 1, j)) << name << " right edge";
+            }
+        }
+    }
+}

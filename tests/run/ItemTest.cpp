@@ -1,6 +1,8 @@
 #include "RunTestSupport.h"
 
 #include "Classes/run/ItemSprite.h"
+#include "Classes/toolkit/ResourceUtil.h"
+#include "kite/sprites/KTSpriteFrame.h"
 #include "kite/base/KTArray.h"
 #include "kitetest/LogCapture.h"
 #include "tools/dbwriter/GameDataWriter.h"
@@ -123,9 +125,12 @@ TEST_F(ItemTest, ObstaclesTakeTheThemesPictureAndStandOnTheirCorner) {
     low->domain.setOffSet(KTPoint(100, 0));
     items()->setObstacleImage(low);
     items()->setItemAnchor(low);
-    KTTexture2D* hill = KTTextureCache::sharedTextureCache()->addImage(
-        "images/Scene/MainGame/item/item_hillobjlow.png");
-    EXPECT_EQ(low->getTexture(), hill);
+    // The hill picture: its frame of the run's item sheet, or the file when no sheet holds it.
+    KTSpriteFrame* hill = ResourceUtil::getInstance()->getPictureFrame(
+        "images/Scene/MainGame/item/", "item_hillobjlow.png");
+    ASSERT_NE(hill, nullptr);
+    EXPECT_EQ(low->getTexture(), hill->getTexture());
+    EXPECT_TRUE(low->getTextureRect().equals(hill->getRect()));
     EXPECT_EQ(low->getAnchorPoint().x, 1);
     EXPECT_EQ(low->getAnchorPoint().y, 0);
     EXPECT_FLOAT_EQ(low->domain.getOffSet().x, 100 + low->getContentSize().width / 2);

@@ -30,6 +30,7 @@
 #include "kite/base/KTMacros.h"
 #include "kite/draw/KTMotionStreak.h"
 #include "kite/sprites/KTSprite.h"
+#include "kite/sprites/KTSpriteFrame.h"
 #include "kite/sprites/KTSpriteFrameCache.h"
 #include "kite/textures/KTTexture2D.h"
 
@@ -490,7 +491,7 @@ TEST_F(BackgroundTest, ThemeChangeFadesSwitchesAndFadesBackIn) {
     EXPECT_EQ(MapBgTheme::findLayer(host.layers, 1), road);
     EXPECT_EQ(road->getInfo(), rank()->getMapImageInfo(1, 1));
     for (KTSprite* s : road->strip->sprites)
-        EXPECT_EQ(s->getTexture(), road->strip->m_textures[0]);
+        EXPECT_EQ(s->getTexture(), road->strip->m_frames[0]->getTexture());
     EXPECT_TRUE(bgtest::seamless(road, host.origin));
     EXPECT_EQ(road->getParent(), host.world);
     EXPECT_EQ(coin->getParent(), road);

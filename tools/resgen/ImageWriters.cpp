@@ -93,7 +93,11 @@ void writeSheet(const Sheet& sheet, Bundle& out) {
         for (size_t i = 0; i < f.names.size(); ++i) {
             Cell c;
             c.name = f.names[i];
-            c.surface.reset(drawEntry(f.entry, int(i), int(f.names.size())));
+            if (f.packed)
+                c.surface.reset(drawEntry(f.entry, int(f.entry.num("frame", 0)),
+                                          int(f.entry.num("frames", 1))));
+            else
+                c.surface.reset(drawEntry(f.entry, int(i), int(f.names.size())));
             c.w = cairo_image_surface_get_width(c.surface.get());
             c.h = cairo_image_surface_get_height(c.surface.get());
             cells.push_back(std::move(c));
@@ -105,8 +109,18 @@ void writeSheet(const Sheet& sheet, Bundle& out) {
                 throw std::runtime_error(sheet.entry.where() + ": frame " + cells[i].name +
                                          " twice in " + plistPath);
 
-    // Shelf packing in manifest order, 2 pixels apart so filtering never bleeds.
+    // Shelf packing in manifest order, 2 pixels apart so filtering never bleeds. Packed files
+    // (strips that tile, scaled scenery) get their edge pixels repeated into that gap, so a
+    // filtered edge reads the picture's own edge as it does from the file.
+    bool extrude = false;
+    for (const Frame& f : sheet.frames)
+        extrude = extrude || f.packed;
     const int pad = 2;
+    const int inset = extrude ? 1 : 0;
+    // Packed files come in any sizes: tallest first fills the shelves far better.
+    if (extrude)
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const Cell& a, const Cell& b) { return a.h > b.h; });
     int maxW = 0;
     long area = 0;
     for (const Cell& c : cells) {
@@ -123,8 +137,8 @@ void writeSheet(const Sheet& sheet, Bundle& out) {
             y += shelf;
             shelf = 0;
         }
-        c.x = x;
-        c.y = y;
+        c.x = x + inset;
+        c.y = y + inset;
         x += c.w + pad;
         shelf = std::max(shelf, c.h + pad);
     }
@@ -133,7 +147,14 @@ void writeSheet(const Sheet& sheet, Bundle& out) {
     cairo_t* cr = cairo_create(page.get());
     for (const Cell& c : cells) {
         cairo_set_source_surface(cr, c.surface.get(), c.x, c.y);
-        cairo_paint(cr);
+        if (extrude) {
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_rectangle(cr, c.x - inset, c.y - inset, c.w + 2 * inset, c.h + 2 * inset);
+            cairo_fill(cr);
+        } else {
+            cairo_paint(cr);
+        }
     }
     cairo_destroy(cr);
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 
 namespace resgen {
@@ -374,6 +376,44 @@ bool armatureLine(const std::string& line, Entry& e, Armature& a) {
     throw std::runtime_error(e.where() + ": expected bone, move, event or end in " + a.entry.path);
 }
 
+// A sheet with pack=PREFIX[,PREFIX...] also holds every file whose bundle path starts with a
+// prefix, as a frame named like the file, drawn the same: the files stay for the code that
+// loads them by path.
+void packSheets(Manifest& m) {
+    std::set<std::string> taken;
+    for (const Sheet& s : m.sheets)
+        for (const Frame& f : s.frames)
+            taken.insert(f.names.begin(), f.names.end());
+    for (Sheet& s : m.sheets) {
+        const std::string pack = s.entry.key("pack");
+        if (pack.empty())
+            continue;
+        std::vector<std::string> prefixes;
+        std::stringstream list(pack);
+        for (std::string p; std::getline(list, p, ',');)
+            if (!p.empty())
+                prefixes.push_back(p);
+        for (const Entry& e : m.images) {
+            bool inside = false;
+            for (const std::string& p : prefixes)
+                inside = inside || e.path.compare(0, p.size(), p) == 0;
+            if (!inside)
+                continue;
+            size_t slash = e.path.rfind('/');
+            std::string name = slash == std::string::npos ? e.path : e.path.substr(slash + 1);
+            if (!taken.insert(name).second)
+                throw std::runtime_error(s.entry.where() + ": frame " + name +
+                                         " is already a frame of another sheet");
+            // The entry keeps its bundle path: pictures are drawn from it.
+            Frame f{e, {name}};
+            f.packed = true;
+            s.frames.push_back(f);
+        }
+        if (s.frames.empty())
+            throw std::runtime_error(s.entry.where() + ": pack= matches no file");
+    }
+}
+
 void parseFile(const std::string& path, const std::string& shortName, Manifest& m) {
     std::ifstream in(path);
     if (!in)
@@ -590,6 +630,7 @@ Manifest loadManifests(const std::string& folder) {
     Manifest m;
     for (const std::string& f : files)
         parseFile(folder + "/" + f, f, m);
+    packSheets(m);
     return m;
 }
 

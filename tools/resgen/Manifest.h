@@ -42,6 +42,7 @@ struct Entry {
 struct Frame {
     Entry entry;                    // path holds the frame name
     std::vector<std::string> names; // expanded names of a numbered series
+    bool packed = false; // a file entry (sheet pack=), drawn as that file; path stays its own
 };
 
 struct Sheet {
