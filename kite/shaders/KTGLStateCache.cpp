@@ -1,5 +1,7 @@
 #include "kite/shaders/KTGLStateCache.h"
 
+#include <cstring>
+
 #include "kite/math/GL/matrix.h"
 #include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTTypes.h"
@@ -55,6 +57,22 @@ void ktGLInvalidateStateCache() {
     s_blendSrc = kUnset;
     s_blendDst = kUnset;
     s_vao = 0;
+}
+
+// Whether the context draws with 32-bit indices (the extension named as a whole word).
+bool ktGLOffersWideIndices() {
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!list)
+        return false;
+    const char* name = "GL_OES_element_index_uint";
+    const size_t length = strlen(name);
+    for (const char* at = strstr(list, name); at; at = strstr(at + length, name)) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends)
+            return true;
+    }
+    return false;
 }
 
 void ktGLUseProgram(GLuint program) {

@@ -19,6 +19,8 @@ inline constexpr int kKTMaxActiveTexture = 16;
 // function below reaches GL again.
 void ktGLInvalidateStateCache();
 
+// Whether the context offers GL_OES_element_index_uint.
+bool ktGLOffersWideIndices();
 void ktGLUseProgram(GLuint program);
 void ktGLDeleteProgram(GLuint program);
 

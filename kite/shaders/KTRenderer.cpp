@@ -22,21 +22,6 @@ constexpr unsigned int kShortIndexQuads = 16384;
 // The stream buffer is never smaller: a frame of a few hundred nodes fits without wrapping.
 constexpr unsigned int kMinStreamQuads = 4096;
 
-bool offersWideIndices() {
-    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!list)
-        return false;
-    const char* name = "GL_OES_element_index_uint";
-    const size_t length = strlen(name);
-    for (const char* at = strstr(list, name); at; at = strstr(at + length, name)) {
-        const bool starts = at == list || at[-1] == ' ';
-        const bool ends = at[length] == ' ' || at[length] == '\0';
-        if (starts && ends)
-            return true;
-    }
-    return false;
-}
-
 // The model-view matrix keeps w = 1 (no perspective in it), so positions can be moved on the
 // CPU and the projection applied by the shader.
 bool isAffine(const mxMat4& m) {
@@ -146,7 +131,7 @@ bool KTRenderer::prepareBuffers(unsigned int quads) {
     if (!m_vbo) {
         glGenBuffers(1, &m_vbo);
         glGenBuffers(1, &m_ibo);
-        m_wideIndices = offersWideIndices();
+        m_wideIndices = ktGLOffersWideIndices();
         if (!m_vbo || !m_ibo)
             return false;
     }

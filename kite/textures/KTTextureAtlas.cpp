@@ -17,21 +17,6 @@ namespace {
 const size_t kQuadBytes = sizeof(ktV3F_C4B_T2F_Quad);
 const size_t kVertexBytes = sizeof(ktV3F_C4B_T2F);
 
-bool offersWideIndices() {
-    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!list)
-        return false;
-    const char* name = "GL_OES_element_index_uint";
-    const size_t length = strlen(name);
-    for (const char* at = strstr(list, name); at; at = strstr(at + length, name)) {
-        const bool starts = at == list || at[-1] == ' ';
-        const bool ends = at[length] == ' ' || at[length] == '\0';
-        if (starts && ends)
-            return true;
-    }
-    return false;
-}
-
 bool capacityAllowed(unsigned int capacity) {
     if (capacity <= KTTextureAtlas::kMaxCapacity)
         return true;
@@ -63,7 +48,7 @@ void writeIndices(Index* indices, unsigned int from, unsigned int to) {
 } // namespace
 
 unsigned int KTTextureAtlas::maxCapacity() {
-    return offersWideIndices() ? kMaxWideCapacity : kMaxCapacity;
+    return ktGLOffersWideIndices() ? kMaxWideCapacity : kMaxCapacity;
 }
 
 size_t KTTextureAtlas::indexBytes() const {

@@ -94,16 +94,7 @@ protected:
         director->mainLoop();
         ItemManager::purgeInstance();
         RunScene::clearRunQueues();
-        RobotManager::purgeInstance();
-        TaskManager::purgeInstance();
-        AchieveManager::purgeInstance();
-        DailyLogManager::purgeInstance();
-        LotteryManager::purgeInstance();
-        ItemShapeManager::purgeInstance();
-        PromoteLottery::purgeInstance();
-        DataCenter::purgeInstance();
-        SaveDatabase::purgeInstance();
-        SaveDatabase::clearRowReaders();
+        menutest::DataEnv::resetSingletons();
         kite::KTUserDefault::purgeSharedUserDefault();
         SimulatedStore::purgeInstance();
         // The armatures' data goes with the process too: kept, it would point at sheets the

@@ -33,11 +33,13 @@ protected:
              folder = folder.parent_path())
             chmod(folder.c_str(), 0755);
         const bool root = geteuid() == 0;
-        if (root)
+        if (root) {
             ASSERT_EQ(seteuid(65534), 0);
+        }
         const bool open = SaveDatabase::getInstance()->isOpen();
-        if (root)
+        if (root) {
             ASSERT_EQ(seteuid(0), 0);
+        }
         ASSERT_TRUE(open);
     }
 

@@ -104,8 +104,9 @@ TEST_F(SceneryCoverageTest, EveryThemeAndPhaseCoversTheViewAtEveryCameraPosition
             for (MapBgNode* layer : host.layers)
                 layer->updateWithCamera(host.origin, 1.0f / 60);
             // Out of the bonus phase the special layer's backdrop costs no drawing.
-            if (MapBgNode* special = MapBgTheme::findLayer(host.layers, 2))
+            if (MapBgNode* special = MapBgTheme::findLayer(host.layers, 2)) {
                 EXPECT_EQ(special->isVisible(), phase.bonus);
+            }
             for (float lift : phase.lifts) {
                 for (float right : {0.0f, wider}) {
                     world->setPosition(KTPoint(-right, -lift));
