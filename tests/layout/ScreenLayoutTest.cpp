@@ -54,14 +54,6 @@ protected:
         data.execOnDisk("insert or replace into db_sheet values(400,'1')");
     }
 
-    MainMenuLayer* openingToMainMenu() {
-        KTScene* scene = OpenGameLayer::scene();
-        EXPECT_NE(scene, nullptr);
-        if (!scene)
-            return nullptr;
-        director->runWithScene(scene);
-        return waitFor<MainMenuLayer>();
-    }
     void waitForPrompt(MainMenuLayer* menu) {
         for (int i = 0; i < 900 && !menu->getTipLabel()->isVisible(); ++i)
             frames(1);

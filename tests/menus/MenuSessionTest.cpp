@@ -36,15 +36,6 @@ protected:
         data.execOnDisk("insert or replace into db_sheet values(400,'1')");
     }
 
-    MainMenuLayer* openingToMainMenu() {
-        KTScene* scene = OpenGameLayer::scene();
-        EXPECT_NE(scene, nullptr);
-        if (!scene)
-            return nullptr;
-        director->runWithScene(scene);
-        return waitFor<MainMenuLayer>();
-    }
-
     // Waits for the prompt, then touches the screen; the cut-scene on a fresh save when it is
     // there, else the ready screen.
     ReadyLayer* mainMenuToReady(MainMenuLayer* menu) {

@@ -13,6 +13,8 @@
 #include "Classes/data/PlatformFacade.h"
 #include "Classes/data/Store.h"
 #include "Classes/menus/DailyLogLayer.h"
+#include "Classes/menus/MainMenuLayer.h"
+#include "Classes/menus/OpenGameLayer.h"
 #include "Classes/menus/ReadyLayer.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/Message.h"
@@ -129,6 +131,16 @@ protected:
             frames(1);
         }
         return running<T>();
+    }
+
+    // The game's first scene, run until the main menu stands.
+    MainMenuLayer* openingToMainMenu() {
+        kite::KTScene* scene = OpenGameLayer::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene)
+            return nullptr;
+        director->runWithScene(scene);
+        return waitFor<MainMenuLayer>();
     }
 
     // The log so far, kept for the checks on missing resources.
