@@ -59,14 +59,20 @@ TEST_F(BackendProcessTest, WithoutADeviceEverythingIsASilentNoOp) {
     EXPECT_EXIT(runWithoutDevice(dir), ::testing::ExitedWithCode(0), "ok=1 lines=1");
 }
 
-// Through the wave-file backend: the written file holds the tone, for as long as it lasts.
-void renderToWaveFile(const std::string& dir) {
+// OpenAL Soft writes what it plays into DIR/out.wav (22050 Hz, stereo, 16-bit); returns that path.
+std::string useWaveBackend(const std::string& dir) {
     const std::string out = dir + "/out.wav", conf = dir + "/alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = 22050\nchannels = stereo\n"
                            "sample-type = int16\n[wave]\nfile = "
                         << out << "\n";
     setenv("ALSOFT_DRIVERS", "wave", 1);
     setenv("ALSOFT_CONF", conf.c_str(), 1);
+    return out;
+}
+
+// Through the wave-file backend: the written file holds the tone, for as long as it lasts.
+void renderToWaveFile(const std::string& dir) {
+    const std::string out = useWaveBackend(dir);
     const double seconds = 0.5;
     const std::string effect = dir + "/tone.wav";
     kitetest::writeTone(effect, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, seconds, 1000.0, 0.8);
@@ -110,12 +116,7 @@ TEST_F(BackendProcessTest, TheWaveBackendWritesThePlayedSoundAtItsLength) {
 
 // Music and a crowd of loud effects together: the written mix stays under full scale.
 void mixManyEffectsOverMusic(const std::string& dir) {
-    const std::string out = dir + "/out.wav", conf = dir + "/alsoft.conf";
-    std::ofstream(conf) << "[general]\ndrivers = wave\nfrequency = 22050\nchannels = stereo\n"
-                           "sample-type = int16\n[wave]\nfile = "
-                        << out << "\n";
-    setenv("ALSOFT_DRIVERS", "wave", 1);
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    const std::string out = useWaveBackend(dir);
     kite::KTFileUtilsLinux::setResourceRoot(dir);
     const int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     kitetest::writeTone(dir + "/music.wav", format, 2, 22050, 2.0, 220.0, 0.9);

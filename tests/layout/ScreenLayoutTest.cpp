@@ -71,19 +71,6 @@ protected:
         return ready;
     }
 
-    template <typename T>
-    T* findOnStage(KTNode* node = nullptr) {
-        if (!node)
-            node = director->getRunningScene();
-        if (auto* found = dynamic_cast<T*>(node))
-            return found;
-        for (unsigned i = 0; node && i < node->getChildrenCount(); ++i)
-            if (T* found =
-                    findOnStage<T>(static_cast<KTNode*>(node->getChildren()->objectAtIndex(i))))
-                return found;
-        return nullptr;
-    }
-
     // Both checks on the running scene; the screenshot kept as screens/<screen>.png.
     void checkScreen(const std::string& screen) {
         SCOPED_TRACE(screen);

@@ -76,20 +76,6 @@ protected:
         boostViewToRun(ready);
     }
 
-    // The first node of a type anywhere under the running scene.
-    template <typename T>
-    T* findOnStage(KTNode* node = nullptr) {
-        if (!node)
-            node = director->getRunningScene();
-        if (auto* found = dynamic_cast<T*>(node))
-            return found;
-        for (unsigned i = 0; node && i < node->getChildrenCount(); ++i)
-            if (T* found =
-                    findOnStage<T>(static_cast<KTNode*>(node->getChildren()->objectAtIndex(i))))
-                return found;
-        return nullptr;
-    }
-
     void expectNoFallbacks() {
         EXPECT_EQ(missingResourceLines(), 0) << logSoFar();
         EXPECT_EQ(data.hooks.count("Show_Toast"), 0);

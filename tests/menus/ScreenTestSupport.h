@@ -133,6 +133,20 @@ protected:
         return running<T>();
     }
 
+    // The first node of a type anywhere under the running scene.
+    template <typename T>
+    T* findOnStage(kite::KTNode* node = nullptr) {
+        if (!node)
+            node = director->getRunningScene();
+        if (auto* found = dynamic_cast<T*>(node))
+            return found;
+        for (unsigned i = 0; node && i < node->getChildrenCount(); ++i)
+            if (T* found = findOnStage<T>(
+                    static_cast<kite::KTNode*>(node->getChildren()->objectAtIndex(i))))
+                return found;
+        return nullptr;
+    }
+
     // The game's first scene, run until the main menu stands.
     MainMenuLayer* openingToMainMenu() {
         kite::KTScene* scene = OpenGameLayer::scene();
