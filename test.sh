@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set-up, sanitizer build and every test through ctest.
+# Set-up, sanitizer build and every test through ctest; then the same tests in the Release build
+# that players run, where a freed address can be reused at once (the sanitizers never reuse one).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -28,5 +29,11 @@ for name in "${fuzzers[@]}"; do
   "$fuzz/fuzz/fuzz_$name" -runs=20000 -max_total_time=30 -close_fd_mask=1 "$fuzz/corpus-$name" "fuzz/corpus/$name"
 done
 
-# Last, so its summary closes the output.
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# Release, as ./run.sh builds the game; its own tree, so the two builds never reconfigure each other.
+release=build/release-test
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITE_BUILD_BENCH=OFF
+cmake --build "$release" -j "$jobs"
+# Last, so its summary closes the output.
+ctest --test-dir "$release" --output-on-failure -j "$jobs"

@@ -142,13 +142,15 @@ TEST_F(InRunNodesTest, RunSceneHoldsOneInfoLayerBelowTheDisplay) {
     EXPECT_EQ(DataCenter::getInstance()->getTopLayer(), top);
     EXPECT_FLOAT_EQ(info->getRootNode()->getContentSize().width, 800);
 
-    // The next run builds its layers before this run's go: the registry keeps the new ones.
+    // The next run builds its layers before this run's go: the registry keeps the new ones. The
+    // old layers are freed by then, so they are told apart by id, not by address.
+    const unsigned int oldInfo = info->m_objectId, oldTop = top->m_objectId;
     GameTools::getInstance()->startGame(1);
     run_for(0.7f);
-    EXPECT_NE(DataCenter::getInstance()->getGameInfoLayer(), nullptr);
-    EXPECT_NE(DataCenter::getInstance()->getGameInfoLayer(), info);
-    EXPECT_NE(DataCenter::getInstance()->getTopLayer(), nullptr);
-    EXPECT_NE(DataCenter::getInstance()->getTopLayer(), top);
+    ASSERT_NE(DataCenter::getInstance()->getGameInfoLayer(), nullptr);
+    EXPECT_NE(DataCenter::getInstance()->getGameInfoLayer()->m_objectId, oldInfo);
+    ASSERT_NE(DataCenter::getInstance()->getTopLayer(), nullptr);
+    EXPECT_NE(DataCenter::getInstance()->getTopLayer()->m_objectId, oldTop);
 }
 
 class CutSceneTest : public InRunNodesTest {

@@ -93,13 +93,15 @@ TEST_F(MenuSessionTest, FromTheOpeningThroughTheMenusIntoARun) {
 TEST_F(MenuSessionTest, BackKeyWalksFromTheBoostViewToTheMainMenu) {
     MainMenuLayer* menu = openingToMainMenu();
     ASSERT_NE(menu, nullptr);
+    // The first menu is freed on the way: a new one may stand at its address, its id never.
+    const unsigned int firstMenu = menu->m_objectId;
     ReadyLayer* ready = mainMenuToReady(menu);
     ASSERT_NE(ready, nullptr);
     readyToBoostView(ready);
     pressBack();
     MainMenuLayer* again = waitFor<MainMenuLayer>(120);
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, menu);
+    EXPECT_NE(again->m_objectId, firstMenu);
     // And on into the ready screen once more.
     ASSERT_NE(mainMenuToReady(again), nullptr);
     expectNoFallbacks();
