@@ -38,17 +38,13 @@ void writeLedger(SaveDatabase* db) {
     db->write(DB_PENDING_PURCHASE, text);
 }
 
-// The flash sale: 3 of promote items 12 and 13, item 14 filled up to prop 4's hit-point value,
-// and 20000 coins.
+// The flash sale grants what its offer shows. Hearts go on the stock like the gift packages'
+// hearts: a run takes as many as the heart prop's level allows, the rest wait for later runs.
 void deliverFlashSale() {
     UserDomain& user = data()->getUserDomain();
-    user.addUserInfoPromoteItemAcqNum(12, 3, true);
-    user.addUserInfoPromoteItemAcqNum(13, 3, true);
-    const int missing = static_cast<int>(user.getPropEffectValue(static_cast<PropType>(4))) -
-                        user.getUserInfoPromoteItemAcqNum(14);
-    if (missing >= 0)
-        user.addUserInfoPromoteItemAcqNum(14, missing, true);
-    user.addGoldCount(20000);
+    for (int item = 0; item < 3; ++item)
+        user.addUserInfoPromoteItemAcqNum(12 + item, FlashSale::kContents[item], true);
+    user.addGoldCount(FlashSale::kContents[3]);
 }
 
 // The goods behind a product index.

@@ -6,6 +6,12 @@
 
 #include "Classes/data/Store.h"
 
+// What the flash sale (store product 5) holds, as its offer shows it and its purchase grants:
+// promote items 12, 13 and 14 (charge, more coins, red hearts), then coins.
+namespace FlashSale {
+constexpr int kContents[] = {3, 3, 3, 20000};
+} // namespace FlashSale
+
 // The game's receiver of store events: turns each into the DataCenter's purchase flags. One
 // bridge serves every purchase and restore of the process.
 class C_IAP_Bridge : public IOSiAPDelegate {

@@ -410,6 +410,18 @@ bool SaveDatabase::takeWriteFailureNotice() {
     return true;
 }
 
+bool SaveDatabase::isDamagedSaveNoticeDue() {
+    return g_instance && !g_instance->m_keptDamagedPath.empty() && !g_instance->m_damageNoticeTaken;
+}
+
+bool SaveDatabase::takeDamagedSaveNotice() {
+    if (!isDamagedSaveNoticeDue()) {
+        return false;
+    }
+    g_instance->m_damageNoticeTaken = true;
+    return true;
+}
+
 void SaveDatabase::writeTogether(const std::function<void()>& writes) {
     bool together =
         m_db && sqlite3_exec(m_db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -60,6 +60,10 @@ public:
     static bool takeWriteFailureNotice();
     // Where the damaged file found at opening was kept; empty when the file was sound.
     const std::string& getKeptDamagedPath() const { return m_keptDamagedPath; }
+    // True when the file found at opening was damaged and set aside and the player has not been
+    // told yet; asked every frame like the write failure. takeDamagedSaveNotice answers it once.
+    static bool isDamagedSaveNoticeDue();
+    static bool takeDamagedSaveNotice();
 
     // Registers the reader of row id, replacing any earlier one; owner tags the reader so that
     // an owner going away can drop all of its readers at once.
@@ -91,6 +95,7 @@ private:
     bool m_hasBeenRead = false;
     bool m_writeFailed = false;
     bool m_failureNoticeTaken = false;
+    bool m_damageNoticeTaken = false;
     std::string m_keptDamagedPath;
     // While the read hands rows out: the rows and the position of the next one.
     Rows* m_pendingRows = nullptr;

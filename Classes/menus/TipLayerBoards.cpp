@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "Classes/data/DataCenter.h"
+#include "Classes/data/PlatformFacade.h"
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/menus/PopupSupport.h"
 #include "Classes/menus/TipLayer.h"
@@ -43,7 +44,6 @@ constexpr int kGuideMaskTag = 1435;
 constexpr int kRewardCoins = 0;
 constexpr int kRewardTickets = 3;
 constexpr int kLotteryAmounts[] = {1, 5, 10, 100, 500, 1000, 3000};
-constexpr int kFlashSaleTable[] = {3, 3, 3, 20000};
 
 // x of icon i in a row of n icons (1-3).
 float rowX(int n, int i) {
@@ -146,10 +146,10 @@ void TipLayer::buildFlashSale(KTScale9Sprite* board) {
     addAt(board, popup::sprite(kSeckillFolder, "award_morecoin.png"), 222, 129);
     addAt(board, popup::sprite(kSeckillFolder, "award_redheart.png"), 280, 129);
     addAt(board, popup::sprite("images/Scene/MainGame/top/", "coin.png"), 342, 129);
-    addAt(board, timesSign(kFlashSaleTable[0], KTPoint(25, 10)), 151, 93);
-    addAt(board, timesSign(kFlashSaleTable[1], KTPoint(25, 10)), 211, 93);
-    addAt(board, timesSign(kFlashSaleTable[2], KTPoint(25, 10)), 273, 93);
-    addAt(board, timesSign(kFlashSaleTable[3], KTPoint(37, 10)), 324, 93);
+    addAt(board, timesSign(FlashSale::kContents[0], KTPoint(25, 10)), 151, 93);
+    addAt(board, timesSign(FlashSale::kContents[1], KTPoint(25, 10)), 211, 93);
+    addAt(board, timesSign(FlashSale::kContents[2], KTPoint(25, 10)), 273, 93);
+    addAt(board, timesSign(FlashSale::kContents[3], KTPoint(37, 10)), 324, 93);
     KTMenuItemImage* close =
         popup::imageButton(kSeckillFolder, "seckill_btn_close_up.png", "seckill_btn_close_down.png",
                            this, menu_selector(TipLayer::onClose));

@@ -240,6 +240,11 @@ TEST_F(SaveDatabaseTest, DamagedSaveIsKeptAsideAndItsReadableRowsCarriedOver) {
         EXPECT_NE(log.find("is damaged"), std::string::npos) << log;
         EXPECT_NE(log.find("kept as " + kept), std::string::npos) << log;
         EXPECT_EQ(log.find("insert error"), std::string::npos) << log;
+        // The player is to be told, once.
+        EXPECT_TRUE(SaveDatabase::isDamagedSaveNoticeDue());
+        EXPECT_TRUE(SaveDatabase::takeDamagedSaveNotice());
+        EXPECT_FALSE(SaveDatabase::isDamagedSaveNoticeDue());
+        EXPECT_FALSE(SaveDatabase::takeDamagedSaveNotice());
 
         auto rows = rowsOnDisk();
         EXPECT_EQ(*rows[301], c.keepsSettings ? "255" : "5");
@@ -259,6 +264,7 @@ TEST_F(SaveDatabaseTest, DamagedSaveIsKeptAsideAndItsReadableRowsCarriedOver) {
         EXPECT_EQ(DataCenter::getInstance()->getUserDomain().getGoldCount(),
                   c.keepsSettings ? 255 : 5);
         EXPECT_TRUE(SaveDatabase::getInstance()->getKeptDamagedPath().empty());
+        EXPECT_FALSE(SaveDatabase::isDamagedSaveNoticeDue());
     }
 }
 

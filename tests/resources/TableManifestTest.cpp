@@ -80,3 +80,30 @@ TEST_F(TableManifest, RefusesValuesThatDoNotFitTheirColumn) {
 }
 
 } // namespace
+
+// A label or a string that names a table cell says what the table holds, and the art marks tell
+// the words drawn; a reference to no table, row or column stops the generator.
+TEST_F(TableManifest, LabelsAndStringsTakeTheirNumbersFromATable) {
+    const std::string tables = "table data/db/goods.dat\n"
+                               "fields id:short price:string amount:int rate:float\n"
+                               "row 24 \"¥6.00\" 6000 1.5\n"
+                               "row 25 \"¥12.00\" 13000 -0.05\n"
+                               "end\n";
+    ASSERT_EQ(generate("folder t/\n"
+                       "sale.png title 300x40 #bf360c \"仅需{goods:25:price}\"\n" +
+                       tables +
+                       "strings doc/s.xml\n"
+                       "pack = {goods:24:amount}金币 x{goods:24:rate} {goods:25:rate}\n"
+                       "end\n"),
+              0);
+    EXPECT_NE(text("doc/s.xml").find(">6000金币 x1.50 -0.05<"), std::string::npos)
+        << text("doc/s.xml");
+    EXPECT_NE(text(".art-marks.txt").find("t/sale.png 300 40 "), std::string::npos);
+    EXPECT_NE(text(".art-marks.txt").find(" | 仅需¥12.00\n"), std::string::npos)
+        << text(".art-marks.txt");
+    for (const char* ref : {"{shop:24:price}", "{goods:26:price}", "{goods:24:cost}", "{goods:24}",
+                            "{goods:24:price"}) {
+        EXPECT_NE(generate("strings doc/s.xml\nk = " + std::string(ref) + "\nend\n" + tables), 0)
+            << ref;
+    }
+}

@@ -149,8 +149,8 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
         double bx0 = x, by0 = y, bx1 = x + tw, by1 = y + th;
         cairo_user_to_device(cr, &bx0, &by0);
         cairo_user_to_device(cr, &bx1, &by1);
-        g_textBoxes->push_back(
-            {std::min(bx0, bx1), std::min(by0, by1), std::abs(bx1 - bx0), std::abs(by1 - by0)});
+        g_textBoxes->push_back({std::min(bx0, bx1), std::min(by0, by1), std::abs(bx1 - bx0),
+                                std::abs(by1 - by0), text});
     }
     std::vector<double> bg = backgroundUnder(cr, x, y + th * 0.15, x + tw, y + th * 0.85);
     if (!bg.empty()) {

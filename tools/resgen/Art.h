@@ -24,6 +24,7 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count);
 // Where a picture's words lie, in its pixels from the top left.
 struct TextBox {
     double x = 0, y = 0, w = 0, h = 0;
+    std::string words; // what is drawn there (empty for a slot or an unread box)
 };
 
 // Draws the entry as drawEntry does and returns the boxes of the words drawn into it (none

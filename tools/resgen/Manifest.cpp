@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <optional>
@@ -376,6 +377,94 @@ bool armatureLine(const std::string& line, Entry& e, Armature& a) {
     throw std::runtime_error(e.where() + ": expected bone, move, event or end in " + a.entry.path);
 }
 
+// The text of a table cell as the game reads it: a number in decimal (a float column's
+// hundredths with two decimals), a string as it stands.
+std::string cellText(const Cell& c) {
+    if (c.type == Cell::String)
+        return c.text;
+    if (c.type != Cell::Float)
+        return std::to_string(c.number);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", c.number < 0 ? "-" : "",
+                  std::llabs(c.number) / 100, std::llabs(c.number) % 100);
+    return text;
+}
+
+// "{TABLE:ROW:COLUMN}" in a label or a string: the cell of the table (its file name without
+// the extension) in the row whose first value is ROW and the column of that name. Words that
+// name a price or an amount take it from the table the game reads, so the two cannot differ.
+std::string resolveRefs(const std::string& text, const std::vector<Table>& tables,
+                        const std::string& where) {
+    std::string out;
+    size_t at = 0;
+    while (true) {
+        const size_t open = text.find('{', at);
+        if (open == std::string::npos)
+            return out + text.substr(at);
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos)
+            throw std::runtime_error(where + ": unclosed { in '" + text + "'");
+        out += text.substr(at, open - at);
+        const std::string ref = text.substr(open + 1, close - open - 1);
+        const size_t a = ref.find(':'), b = ref.rfind(':');
+        if (a == std::string::npos || a == b)
+            throw std::runtime_error(where + ": {" + ref + "} is not {TABLE:ROW:COLUMN}");
+        const std::string name = ref.substr(0, a), row = ref.substr(a + 1, b - a - 1),
+                          column = ref.substr(b + 1);
+        const Table* table = nullptr;
+        for (const Table& t : tables) {
+            const size_t slash = t.entry.path.rfind('/') + 1, dot = t.entry.path.rfind('.');
+            if (t.entry.path.substr(slash, dot == std::string::npos ? dot : dot - slash) == name) {
+                if (table)
+                    throw std::runtime_error(where + ": two tables are named " + name);
+                table = &t;
+            }
+        }
+        if (!table)
+            throw std::runtime_error(where + ": no table " + name);
+        if (table->entry.key("count", "short") == "none")
+            throw std::runtime_error(where + ": table " + name + " has no plain rows");
+        size_t col = table->columns.size();
+        for (size_t i = 0; i < table->columns.size(); ++i)
+            if (table->columns[i].name == column)
+                col = i;
+        if (col == table->columns.size())
+            throw std::runtime_error(where + ": table " + name + " has no column " + column);
+        const std::vector<Cell>* found = nullptr;
+        for (const std::vector<Cell>& r : table->rows) {
+            if (r.empty() || r[0].none || cellText(r[0]) != row)
+                continue;
+            if (found)
+                throw std::runtime_error(where + ": table " + name + " has two rows " + row);
+            found = &r;
+        }
+        if (!found)
+            throw std::runtime_error(where + ": table " + name + " has no row " + row);
+        if ((*found)[col].none)
+            throw std::runtime_error(where + ": {" + ref + "} holds no value");
+        out += cellText((*found)[col]);
+        at = close + 1;
+    }
+}
+
+// Resolves the table references of every label and string once all tables are read.
+void resolveTableRefs(Manifest& m) {
+    auto entry = [&m](Entry& e) {
+        if (e.hasLabel)
+            e.label = resolveRefs(e.label, m.tables, e.where());
+    };
+    for (Entry& e : m.images)
+        entry(e);
+    for (Sheet& s : m.sheets)
+        for (Frame& f : s.frames)
+            entry(f.entry);
+    for (Armature& a : m.armatures)
+        for (ArmatureBone& b : a.bones)
+            entry(b.picture);
+    for (auto& [key, text] : m.strings)
+        text = resolveRefs(text, m.tables, "string " + key);
+}
+
 // A sheet with pack=PREFIX[,PREFIX...] also holds every file whose bundle path starts with a
 // prefix, as a frame named like the file, drawn the same: the files stay for the code that
 // loads them by path.
@@ -630,6 +719,7 @@ Manifest loadManifests(const std::string& folder) {
     Manifest m;
     for (const std::string& f : files)
         parseFile(folder + "/" + f, f, m);
+    resolveTableRefs(m);
     packSheets(m);
     return m;
 }

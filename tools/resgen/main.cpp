@@ -32,7 +32,9 @@ void usage(const char* argv0) {
 // The layout check's list of pictures that carry words or hold a label, one a line:
 //   plate file|frame NAME W H              a plate (W x H pixels) that holds labels
 //                                          (its own words, if any, follow as text lines)
-//   text file|frame NAME W H X Y BW BH     words drawn in the box X Y BW BH of the picture
+//   text file|frame NAME W H X Y BW BH [| WORDS]
+//                                          words drawn in the box X Y BW BH of the picture, and
+//                                          what they say (after " | ", to the end of the line)
 // Files by bundle path, sheet and armature pictures by frame name. It lives beside the bundle
 // (a dot file the game never loads), so every test that finds the bundle finds it.
 std::string artMarks(const resgen::Manifest& m) {
@@ -55,7 +57,7 @@ std::string artMarks(const resgen::Manifest& m) {
         for (const resgen::TextBox& b : boxes) {
             char box[96];
             std::snprintf(box, sizeof box, " %.0f %.0f %.0f %.0f", b.x, b.y, b.w, b.h);
-            out += "text " + head + box + "\n";
+            out += "text " + head + box + (b.words.empty() ? "" : " | " + b.words) + "\n";
         }
     };
     for (const resgen::Entry& e : m.images)
