@@ -33,10 +33,13 @@ void usage(const char* argv0) {
 //   plate file|frame NAME W H              a plate (W x H pixels) that holds labels
 //                                          (its own words, if any, follow as text lines)
 //   text file|frame NAME W H X Y BW BH     words drawn in the box X Y BW BH of the picture
+//   figure file|frame NAME W H             a picture read without words (a heart, a gauge),
+//                                          kept off words and plates as a whole
 // Files by bundle path, sheet and armature pictures by frame name. It lives beside the bundle
 // (a dot file the game never loads), so every test that finds the bundle finds it.
 std::string artMarks(const resgen::Manifest& m) {
-    std::string out = "# pictures that carry text or hold a label (see tools/README.md)\n";
+    std::string out =
+        "# pictures that carry text, hold a label or are read as figures (see tools/README.md)\n";
     auto mark = [&out](const resgen::Entry& e, const char* what, const std::string& name, int index,
                        int count) {
         const std::string role = e.role();
@@ -47,6 +50,10 @@ std::string artMarks(const resgen::Manifest& m) {
         cairo_surface_destroy(s);
         const std::string head =
             std::string(what) + " " + name + " " + std::to_string(w) + " " + std::to_string(h);
+        if (role == "figure") { // any mark drawn on it is part of the figure
+            out += "figure " + head + "\n";
+            return;
+        }
         std::vector<resgen::TextBox> boxes = resgen::textBoxesOf(e, index, count);
         if (role == "plate") // a plate may carry words of its own too (a title ribbon)
             out += "plate " + head + "\n";
