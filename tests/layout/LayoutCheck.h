@@ -7,13 +7,13 @@
 // a heart, a gauge or a pig on a board), and tells what is wrong:
 //  - two texts overlap by more than 2 points both ways (a text on a plate is fine when the plate
 //    holds it whole; a label that runs off a plate's edge is not, while a picture's words drawn
-//    across the edge, a ribbon or a badge, are), or a figure lies over a text or
-//    off a plate's edge (figures may touch one another); under a modal dialog's dim layer only
-//    the dialog counts, but a shade with a hole (the tutorial's mask) leaves what is under it on
-//    show;
+//    across the edge, a ribbon or a badge, are);
+//  - a figure lies over a text or across a plate's edge (figures may touch one another);
 //  - a text or figure reaches outside the 800 x 480 design area (a scrolling ticker wider than it
 //    excepted);
 //  - a text is cut by the clip of a scroll view or clipping layout above it.
+// Under a modal dialog's dim layer only the dialog counts, but a shade with a hole (the tutorial's
+// mask) leaves what is under it on show.
 // A text the clip hides whole, or that lies wholly off the design area, is not on show and is
 // skipped. Usable from any test with the generated bundle (SKYRUN_BUNDLE_DIR).
 

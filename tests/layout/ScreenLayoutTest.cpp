@@ -1,6 +1,8 @@
 // Every screen a player reaches, each named screen and each popup kind, built over the generated
-// bundle: the layout check (texts neither overlap, leave the design area nor are cut by a clip)
-// and the blank check of its screenshot. The screenshots stay in the build's screens/ folder.
+// bundle: the layout check (texts and figures neither overlap, leave the design area nor are cut
+// by a clip; every task's text fits where a screen shows the drawn one), the blank check of its
+// screenshot, and no text asked for by a key the string table lacks. The screenshots stay in the
+// build's screens/ folder.
 #include "menus/ScreenTestSupport.h"
 
 #include <sys/stat.h>
