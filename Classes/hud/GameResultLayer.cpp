@@ -14,6 +14,7 @@
 #include "Classes/run/RunSceneHooks.h"
 #include "Classes/toolkit/AudioManager.h"
 #include "Classes/toolkit/CustomActions.h"
+#include "Classes/toolkit/CustomNodes.h"
 #include "Classes/toolkit/GameTools.h"
 #include "Classes/toolkit/Message.h"
 #include "Classes/toolkit/MessageQueue.h"
@@ -267,6 +268,11 @@ void GameResultLayer::buildPause(KTScale9Sprite* board) {
     }
 }
 
+KTLabelTTF* GameResultLayer::createTaskLabel(const std::string& text) {
+    // From the row's top at 173 down to the progress bar's top at 134, inside the row's panel.
+    return createFittedLabel(text, "Arial", 15, 250, KTSize(270, 37));
+}
+
 void GameResultLayer::buildTaskRows(KTScale9Sprite* board) {
     const float step = 110;
     float x0 = board->getPreferredSize().width * 0.5f;
@@ -278,12 +284,12 @@ void GameResultLayer::buildTaskRows(KTScale9Sprite* board) {
             picture->setPosition(KTPoint(95, 160 - down));
             board->addChild(picture);
         }
-        KTLabelTTF* text =
-            KTLabelTTF::create(task.description.c_str(), "Arial", 15, KTSize(250, 0), 1);
-        text->setColor(ktc3(255, 255, 255));
-        text->setAnchorPoint(KTPoint(0.5f, 1));
-        text->setPosition(KTPoint(x0 + 53, 173 - down));
-        board->addChild(text);
+        if (KTLabelTTF* text = createTaskLabel(task.description)) {
+            text->setColor(ktc3(255, 255, 255));
+            text->setAnchorPoint(KTPoint(0.5f, 1));
+            text->setPosition(KTPoint(x0 + 53, 173 - down));
+            board->addChild(text);
+        }
         if (task.finished) {
             place(board, kResult, "complete.png", KTPoint(x0 + 40, 133 - down), 10);
         }

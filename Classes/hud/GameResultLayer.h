@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "Classes/toolkit/DialogLayer.h"
 
 namespace kite {
 class KTLabelAtlas;
+class KTLabelTTF;
 class KTMenuItemImage;
 class KTNode;
 class KTObject;
@@ -28,6 +31,9 @@ public:
     static constexpr int kForbidTag = 567;
 
     static GameResultLayer* create(int resultType);
+    // A task row's text as the dialog shows it: fitted between the row's top and its progress
+    // bar.
+    static kite::KTLabelTTF* createTaskLabel(const std::string& text);
     GameResultLayer();
     ~GameResultLayer() override;
     bool init() override;

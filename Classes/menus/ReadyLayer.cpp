@@ -15,6 +15,7 @@
 #include "Classes/toolkit/MessageTypes.h"
 #include "Classes/toolkit/ParticleEffects.h"
 #include "Classes/toolkit/CustomActions.h"
+#include "Classes/toolkit/CustomNodes.h"
 #include "extensions/editor/Armature/KTArmature.h"
 #include "extensions/editor/Armature/animation/KTArmatureAnimation.h"
 #include "extensions/nineslice/KTScale9Sprite.h"
@@ -188,11 +189,13 @@ bool ReadyLayer::init() {
 
     leftItem = button(kReady, "ready_btn_selleft_up.png", "ready_btn_selleft_down.png", this,
                       menu_selector(ReadyLayer::onLeft));
-    leftItem->setPosition(KTPoint(533, 220));
+    // The arrows stand close beside the carousel, clear of the top bar's settings column, whose
+    // restore button folds out at the right edge at this height.
+    leftItem->setPosition(KTPoint(580, 220));
     leftItem->setVisible(false);
     rightItem = button(kReady, "ready_btn_selright_up.png", "ready_btn_selright_down.png", this,
                        menu_selector(ReadyLayer::onRight));
-    rightItem->setPosition(KTPoint(757, 220));
+    rightItem->setPosition(KTPoint(712, 220));
     startItem = button(kReady, "ready_btn_startgame_up.png", "ready_btn_startgame_down.png", this,
                        menu_selector(ReadyLayer::onStartGame));
     startItem->setPosition(KTPoint(646, 40));
@@ -227,8 +230,9 @@ bool ReadyLayer::init() {
     tasks->ensureCurrentTask();
     const auto& current = tasks->getCurrentTasks();
     for (size_t i = 0; i < current.size(); ++i) {
-        KTLabelTTF* label =
-            KTLabelTTF::create(current[i]->description.c_str(), "Arial", 15, KTSize(200, 0), 1);
+        KTLabelTTF* label = createTaskLabel(current[i]->description);
+        if (!label)
+            continue;
         label->setColor(ktc3(255, 255, 255));
         label->setAnchorPoint(KTPoint(0.5f, 0));
         label->setPosition(KTPoint(146, 10 - 110.0f * static_cast<float>(i)));
@@ -238,6 +242,11 @@ bool ReadyLayer::init() {
 
     schedule(schedule_selector(ReadyLayer::handleMessages));
     return true;
+}
+
+KTLabelTTF* ReadyLayer::createTaskLabel(const std::string& text) {
+    // The panel is 55 high and the label stands on y 10; the heading takes its left 27 points.
+    return createFittedLabel(text, "Arial", 15, 200, KTSize(230, 41));
 }
 
 void ReadyLayer::playEnterEffect() {

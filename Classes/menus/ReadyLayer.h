@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Classes/data/WalletListener.h"
 #include "Classes/menus/ReadyHero.h"
 #include "kite/base/KTGeometry.h"
@@ -7,6 +9,7 @@
 
 namespace kite {
 class KTArray;
+class KTLabelTTF;
 class KTMenuItemImage;
 class KTScene;
 class KTSprite;
@@ -32,6 +35,9 @@ public:
 
     // Refresh types 0 and 2-7 become messages 45 and 47-52; any other type posts nothing.
     static void postMessage(int refreshType);
+    // The current task's text as the task panel shows it: fitted into the panel above the
+    // label's foot, beside the heading.
+    static kite::KTLabelTTF* createTaskLabel(const std::string& text);
     void handleMessages(float dt);
 
     void onTopBack(kite::KTObject* sender);

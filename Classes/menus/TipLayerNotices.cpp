@@ -1,4 +1,6 @@
 // The panel notices of the popup: award lists, shortage notices and plain messages.
+#include <algorithm>
+
 #include "Classes/data/DataCenter.h"
 #include "Classes/menus/PopupSupport.h"
 #include "Classes/menus/TipLayer.h"
@@ -14,6 +16,11 @@ using namespace kite;
 namespace {
 
 const char* const kSeckillFolder = "images/Scene/Tip/SeckillBuy/";
+// A message's panel is at least 200 x 100 and keeps this much of its frame around the text; a
+// text wider than the screen's room wraps.
+constexpr float kMessageMarginX = 30;
+constexpr float kMessageMarginY = 32;
+constexpr float kMessageMaxWidth = 600;
 const char* const kCommonFolder = "images/Common/";
 
 struct AwardIcon {
@@ -116,11 +123,17 @@ void TipLayer::buildShortage(bool noTicket) {
 }
 
 void TipLayer::buildMessage() {
-    panel->setPreferredSize(KTSize(200, 100));
-    KTSize size = panel->getContentSize();
     // The text is shown as it stands, never used as a format.
     std::string text = DataCenter::getInstance()->getText(getTipText());
     KTLabelTTF* label = KTLabelTTF::create(text.c_str(), "Arial", 30);
+    if (label->getContentSize().width > kMessageMaxWidth) {
+        label = KTLabelTTF::create(text.c_str(), "Arial", 30, KTSize(kMessageMaxWidth, 0), 1);
+    }
+    // The panel holds its text: a long message widens it rather than running over its edges.
+    const KTSize textSize = label->getContentSize();
+    panel->setPreferredSize(KTSize(std::max(200.0f, textSize.width + 2 * kMessageMarginX),
+                                   std::max(100.0f, textSize.height + 2 * kMessageMarginY)));
+    KTSize size = panel->getContentSize();
     label->setColor(ktc3(255, 255, 255));
     label->setAnchorPoint(KTPoint(0.5f, 0.5f));
     addAt(panel, label, size.width * 0.5f, size.height * 0.5f, 2);

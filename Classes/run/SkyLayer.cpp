@@ -43,6 +43,14 @@ constexpr float kW = 800;
 constexpr float kH = 480;
 // Design widths of one heart icon in the bar.
 constexpr float kHeartGap = 30;
+// The enemy may have more hearts than one row holds before the pause button in the corner: the
+// row goes on below the first.
+constexpr int kHeartsPerRow = 6;
+
+KTPoint heartPosition(int i) {
+    return KTPoint(static_cast<float>(i % kHeartsPerRow) * kHeartGap,
+                   -static_cast<float>(i / kHeartsPerRow) * kHeartGap);
+}
 
 // Without even the error picture an empty sprite stands in, so the duel still runs.
 KTSprite* picture(const char* name) {
@@ -258,7 +266,7 @@ void SkyLayer::startDuel() {
     const int hearts = flyNpc ? flyNpc->heartsLeft : 0;
     for (int i = 0; i < hearts; ++i) {
         KTSprite* heart = picture("npcHead.png");
-        heart->setPosition(KTPoint(static_cast<float>(i) * kHeartGap, 0));
+        heart->setPosition(heartPosition(i));
         enemyHearts->addChild(heart, 1, kHeartTag);
     }
 
@@ -286,7 +294,7 @@ void SkyLayer::onEnemyHit() {
     if (n >= 0) {
         KTSprite* cross = picture("xx.png");
         cross->setScale(0.2f);
-        cross->setPosition(KTPoint(static_cast<float>(n) * kHeartGap, 0));
+        cross->setPosition(heartPosition(n));
         enemyHearts->addChild(cross, 2, kHeartTag);
         cross->runAction(KTSequence::create(KTDelayTime::create(0.3f),
                                             KTEaseBounceOut::create(KTScaleTo::create(0.2f, 0.15f)),

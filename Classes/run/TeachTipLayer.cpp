@@ -163,7 +163,8 @@ KTNode* TeachTipLayer::createTipPanel(int tipNumber, bool withFinger) {
         return node;
     }
     if (tipNumber == 11) {
-        panel->setPositionY(panel->getPositionY() + 140);
+        // Raised clear of the relive offer's lines under the mask; only its title lies under it.
+        panel->setPositionY(panel->getPositionY() + 155);
         withFinger = false;
     }
     dressPanel(panel, *look, withFinger, nullptr);

@@ -218,3 +218,15 @@ void XScrollTTF::resetScroll() {
         content->setPosition(KTPoint(0.0f, 0.0f));
     }
 }
+
+KTLabelTTF* createFittedLabel(const std::string& text, const char* font, float size, float width,
+                              const KTSize& room) {
+    KTLabelTTF* label = KTLabelTTF::create(text.c_str(), font, size, KTSize(width, 0), 1);
+    constexpr float kSmallest = 11;
+    for (float points = size;
+         label && label->getContentSize().height > room.height && points >= kSmallest;
+         points -= 1) {
+        label = KTLabelTTF::create(text.c_str(), font, points, KTSize(room.width, 0), 1);
+    }
+    return label;
+}

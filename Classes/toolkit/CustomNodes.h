@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 #include "extensions/scrollview/KTScrollView.h"
 #include "kite/menus/KTMenu.h"
@@ -51,6 +52,12 @@ private:
     kite::KTLabelAtlas* zeroLabel = nullptr;
     unsigned int digitCount = 0;
 };
+
+// A centred, wrapped system-font label of the text at the size and wrap width a screen gives
+// it; when that takes more height than the room holds, the wrap widens to the room's width, then
+// the font shrinks a point at a time (to 11 at the least), so the text stays in its place.
+kite::KTLabelTTF* createFittedLabel(const std::string& text, const char* font, float size,
+                                    float width, const kite::KTSize& room);
 
 // A clipped strip that runs a text wider than itself as a marquee; a text that fits is placed
 // by its alignment (0 left, 1 centre, 2 right).

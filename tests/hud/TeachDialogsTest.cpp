@@ -80,7 +80,7 @@ TEST_F(TeachDialogsTest, FreePanelsPickTheirPictureSizeAndFinger) {
         int children; // picture and finger on the panel
     };
     for (Case c : {Case{8, true, 516, 170, 0, 2}, Case{10, false, 420, 170, 0, 1},
-                   Case{11, true, 390, 150, 140, 1}}) {
+                   Case{11, true, 390, 150, 155, 1}}) {
         SCOPED_TRACE(c.tip);
         KTNode* node = TeachTipLayer::createTipPanel(c.tip, c.finger);
         scene->addChild(node); // its actions stop with the scene

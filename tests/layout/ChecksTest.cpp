@@ -4,8 +4,10 @@
 #include "extensions/scrollview/KTScrollView.h"
 #include "kite/actions/KTMoveBy.h"
 #include "kite/actions/KTRepeatForever.h"
+#include "kite/draw/KTClippingNode.h"
 #include "kite/labels/KTLabelTTF.h"
 #include "kite/nodes/KTLayer.h"
+#include "kite/nodes/KTLayerColor.h"
 #include "kitetest/DirectorGLTest.h"
 #include "layout/BlankCheck.h"
 #include "layout/LayoutCheck.h"
@@ -152,6 +154,88 @@ TEST_F(LayoutCheckTest, TextOutsideTheDesignAreaOrCutByAClipFails) {
     EXPECT_NE(found[0].find("\"half\" is cut by its parent's clip"), std::string::npos) << found[0];
 }
 
+// Figures (pictures read without words) against texts and plates, and what may cross a plate's
+// edge: boxes as the collector finds them, in drawing order.
+TEST(LayoutRules, FiguresKeepOffWordsAndPlateEdgesWhileRibbonsMayCrossThem) {
+    using layoutcheck::Kind;
+    struct Box {
+        Kind kind;
+        KTRect box;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Box> boxes; // drawn in this order
+        size_t problems;
+    };
+    const KTRect plate(100, 100, 300, 200);
+    const Case cases[] = {
+        {"figure over a label",
+         {{Kind::Label, {100, 100, 80, 20}}, {Kind::Figure, {150, 90, 40, 40}}},
+         1},
+        {"figure beside a label",
+         {{Kind::Label, {100, 100, 80, 20}}, {Kind::Figure, {190, 90, 40, 40}}},
+         0},
+        {"figures touching",
+         {{Kind::Figure, {100, 100, 30, 30}}, {Kind::Figure, {110, 110, 20, 20}}},
+         0},
+        {"figure on a plate", {{Kind::Plate, plate}, {Kind::Figure, {120, 120, 40, 40}}}, 0},
+        {"figure across a plate's edge",
+         {{Kind::Plate, plate}, {Kind::Figure, {380, 120, 40, 40}}},
+         1},
+        {"figure off the stage's edge", {{Kind::Figure, {780, 440, 30, 30}}}, 1},
+        {"ribbon across a plate's top",
+         {{Kind::Plate, plate}, {Kind::Picture, {200, 280, 100, 40}}},
+         0},
+        {"plate over a picture's words",
+         {{Kind::Picture, {200, 280, 100, 40}}, {Kind::Plate, plate}},
+         1},
+        {"label across a plate's edge",
+         {{Kind::Plate, plate}, {Kind::Label, {380, 120, 60, 20}}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<layoutcheck::TextBox> boxes;
+        for (const Box& b : c.boxes) {
+            layoutcheck::TextBox t;
+            t.kind = b.kind;
+            t.name = c.what;
+            t.box = b.box;
+            t.order = static_cast<int>(boxes.size());
+            boxes.push_back(t);
+        }
+        const std::vector<std::string> found = layoutcheck::problems(boxes, "fixture");
+        EXPECT_EQ(found.size(), c.problems) << (found.empty() ? "" : found.front());
+    }
+}
+
+TEST_F(LayoutCheckTest, AShadeWithAHoleLeavesWhatLiesUnderItOnShow) {
+    // A dialog's dim layer, its line, and over it the tutorial's mask with its own tip.
+    root->addChild(KTLayerColor::create(ktc4(0, 0, 0, 180)));
+    label("continue for free", 400, 300, nullptr, 1);
+    auto* mask = KTClippingNode::create(KTNode::create());
+    mask->setInverted(true);
+    mask->addChild(KTLayerColor::create(ktc4(0, 0, 0, 190)));
+    root->addChild(mask);
+    label("tap here", 410, 305, mask, 2);
+    std::vector<std::string> found = check();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("\"continue for free\""), std::string::npos) << found[0];
+    // A plain dim layer in its place is a dialog of its own: what is under it is not read.
+    mask->setStencil(nullptr);
+    EXPECT_TRUE(check().empty());
+}
+
+TEST_F(LayoutCheckTest, TextsOfTheScrollingWorldAreLeftOut) {
+    KTNode* world = KTNode::create();
+    root->addChild(world);
+    label("billboard", 790, 240, world);
+    label("coins", 800, 245, world);
+    EXPECT_EQ(check().size(), 3u);
+    EXPECT_TRUE(layoutcheck::problems(layoutcheck::Collector({}).collect(root, {world}), "fixture")
+                    .empty());
+}
+
 TEST(LayoutMarks, ReadsPlatesAndWordBoxesAndSaysWhatItCannotRead) {
     const std::string path = ::testing::TempDir() + "/marks.txt";
     {
@@ -159,16 +243,19 @@ TEST(LayoutMarks, ReadsPlatesAndWordBoxesAndSaysWhatItCannotRead) {
         out << "# comment\n"
                "plate file images/a.png 300 200\n"
                "text frame b.png 100 40 10 5 80 30\n"
-               "text file c.png 10 10\n";
+               "text file c.png 10 10\n"
+               "figure frame heart.png 28 26\n";
     }
     std::string error;
     const auto marks = layoutcheck::readMarks(path, &error);
-    ASSERT_EQ(marks.size(), 2u);
+    ASSERT_EQ(marks.size(), 3u);
     EXPECT_TRUE(marks[0].plate);
     EXPECT_FALSE(marks[0].frame);
     EXPECT_EQ(marks[0].name, "images/a.png");
     EXPECT_TRUE(marks[1].frame);
     EXPECT_FLOAT_EQ(marks[1].bw, 80);
+    EXPECT_TRUE(marks[2].figure && marks[2].frame && !marks[2].plate);
+    EXPECT_FLOAT_EQ(marks[2].w, 28);
     EXPECT_NE(error.find("c.png"), std::string::npos);
     EXPECT_TRUE(layoutcheck::readMarks(path + ".none", &error).empty());
     EXPECT_NE(error.find("cannot read"), std::string::npos);

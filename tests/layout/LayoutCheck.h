@@ -3,12 +3,17 @@
 // The layout check of a screen: walks the scene graph from a root, collects the world-space
 // boxes of every visible label and of the words of every picture that carries text (the
 // generator's list beside the bundle, .art-marks.txt, says which pictures carry words and where,
-// and which are plates that hold labels), and tells what is wrong:
+// which are plates that hold labels, and which are figures: pictures read without words, such as
+// a heart, a gauge or a pig on a board), and tells what is wrong:
 //  - two texts overlap by more than 2 points both ways (a text on a plate is fine when the plate
-//    holds it whole; one that runs off a plate's edge is not); under a modal dialog's dim layer
-//    only the dialog counts;
-//  - a text reaches outside the 800 x 480 design area (a scrolling ticker wider than it excepted);
+//    holds it whole; a label that runs off a plate's edge is not, while a picture's words drawn
+//    across the edge, a ribbon or a badge, are);
+//  - a figure lies over a text or across a plate's edge (figures may touch one another);
+//  - a text or figure reaches outside the 800 x 480 design area (a scrolling ticker wider than it
+//    excepted);
 //  - a text is cut by the clip of a scroll view or clipping layout above it.
+// Under a modal dialog's dim layer only the dialog counts, but a shade with a hole (the tutorial's
+// mask) leaves what is under it on show.
 // A text the clip hides whole, or that lies wholly off the design area, is not on show and is
 // skipped. Usable from any test with the generated bundle (SKYRUN_BUNDLE_DIR).
 
@@ -30,6 +35,7 @@
 #include "extensions/nineslice/KTScale9Sprite.h"
 #include "extensions/scrollview/KTScrollView.h"
 #include "kite/base/KTArray.h"
+#include "kite/draw/KTClippingNode.h"
 #include "kite/labels/KTLabelProtocol.h"
 #include "kite/nodes/KTLayerColor.h"
 #include "kite/nodes/KTNode.h"
@@ -47,6 +53,7 @@ namespace layoutcheck {
 // One line of the generator's list.
 struct Mark {
     bool plate = false;
+    bool figure = false;
     bool frame = false; // a sheet or armature frame, else a picture file
     std::string name;
     float w = 0, h = 0;                 // the picture's size in pixels
@@ -70,14 +77,16 @@ inline std::vector<Mark> readMarks(const std::string& path, std::string* error =
         std::string role, what;
         Mark m;
         words >> role >> what >> m.name >> m.w >> m.h;
-        if (!words || (role != "text" && role != "plate") || (what != "file" && what != "frame")) {
+        if (!words || (role != "text" && role != "plate" && role != "figure") ||
+            (what != "file" && what != "frame")) {
             if (error)
                 *error = "bad line in " + path + ": " + line;
             continue;
         }
         m.plate = role == "plate";
+        m.figure = role == "figure";
         m.frame = what == "frame";
-        if (!m.plate && !(words >> m.x >> m.y >> m.bw >> m.bh)) {
+        if (role == "text" && !(words >> m.x >> m.y >> m.bw >> m.bh)) {
             if (error)
                 *error = "bad line in " + path + ": " + line;
             continue;
@@ -96,7 +105,7 @@ inline const std::vector<Mark>& bundleMarks() {
     return marks;
 }
 
-enum class Kind { Label, Picture, Plate };
+enum class Kind { Label, Picture, Plate, Figure };
 
 struct TextBox {
     Kind kind = Kind::Label;
@@ -181,7 +190,10 @@ public:
         }
     }
 
-    std::vector<TextBox> collect(kite::KTNode* root) {
+    // Texts under a scenery node (the run's scrolling world) pass by; they are not laid out.
+    std::vector<TextBox> collect(kite::KTNode* root,
+                                 const std::vector<kite::KTNode*>& sceneryNodes = {}) {
+        scenery = sceneryNodes;
         out.clear();
         flats.clear();
         dimLayers = 0;
@@ -242,8 +254,9 @@ private:
                 continue;
             const Mark& m = *k.mark;
             const std::string label = name + "[" + m.name + "]";
-            if (m.plate) {
-                add(Kind::Plate, node, label, kite::KTRect(0, 0, size.width, size.height), clip);
+            if (m.plate || m.figure) {
+                add(m.plate ? Kind::Plate : Kind::Figure, node, label,
+                    kite::KTRect(0, 0, size.width, size.height), clip);
             } else if (stretched || m.w <= 0 || m.h <= 0) {
                 add(Kind::Picture, node, label, kite::KTRect(0, 0, size.width, size.height), clip);
             } else {
@@ -256,7 +269,8 @@ private:
 
     void walk(kite::KTNode* node, const std::string& parentName, bool first,
               const kite::KTRect* clip) {
-        if (!node || !node->isVisible())
+        if (!node || !node->isVisible() ||
+            std::find(scenery.begin(), scenery.end(), node) != scenery.end())
             return;
         // A node faded out draws nothing itself; its children keep their own opacity.
         auto* rgba = dynamic_cast<kite::KTRGBAProtocol*>(node);
@@ -265,11 +279,15 @@ private:
         const kite::KTSize size = node->getContentSize();
         kite::KTNode* skip = nullptr;
         // A modal dialog's dim layer: a colour layer over the whole design area, mostly opaque.
+        // One a stencil cuts a hole in (the tutorial's mask) points at what lies under it, which
+        // stays on show beside what the mask carries.
         if (auto* colour = dynamic_cast<kite::KTLayerColor*>(node);
             colour && colour->getDisplayedOpacity() >= 128 &&
             contains(worldBox(node, kite::KTRect(0, 0, size.width, size.height)),
                      kite::KTRect(0, 0, 800, 480), 1.0f)) {
-            ++dimLayers;
+            auto* clipper = dynamic_cast<kite::KTClippingNode*>(node->getParent());
+            if (!clipper || !clipper->getStencil())
+                ++dimLayers;
             // An opaque one is the screen's own backdrop (the opening's white): all its colour.
             const int opacity = colour->getDisplayedOpacity();
             flats.push_back(
@@ -333,6 +351,7 @@ private:
     }
 
     std::vector<Known> known;
+    std::vector<kite::KTNode*> scenery;
     std::vector<TextBox> out;
     std::vector<DesignedFlat> flats;
     int dimLayers = 0;
@@ -398,10 +417,19 @@ inline std::vector<std::string> problems(const std::vector<TextBox>& boxes,
                 if ((a.kind == Kind::Plate && contains(a.box, b.box, slack)) ||
                     (b.kind == Kind::Plate && contains(b.box, a.box, slack)))
                     continue;
+                // A picture's words drawn across a plate's edge (a ribbon on its top, a badge on
+                // its corner) read on the picture's own ground; a plate drawn over them hides them.
+                const TextBox& plate = a.kind == Kind::Plate ? a : b;
+                const TextBox& other = a.kind == Kind::Plate ? b : a;
+                if (other.kind == Kind::Picture && other.order > plate.order)
+                    continue;
                 found.push_back(screen + ": " + a.name + " " + describe(a.box) + " and " + b.name +
                                 " " + describe(b.box) + " overlap: one runs off the other's plate");
                 continue;
             }
+            // Figures may touch one another (a cross on a heart, a face on its gauge).
+            if (a.kind == Kind::Figure && b.kind == Kind::Figure)
+                continue;
             found.push_back(screen + ": " + a.name + " " + describe(a.box) + " and " + b.name +
                             " " + describe(b.box) + " overlap by " + describe(both));
         }
@@ -411,16 +439,19 @@ inline std::vector<std::string> problems(const std::vector<TextBox>& boxes,
 
 // Everything wrong with the screen under root, with the bundle's marks; the places it paints
 // flat by design are added to designed when given (for the blank check of its screenshot).
+// What lies under a scenery node scrolls past and is left out.
 inline std::vector<std::string> checkScreen(kite::KTNode* root, const std::string& screen,
-                                            std::vector<DesignedFlat>* designed = nullptr) {
+                                            std::vector<DesignedFlat>* designed = nullptr,
+                                            const std::vector<kite::KTNode*>& scenery = {}) {
     Collector collector(bundleMarks());
-    const std::vector<TextBox> boxes = collector.collect(root);
+    const std::vector<TextBox> boxes = collector.collect(root, scenery);
     if (std::getenv("SKYRUN_LAYOUT_DUMP")) // every box found, to see what the check sees
         for (const TextBox& t : boxes)
             std::fprintf(stderr, "%s: [%s layer %d] %s %s\n", screen.c_str(),
-                         t.kind == Kind::Label   ? "label"
-                         : t.kind == Kind::Plate ? "plate"
-                                                 : "text",
+                         t.kind == Kind::Label    ? "label"
+                         : t.kind == Kind::Plate  ? "plate"
+                         : t.kind == Kind::Figure ? "figure"
+                                                  : "text",
                          t.layer, t.name.c_str(), describe(t.box).c_str());
     if (designed)
         *designed = collector.designedFlats();

@@ -3,7 +3,8 @@
 // Both checks on the screen the director shows, in one call, for any test that drives the game
 // over the generated bundle on the 800 x 480 test view (the layout test, the player bot): the
 // layout check of its scene graph and the blank check of its screenshot, which is kept as
-// DIR/NAME.png. Returns one line per problem, each naming the screen.
+// DIR/NAME.png; and, from the log, the texts it asked for by a key the string table lacks.
+// Returns one line per problem, each naming the screen.
 
 #include <png.h>
 
@@ -76,15 +77,32 @@ inline std::vector<std::string> checkBlank(const std::string& screen) {
     return found;
 }
 
-// Call after a frame has been drawn: the screenshot is that frame's.
+// The UI texts a screen asked for by a key the string table lacks, from the log of the time it
+// was built and shown (the data centre logs "no UI text for key KEY" and hands out an empty
+// text): one line per miss, each naming the screen.
+inline std::vector<std::string> missingTexts(const std::string& log, const std::string& screen) {
+    static const std::string needle = "no UI text for key ";
+    std::vector<std::string> found;
+    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) {
+        const size_t from = at + needle.size();
+        const size_t end = log.find_first_of("\r\n", from);
+        found.push_back(screen + ": no text in the string table for the key \"" +
+                        log.substr(from, end == std::string::npos ? end : end - from) + "\"");
+    }
+    return found;
+}
+
+// Call after a frame has been drawn: the screenshot is that frame's. Texts under a scenery node
+// (the run's scrolling world) are left out of the layout check.
 inline std::vector<std::string> checkRunningScene(const std::string& screen,
-                                                  const std::string& shotDir) {
+                                                  const std::string& shotDir,
+                                                  const std::vector<kite::KTNode*>& scenery = {}) {
     std::vector<std::string> found;
     kite::KTScene* scene = kite::KTDirector::sharedDirector()->getRunningScene();
     if (!scene)
         return {screen + ": no running scene"};
     std::vector<layoutcheck::DesignedFlat> designed;
-    found = layoutcheck::checkScreen(scene, screen, &designed);
+    found = layoutcheck::checkScreen(scene, screen, &designed, scenery);
     const blankcheck::Image shot = grabView();
     std::error_code ec;
     std::filesystem::create_directories(shotDir, ec);

@@ -1,11 +1,21 @@
 // Every screen a player reaches, each named screen and each popup kind, built over the generated
-// bundle: the layout check (texts neither overlap, leave the design area nor are cut by a clip)
-// and the blank check of its screenshot. The screenshots stay in the build's screens/ folder.
+// bundle: the layout check (texts and figures neither overlap, leave the design area nor are cut
+// by a clip; every task's text fits where a screen shows the drawn one), the blank check of its
+// screenshot, and no text asked for by a key the string table lacks. The screenshots stay in the
+// build's screens/ folder.
 #include "menus/ScreenTestSupport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <set>
 
+#include "Classes/data/SaveDatabase.h"
 #include "Classes/data/ScreenHooks.h"
+#include "Classes/data/SkyWarDomain.h"
+#include "Classes/data/TaskManager.h"
 #include "Classes/hud/CGLayer.h"
 #include "Classes/hud/GameResultLayer.h"
 #include "Classes/hud/TopLayer.h"
@@ -15,10 +25,14 @@
 #include "Classes/menus/OpenGameLayer.h"
 #include "Classes/menus/TipLayer.h"
 #include "Classes/menus/TopNode.h"
+#include "Classes/run/FlyNpc.h"
 #include "Classes/run/ItemManager.h"
 #include "Classes/run/MapLayer.h"
 #include "Classes/run/RunScene.h"
+#include "Classes/run/SkyLayer.h"
 #include "Classes/run/TeachFlowManager.h"
+#include "Classes/run/TeachMaskLayer.h"
+#include "kite/labels/KTLabelTTF.h"
 #include "kite/menus/KTMenuItemLabel.h"
 #include "kite/menus/KTMenuItemSprite.h"
 #include "kite/sprites/KTSprite.h"
@@ -71,12 +85,26 @@ protected:
         return ready;
     }
 
-    // Both checks on the running scene; the screenshot kept as screens/<screen>.png.
+    // Both checks on the running scene, and the texts asked for since the last check by a key
+    // the string table lacks; the screenshot kept as screens/<screen>.png.
+    std::vector<std::string> problemsOf(const std::string& screen) {
+        frames(1);
+        // The run's world scrolls by under the heads-up display; its signs are not laid out.
+        std::vector<KTNode*> scenery;
+        if (KTNode* world = DataCenter::getInstance()->getMapLayer())
+            scenery.push_back(world);
+        std::vector<std::string> found =
+            screenchecks::checkRunningScene(screen, SKYRUN_LAYOUT_SHOTS, scenery);
+        const std::string& text = logSoFar();
+        for (const std::string& line :
+             screenchecks::missingTexts(text.substr(std::min(logChecked, text.size())), screen))
+            found.push_back(line);
+        logChecked = text.size();
+        return found;
+    }
     void checkScreen(const std::string& screen) {
         SCOPED_TRACE(screen);
-        frames(1);
-        const std::vector<std::string> found =
-            screenchecks::checkRunningScene(screen, SKYRUN_LAYOUT_SHOTS);
+        const std::vector<std::string> found = problemsOf(screen);
         std::string all;
         for (const std::string& line : found)
             all += line + "\n";
@@ -87,6 +115,83 @@ protected:
             EXPECT_TRUE(found.empty()) << all;
         }
     }
+
+    // The save file loses its write bits before the launch. Root writes any file, so a root
+    // test process opens it as an ordinary user would; the connection stays read-only.
+    void makeSaveReadOnly() {
+        data.execOnDisk("select 1");
+        const std::filesystem::path save = data.dataHome + "/skyrun/saveDB.sqlite3";
+        ASSERT_EQ(chmod(save.c_str(), 0444), 0);
+        for (auto folder = save.parent_path(); folder.has_relative_path() && folder != "/tmp";
+             folder = folder.parent_path())
+            chmod(folder.c_str(), 0755);
+        const bool root = geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(seteuid(65534), 0);
+        }
+        const bool open = SaveDatabase::getInstance()->isOpen();
+        if (root) {
+            ASSERT_EQ(seteuid(0), 0);
+        }
+        ASSERT_TRUE(open);
+    }
+
+    // The label on show with the text, or null.
+    KTLabelTTF* labelShowing(const std::string& text, KTNode* node = nullptr) {
+        if (!node)
+            node = director->getRunningScene();
+        if (!node || !node->isVisible())
+            return nullptr;
+        if (auto* label = dynamic_cast<KTLabelTTF*>(node); label && text == label->getString())
+            return label;
+        for (unsigned i = 0; i < node->getChildrenCount(); ++i)
+            if (KTLabelTTF* found =
+                    labelShowing(text, static_cast<KTNode*>(node->getChildren()->objectAtIndex(i))))
+                return found;
+        return nullptr;
+    }
+    // The screen shows the current task, drawn at random from the table: the layout check with
+    // every task's text where the drawn one stands, each built as the screen builds its label.
+    void checkEveryTask(const std::string& screen,
+                        const std::function<KTLabelTTF*(const std::string&)>& build) {
+        const auto& current = TaskManager::getInstance()->getCurrentTasks();
+        ASSERT_FALSE(current.empty());
+        KTLabelTTF* shown = labelShowing(current[0]->description);
+        ASSERT_NE(shown, nullptr) << screen;
+        KTNode* parent = shown->getParent();
+        const int z = shown->getZOrder();
+        shown->setVisible(false);
+        const std::string* longest = &current[0]->description;
+        auto place = [&](const std::string& text) {
+            KTLabelTTF* label = build(text);
+            if (label) {
+                label->setAnchorPoint(shown->getAnchorPoint());
+                label->setPosition(shown->getPosition());
+                label->setColor(shown->getColor());
+                parent->addChild(label, z);
+            }
+            return label;
+        };
+        for (const auto& [id, task] : TaskManager::getInstance()->getTasks()) {
+            SCOPED_TRACE(task->description);
+            KTLabelTTF* label = place(task->description);
+            ASSERT_NE(label, nullptr);
+            const std::vector<std::string> found = layoutcheck::checkScreen(
+                director->getRunningScene(), screen + "-task" + std::to_string(id));
+            EXPECT_TRUE(found.empty()) << found.front();
+            label->removeFromParent();
+            if (task->description.size() > longest->size())
+                longest = &task->description;
+        }
+        // The longest text on show, with its screenshot.
+        KTLabelTTF* label = place(*longest);
+        ASSERT_NE(label, nullptr);
+        checkScreen(screen + "-longest-task");
+        label->removeFromParent();
+        shown->setVisible(true);
+    }
+
+    size_t logChecked = 0;
 };
 
 TEST_F(ScreenLayoutTest, TitleDailyLogAndCutScene) {
@@ -129,6 +234,14 @@ TEST_F(ScreenLayoutTest, ReadyAndItsCoinAndTicketShop) {
     ReadyLayer* ready = toReady();
     ASSERT_NE(ready, nullptr);
     checkScreen("ready");
+    // The settings folded out over the ready screen, and back.
+    tap(ready->getTopBar()->getSettingItem());
+    seconds(1.0f);
+    ASSERT_TRUE(ready->getTopBar()->getIsSettingOpen());
+    checkScreen("settings");
+    tap(ready->getTopBar()->getSettingItem());
+    seconds(1.0f);
+    ASSERT_FALSE(ready->getTopBar()->getIsSettingOpen());
     user().addGoldCount(20000);
     tap(ready->getTopBar()->getTicketAddItem());
     seconds(1.0f);
@@ -151,6 +264,7 @@ TEST_F(ScreenLayoutTest, BoostViewAndTheRunsPauseDialog) {
     tap(ready->getStartItem());
     seconds(1.0f);
     checkScreen("boost");
+    checkEveryTask("boost", ReadyLayer::createTaskLabel);
     tap(ready->getStartItem());
     seconds(6.0f);
     TopLayer* top = DataCenter::getInstance()->getTopLayer();
@@ -160,6 +274,7 @@ TEST_F(ScreenLayoutTest, BoostViewAndTheRunsPauseDialog) {
     seconds(1.0f);
     ASSERT_NE(findOnStage<GameResultLayer>(), nullptr);
     checkScreen("pause");
+    checkEveryTask("pause", GameResultLayer::createTaskLabel);
 }
 
 TEST_F(ScreenLayoutTest, NamedScreens) {
@@ -184,7 +299,7 @@ TEST_F(ScreenLayoutTest, EveryPopupKind) {
                            "nocoin", "message",   "lottery",  "wait"};
     for (int kind = TipKind_Relive; kind <= TipKind_PurchaseWait; ++kind) {
         TipLayer* tip = TipLayer::create(kind, true, kind == TipKind_LotteryResult ? 1 : 0,
-                                         kind == TipKind_Message ? "tip_net_error" : "");
+                                         kind == TipKind_Message ? "tip_string_buysucceed" : "");
         ASSERT_NE(tip, nullptr) << kind;
         director->getRunningScene()->addChild(tip, 100);
         seconds(1.5f);
@@ -192,6 +307,39 @@ TEST_F(ScreenLayoutTest, EveryPopupKind) {
         tip->removeFromParentAndCleanup(true);
         frames(2);
     }
+    // Every text the game shows as a message, each on its panel.
+    for (const char* key : {"tip_string_proptoplevel", "tip_string_acqedclothes",
+                            "tip_string_notforsale", "tip_string_savefailed"}) {
+        TipLayer* tip = TipLayer::create(TipKind_Message, true, 0, key);
+        ASSERT_NE(tip, nullptr) << key;
+        director->getRunningScene()->addChild(tip, 100);
+        seconds(1.5f);
+        checkScreen(std::string("popup-message-") + (key + std::string("tip_string_").size()));
+        tip->removeFromParentAndCleanup(true);
+        frames(2);
+    }
+    // A key the string table lacks fails the check, though the popup shows an empty panel.
+    TipLayer* blank = TipLayer::create(TipKind_Message, true, 0, "tip_no_such_text");
+    ASSERT_NE(blank, nullptr);
+    director->getRunningScene()->addChild(blank, 100);
+    seconds(1.5f);
+    const std::vector<std::string> found = problemsOf("popup-message-missing");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("\"tip_no_such_text\""), std::string::npos) << found[0];
+}
+
+// A launch over a save the game cannot write: the notice on the first menu screen.
+TEST_F(ScreenLayoutTest, ReadOnlySaveNotice) {
+    makeSaveReadOnly();
+    MainMenuLayer* menu = openingToMainMenu();
+    ASSERT_NE(menu, nullptr);
+    TipLayer* notice = nullptr;
+    for (int i = 0; i < 120 && !(notice = findOnStage<TipLayer>()); ++i)
+        frames(1);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getTipText(), "tip_string_savefailed");
+    seconds(0.6f);
+    checkScreen("savenotice");
 }
 
 // The end of a run: the relive offer at a death (the first one guided by the tutorial's mask),
@@ -215,6 +363,9 @@ TEST_F(RunEndLayoutTest, ReliveOfferAndResult) {
     seconds(1.5f);
     TipLayer* offer = findOnStage<TipLayer>();
     ASSERT_NE(offer, nullptr);
+    // The first relive is guided: the tutorial's mask points at the continue button, its tip
+    // over the offer.
+    ASSERT_NE(findOnStage<TeachMaskLayer>(), nullptr);
     checkScreen("relive");
     offer->onReliveContinue(nullptr);
     seconds(1.0f);
@@ -231,3 +382,29 @@ TEST_F(RunEndLayoutTest, ReliveOfferAndResult) {
 }
 
 } // namespace
+
+// The sky duel of a run's fourth flying hero: the enemy has the most hearts the table gives; then
+// hits put their crosses on the hearts.
+TEST_F(RunEndLayoutTest, SkyDuelBarWithAFullRowOfHearts) {
+    MapLayer* map = DataCenter::getInstance()->getMapLayer();
+    SkyLayer* sky = DataCenter::getInstance()->getSkyLayer();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(sky, nullptr);
+    // Carried up to the top by the fourth flying hero: the map starts the duel.
+    seconds(5.0f); // the run's own ready-go first
+    map->superManCount = 4;
+    map->isCarried = true;
+    map->superManState = 1;
+    seconds(4.0f);
+    ASSERT_EQ(map->getSkyState(), 3);
+    FlyNpc* enemy = sky->flyNpc;
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->heartsLeft,
+              static_cast<int>(DataCenter::getInstance()->getSkyWarDomain()->getEnemyMaxHp()));
+    checkScreen("skyduel");
+    for (int hit = 0; hit < 3; ++hit) {
+        enemy->changeState(3);
+        seconds(0.5f);
+    }
+    checkScreen("skyduel-hits");
+}

@@ -1,6 +1,6 @@
 // Pictures that carry their words: the words read against the picture under them, they go where
 // the manifest places them, and the list beside the bundle tells the layout check which
-// pictures carry words (and where) and which are plates.
+// pictures carry words (and where) and which are plates or figures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +88,7 @@ TEST_F(TextArt, MarksTellWordsAndPlatesAndWhereTheWordsAre) {
                  "panel.png board 300x200 #ffe082 role=plate\n"
                  "star.png prop 40x40 #ffeb3b star\n"
                  "deco.png prop 40x40 #ffeb3b star \"x\" role=art\n"
+                 "head.png icon 56x56 #1e88e5 \"我\" role=figure\n"
                  "card.png board 200x100 #ff8f00 \"最佳|金币\" textbox=10,10,80,30;10,60,80,30 "
                  "slot=100,60,90,30\n"
                  "sheet s.plist\n"
@@ -117,6 +118,11 @@ TEST_F(TextArt, MarksTellWordsAndPlatesAndWhereTheWordsAre) {
     EXPECT_EQ(find("plate file t/panel.png").size(), 1u);
     EXPECT_TRUE(find("text file t/star.png").empty());
     EXPECT_TRUE(find("text file t/deco.png").empty());
+    // A figure is whole, whatever it carries.
+    const auto head = find("figure file t/head.png");
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_EQ(head[0], (std::vector<double>{56, 56}));
+    EXPECT_TRUE(find("text file t/head.png").empty());
     ASSERT_EQ(find("text file t/buy.png").size(), 1u);
     ASSERT_EQ(find("text frame f.png").size(), 1u);
     // The card's two words, each inside its own box.

@@ -515,6 +515,37 @@ TEST_F(ToolkitGLTest, ScrollingPanelPlacesAFittingTextAndRunsAWideOne) {
     EXPECT_FLOAT_EQ(wide->getPosition().x, 0);
 }
 
+TEST_F(ToolkitGLTest, FittedLabelKeepsItsSizeWhileItFitsThenWidensThenShrinks) {
+    struct Case {
+        const char* what;
+        const char* text;
+        float roomHeight;
+        float width, points; // what the label ends with
+    };
+    std::string twoLines, manyLines;
+    for (int i = 0; i < 6; ++i)
+        twoLines += "word ";
+    for (int i = 0; i < 24; ++i)
+        manyLines += "word ";
+    const Case cases[] = {
+        {"fits as given", "short", 60, 100, 20},
+        {"fits once widened", twoLines.c_str(), 60, 300, 20},
+        {"needs a smaller font", manyLines.c_str(), 60, 300, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KTLabelTTF* label =
+            createFittedLabel(c.text, "DejaVu Sans", 20, 100, KTSize(300, c.roomHeight));
+        ASSERT_NE(label, nullptr);
+        EXPECT_FLOAT_EQ(label->getDimensions().width, c.width);
+        if (c.points > 0)
+            EXPECT_FLOAT_EQ(label->getFontSize(), c.points);
+        else
+            EXPECT_LT(label->getFontSize(), 20);
+        EXPECT_LE(label->getContentSize().height, c.roomHeight);
+    }
+}
+
 TEST_F(ToolkitGLTest, MenuDropsADraggedPressAndSharesTheTouch) {
     CountingItem* a = CountingItem::make(100, 100);
     CountingItem* b = CountingItem::make(118, 100);

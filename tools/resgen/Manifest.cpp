@@ -35,12 +35,12 @@ double Entry::num(const std::string& k, double fallback) const {
 
 std::string Entry::role() const {
     const std::string r = key("role");
-    if (r == "text" || r == "plate")
+    if (r == "text" || r == "plate" || r == "figure")
         return r;
     if (r == "art")
         return "";
     if (!r.empty())
-        throw std::runtime_error(where() + ": role=" + r + " is not text, plate or art");
+        throw std::runtime_error(where() + ": role=" + r + " is not text, plate, figure or art");
     if ((hasLabel && !label.empty()) || kind == "title" || kind == "text")
         return "text";
     return "";

@@ -34,8 +34,9 @@ struct Entry {
     double num(const std::string& k, double fallback) const;
     std::string where() const;
     // What the picture holds for the layout check: "text" (it carries words: a quoted label,
-    // a title or text, or role=text), "plate" (role=plate: a label sits on it) or "" (art).
-    // Throws on a role other than text, plate or art.
+    // a title or text, or role=text), "plate" (role=plate: a label sits on it), "figure"
+    // (role=figure: read without words, kept off words and plates) or "" (art).
+    // Throws on a role other than text, plate, figure or art.
     std::string role() const;
 };
 

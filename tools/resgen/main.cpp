@@ -35,10 +35,13 @@ void usage(const char* argv0) {
 //   text file|frame NAME W H X Y BW BH [| WORDS]
 //                                          words drawn in the box X Y BW BH of the picture, and
 //                                          what they say (after " | ", to the end of the line)
+//   figure file|frame NAME W H             a picture read without words (a heart, a gauge),
+//                                          kept off words and plates as a whole
 // Files by bundle path, sheet and armature pictures by frame name. It lives beside the bundle
 // (a dot file the game never loads), so every test that finds the bundle finds it.
 std::string artMarks(const resgen::Manifest& m) {
-    std::string out = "# pictures that carry text or hold a label (see tools/README.md)\n";
+    std::string out =
+        "# pictures that carry text, hold a label or are read as figures (see tools/README.md)\n";
     auto mark = [&out](const resgen::Entry& e, const char* what, const std::string& name, int index,
                        int count) {
         const std::string role = e.role();
@@ -49,6 +52,10 @@ std::string artMarks(const resgen::Manifest& m) {
         cairo_surface_destroy(s);
         const std::string head =
             std::string(what) + " " + name + " " + std::to_string(w) + " " + std::to_string(h);
+        if (role == "figure") { // any mark drawn on it is part of the figure
+            out += "figure " + head + "\n";
+            return;
+        }
         std::vector<resgen::TextBox> boxes = resgen::textBoxesOf(e, index, count);
         if (role == "plate") // a plate may carry words of its own too (a title ribbon)
             out += "plate " + head + "\n";
