@@ -611,8 +611,8 @@ protected:
                 lift();
                 return true;
             }
-            if (tip != lastTip) {
-                lastTip = tip;
+            if (tip->m_objectId != lastTip) {
+                lastTip = tip->m_objectId;
                 tipSeenAt = frameNo;
                 tipsShown.push_back(tip->getTipType());
                 if (tipShots) {
@@ -631,8 +631,8 @@ protected:
                 lift();
                 return true;
             }
-            if (offer != lastOffer) {
-                lastOffer = offer;
+            if (offer->m_objectId != lastOffer) {
+                lastOffer = offer->m_objectId;
                 tipSeenAt = frameNo;
                 offers.push_back(offer->getTipType());
                 shotLater = offer->getTipType() == TipKind_Relive ? "relive-offer" : "flash-sale";
@@ -648,8 +648,8 @@ protected:
                     lift();
                     return true;
                 }
-                if (mask != lastMask) {
-                    lastMask = mask;
+                if (mask->m_objectId != lastMask) {
+                    lastMask = mask->m_objectId;
                     tipSeenAt = frameNo;
                     if (tipShots) {
                         shotLater = "progress-bar-mask";
@@ -709,7 +709,7 @@ protected:
             choice = *std::max_element(items.begin(), items.end(), byY);
         }
         pendingTouch = worldCentre(choice);
-        lastOffer = nullptr;
+        lastOffer = 0;
         tipSeenAt = frameNo + 1000000;
     }
 
@@ -762,9 +762,11 @@ protected:
     bool preferLanding = true;
     bool avoidCoins = false;
     std::vector<char> metScratch;
-    TeachTipLayer* lastTip = nullptr;
-    TeachMaskLayer* lastMask = nullptr;
-    TipLayer* lastOffer = nullptr;
+    // The dialogs last seen, by their objects' serial numbers: a new dialog may be allocated where
+    // a closed one stood, so an address cannot tell them apart.
+    unsigned int lastTip = 0;
+    unsigned int lastMask = 0;
+    unsigned int lastOffer = 0;
     long tipSeenAt = 0;
     std::vector<int> tipsShown;
     std::vector<int> offers;
