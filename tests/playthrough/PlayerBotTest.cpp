@@ -1,9 +1,9 @@
 // The player bot's route from an empty data folder, touches and the back key only: the opening,
-// the day's reward, the title, the cut-scene, every lesson of the tutorial passed by playing, the
-// first free run to a death, the relive offer and the result, again through the ready screen and
-// the boost view into a run that catches the flying hero and fights a sky duel to its end, the
-// result, the ready screen and back to the main menu. A second route quits after the first run
-// and starts the game again from the folder on disk.
+// the day's reward, the title, the cut-scene, every lesson of the tutorial passed by playing (with
+// the touch its tip names, a tap or a hold), the first free run to a death, the relive offer and
+// the result, again through the ready screen and the boost view into a run that catches the flying
+// hero and fights a sky duel to its end, the result, the ready screen and back to the main menu.
+// A second route quits after the first run and starts the game again from the folder on disk.
 #include "playthrough/PlayerBot.h"
 
 #include "Classes/data/SettingDomain.h"
@@ -171,8 +171,8 @@ TEST_F(PlayerBotTest, PlaysTheWholeRouteFromAFreshInstall) {
     EXPECT_EQ(gesturesRead,
               (std::map<int, Gesture>{
                   {0, Gesture::Tap}, {1, Gesture::Hold}, {5, Gesture::Tap}, {7, Gesture::Hold}}));
-    expectTouchesAsNamed(0, Gesture::Tap);
-    expectTouchesAsNamed(1, Gesture::Hold);
+    for (const auto& [step, named] : gesturesRead)
+        expectTouchesAsNamed(step, named);
     EXPECT_EQ(std::count(tipsShown.begin(), tipsShown.end(), 4), 0) << "a lesson was tried again";
 
     // The first free run, to a death, the guided relive, a second death and the result.

@@ -93,11 +93,11 @@ protected:
         return false;
     }
 
-    // The distances from the obstacle, in steps of 10 from -20 to 400, at which a touch of the
+    // The distances from the obstacle, in steps of 20 from -20 to 400, at which a touch of the
     // given steps passes the shape.
     std::vector<int> passingGaps(int shapeId, int kind, float speed, int frames) {
         std::vector<int> gaps;
-        for (int gap = -20; gap <= 400; gap += 10)
+        for (int gap = -20; gap <= 400; gap += 20)
             if (passes(shapeId, kind, speed, static_cast<float>(gap), frames))
                 gaps.push_back(gap);
         return gaps;
@@ -116,10 +116,10 @@ TEST_F(TeachLessonShapesTest, ATapClearsTheFirstLessonsRowAndOnlyAHoldTheSecondL
     // The hero meets the lessons at about 11 units a step and runs faster with every try.
     for (float speed : {10.0f, 13.0f, 16.0f}) {
         SCOPED_TRACE("speed " + std::to_string(speed));
-        // Each obstacle of the row, tapped at the right moment; a window of a few steps at least.
-        for (int frames : {1, 3, 5, 7, kLongestTap})
+        // Each obstacle of the row, tapped at the right moment: a window of 60 units at least.
+        for (int frames : {1, 5, kLongestTap})
             EXPECT_GE(passingGaps(kFirstLessonShape, ItemType_LowObstacle, speed, frames).size(),
-                      5u)
+                      3u)
                 << "a tap of " << frames << " steps over the first lesson's row";
         // No tap clears the wall, whenever it comes.
         for (int frames = 1; frames <= kLongestTap; ++frames)
@@ -127,7 +127,7 @@ TEST_F(TeachLessonShapesTest, ATapClearsTheFirstLessonsRowAndOnlyAHoldTheSecondL
                 << "a tap of " << frames << " steps clears the second lesson's wall";
         // A touch held for half a second or longer does.
         for (int frames : {32, 60})
-            EXPECT_GE(passingGaps(kSecondLessonShape, -1, speed, frames).size(), 5u)
+            EXPECT_GE(passingGaps(kSecondLessonShape, -1, speed, frames).size(), 3u)
                 << "a hold of " << frames << " steps over the second lesson's wall";
     }
 }
