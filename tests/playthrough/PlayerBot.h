@@ -4,18 +4,21 @@
 // view (as the Linux layer hands on the mouse) and the back key, nothing else. It reads the screen
 // (the scene graph and the run's state) to decide where and when to touch: it closes the tips,
 // jumps the obstacles, lands on the characters, catches the flying hero and taps the sky duel's
-// enemy. Frames are drawn only for the screenshots; each screenshot is checked for missing
-// resources logged since the last one, for flat regions the screen does not draw on purpose and,
-// in a run, for black bands across the game view.
+// enemy. A lesson whose tip names a touch (a tap or a hold) is played with that touch only. Frames
+// are drawn only for the screenshots; each screenshot is checked for missing resources logged since
+// the last one, for flat regions the screen does not draw on purpose and, in a run, for black bands
+// across the game view.
 
 #include "layout/ScreenChecks.h"
 #include "menus/ScreenTestSupport.h"
+#include "run/TeachTipWords.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,9 +45,12 @@
 #include "Classes/run/TeachFlowManager.h"
 #include "Classes/run/TeachMaskLayer.h"
 #include "Classes/run/TeachTipLayer.h"
+#include "extensions/nineslice/KTScale9Sprite.h"
 #include "kite/draw/KTClippingNode.h"
 #include "kite/menus/KTMenuItem.h"
 #include "kite/platform/KTPlatform.h"
+#include "kite/sprites/KTSprite.h"
+#include "kite/textures/KTTextureCache.h"
 #include "proj.linux/GameLinks.h"
 
 namespace playbot {
@@ -52,6 +58,11 @@ namespace playbot {
 // Where the hero taps the road: clear of the display's buttons.
 constexpr float kRoadTapX = 400;
 constexpr float kRoadTapY = 200;
+
+// The touch a tip asks for: a tap, released within 0.15 s (9 frames), or a hold, kept longer; any
+// touch where it names neither.
+enum class Gesture { Any, Tap, Hold };
+constexpr int kTapFrames = 9;
 
 class PlayerBot : public menutest::ScreenTest {
 protected:
@@ -323,6 +334,7 @@ protected:
         int score = 1;
         bool passed = mustPass < 0;
         int landedAt = -1;
+        bool landedOn = false;
         int coins = 0;
         if (firstHit)
             *firstHit = -1;
@@ -366,11 +378,14 @@ protected:
                         return 0;
                     continue;
                 }
-                // Landed on it: the hero bounces up, and the next jump takes it from there.
+                // Landed on it: the hero bounces up at the speed it fell, and must come down
+                // clear of the rest (a character knocked down while the hero runs into the next
+                // one is no lesson passed).
                 if (static_cast<int>(i) != mustPass && !passed)
                     return 0;
-                // Past the lessons a clean jump over beats a bounce off a group's first member.
-                return preferLanding ? value(2, coins) : value(1, coins) - 32;
+                landedOn = true;
+                state = 3;
+                continue;
             }
             if (state == 3) {
                 if (vs <= 0) {
@@ -397,7 +412,13 @@ protected:
             if (!jump && k >= 120)
                 break;
         }
-        return passed ? value(score, coins) : 0;
+        if (!passed)
+            return 0;
+        if (landedOn && score < 3) {
+            // Past the lessons a clean jump over beats a bounce off a group's first member.
+            return preferLanding ? value(2, coins) : value(1, coins) - 32;
+        }
+        return value(score, coins);
     }
     // A path's worth: what it meets first, then the fewer coins the better.
     static int value(int score, int coins) { return score * 64 - std::min(coins, 63); }
@@ -507,7 +528,14 @@ protected:
         // A jump must pass the first thing the run would meet; with none, it must do better than
         // running on (catch the flying hero, or meet fewer coins).
         const int least = first >= 0 ? 1 : stay + 1;
-        static const int holds[] = {1, 6, 12, 20, 32, 60};
+        // The touch lengths tried: those of the gesture the lesson's tip names.
+        static const std::vector<int> taps = {1, 3, 6, kTapFrames};
+        static const std::vector<int> longHolds = {20, 32, 60};
+        static const std::vector<int> anyHolds = {1, 6, 12, 20, 32, 60};
+        const Gesture asked = askedGesture();
+        const std::vector<int>& holds = asked == Gesture::Tap    ? taps
+                                        : asked == Gesture::Hold ? longHolds
+                                                                 : anyHolds;
         int bestScore = 0;
         int bestHold = 1;
         int bestRun = 0;
@@ -544,6 +572,46 @@ protected:
         touchDown(kRoadTapX, kRoadTapY);
         releaseAt = frameNo + bestHold;
         ++jumps;
+        if (asked != Gesture::Any)
+            lessonTouches.push_back({tutorial()->getTeachStep(), bestHold});
+    }
+
+    // The gesture the last tip named, while the tutorial stays at the step that showed it.
+    Gesture askedGesture() {
+        if (gestureStep < 0 || tutorialOver() || tutorial()->getTeachStep() != gestureStep)
+            return Gesture::Any;
+        return gesture;
+    }
+
+    // Reads a tip as a player does: which picture it shows, and which touch its words name (the
+    // words of the pictures are those the manifests draw into them).
+    void readTip(TeachTipLayer* tip) {
+        static const std::map<std::string, std::string> words = teachtips::tipWords();
+        kite::KTNode* panel = tip->getPanel();
+        std::string picture;
+        for (unsigned i = 0; panel && i < panel->getChildrenCount() && picture.empty(); ++i) {
+            auto* sprite = dynamic_cast<kite::KTSprite*>(panel->getChildren()->objectAtIndex(i));
+            for (const auto& [name, text] : words) {
+                const std::string path = std::string(teachtips::kTipFolder) + name;
+                kite::KTTexture2D* shown =
+                    kite::KTTextureCache::sharedTextureCache()->textureForKey(path.c_str());
+                if (sprite && shown && sprite->getTexture() == shown)
+                    picture = name;
+            }
+        }
+        if (picture.empty())
+            return;
+        std::vector<Gesture> named;
+        for (const auto& [word, touch] : gestureWords)
+            if (words.at(picture).find(word) != std::string::npos)
+                named.push_back(touch);
+        if (named.size() > 1)
+            ADD_FAILURE() << picture << " names more than one touch: " << words.at(picture);
+        if (named.size() == 1) {
+            gesture = named.front();
+            gestureStep = tutorial()->getTeachStep();
+            gesturesRead[gestureStep] = gesture;
+        }
     }
     static bool hasTarget(const std::vector<Thing>& things) {
         for (const Thing& t : things)
@@ -611,10 +679,11 @@ protected:
                 lift();
                 return true;
             }
-            if (tip != lastTip) {
-                lastTip = tip;
+            if (tip->m_objectId != lastTip) {
+                lastTip = tip->m_objectId;
                 tipSeenAt = frameNo;
                 tipsShown.push_back(tip->getTipType());
+                readTip(tip);
                 if (tipShots) {
                     shotLater = "tip-" + std::to_string(tip->getTipType());
                     shotAt = frameNo + 25;
@@ -631,8 +700,8 @@ protected:
                 lift();
                 return true;
             }
-            if (offer != lastOffer) {
-                lastOffer = offer;
+            if (offer->m_objectId != lastOffer) {
+                lastOffer = offer->m_objectId;
                 tipSeenAt = frameNo;
                 offers.push_back(offer->getTipType());
                 shotLater = offer->getTipType() == TipKind_Relive ? "relive-offer" : "flash-sale";
@@ -648,8 +717,8 @@ protected:
                     lift();
                     return true;
                 }
-                if (mask != lastMask) {
-                    lastMask = mask;
+                if (mask->m_objectId != lastMask) {
+                    lastMask = mask->m_objectId;
                     tipSeenAt = frameNo;
                     if (tipShots) {
                         shotLater = "progress-bar-mask";
@@ -709,7 +778,7 @@ protected:
             choice = *std::max_element(items.begin(), items.end(), byY);
         }
         pendingTouch = worldCentre(choice);
-        lastOffer = nullptr;
+        lastOffer = 0;
         tipSeenAt = frameNo + 1000000;
     }
 
@@ -762,11 +831,20 @@ protected:
     bool preferLanding = true;
     bool avoidCoins = false;
     std::vector<char> metScratch;
-    TeachTipLayer* lastTip = nullptr;
-    TeachMaskLayer* lastMask = nullptr;
-    TipLayer* lastOffer = nullptr;
+    // The dialogs last seen, by their objects' serial numbers: a new dialog may be allocated where
+    // a closed one stood, so an address cannot tell them apart.
+    unsigned int lastTip = 0;
+    unsigned int lastMask = 0;
+    unsigned int lastOffer = 0;
     long tipSeenAt = 0;
     std::vector<int> tipsShown;
+    // Words of the tips that name a touch, and the touch they name (the test gives them).
+    std::vector<std::pair<std::string, Gesture>> gestureWords;
+    Gesture gesture = Gesture::Any;
+    int gestureStep = -1;
+    // Per tutorial step, the gesture its tip named; the touches (step, frames held) made for it.
+    std::map<int, Gesture> gesturesRead;
+    std::vector<std::pair<int, int>> lessonTouches;
     std::vector<int> offers;
     std::string shotLater;
     long shotAt = 0;

@@ -1,9 +1,9 @@
 // The player bot's route from an empty data folder, touches and the back key only: the opening,
-// the day's reward, the title, the cut-scene, every lesson of the tutorial passed by playing, the
-// first free run to a death, the relive offer and the result, again through the ready screen and
-// the boost view into a run that catches the flying hero and fights a sky duel to its end, the
-// result, the ready screen and back to the main menu. A second route quits after the first run
-// and starts the game again from the folder on disk.
+// the day's reward, the title, the cut-scene, every lesson of the tutorial passed by playing (with
+// the touch its tip names, a tap or a hold), the first free run to a death, the relive offer and
+// the result, again through the ready screen and the boost view into a run that catches the flying
+// hero and fights a sky duel to its end, the result, the ready screen and back to the main menu.
+// A second route quits after the first run and starts the game again from the folder on disk.
 #include "playthrough/PlayerBot.h"
 
 #include "Classes/data/SettingDomain.h"
@@ -17,8 +17,29 @@ namespace {
 // Frames of 1/60 s.
 constexpr int kSecond = 60;
 
+using playbot::Gesture;
+
 class PlayerBotTest : public playbot::PlayerBot {
 protected:
+    void SetUp() override {
+        PlayerBot::SetUp();
+        // The words by which a tip names a touch, as a player reads them.
+        gestureWords = {{"点击", Gesture::Tap}, {"按住", Gesture::Hold}};
+    }
+
+    // Every touch made for a lesson's tip was the touch it names, and there was one.
+    void expectTouchesAsNamed(int step, Gesture named) {
+        int count = 0;
+        for (const auto& [at, frames] : lessonTouches) {
+            if (at != step)
+                continue;
+            ++count;
+            EXPECT_EQ(frames <= playbot::kTapFrames, named == Gesture::Tap)
+                << "step " << step << ": a touch of " << frames << " frames";
+        }
+        EXPECT_GT(count, 0) << "step " << step << " was passed without a touch";
+    }
+
     // The opening, the day's reward and the title; true on the title with its prompt.
     bool toTitle() {
         launch();
@@ -84,14 +105,26 @@ protected:
     std::vector<int> playTutorial(int limitSeconds) {
         std::vector<int> steps;
         int lastStep = -1;
+        bool shapeShown = false;
         play(
             [&] {
                 const int step = tutorial()->getTeachStep();
                 if (step != lastStep) {
                     lastStep = step;
                     steps.push_back(step);
+                    shapeShown = false;
                     if (tipShots && map())
                         shotLater = "lesson-" + std::to_string(step);
+                }
+                // The first lessons' shapes as they come into view.
+                KTNode* marker = map() && map()->getMainBgNode()
+                                     ? map()->getMainBgNode()->getChildByTag(1009)
+                                     : nullptr;
+                if (tipShots && step <= 1 && !shapeShown && marker &&
+                    marker->getPositionX() < map()->camera.getViewRight() - 80) {
+                    shapeShown = true;
+                    shotLater = "lesson-" + std::to_string(step) + "-shape";
+                    shotAt = frameNo;
                 }
                 return tutorialOver();
             },
@@ -133,6 +166,14 @@ TEST_F(PlayerBotTest, PlaysTheWholeRouteFromAFreshInstall) {
         EXPECT_NE(std::find(tipsShown.begin(), tipsShown.end(), tip), tipsShown.end())
             << "tip " << tip << " never showed";
     EXPECT_EQ(data.rowsOnDisk()[DB_TEACH_STATE], std::string("1"));
+    // The lessons whose tips name a touch were played with that touch alone, every lesson passed
+    // at its first try: a tip naming the wrong touch leaves its lesson unpassed.
+    EXPECT_EQ(gesturesRead,
+              (std::map<int, Gesture>{
+                  {0, Gesture::Tap}, {1, Gesture::Hold}, {5, Gesture::Tap}, {7, Gesture::Hold}}));
+    for (const auto& [step, named] : gesturesRead)
+        expectTouchesAsNamed(step, named);
+    EXPECT_EQ(std::count(tipsShown.begin(), tipsShown.end(), 4), 0) << "a lesson was tried again";
 
     // The first free run, to a death, the guided relive, a second death and the result.
     play([] { return false; }, 5 * kSecond);

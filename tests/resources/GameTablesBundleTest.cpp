@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "kitetest/LogCapture.h"
 #include "Classes/data/GameDataReader.h"
@@ -98,6 +100,54 @@ TEST_F(GameTablesBundle, ManagersHoldEveryRecordTheGameAsksFor) {
     for (const auto& prize : prizes)
         EXPECT_TRUE(inBundle(prize->image)) << prize->image;
     EXPECT_EQ(LotteryManager::getInstance()->getRates().size(), 3u);
+}
+
+// Every task's two texts say what its type counts (the run's reports of each type), how many and,
+// the long one, the reward; never a move the game does not have.
+TEST_F(GameTablesBundle, EveryTaskSaysWhatItsTypeCounts) {
+    struct Meaning {
+        const char* counts;
+        std::vector<std::string> words;
+        // Counted in map units and told in metres (40 units a metre).
+        bool metres;
+    };
+    const std::map<int, Meaning> meanings = {
+        {0, {"the run's distance", {"跑出"}, true}},
+        {1, {"the distance rushed", {"冲刺"}, true}},
+        {2, {"coins picked up", {"收集", "金币"}}},
+        {3, {"obstacles run into", {"撞", "障碍"}}},
+        {4, {"falls after running into a character or a pig", {"撞", "倒下"}}},
+        {5, {"coins picked up in the boss chase", {"追", "金币"}}},
+        {6, {"magnets picked up", {"磁铁"}}},
+        {7, {"shields picked up", {"护盾"}}},
+        {8, {"characters stomped in one jump", {"跳", "踩倒"}}},
+        {9, {"characters stomped in one jump of a vehicle", {"驾车", "跳", "踩倒"}}},
+        {10, {"sky duels won", {"赢", "空中对决"}}},
+        {11, {"sky duels won", {"赢", "空中对决"}}},
+        {12, {"the distance glided", {"滑翔"}, true}},
+        {13, {"the distance run as a giant", {"巨人"}, true}},
+    };
+    TaskManager* tasks = TaskManager::getInstance();
+    for (int id = 0; id <= TaskManager::kLastTaskId; ++id) {
+        const TaskDomain* task = tasks->getTaskById(id);
+        ASSERT_NE(task, nullptr) << id;
+        ASSERT_EQ(meanings.count(task->type), 1u) << "task " << id << " of type " << task->type;
+        const Meaning& meaning = meanings.at(task->type);
+        const std::string amount =
+            std::to_string(meaning.metres ? task->target / 40 : task->target) +
+            (meaning.metres ? "米" : "");
+        const std::string reward = std::to_string(task->reward) + "金币";
+        for (const std::string* text : {&task->shortDescription, &task->description}) {
+            SCOPED_TRACE("task " + std::to_string(id) + " (" + meaning.counts + "): " + *text);
+            for (const std::string& word : meaning.words)
+                EXPECT_NE(text->find(word), std::string::npos) << "says no " << word;
+            EXPECT_NE(text->find(amount), std::string::npos) << "says no " << amount;
+            for (const char* move : {"下滑", "滑动", "滑铲", "二段跳"})
+                EXPECT_EQ(text->find(move), std::string::npos) << "names " << move;
+        }
+        EXPECT_NE(task->description.find(reward), std::string::npos)
+            << "task " << id << ": " << task->description << " says no " << reward;
+    }
 }
 
 TEST_F(GameTablesBundle, ItemAndShopTablesHoldTheirKindsAndGoods) {

@@ -3,46 +3,10 @@
 // and glide), never a move the game does not have.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
-
-namespace {
-
-// The words of each picture in the tutorial's folder, as the manifests give them.
-std::map<std::string, std::string> tipTexts() {
-    std::map<std::string, std::string> texts;
-    const char* folder = std::getenv("SKYRUN_RESGEN_MANIFESTS");
-    if (!folder)
-        return texts;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(entry.path());
-        std::string line;
-        bool inFolder = false;
-        while (std::getline(in, line)) {
-            if (line.rfind("folder ", 0) == 0) {
-                inFolder = line.find("images/Scene/TeachFlow/") != std::string::npos;
-                continue;
-            }
-            const size_t quote = line.find('"');
-            if (!inFolder || quote == std::string::npos)
-                continue;
-            std::istringstream words(line);
-            std::string name;
-            words >> name;
-            texts[name] = line.substr(quote + 1, line.rfind('"') - quote - 1);
-        }
-    }
-    return texts;
-}
-
-} // namespace
+#include "run/TeachTipWords.h"
 
 TEST(TeachTipPictures, EachTipSaysWhatItsLessonAsks) {
-    const std::map<std::string, std::string> texts = tipTexts();
+    const std::map<std::string, std::string> texts = teachtips::tipWords();
     ASSERT_FALSE(texts.empty()) << "SKYRUN_RESGEN_MANIFESTS names no manifests with the tips";
     // The lesson of each picture and the words that say it.
     const struct {
@@ -52,7 +16,8 @@ TEST(TeachTipPictures, EachTipSaysWhatItsLessonAsks) {
     } lessons[] = {
         {"tip1.png", "a row of low obstacles: tap to jump", "点击"},
         {"tip2.png", "a mixed shape: hold to jump higher and glide", "按住"},
-        {"tip3.png", "knock characters down by landing on them", "踩"},
+        {"tip3.png", "knock a character down by landing on it", "踩倒"},
+        {"tip3.png", "... and be hit by none", "别被撞"},
         {"tip4.png", "the kind-10 character: stomp it to ride it", "骑"},
         {"tip_try.png", "the lesson again", "再试"},
         {"tip6.png", "a low obstacle: jump it", "跳过"},

@@ -555,8 +555,8 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         cairo_fill(cr);
     } else if (shape == "cloud") {
         cloud(cr, 2, 2, w - 4, h - 4);
-        setRgb(cr, c);
-        cairo_fill(cr);
+        // Lit from above: clouds that fill a sky shade rather than lie in one flat colour.
+        fillPattern(cr, vgrad(shade(c, 1.1), shade(c, 0.88), 0, h), false);
     } else if (shape == "coin") {
         double sx = 0.25 + 0.75 * std::fabs(std::cos(phase * kPi));
         cairo_save(cr);
