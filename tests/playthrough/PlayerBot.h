@@ -202,6 +202,14 @@ protected:
         return longest;
     }
 
+    // The last route's shots go, so the folder shows this route alone (sub-folders are other
+    // tests').
+    void clearOldShots() {
+        for (const auto& entry : std::filesystem::directory_iterator(shotsDir))
+            if (entry.is_regular_file() && entry.path().extension() == ".png")
+                std::filesystem::remove(entry.path());
+    }
+
     // Draws a frame, saves it as NN-screen.png when shots are asked for, and checks it.
     void shot(const std::string& screen, bool inRun) {
         tick(true);
@@ -213,6 +221,8 @@ protected:
         std::vector<kite::ktColor4B> pixels = kitetest::readPixels(0, 0, w, h);
         if (!shotsDir.empty()) {
             std::filesystem::create_directories(shotsDir);
+            if (shotNo == 1)
+                clearOldShots();
             kite::ktWritePNGFile(shotsDir + "/" + name,
                                  reinterpret_cast<const unsigned char*>(pixels.data()), w, h, true);
         }
