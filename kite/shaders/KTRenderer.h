@@ -7,7 +7,9 @@
 // as one indexed draw from a streamed vertex buffer when any of them changes, when anything
 // else touches GL state through the state cache (a node drawing itself with raw GL calls
 // ktGLUseProgram and friends first), when a node changes stencil, scissor, viewport or frame
-// buffer (those call ktFlushQuads), and at the end of the frame. Main thread only.
+// buffer (those call ktFlushQuads), and at the end of the frame. Tile-map layers, large and
+// seldom changed, keep their quads in their atlas's own buffer instead and draw it after a
+// flush. Main thread only.
 
 #include <cstddef>
 
