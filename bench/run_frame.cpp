@@ -1,10 +1,11 @@
 // A run of the game headless: the map with its background, hero, items and decks, stepped at the
-// fixed 60 Hz the run uses and drawn each frame; each frame is waited for (glFinish). Prints
-//   steps=N ms_per_step=X wall_ms_per_step=W cpu_ms_per_frame=Y draws_per_frame=D
-//   max_draws_per_frame=M distance=..
+// fixed 60 Hz the run uses and drawn each frame; each frame is waited for (glFinish). The hero is
+// kept invincible, so the run goes on for every step. Prints
+//   steps=N running_steps=R ms_per_step=X wall_ms_per_step=W cpu_ms_per_frame=Y
+//   mean_draws_per_frame=D max_draws_per_frame=M distance=..
 // X is the main thread's CPU time per step (the step and issuing the draws), W the wall time,
-// Y the process CPU time per frame (all threads, the software renderer's included), D the draw
-// calls of the last frame and M the most of any measured frame.
+// Y the process CPU time per frame (all threads, the software renderer's included); D and M the
+// mean and the most draw calls of the measured frames in which the hero was running (R of them).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,9 +88,12 @@ int main(int argc, char** argv) {
     hero->setPosition(KTPoint(200, MajorRole::kGroundLine));
     hero->startRunning();
 
-    // The hero jumps now and then, holding the touch for a while.
+    // The hero jumps now and then, holding the touch for a while. Invincible (as after a power
+    // item, without its cover), nothing ends the run; a power item's own end is undone.
     int step = 0;
     auto frame = [&] {
+        if (!hero->getIsInvincible())
+            hero->setIsInvincible(true);
         if (step % 90 == 0)
             hero->touchDown(nullptr, true);
         if (step % 90 == 20)
@@ -110,10 +114,16 @@ int main(int argc, char** argv) {
     const double cpuStart = clockMs(CLOCK_THREAD_CPUTIME_ID);
     const double processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
     unsigned int mostDraws = 0;
+    unsigned long long allDraws = 0;
+    int running = 0;
     for (int i = 0; i < steps; ++i) {
         frame();
+        if (hero->getIsDead() || hero->getState() == kHeroDie)
+            continue;
         const unsigned int draws = KTRenderer::getInstance()->getLastFrameDraws();
         mostDraws = draws > mostDraws ? draws : mostDraws;
+        allDraws += draws;
+        ++running;
     }
     const double cpu = (clockMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart) / steps;
     const double processCpu = (clockMs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / steps;
@@ -123,10 +133,12 @@ int main(int argc, char** argv) {
         steps;
     // The main thread's own time (the step and issuing the draws); the wall time also waits for
     // the renderer's threads.
-    std::printf("steps=%d ms_per_step=%.3f wall_ms_per_step=%.3f cpu_ms_per_frame=%.3f "
-                "draws_per_frame=%u max_draws_per_frame=%u distance=%d\n",
-                steps, cpu, wall, processCpu, KTRenderer::getInstance()->getLastFrameDraws(),
-                mostDraws, DataCenter::getInstance()->getCurRankDomain()->getDistance());
+    std::printf("steps=%d running_steps=%d ms_per_step=%.3f wall_ms_per_step=%.3f "
+                "cpu_ms_per_frame=%.3f mean_draws_per_frame=%.2f max_draws_per_frame=%u "
+                "distance=%d\n",
+                steps, running, cpu, wall, processCpu,
+                running ? static_cast<double>(allDraws) / running : 0.0, mostDraws,
+                DataCenter::getInstance()->getCurRankDomain()->getDistance());
 
     director->end();
     director->mainLoop();

@@ -21,6 +21,9 @@ class Role;
 
 // Z orders and tags on the road layer.
 enum MapLayerZ {
+    // Above the road's scenery (its strip and deck rows, all of one sheet), so that the
+    // scenery draws in one batch under the smoke.
+    kMapZSmoke = 1800,
     kMapZPhotographer = 1900,
     kMapZItems = 1960,
     kMapZCharacters = 1970,

@@ -653,7 +653,7 @@ void MapLayer::makeSmokePuff(const KTPoint& position, float fadeIn, float scale)
         }
         sprite->retain();
         sprite->setAnchorPoint(KTPoint(1, 0));
-        addToRoad(sprite, 0);
+        addToRoad(sprite, kMapZSmoke);
         m_puffs.push_back(SmokePuff{sprite});
         puff = &m_puffs.back();
     }

@@ -191,6 +191,7 @@ void KTRenderer::submit(const ktV3F_C4B_T2F_Quad* quads, unsigned int count) {
         return;
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(kQuadBytes * m_vboOffset),
                     static_cast<GLsizeiptr>(kQuadBytes * count), quads);
+    m_uploadedBytes += kQuadBytes * count;
     const size_t indexSize = m_indexQuads > kShortIndexQuads ? sizeof(GLuint) : sizeof(GLushort);
     const GLenum indexType = indexSize == sizeof(GLuint) ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     for (unsigned int done = 0; done < count;) {

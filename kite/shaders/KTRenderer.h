@@ -7,7 +7,9 @@
 // as one indexed draw from a streamed vertex buffer when any of them changes, when anything
 // else touches GL state through the state cache (a node drawing itself with raw GL calls
 // ktGLUseProgram and friends first), when a node changes stencil, scissor, viewport or frame
-// buffer (those call ktFlushQuads), and at the end of the frame. Main thread only.
+// buffer (those call ktFlushQuads), and at the end of the frame. Tile-map layers, large and
+// seldom changed, keep their quads in their atlas's own buffer instead and draw it after a
+// flush. Main thread only.
 
 #include <cstddef>
 
@@ -46,6 +48,10 @@ public:
     unsigned int getPendingQuads() const { return m_count; }
     // Times the streamed vertex buffer wrapped and was orphaned.
     unsigned int getStreamOrphans() const { return m_streamOrphans; }
+    // Vertex bytes uploaded for drawing so far: the batch's stream and the changed quads of every
+    // atlas that draws from its own buffer.
+    unsigned long long getUploadedBytes() const { return m_uploadedBytes; }
+    void countUpload(size_t bytes) { m_uploadedBytes += bytes; }
 
     // Forgets the GL objects (the context is gone or about to go) and what is queued.
     void purge();
@@ -82,6 +88,7 @@ private:
     bool m_batching = true;
     unsigned int m_lastFrameDraws = 0;
     unsigned int m_streamOrphans = 0;
+    unsigned long long m_uploadedBytes = 0;
 };
 
 // Quads queued; the GL state cache flushes before it changes state while any are.

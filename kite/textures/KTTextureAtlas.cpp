@@ -9,6 +9,7 @@
 #include "kite/base/KTMacros.h"
 #include "kite/base/KTFrameState.h"
 #include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/textures/KTTexture2D.h"
 
 namespace kite {
@@ -285,6 +286,7 @@ void KTTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
                             m_quads + m_dirtyFrom);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        KTRenderer::getInstance()->countUpload(kQuadBytes * (m_dirtyTo - m_dirtyFrom));
         m_dirty = false;
     }
 

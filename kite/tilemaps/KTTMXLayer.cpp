@@ -11,6 +11,8 @@
 #include "kite/base/KTLog.h"
 #include "kite/base/KTString.h"
 #include "kite/shaders/KTGLProgram.h"
+#include "kite/shaders/KTGLStateCache.h"
+#include "kite/shaders/KTRenderer.h"
 #include "kite/shaders/KTShaderCache.h"
 #include "kite/sprites/KTSprite.h"
 #include "kite/textures/KTTexture2D.h"
@@ -377,6 +379,17 @@ void KTTMXLayer::removeChild(KTNode* child, bool cleanup) {
         }
     }
     KTSpriteBatchNode::removeChild(child, cleanup);
+}
+
+void KTTMXLayer::draw() {
+    if (m_textureAtlas->getTotalQuads() == 0 || !m_shaderProgram)
+        return;
+    // What the frame queued before the layer is drawn first, so the order holds.
+    ktFlushQuads();
+    m_shaderProgram->use();
+    m_shaderProgram->setUniformsForBuiltins();
+    ktGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
+    m_textureAtlas->drawQuads();
 }
 
 } // namespace kite

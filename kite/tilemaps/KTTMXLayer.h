@@ -17,7 +17,8 @@ class KTTMXTilesetInfo;
 
 // One layer of a tile map: a batch node drawing every non-empty cell as one quad of its
 // atlas, cut from the layer's tile-set image. Cells are (column from the left, row from the
-// top).
+// top). The quads stay in the atlas's own buffer, uploaded when cells change, and the layer
+// draws from it with its own matrix instead of sending every tile through the frame's batch.
 class KTTMXLayer : public KTSpriteBatchNode {
 public:
     KTTMXLayer() = default;
@@ -56,6 +57,7 @@ public:
     // Children cannot be added to a layer.
     void addChild(KTNode* child, int zOrder, int tag) override;
     void removeChild(KTNode* child, bool cleanup) override;
+    void draw() override;
 
     const std::string& getLayerName() const { return m_layerName; }
     uint32_t getMinGID() const { return m_minGID; }

@@ -6,12 +6,16 @@
 #include "kitetest/Compression.h"
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "kite/base/KTArray.h"
 #include "kite/base/KTDictionary.h"
 #include "kite/base/KTString.h"
+#include "kite/shaders/KTRenderer.h"
+#include "kite/sprites/KTSprite.h"
+#include "kite/textures/KTTextureAtlas.h"
 #include "kite/tilemaps/KTTMXLayer.h"
 #include "kite/tilemaps/KTTMXLayerInfo.h"
 #include "kite/tilemaps/KTTMXMapInfo.h"
@@ -391,31 +395,102 @@ TEST_F(TileMapTest, PropertiesObjectsAndInvisibleLayers) {
 }
 
 TEST_F(TileMapTest, LayersDrawTheirTilesAndTakeEdits) {
-    KTTMXTiledMap* map = load(mapXML(csvLayer("a", 3, 1, {1, 0, 2}), 3, 1));
+    // The second row stays empty, so the atlas has room for an inserted tile.
+    KTTMXTiledMap* map = load(mapXML(csvLayer("a", 3, 2, {1, 0, 2, 0, 0, 0}), 3, 2));
     ASSERT_NE(map, nullptr);
     KTTMXLayer* layer = map->layerNamed("a");
+    ASSERT_EQ(layer->getTextureAtlas()->getCapacity(), 3u);
+    KTRenderer* renderer = KTRenderer::getInstance();
+    const ktColor4B red{255, 0, 0, 255}, blue{0, 0, 255, 255}, none{0, 0, 0, 255};
+    // Draws the map and gives the vertex bytes the frame uploaded.
     auto draw = [&]() {
         kitetest::clearColor(0, 0, 0, 1);
-        unsigned before = g_uNumberOfDraws;
+        const unsigned before = g_uNumberOfDraws;
+        const unsigned long long uploaded = renderer->getUploadedBytes();
         map->visit();
-        kite::ktFlushQuads();
+        ktFlushQuads();
         EXPECT_EQ(g_uNumberOfDraws, before + 1);
+        return renderer->getUploadedBytes() - uploaded;
     };
-    draw();
-    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(16, 16), ktColor4B{255, 0, 0, 255}));
-    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(48, 16), ktColor4B{0, 0, 0, 255}));
-    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(80, 16), ktColor4B{0, 0, 255, 255}));
+    auto cellsAre = [&](const ktColor4B(&colors)[3]) {
+        for (int x = 0; x < 3; ++x)
+            EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(16 + 32 * x, 48), colors[x]))
+                << "cell " << x;
+    };
+    EXPECT_GT(draw(), 0u);
+    cellsAre({red, none, blue});
+    // The tiles stay in the layer's buffer: an unchanged layer uploads nothing, wherever it is.
+    map->setPosition(KTPoint(1, 0));
+    EXPECT_EQ(draw(), 0u);
+    map->setPosition(KTPointZero);
+    EXPECT_EQ(draw(), 0u);
 
-    layer->setTileGID(2, KTPoint(1, 0)); // a new tile between the others
-    layer->setTileGID(2, KTPoint(0, 0)); // a changed tile
-    layer->removeTileAt(KTPoint(2, 0));
-    EXPECT_EQ(layer->tileGIDAt(KTPoint(1, 0)), 2u);
+    // Each edit is drawn in the next frame, which uploads the changed quads only.
+    const size_t quad = sizeof(ktV3F_C4B_T2F_Quad);
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+        ktColor4B after[3];
+    } edits[] = {
+        {"a new tile between the others",
+         [&] { layer->setTileGID(2, KTPoint(1, 0)); },
+         {red, blue, blue}},
+        {"a changed tile", [&] { layer->setTileGID(2, KTPoint(0, 0)); }, {blue, blue, blue}},
+        {"a flipped tile in place",
+         [&] { layer->setTileGID(1 | kKTTMXTileHorizontalFlag, KTPoint(1, 0)); },
+         {blue, red, blue}},
+        {"the last tile removed", [&] { layer->removeTileAt(KTPoint(2, 0)); }, {blue, red, none}},
+        {"the first tile removed", [&] { layer->removeTileAt(KTPoint(0, 0)); }, {none, red, none}},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.apply();
+        const unsigned long long uploaded = draw();
+        EXPECT_GT(uploaded, 0u);
+        EXPECT_LE(uploaded, 2 * quad);
+        cellsAre(edit.after);
+        EXPECT_EQ(draw(), 0u);
+    }
+    EXPECT_EQ(layer->tileGIDAt(KTPoint(1, 0)), 1u);
     EXPECT_EQ(layer->tileGIDAt(KTPoint(2, 0)), 0u);
     EXPECT_EQ(layer->tileGIDAt(KTPoint(7, 0)), 0u);
-    draw();
-    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(16, 16), ktColor4B{0, 0, 255, 255}));
-    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(48, 16), ktColor4B{0, 0, 255, 255}));
-    EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(80, 16), ktColor4B{0, 0, 0, 255}));
+}
+
+TEST_F(TileMapTest, SpritesAroundALayerKeepTheirOrder) {
+    ASSERT_TRUE(writePNG(path("green.png"), 32, 32, [](int, int) { return RGBA{0, 255, 0, 255}; }));
+    KTTMXTiledMap* map = load(mapXML(csvLayer("a", 3, 1, {2, 0, 2}), 3, 1));
+    ASSERT_NE(map, nullptr);
+    // Under the map, of the tiles' own texture: red across cells 0 and 1.
+    KTSprite* under = KTSprite::create("tiles.png", KTRect(0, 0, 32, 32));
+    under->setAnchorPoint(KTPointZero);
+    under->setScaleX(2);
+    // Over the map, of another texture: green on cells 1 and 2.
+    KTSprite* over = KTSprite::create("green.png");
+    over->setAnchorPoint(KTPointZero);
+    over->setPosition(KTPoint(48, 0));
+    KTNode* root = KTNode::create();
+    root->addChild(under, -1);
+    root->addChild(map, 0);
+    root->addChild(over, 1);
+
+    KTRenderer* renderer = KTRenderer::getInstance();
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        kitetest::clearColor(0, 0, 0, 1);
+        const unsigned before = g_uNumberOfDraws;
+        const unsigned long long uploaded = renderer->getUploadedBytes();
+        root->visit();
+        ktFlushQuads();
+        // The sprite under the map, the layer, the sprite over it.
+        EXPECT_EQ(g_uNumberOfDraws, before + 3);
+        if (frame == 1) // only the two sprites go through the frame's batch
+            EXPECT_EQ(renderer->getUploadedBytes() - uploaded, 2 * sizeof(ktV3F_C4B_T2F_Quad));
+        const ktColor4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+        const std::pair<int, ktColor4B> expected[] = {
+            {16, blue}, {40, red}, {56, green}, {72, green}, {120, {0, 0, 0, 255}}};
+        for (const auto& [x, color] : expected)
+            EXPECT_TRUE(kitetest::colorNear(kitetest::readPixel(x, 16), color)) << "x " << x;
+    }
 }
 
 } // namespace
