@@ -5,14 +5,9 @@
 // build's screens/ folder.
 #include "menus/ScreenTestSupport.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 #include <set>
 
-#include "Classes/data/SaveDatabase.h"
 #include "Classes/data/ScreenHooks.h"
 #include "Classes/data/SkyWarDomain.h"
 #include "Classes/data/TaskManager.h"
@@ -114,26 +109,6 @@ protected:
         } else {
             EXPECT_TRUE(found.empty()) << all;
         }
-    }
-
-    // The save file loses its write bits before the launch. Root writes any file, so a root
-    // test process opens it as an ordinary user would; the connection stays read-only.
-    void makeSaveReadOnly() {
-        data.execOnDisk("select 1");
-        const std::filesystem::path save = data.dataHome + "/skyrun/saveDB.sqlite3";
-        ASSERT_EQ(chmod(save.c_str(), 0444), 0);
-        for (auto folder = save.parent_path(); folder.has_relative_path() && folder != "/tmp";
-             folder = folder.parent_path())
-            chmod(folder.c_str(), 0755);
-        const bool root = geteuid() == 0;
-        if (root) {
-            ASSERT_EQ(seteuid(65534), 0);
-        }
-        const bool open = SaveDatabase::getInstance()->isOpen();
-        if (root) {
-            ASSERT_EQ(seteuid(0), 0);
-        }
-        ASSERT_TRUE(open);
     }
 
     // The label on show with the text, or null.

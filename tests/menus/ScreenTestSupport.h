@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/PlatformFacade.h"
+#include "Classes/data/SaveDatabase.h"
 #include "Classes/data/Store.h"
 #include "Classes/menus/DailyLogLayer.h"
 #include "Classes/menus/MainMenuLayer.h"
@@ -107,6 +112,25 @@ protected:
         frames(1);
         view->handleTouchesEnd(1, &id, &xs, &ys);
         frames(1);
+    }
+    // The save file loses its write bits before the launch. Root writes any file, so a root
+    // test process opens it as an ordinary user would; the connection stays read-only.
+    void makeSaveReadOnly() {
+        data.execOnDisk("select 1");
+        const std::filesystem::path save = data.dataHome + "/skyrun/saveDB.sqlite3";
+        ASSERT_EQ(chmod(save.c_str(), 0444), 0);
+        for (auto folder = save.parent_path(); folder.has_relative_path() && folder != "/tmp";
+             folder = folder.parent_path())
+            chmod(folder.c_str(), 0755);
+        const bool root = geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(seteuid(65534), 0);
+        }
+        const bool open = SaveDatabase::getInstance()->isOpen();
+        if (root) {
+            ASSERT_EQ(seteuid(0), 0);
+        }
+        ASSERT_TRUE(open);
     }
     void pressBack() { director->getKeypadDispatcher()->dispatchKeypadMSG(kite::kTypeBackClicked); }
 

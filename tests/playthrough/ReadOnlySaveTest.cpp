@@ -8,11 +8,6 @@
 #include "Classes/menus/TipLayer.h"
 #include "proj.linux/GameLinks.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-
 using namespace kite;
 
 namespace {
@@ -22,25 +17,6 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         installGameLinks();
-    }
-
-    // The save file loses its write bits. Root writes any file, so a root test process opens it
-    // as an ordinary user would; the connection stays read-only for the whole launch.
-    void makeSaveReadOnly() {
-        const std::filesystem::path save = data.dataHome + "/skyrun/saveDB.sqlite3";
-        ASSERT_EQ(chmod(save.c_str(), 0444), 0);
-        for (auto folder = save.parent_path(); folder.has_relative_path() && folder != "/tmp";
-             folder = folder.parent_path())
-            chmod(folder.c_str(), 0755);
-        const bool root = geteuid() == 0;
-        if (root) {
-            ASSERT_EQ(seteuid(65534), 0);
-        }
-        const bool open = SaveDatabase::getInstance()->isOpen();
-        if (root) {
-            ASSERT_EQ(seteuid(0), 0);
-        }
-        ASSERT_TRUE(open);
     }
 
     // The save-failure notices on the children of a node.
