@@ -483,8 +483,9 @@ TEST_F(TileMapTest, SpritesAroundALayerKeepTheirOrder) {
         ktFlushQuads();
         // The sprite under the map, the layer, the sprite over it.
         EXPECT_EQ(g_uNumberOfDraws, before + 3);
-        if (frame == 1) // only the two sprites go through the frame's batch
+        if (frame == 1) { // only the two sprites go through the frame's batch
             EXPECT_EQ(renderer->getUploadedBytes() - uploaded, 2 * sizeof(ktV3F_C4B_T2F_Quad));
+        }
         const ktColor4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
         const std::pair<int, ktColor4B> expected[] = {
             {16, blue}, {40, red}, {56, green}, {72, green}, {120, {0, 0, 0, 255}}};
