@@ -234,7 +234,7 @@ void MajorRole::showCoinBurst(KTNode* node) {
     if (!road || !node) {
         return;
     }
-    playOnce(road, node->getPosition(), kMapZItems, "xiaobaozhatongyong_", 12, 0.1f);
+    playOnce(road, node->getPosition(), kMapZBursts, "xiaobaozhatongyong_", 12, 0.1f);
 }
 
 void MajorRole::startInvincible(float seconds) {

@@ -1,10 +1,12 @@
-// The road draws its pictures of one sheet in one batch while the running hero leaves smoke.
+// The road draws its pictures of one sheet in one batch while the running hero leaves smoke and
+// takes coins.
 #include "RunTestSupport.h"
 
 #include "Classes/run/DeckSprite.h"
 #include "Classes/run/MapBgNode.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTFrameState.h"
+#include "kite/sprites/KTSpriteBatchNode.h"
 #include "kite/shaders/KTRenderer.h"
 #include "kite/sprites/KTSpriteFrame.h"
 #include "kite/textures/KTTexture2D.h"
@@ -55,6 +57,63 @@ TEST_F(RunWorldTest, SmokeBehindTheHeroLeavesTheRoadSceneryInOneBatch) {
     ktFlushQuads();
     // One draw of the sheet (strip and decks), one of the smoke.
     EXPECT_EQ(g_uNumberOfDraws - before, 2u);
+}
+
+TEST_F(RunWorldTest, CoinBurstsAmongTheItemsLeaveTheItemsSheetInOneBatch) {
+    buildMap();
+    hero()->setPosition(KTPoint(200, MajorRole::kGroundLine));
+    hero()->startRunning();
+    hero()->setIsInvincible(true);
+    steps(120);
+    MapBgNode* road = map->getMainBgNode();
+    ASSERT_TRUE(road && map->coinBatch && map->coinBatch->getTexture());
+    const GLuint sheet = map->coinBatch->getTexture()->getName();
+    auto itemsOfTheSheet = [&] {
+        int n = 0;
+        KTObject* obj = nullptr;
+        KTARRAY_FOREACH(road->getChildren(), obj) {
+            auto* child = static_cast<KTNode*>(obj);
+            n += child->getZOrder() == kMapZItems && textureOf(child) == sheet ? 1 : 0;
+        }
+        return n;
+    };
+    // A coin taken, then the road lays items after its burst.
+    KTNode* coin = nullptr;
+    for (int i = 0; i < 600 && !coin; ++i) {
+        steps(1);
+        if (map->coinBatch->getChildrenCount() > 0)
+            coin = static_cast<KTNode*>(map->coinBatch->getChildren()->objectAtIndex(0));
+    }
+    ASSERT_NE(coin, nullptr);
+    hero()->showCoinBurst(coin);
+    frame(); // the burst shows its first picture
+    const int before = itemsOfTheSheet();
+    for (int i = 0; i < 1200 && itemsOfTheSheet() <= before; ++i)
+        steps(1);
+    ASSERT_GT(itemsOfTheSheet(), before);
+
+    // Only the items of the sheet and the bursts are shown.
+    KTSpriteFrame* blast = KTSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
+        "xiaobaozhatongyong_001.png");
+    ASSERT_NE(blast, nullptr);
+    const GLuint burst = blast->getTexture()->getName();
+    int bursts = 0;
+    KTObject* obj = nullptr;
+    KTARRAY_FOREACH(road->getChildren(), obj) {
+        auto* child = static_cast<KTNode*>(obj);
+        const GLuint texture = textureOf(child);
+        const bool item = child == map->coinBatch || texture == sheet;
+        if (!item && texture != burst)
+            child->setVisible(false);
+        bursts += child->isVisible() && !item && texture == burst ? 1 : 0;
+    }
+    ASSERT_GT(bursts, 0);
+
+    const unsigned int draws = g_uNumberOfDraws;
+    road->visit();
+    ktFlushQuads();
+    // One draw of the items' sheet, one of the bursts unless they share it.
+    EXPECT_EQ(g_uNumberOfDraws - draws, burst == sheet ? 1u : 2u);
 }
 
 } // namespace
