@@ -1,5 +1,5 @@
 // The road draws its pictures of one sheet in one batch while the running hero leaves smoke and
-// takes coins.
+// takes coins; the hero draws in one batch in every dress.
 #include "RunTestSupport.h"
 
 #include "Classes/run/DeckSprite.h"
@@ -86,34 +86,46 @@ TEST_F(RunWorldTest, CoinBurstsAmongTheItemsLeaveTheItemsSheetInOneBatch) {
     }
     ASSERT_NE(coin, nullptr);
     hero()->showCoinBurst(coin);
+    auto* blast = static_cast<KTSprite*>(road->getChildren()->lastObject());
     frame(); // the burst shows its first picture
     const int before = itemsOfTheSheet();
     for (int i = 0; i < 1200 && itemsOfTheSheet() <= before; ++i)
         steps(1);
     ASSERT_GT(itemsOfTheSheet(), before);
 
-    // Only the items of the sheet and the bursts are shown.
-    KTSpriteFrame* blast = KTSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
-        "xiaobaozhatongyong_001.png");
-    ASSERT_NE(blast, nullptr);
-    const GLuint burst = blast->getTexture()->getName();
-    int bursts = 0;
+    // Only the items of the sheet (the coins' batch among them) and the burst are shown.
     KTObject* obj = nullptr;
     KTARRAY_FOREACH(road->getChildren(), obj) {
         auto* child = static_cast<KTNode*>(obj);
-        const GLuint texture = textureOf(child);
-        const bool item = child == map->coinBatch || texture == sheet;
-        if (!item && texture != burst)
+        const bool item = child->getZOrder() == kMapZItems &&
+                          (child == map->coinBatch || textureOf(child) == sheet);
+        if (!item && child != blast)
             child->setVisible(false);
-        bursts += child->isVisible() && !item && texture == burst ? 1 : 0;
     }
-    ASSERT_GT(bursts, 0);
+    ASSERT_TRUE(blast->isVisible() && blast->getTexture());
+    const GLuint burst = blast->getTexture()->getName();
 
     const unsigned int draws = g_uNumberOfDraws;
     road->visit();
     ktFlushQuads();
-    // One draw of the items' sheet, one of the bursts unless they share it.
-    EXPECT_EQ(g_uNumberOfDraws - draws, burst == sheet ? 1u : 2u);
+    // The bursts lie on the items' page: one draw for all.
+    EXPECT_EQ(burst, sheet);
+    EXPECT_EQ(g_uNumberOfDraws - draws, 1u);
+}
+
+TEST_F(RunWorldTest, TheHeroDrawsInOneBatchInEveryDress) {
+    buildMap();
+    hero()->setPosition(KTPoint(200, MajorRole::kGroundLine));
+    hero()->startRunning();
+    steps(10);
+    for (int dress = 0; dress <= 18; ++dress) {
+        SCOPED_TRACE(dress);
+        hero()->setDress(dress);
+        const unsigned int before = g_uNumberOfDraws;
+        hero()->visit();
+        ktFlushQuads();
+        EXPECT_EQ(g_uNumberOfDraws - before, 1u);
+    }
 }
 
 } // namespace
