@@ -31,6 +31,7 @@
 #include "kite/actions/KTRepeat.h"
 #include "kite/actions/KTSequence.h"
 #include "kite/sprites/KTSprite.h"
+#include "kite/sprites/KTSpriteFrame.h"
 
 using namespace kite;
 
@@ -141,9 +142,10 @@ void MajorRole::applyItem(ItemSprite* item) {
             }
             GameTools* tools = GameTools::getInstance();
             ResourceUtil* resources = ResourceUtil::getInstance();
-            const std::string picture = resources->getImagePath(kItemFolder, "item_coin.png");
-            for (int i = 0; i < kCoinBurstCount; ++i) {
-                KTSprite* coin = KTSprite::create(picture.c_str());
+            // The coin of the items' sheet: the flying coins join the items' batch.
+            KTSpriteFrame* picture = resources->getPictureFrame(kItemFolder, "item_coin.png");
+            for (int i = 0; i < kCoinBurstCount && picture; ++i) {
+                KTSprite* coin = KTSprite::createWithSpriteFrame(picture);
                 if (!coin) {
                     continue;
                 }
@@ -234,7 +236,7 @@ void MajorRole::showCoinBurst(KTNode* node) {
     if (!road || !node) {
         return;
     }
-    playOnce(road, node->getPosition(), kMapZItems, "xiaobaozhatongyong_", 12, 0.1f);
+    playOnce(road, node->getPosition(), kMapZBursts, "xiaobaozhatongyong_", 12, 0.1f);
 }
 
 void MajorRole::startInvincible(float seconds) {

@@ -26,6 +26,8 @@ enum MapLayerZ {
     kMapZSmoke = 1800,
     kMapZPhotographer = 1900,
     kMapZItems = 1960,
+    // Coin bursts above every item, so that the items' sheet is not split by them.
+    kMapZBursts = 1961,
     kMapZCharacters = 1970,
     kMapZStreak = 1999,
     kMapZHero = 2000,

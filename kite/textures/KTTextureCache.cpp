@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace kite {
 
 namespace {
 KTTextureCache* g_sharedTextureCache = nullptr;
+
+// The full path of a name in its lexically normal form: a file named through other folders (a
+// sheet's page named from the sheet's folder, "../page.png") is the one texture of that file.
+std::string fullPathOf(const char* name) {
+    const std::string full = KTFileUtils::sharedFileUtils()->fullPathForFilename(name);
+    return full.empty() ? full : std::filesystem::path(full).lexically_normal().generic_string();
+}
 
 // The dictionary keeps the last 256 characters of a key; look paths up in that form too, so a
 // long path still finds its one shared texture.
@@ -46,7 +54,7 @@ void KTTextureCache::purgeSharedTextureCache() {
 KTTexture2D* KTTextureCache::addImage(const char* path) {
     if (!path)
         return nullptr;
-    std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    const std::string fullPath = fullPathOf(path);
     if (fullPath.empty())
         return nullptr;
     KTTexture2D* texture = static_cast<KTTexture2D*>(m_textures->objectForKey(storedKey(fullPath)));
@@ -121,7 +129,7 @@ KTTexture2D* KTTextureCache::addUIImage(KTImage* image, const char* key) {
         return nullptr;
     std::string fullPath;
     if (key) {
-        fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(key);
+        fullPath = fullPathOf(key);
         if (KTTexture2D* cached =
                 static_cast<KTTexture2D*>(m_textures->objectForKey(storedKey(fullPath))))
             return cached;
@@ -138,15 +146,13 @@ KTTexture2D* KTTextureCache::addUIImage(KTImage* image, const char* key) {
 void KTTextureCache::removeTextureForKey(const char* textureKeyName) {
     if (!textureKeyName)
         return;
-    std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(textureKeyName);
-    m_textures->removeObjectForKey(storedKey(fullPath));
+    m_textures->removeObjectForKey(storedKey(fullPathOf(textureKeyName)));
 }
 
 KTTexture2D* KTTextureCache::textureForKey(const char* key) {
     if (!key)
         return nullptr;
-    std::string fullPath = KTFileUtils::sharedFileUtils()->fullPathForFilename(key);
-    return static_cast<KTTexture2D*>(m_textures->objectForKey(storedKey(fullPath)));
+    return static_cast<KTTexture2D*>(m_textures->objectForKey(storedKey(fullPathOf(key))));
 }
 
 void KTTextureCache::removeUnusedTextures() {

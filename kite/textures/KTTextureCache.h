@@ -8,7 +8,8 @@ class KTDictionary;
 class KTImage;
 class KTTexture2D;
 
-// Loads each image file into a texture once and shares it, keyed by full path.
+// Loads each image file into a texture once and shares it, keyed by its full path in lexically
+// normal form (so "a/b/../c.png" and "a/c.png" are one texture).
 class KTTextureCache : public KTObject {
 public:
     KTTextureCache();

@@ -118,7 +118,7 @@ std::vector<double> numbers(const std::string& s) {
     return out;
 }
 
-TEST_F(Bundle, SheetsAreFormatTwoWithTheirPageBeside) {
+TEST_F(Bundle, SheetsAreFormatTwoWithTheirPageListed) {
     int sheets = 0;
     for (const std::string& p : paths()) {
         if (!endsWith(p, ".plist") || p.rfind("images/", 0) != 0)
@@ -133,7 +133,9 @@ TEST_F(Bundle, SheetsAreFormatTwoWithTheirPageBeside) {
         EXPECT_EQ(meta->find("format")->text, "2") << p;
         const PlistValue* texName = meta->find("textureFileName");
         ASSERT_TRUE(texName) << p;
-        std::string pagePath = fs::path(p).parent_path().string() + "/" + texName->text;
+        // Named from the plist's folder; a page shared with a sheet elsewhere lies outside it.
+        const std::string pagePath =
+            (fs::path(p).parent_path() / texName->text).lexically_normal().generic_string();
         EXPECT_TRUE(listed(pagePath)) << p << " names an unlisted page " << pagePath;
         Image page;
         ASSERT_TRUE(readImage(full(pagePath), page, err)) << pagePath << ": " << err;

@@ -148,6 +148,29 @@ TEST_F(SpriteFrameCacheTest, OneArgumentLoadFindsTheTextureAndReadsASheetOnce) {
     EXPECT_EQ(cache->spriteFrameByName("button.png")->getTexture()->getPixelsWide(), 16u);
 }
 
+TEST_F(SpriteFrameCacheTest, SheetsInOtherFoldersNamingOnePageShareItsTexture) {
+    // Two sheets lay their frames on one page beside a third folder; each names it from its own
+    // folder, and a sprite of the page file itself draws from the same texture.
+    image("art/page.png", 32, 32);
+    auto sheet = [](const char* frame, const char* page) {
+        return plist(std::string("<key>frames</key><dict><key>") + frame +
+                     "</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
+                     "<key>offset</key><string>{0,0}</string><key>sourceSize</key>"
+                     "<string>{8,8}</string></dict></dict><key>metadata</key><dict><key>format"
+                     "</key><integer>1</integer><key>textureFileName</key><string>" +
+                     page + "</string></dict>");
+    };
+    writeText(path("ui/a.plist"), sheet("a.png", "../art/page.png"));
+    writeText(path("ui/deep/b.plist"), sheet("b.png", "../../art/page.png"));
+    cache->addSpriteFramesWithFile("ui/a.plist");
+    cache->addSpriteFramesWithFile("ui/deep/b.plist");
+    ASSERT_NE(cache->spriteFrameByName("a.png"), nullptr);
+    ASSERT_NE(cache->spriteFrameByName("b.png"), nullptr);
+    KTTexture2D* page = KTTextureCache::sharedTextureCache()->addImage("art/page.png");
+    EXPECT_EQ(cache->spriteFrameByName("a.png")->getTexture(), page);
+    EXPECT_EQ(cache->spriteFrameByName("b.png")->getTexture(), page);
+}
+
 TEST_F(SpriteFrameCacheTest, MissingTextureAddsNothingAndALaterLoadRetries) {
     writeText(
         path("late.plist"),

@@ -49,6 +49,13 @@ TEST_F(TextureGLTest, CacheSharesOneTexturePerFullPath) {
     EXPECT_EQ(first->retainCount(), 1u); // the cache is the only owner
     EXPECT_EQ(first->getPixelsWide(), 1u);
 
+    // A name through other folders is the same file: a sheet names its page from its own folder.
+    fs::create_directories(m_root + "images/sheets/deep");
+    for (const char* spelling : {"images/./coin.png", "images//coin.png",
+                                 "images/sheets/../coin.png", "images/sheets/deep/../../coin.png"})
+        EXPECT_EQ(cache->addImage(spelling), first) << spelling;
+    EXPECT_EQ(cache->textureForKey((m_root + "images/sheets/../coin.png").c_str()), first);
+
     // Another spelling of the same full path, even with the file gone, is the same texture.
     fs::remove(m_root + "images/coin.png");
     EXPECT_EQ(cache->addImage((m_root + "images/coin.png").c_str()), first);

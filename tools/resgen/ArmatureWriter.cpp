@@ -108,7 +108,7 @@ Pose poseAt(const Style& s, bool root, int side, double u) {
 
 } // namespace
 
-void writeArmature(const Armature& a, Bundle& out) {
+Sheet armatureSheet(const Armature& a) {
     const Entry& e = a.entry;
     const std::string name = e.key("name");
     const std::string sheetPath = e.key("sheet");
@@ -138,14 +138,11 @@ void writeArmature(const Armature& a, Bundle& out) {
     Sheet sheet;
     sheet.entry = e;
     sheet.entry.path = sheetPath;
-    std::map<std::string, std::pair<int, int>> sizes;
+    std::set<std::string> seen;
     for (const ArmatureBone& b : a.bones) {
-        if (sizes.count(b.picture.path))
+        if (!seen.insert(b.picture.path).second)
             continue;
         Entry pic = b.picture;
-        int w = 0, h = 0;
-        parseSize(pic.word(0), w, h);
-        sizes[pic.path] = {w, h};
         bool coloured = false;
         for (const std::string& word : pic.words)
             coloured = coloured || word[0] == '#';
@@ -153,7 +150,20 @@ void writeArmature(const Armature& a, Bundle& out) {
             pic.words.insert(pic.words.begin() + 1, e.key("colour", "#90a4ae"));
         sheet.frames.push_back(Frame{pic, {pic.path}});
     }
-    writeSheet(sheet, out);
+    return sheet;
+}
+
+void writeArmature(const Armature& a, Bundle& out) {
+    const Entry& e = a.entry;
+    const std::string name = e.key("name");
+    const std::string sheetPath = e.key("sheet");
+    // The pictures' sizes, as the sheet draws them.
+    std::map<std::string, std::pair<int, int>> sizes;
+    for (const ArmatureBone& b : a.bones) {
+        int w = 0, h = 0;
+        parseSize(b.picture.word(0), w, h);
+        sizes.emplace(b.picture.path, std::make_pair(w, h));
+    }
 
     std::ostringstream j;
     j << "{\n\"content_scale\": 1,\n\"armature_data\": [{\"name\": " << quote(name)

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -33,6 +34,13 @@ std::string fileName(const std::string& path) {
 std::string withPng(const std::string& path) {
     size_t dot = path.rfind('.');
     return (dot == std::string::npos ? path : path.substr(0, dot)) + ".png";
+}
+
+// The bundle path `target` as named from the folder of the bundle file `from`.
+std::string relativePath(const std::string& target, const std::string& from) {
+    return std::filesystem::path(target)
+        .lexically_relative(std::filesystem::path(from).parent_path())
+        .generic_string();
 }
 
 std::string num(double v) {
@@ -75,46 +83,56 @@ void writeImage(const Entry& e, Bundle& out) {
     out.write(e.path, encodePng(s.get()));
 }
 
-void writeSheet(const Sheet& sheet, Bundle& out) {
-    const std::string plistPath = sheet.entry.path;
-    const std::string pagePath = withPng(plistPath);
+std::string pageOf(const std::string& plistPath) {
+    return withPng(plistPath);
+}
+
+void writeSheets(const std::vector<const Sheet*>& sheets, Bundle& out) {
+    const Sheet& owner = *sheets.front();
+    const std::string pagePath = withPng(owner.entry.path);
     if (out.recordOnly()) {
-        out.write(plistPath, std::string());
+        for (const Sheet* s : sheets)
+            out.write(s->entry.path, std::string());
         out.write(pagePath, std::string());
         return;
     }
     struct Cell {
+        size_t sheet = 0; // index into sheets
         std::string name;
         Surface surface;
         int w = 0, h = 0, x = 0, y = 0;
     };
     std::vector<Cell> cells;
-    for (const Frame& f : sheet.frames) {
-        for (size_t i = 0; i < f.names.size(); ++i) {
-            Cell c;
-            c.name = f.names[i];
-            if (f.packed)
-                c.surface.reset(drawEntry(f.entry, int(f.entry.num("frame", 0)),
-                                          int(f.entry.num("frames", 1))));
-            else
-                c.surface.reset(drawEntry(f.entry, int(i), int(f.names.size())));
-            c.w = cairo_image_surface_get_width(c.surface.get());
-            c.h = cairo_image_surface_get_height(c.surface.get());
-            cells.push_back(std::move(c));
+    bool extrude = false;
+    for (size_t si = 0; si < sheets.size(); ++si) {
+        const Sheet& sheet = *sheets[si];
+        const size_t first = cells.size();
+        for (const Frame& f : sheet.frames) {
+            extrude = extrude || f.packed;
+            for (size_t i = 0; i < f.names.size(); ++i) {
+                Cell c;
+                c.sheet = si;
+                c.name = f.names[i];
+                if (f.packed)
+                    c.surface.reset(drawEntry(f.entry, int(f.entry.num("frame", 0)),
+                                              int(f.entry.num("frames", 1))));
+                else
+                    c.surface.reset(drawEntry(f.entry, int(i), int(f.names.size())));
+                c.w = cairo_image_surface_get_width(c.surface.get());
+                c.h = cairo_image_surface_get_height(c.surface.get());
+                cells.push_back(std::move(c));
+            }
         }
+        for (size_t i = first; i < cells.size(); ++i)
+            for (size_t j = i + 1; j < cells.size(); ++j)
+                if (cells[i].name == cells[j].name)
+                    throw std::runtime_error(sheet.entry.where() + ": frame " + cells[i].name +
+                                             " twice in " + sheet.entry.path);
     }
-    for (size_t i = 0; i < cells.size(); ++i)
-        for (size_t j = i + 1; j < cells.size(); ++j)
-            if (cells[i].name == cells[j].name)
-                throw std::runtime_error(sheet.entry.where() + ": frame " + cells[i].name +
-                                         " twice in " + plistPath);
 
     // Shelf packing in manifest order, 2 pixels apart so filtering never bleeds. Packed files
     // (strips that tile, scaled scenery) get their edge pixels repeated into that gap, so a
     // filtered edge reads the picture's own edge as it does from the file.
-    bool extrude = false;
-    for (const Frame& f : sheet.frames)
-        extrude = extrude || f.packed;
     const int pad = 2;
     const int inset = extrude ? 1 : 0;
     // Packed files come in any sizes: tallest first fills the shelves far better.
@@ -158,29 +176,36 @@ void writeSheet(const Sheet& sheet, Bundle& out) {
     }
     cairo_destroy(cr);
 
-    std::ostringstream p;
-    p << plistHeader() << "<dict>\n    <key>frames</key>\n    <dict>\n";
-    for (const Cell& c : cells) {
-        p << "        <key>" << xmlEscape(c.name) << "</key>\n        <dict>\n"
-          << "            <key>frame</key>\n            <string>{{" << c.x << "," << c.y << "},{"
-          << c.w << "," << c.h << "}}</string>\n"
-          << "            <key>offset</key>\n            <string>{0,0}</string>\n"
-          << "            <key>rotated</key>\n            <false/>\n"
-          << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << c.w << ","
-          << c.h << "}}</string>\n"
-          << "            <key>sourceSize</key>\n            <string>{" << c.w << "," << c.h
-          << "}</string>\n"
-          << "        </dict>\n";
+    for (size_t si = 0; si < sheets.size(); ++si) {
+        const std::string plistPath = sheets[si]->entry.path;
+        // The page named from the plist's own folder, as the sheet reader takes it.
+        const std::string texture = relativePath(pagePath, plistPath);
+        std::ostringstream p;
+        p << plistHeader() << "<dict>\n    <key>frames</key>\n    <dict>\n";
+        for (const Cell& c : cells) {
+            if (c.sheet != si)
+                continue;
+            p << "        <key>" << xmlEscape(c.name) << "</key>\n        <dict>\n"
+              << "            <key>frame</key>\n            <string>{{" << c.x << "," << c.y
+              << "},{" << c.w << "," << c.h << "}}</string>\n"
+              << "            <key>offset</key>\n            <string>{0,0}</string>\n"
+              << "            <key>rotated</key>\n            <false/>\n"
+              << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << c.w
+              << "," << c.h << "}}</string>\n"
+              << "            <key>sourceSize</key>\n            <string>{" << c.w << "," << c.h
+              << "}</string>\n"
+              << "        </dict>\n";
+        }
+        p << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
+          << "        <key>format</key>\n        <integer>2</integer>\n"
+          << "        <key>realTextureFileName</key>\n        <string>" << xmlEscape(texture)
+          << "</string>\n"
+          << "        <key>size</key>\n        <string>{" << pageW << "," << pageH << "}</string>\n"
+          << "        <key>textureFileName</key>\n        <string>" << xmlEscape(texture)
+          << "</string>\n"
+          << "    </dict>\n</dict>\n</plist>\n";
+        out.write(plistPath, p.str());
     }
-    p << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
-      << "        <key>format</key>\n        <integer>2</integer>\n"
-      << "        <key>realTextureFileName</key>\n        <string>" << xmlEscape(fileName(pagePath))
-      << "</string>\n"
-      << "        <key>size</key>\n        <string>{" << pageW << "," << pageH << "}</string>\n"
-      << "        <key>textureFileName</key>\n        <string>" << xmlEscape(fileName(pagePath))
-      << "</string>\n"
-      << "    </dict>\n</dict>\n</plist>\n";
-    out.write(plistPath, p.str());
     out.write(pagePath, encodePng(page.get()));
 }
 

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tools/resgen/Art.h"
 #include "tools/resgen/Bundle.h"
@@ -79,11 +81,41 @@ std::string artMarks(const resgen::Manifest& m) {
     return out;
 }
 
+// Every sheet, the armatures' too. A sheet with page=PNG lays its frames on the page of the
+// sheet (or armature sheet) whose page that is, so sprites of both draw from one texture.
+void writeAllSheets(const resgen::Manifest& m, resgen::Bundle& out) {
+    std::vector<resgen::Sheet> sheets = m.sheets;
+    for (const resgen::Armature& a : m.armatures)
+        sheets.push_back(resgen::armatureSheet(a));
+    std::map<std::string, std::vector<const resgen::Sheet*>> pages; // page -> its sheets
+    std::vector<std::string> order;
+    for (const resgen::Sheet& s : sheets) {
+        if (!s.entry.key("page").empty())
+            continue;
+        const std::string page = resgen::pageOf(s.entry.path);
+        if (pages.count(page))
+            throw std::runtime_error(s.entry.where() + ": a second sheet with the page " + page);
+        pages[page].push_back(&s);
+        order.push_back(page);
+    }
+    for (const resgen::Sheet& s : sheets) {
+        const std::string page = s.entry.key("page");
+        if (page.empty())
+            continue;
+        auto it = pages.find(page);
+        if (it == pages.end())
+            throw std::runtime_error(s.entry.where() + ": page=" + page +
+                                     " is the page of no sheet");
+        it->second.push_back(&s);
+    }
+    for (const std::string& page : order)
+        resgen::writeSheets(pages[page], out);
+}
+
 void generate(const resgen::Manifest& m, resgen::Bundle& out) {
     for (const resgen::Entry& e : m.images)
         resgen::writeImage(e, out);
-    for (const resgen::Sheet& s : m.sheets)
-        resgen::writeSheet(s, out);
+    writeAllSheets(m, out);
     for (const resgen::Entry& e : m.particles)
         resgen::writeParticle(e, out);
     for (const resgen::Entry& e : m.tilemaps)
