@@ -319,15 +319,14 @@ protected:
     struct Thing {
         kite::KTRect box;
         float speed;
-        int kind; // 0 board, 1 character, 2 boom pig, 3 the flying hero to catch, 4 a coin
+        int kind; // 0 board, 1 character, 2 boom pig, 3 the flying hero to catch
     };
 
     // The hero's path with a touch held for hold frames after delay frames of running (no touch
     // at all when jump is false). The physics are the hero's own: a touch on the ground jumps, a
     // held touch lowers gravity and glides the fall. The score: 0 a hit, or the thing to pass
     // (index mustPass) not passed by the landing; 1 nothing met; 2 a character landed on; 3 the
-    // flying hero caught; each less a little for every coin met on the way (see value). With no
-    // jump, firstHit gets the first thing run into (-1 for none).
+    // flying hero caught. With no jump, firstHit gets the first thing run into (-1 for none).
     int rate(MajorRole* hero, const std::vector<Thing>& things, int delay, int hold, bool jump,
              int mustPass, int* firstHit = nullptr) {
         const kite::KTRect start = hero->getHitRect();
@@ -345,7 +344,6 @@ protected:
         bool passed = mustPass < 0;
         int landedAt = -1;
         bool landedOn = false;
-        int coins = 0;
         if (firstHit)
             *firstHit = -1;
         metScratch.assign(things.size(), 0);
@@ -375,10 +373,6 @@ protected:
                 if (t.kind == 3) {
                     score = 3;
                     passed = true;
-                    continue;
-                }
-                if (t.kind == 4) {
-                    ++coins;
                     continue;
                 }
                 if (t.kind == 0 || state != 4) {
@@ -426,12 +420,13 @@ protected:
             return 0;
         if (landedOn && score < 3) {
             // Past the lessons a clean jump over beats a bounce off a group's first member.
-            return preferLanding ? value(2, coins) : value(1, coins) - 32;
+            return preferLanding ? value(2) : value(1) - 32;
         }
-        return value(score, coins);
+        return value(score);
     }
-    // A path's worth: what it meets first, then the fewer coins the better.
-    static int value(int score, int coins) { return score * 64 - std::min(coins, 63); }
+    // A path's worth: what it meets first. Coins count for nothing: the bot takes those on its
+    // path and neither steers around them nor goes after them.
+    static int value(int score) { return score * 64; }
 
     static kite::KTRect grown(kite::KTRect box, float by) {
         box.origin.x -= by;
@@ -485,20 +480,6 @@ protected:
         const bool swooping = flyer && m->getSuperManPhase() == 4 && flyer->isVisible();
         if (swooping)
             things.push_back({flyer->boundingBox(), hero->getSpeed() - 1, 3});
-        if (swooping || avoidCoins) {
-            // Coins fill the gauge, whose bonus flight sends the flying hero away: a bot waiting
-            // for it to swoop jumps over them.
-            for (kite::KTNode* node : m->coins) {
-                auto* item = static_cast<ItemSprite*>(node);
-                // Coins are caught by the hero's whole figure; a magnet would pull them in.
-                const int type = item->domain.getType();
-                if (type != 0 && type != 1 && type != 3)
-                    continue;
-                const kite::KTRect box = grown(item->boundingBox(), 40);
-                if (near(box))
-                    things.push_back({box, 0, 4});
-            }
-        }
     }
 
     // The hero's moves for one frame: on the ground it picks, among jumps now or later with
@@ -531,12 +512,12 @@ protected:
         preferLanding = !tutorialOver();
         int first = -1;
         const int stay = rate(hero, things, 0, 0, false, -1, &first);
-        if (first < 0 && stay >= value(1, 0) && !hasTarget(things)) {
+        if (first < 0 && stay >= value(1) && !hasTarget(things)) {
             windowFrames = 0;
             return;
         }
         // A jump must pass the first thing the run would meet; with none, it must do better than
-        // running on (catch the flying hero, or meet fewer coins).
+        // running on (catch the flying hero).
         const int least = first >= 0 ? 1 : stay + 1;
         // The touch lengths tried: those of the gesture the lesson's tip names.
         static const std::vector<int> taps = {1, 3, 6, kTapFrames};
@@ -839,7 +820,6 @@ protected:
     bool tipShots = true;
     std::vector<Thing> things;
     bool preferLanding = true;
-    bool avoidCoins = false;
     std::vector<char> metScratch;
     // The dialogs last seen, by their objects' serial numbers: a new dialog may be allocated where
     // a closed one stood, so an address cannot tell them apart.

@@ -218,15 +218,15 @@ TEST_F(PlayerBotTest, PlaysTheWholeRouteFromAFreshInstall) {
     ASSERT_TRUE(
         until([&] { return map() != nullptr && running<ReadyLayer>() == nullptr; }, 5 * kSecond));
 
-    // A run that catches the flying hero and fights the sky duel to its end. The bot leaves the
-    // coins alone until then, so the gauge's bonus flight does not send the flying hero away.
-    avoidCoins = true;
+    // A run that catches the flying hero and fights the sky duel to its end, taking the coins on
+    // its way as they come.
     play([&] { return map() && map()->isStarted; }, 10 * kSecond);
     shot("second-run", true);
     // It swoops once the run is long enough; the bonus phases and the gauge's bonus flight send
-    // it away, and it comes again later.
+    // it away, and it comes again later. The gauge fills slowly enough that the first or the
+    // second swoop is caught.
     int swoops = 0;
-    for (int tries = 0; tries < 6 && !map()->isCarried; ++tries) {
+    for (int tries = 0; tries < 2 && !map()->isCarried; ++tries) {
         if (!play([&] { return map()->getSuperManPhase() == 4; }, 150 * kSecond))
             break;
         if (++swoops == 1)
@@ -235,7 +235,9 @@ TEST_F(PlayerBotTest, PlaysTheWholeRouteFromAFreshInstall) {
     }
     ASSERT_TRUE(map()->isCarried) << "the flying hero was not caught in " << swoops << " swoops\n"
                                   << describeRun();
-    avoidCoins = false;
+    // The run's distance counts 40 units a metre.
+    EXPECT_LE(DataCenter::getInstance()->getCurRankDomain()->getDistance() / 40, 3000)
+        << "caught late, at swoop " << swoops;
     shot("carried", true);
     ASSERT_TRUE(play([&] { return map()->getSuperManState() == 3; }, 20 * kSecond))
         << "the sky duel did not start";

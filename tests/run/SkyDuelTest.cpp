@@ -7,10 +7,12 @@
 #include "Classes/data/RankDomain.h"
 #include "Classes/data/SkyWarDomain.h"
 #include "Classes/run/FlyNpc.h"
+#include "Classes/run/ItemSprite.h"
 #include "Classes/run/RunTutorial.h"
 #include "Classes/run/SkyLayer.h"
 #include "Classes/run/SuperMan.h"
 #include "kite/director/KTDirector.h"
+#include "kite/scheduler/KTScheduler.h"
 #include "kite/draw/KTProgressTimer.h"
 #include "kite/input/KTTouch.h"
 #include "kite/support/KTUserDefault.h"
@@ -533,4 +535,72 @@ TEST_F(SkyDuelTest, PausingTheRunFreezesTheCountDown) {
     DataCenter::getInstance()->resumeGame();
     finishIntro();
     EXPECT_TRUE(sky->isTouchOn);
+}
+
+// The gauge's bonus flight sends a swooping flying hero away, so the gauge must outlast the swoop:
+// even a player who took every coin and item the run lays, starting the swoop with an empty gauge
+// and running at the stage's top speed, cannot fill it while catching up with the flying hero (one
+// unit a frame, from where it waits past the view's right edge, until it is level with the hero).
+TEST_F(SkyDuelTest, TheGaugeOutlastsASwoopEvenForAPlayerWhoTakesEveryCoin) {
+    RankDomain* stage = DataCenter::getInstance()->getCurRankData();
+    ASSERT_NE(stage, nullptr);
+    // Every item laid over the first 3000 m of a run, where it lies and what the gauge takes for
+    // it; none while the map's own phases run, when the gauge takes nothing.
+    KTUserDefault::sharedUserDefault()->setIntegerForKey("isStart", 99);
+    KTScheduler* scheduler = director->getScheduler();
+    std::vector<std::pair<float, int>> laid;
+    std::vector<KTNode*> seen;
+    std::vector<KTNode*> now;
+    for (int i = 0; i < 60000 && hero() && hero()->getPositionX() < 3000 * 40; ++i) {
+        // Invincible, as after a power item, so nothing ends the run.
+        if (!hero()->getIsInvincible())
+            hero()->setIsInvincible(true);
+        if (i % 50 == 0)
+            hero()->touchDown(nullptr, map->touchFlag);
+        else if (i % 50 == 15)
+            hero()->touchUp(nullptr, map->touchFlag);
+        map->updateMap(MapLayer::kStep);
+        scheduler->update(MapLayer::kStep);
+        drainTypes(MessageQueue::topLayerQueue());
+        const bool counted =
+            !map->isBonusPhase && !run()->getStateFlagA() && !run()->getStateFlagB();
+        now.clear();
+        for (KTNode* node : map->coins) {
+            now.push_back(node);
+            if (counted && std::find(seen.begin(), seen.end(), node) == seen.end())
+                laid.emplace_back(node->getPositionX(),
+                                  static_cast<ItemSprite*>(node)->domain.getCoinRankValue());
+        }
+        seen.swap(now);
+    }
+    ASSERT_NE(hero(), nullptr);
+    ASSERT_GE(hero()->getPositionX(), 3000 * 40)
+        << hero()->getIsDead() << " " << hero()->getState() << " " << hero()->getSpeed()
+        << " moving " << hero()->getIsMoving() << " started " << map->isStarted;
+    ASSERT_GT(laid.size(), 100u);
+
+    // The swoop starts where the flying hero waits, past the view's right edge, and comes back one
+    // unit a frame until it is level with the hero, where a jump meets it.
+    SuperMan* man = superMan();
+    man->setPosition(KTPoint(map->camera.getViewRight() + 100, SuperMan::kGroundLine));
+    const float approachFrames = man->getPositionX() - hero()->getPositionX();
+    ASSERT_GT(approachFrames, 300);
+    // The road the hero covers meanwhile.
+    const float stretch = approachFrames * stage->heroMaxSpeed;
+
+    std::sort(laid.begin(), laid.end());
+    int densest = 0;
+    int window = 0;
+    size_t first = 0;
+    for (const auto& [x, points] : laid) {
+        window += points;
+        while (laid[first].first < x - stretch)
+            window -= laid[first++].second;
+        densest = std::max(densest, window);
+    }
+    EXPECT_GT(stage->powerGaugeBase, densest)
+        << "a swoop's approach takes " << approachFrames / 60 << " s, " << stretch
+        << " units at top speed; the densest stretch of that length lays " << densest << " points";
+    // Each filled gauge asks for more, never less.
+    EXPECT_GE(stage->powerGaugeStep, 0);
 }
