@@ -291,7 +291,8 @@ void GameResultLayer::buildTaskRows(KTScale9Sprite* board) {
             board->addChild(text);
         }
         if (task.finished) {
-            place(board, kResult, "complete.png", KTPoint(x0 + 40, 133 - down), 10);
+            // On the progress bar (110 to 134), below the text that ends at 136.
+            place(board, kResult, "complete.png", KTPoint(x0 + 40, 122 - down), 10);
         }
         KTSprite* barBack = place(board, kTop, "progress_bg.png", KTPoint(x0 + 40, 110 - down));
         if (!barBack) {

@@ -75,6 +75,10 @@ constexpr TimerLook kTimerLooks[3] = {{"icobg_lodestone.png", "ico_lodestone.png
                                       {"icobg_power.png", "ico_power.png"},
                                       {"icobg_shield.png", "ico_shield.png"}};
 
+// The item tip's top edge, in design units below the window's top: under the counters and the
+// heart row of the top-left panel (the slots reach 95 down), so the tip hides none of them.
+constexpr float kItemTipTop = 98;
+
 } // namespace
 
 TopLayer* TopLayer::create() {
@@ -446,8 +450,9 @@ void TopLayer::showItemTip(int kind) {
     if (!tip) {
         return;
     }
-    KTSize screen = GameTools::getInstance()->winSize;
-    float y = screen.height - 50;
+    GameTools* tools = GameTools::getInstance();
+    KTSize screen = tools->winSize;
+    float y = screen.height - kItemTipTop * tools->fitScale;
     tip->setAnchorPoint(KTPoint(0, 1));
     tip->setPosition(KTPoint(screen.width, y));
     tip->setScale(screen.width / 800);

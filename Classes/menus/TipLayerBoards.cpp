@@ -103,8 +103,13 @@ void TipLayer::buildRelive(KTScale9Sprite* board) {
     KTSize size = board->getContentSize();
     float w = size.width;
     float h = size.height;
+    // The save's first relive is free: its board names no price.
+    const bool firstIsFree = DataCenter::getInstance()->getUserDomain().getIsCostFirstRelive() == 0;
     addAt(board, popup::sprite(kReliveFolder, "relive_title.png"), w * 0.5f, h * 0.9f);
-    addAt(board, popup::sprite(kReliveFolder, "relive_ttf_relive.png"), w * 0.5f, h * 0.7f);
+    addAt(board,
+          popup::sprite(kReliveFolder,
+                        firstIsFree ? "relive_ttf_freerelive.png" : "relive_ttf_relive.png"),
+          w * 0.5f, h * 0.7f);
     addAt(board, popup::sprite(kReliveFolder, "relive_ttf_suprelive.png"), w * 0.5f, h * 0.3f);
     KTMenuItemImage* goOn = popup::imageButton(kReliveFolder, "relive_btn_continue_up.png",
                                                "relive_btn_continue_down.png", this,
@@ -118,7 +123,7 @@ void TipLayer::buildRelive(KTScale9Sprite* board) {
     menu->setPosition(KTPoint(0, 0));
     board->addChild(menu);
 
-    if (DataCenter::getInstance()->getUserDomain().getIsCostFirstRelive() != 0) {
+    if (!firstIsFree) {
         schedule(schedule_selector(TipLayer::checkOfferPurchase));
         return;
     }

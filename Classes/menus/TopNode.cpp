@@ -11,6 +11,7 @@
 #include "Classes/toolkit/CustomActions.h"
 #include "Classes/toolkit/GameTools.h"
 #include "extensions/nineslice/KTScale9Sprite.h"
+#include "extensions/scrollview/KTScrollView.h"
 #include "kite/actions/KTDelayTime.h"
 #include "kite/actions/KTEaseBackIn.h"
 #include "kite/actions/KTEaseBackOut.h"
@@ -33,6 +34,7 @@
 
 using namespace kite;
 using kite::extension::KTScale9Sprite;
+using kite::extension::KTScrollView;
 using namespace MenuNodes;
 
 namespace {
@@ -116,11 +118,17 @@ bool TopNode::init() {
     noticeBg->setPosition(KTPoint(0, 0));
     background->addChild(noticeBg);
     const float noticeWidth = noticeBg->getContentSize().width;
+    // The line shows only inside its band: a still window that clips it, in the band's place.
+    KTScrollView* noticeWindow = KTScrollView::create(noticeBg->getContentSize());
+    noticeWindow->setTouchEnabled(false);
+    noticeWindow->setClippingToBounds(true);
+    noticeWindow->setPosition(KTPoint(0, 0));
+    noticeBg->addChild(noticeWindow, 2);
     noticeLabel = KTLabelTTF::create("", "Arial", 16);
     noticeLabel->setColor(ktc3(255, 255, 255));
     noticeLabel->setAnchorPoint(KTPoint(0.5f, 0));
     noticeLabel->setPosition(KTPoint(1.5f * noticeWidth, 2));
-    noticeBg->addChild(noticeLabel, 2);
+    noticeWindow->getContainer()->addChild(noticeLabel);
     noticeLabel->runAction(KTRepeatForever::create(
         KTSequence::create(KTMoveBy::create(24.0f, KTPoint(-2 * noticeWidth, 0)),
                            KTMoveBy::create(0.001f, KTPoint(2 * noticeWidth, 0)), nullptr)));

@@ -131,14 +131,13 @@ TEST_F(LayoutCheckTest, TextOutsideTheDesignAreaOrCutByAClipFails) {
     label("gone", 1000, 240);
     EXPECT_TRUE(check().empty());
     root->removeAllChildren();
-    // A ticker wider than the stage that an action scrolls runs off it by design; held still,
-    // the same line is a fault.
+    // A ticker wider than the stage that scrolls across it unclipped runs off it.
     const std::string line(120, 'x');
     KTLabelTTF* ticker = label(line.c_str(), 400, 240);
     ticker->runAction(KTRepeatForever::create(KTMoveBy::create(24.0f, KTPoint(-1600, 0))));
-    EXPECT_TRUE(check().empty());
-    ticker->stopAllActions();
-    EXPECT_EQ(check().size(), 1u);
+    found = check();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("outside the 800x480"), std::string::npos) << found[0];
     root->removeAllChildren();
 
     auto* view = extension::KTScrollView::create(KTSize(200, 100));
@@ -152,6 +151,20 @@ TEST_F(LayoutCheckTest, TextOutsideTheDesignAreaOrCutByAClipFails) {
     found = check();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NE(found[0].find("\"half\" is cut by its parent's clip"), std::string::npos) << found[0];
+    root->removeAllChildren();
+
+    // Scrolling through a window that clips it, the ticker is cut by design; held still, the
+    // same cut line is a fault.
+    view = extension::KTScrollView::create(KTSize(200, 30));
+    view->setPosition(100, 100);
+    root->addChild(view);
+    ticker = label(line.c_str(), 100, 15, view->getContainer());
+    ticker->runAction(KTRepeatForever::create(KTMoveBy::create(24.0f, KTPoint(-1600, 0))));
+    EXPECT_TRUE(check().empty());
+    ticker->stopAllActions();
+    found = check();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("is cut by its parent's clip"), std::string::npos) << found[0];
 }
 
 // Figures (pictures read without words) against texts and plates, and what may cross a plate's
@@ -161,6 +174,7 @@ TEST(LayoutRules, FiguresKeepOffWordsAndPlateEdgesWhileRibbonsMayCrossThem) {
     struct Box {
         Kind kind;
         KTRect box;
+        KTRect cover = KTRect(); // a picture's whole ground, when wider than its words
     };
     struct Case {
         const char* what;
@@ -192,6 +206,18 @@ TEST(LayoutRules, FiguresKeepOffWordsAndPlateEdgesWhileRibbonsMayCrossThem) {
         {"label across a plate's edge",
          {{Kind::Plate, plate}, {Kind::Label, {380, 120, 60, 20}}},
          1},
+        {"stamp whose ground covers a label drawn before it",
+         {{Kind::Label, {100, 100, 200, 40}},
+          {Kind::Picture, {150, 80, 40, 18}, {140, 70, 70, 70}}},
+         1},
+        {"label drawn on a picture's ground beside its words",
+         {{Kind::Picture, {150, 80, 40, 18}, {140, 70, 70, 70}},
+          {Kind::Label, {100, 100, 200, 40}}},
+         0},
+        {"stamp beside a label",
+         {{Kind::Label, {100, 100, 200, 40}},
+          {Kind::Picture, {150, 60, 40, 18}, {140, 50, 70, 45}}},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,6 +227,7 @@ TEST(LayoutRules, FiguresKeepOffWordsAndPlateEdgesWhileRibbonsMayCrossThem) {
             t.kind = b.kind;
             t.name = c.what;
             t.box = b.box;
+            t.cover = b.cover.size.width > 0 ? b.cover : b.box;
             t.order = static_cast<int>(boxes.size());
             boxes.push_back(t);
         }
@@ -242,7 +269,7 @@ TEST(LayoutMarks, ReadsPlatesAndWordBoxesAndSaysWhatItCannotRead) {
         std::ofstream out(path);
         out << "# comment\n"
                "plate file images/a.png 300 200\n"
-               "text frame b.png 100 40 10 5 80 30\n"
+               "text frame b.png 100 40 10 5 80 30 | 支付 ¥1.00\n"
                "text file c.png 10 10\n"
                "figure frame heart.png 28 26\n";
     }
@@ -254,6 +281,8 @@ TEST(LayoutMarks, ReadsPlatesAndWordBoxesAndSaysWhatItCannotRead) {
     EXPECT_EQ(marks[0].name, "images/a.png");
     EXPECT_TRUE(marks[1].frame);
     EXPECT_FLOAT_EQ(marks[1].bw, 80);
+    EXPECT_FLOAT_EQ(marks[1].bh, 30);
+    EXPECT_EQ(marks[1].words, "支付 ¥1.00");
     EXPECT_TRUE(marks[2].figure && marks[2].frame && !marks[2].plate);
     EXPECT_FLOAT_EQ(marks[2].w, 28);
     EXPECT_NE(error.find("c.png"), std::string::npos);

@@ -9,9 +9,11 @@
 //    holds it whole; a label that runs off a plate's edge is not, while a picture's words drawn
 //    across the edge, a ribbon or a badge, are);
 //  - a figure lies over a text or across a plate's edge (figures may touch one another);
-//  - a text or figure reaches outside the 800 x 480 design area (a scrolling ticker wider than it
-//    excepted);
-//  - a text is cut by the clip of a scroll view or clipping layout above it.
+//  - a picture that carries words is drawn over a label (its ground hides the label, wherever
+//    its own words stand);
+//  - a text or figure reaches outside the 800 x 480 design area;
+//  - a text is cut by the clip of a scroll view or clipping layout above it (a ticker, a line
+//    wider than its window that an action scrolls through it, excepted).
 // Under a modal dialog's dim layer only the dialog counts, but a shade with a hole (the tutorial's
 // mask) leaves what is under it on show.
 // A text the clip hides whole, or that lies wholly off the design area, is not on show and is
@@ -58,6 +60,7 @@ struct Mark {
     std::string name;
     float w = 0, h = 0;                 // the picture's size in pixels
     float x = 0, y = 0, bw = 0, bh = 0; // the words' box, from the picture's top left
+    std::string words;                  // what the box says, when the list names it
 };
 
 // Reads the list; empty (and a message in the returned error) when it cannot be read.
@@ -73,9 +76,13 @@ inline std::vector<Mark> readMarks(const std::string& path, std::string* error =
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
             continue;
+        Mark m;
+        if (const size_t bar = line.find(" | "); bar != std::string::npos) {
+            m.words = line.substr(bar + 3);
+            line.resize(bar);
+        }
         std::istringstream words(line);
         std::string role, what;
-        Mark m;
         words >> role >> what >> m.name >> m.w >> m.h;
         if (!words || (role != "text" && role != "plate" && role != "figure") ||
             (what != "file" && what != "frame")) {
@@ -117,6 +124,8 @@ struct TextBox {
                           // behind the dialog over it, not beside its texts
     int order = 0;        // drawing order
     kite::KTRect cover;   // a picture's whole box: what it hides of the texts drawn before it
+    std::string words;    // what it says: a label's text, a picture's words from the list
+    bool ticker = false;  // a line wider than its window that an action scrolls through it
 };
 
 inline std::string typeName(const void* object, const std::type_info& type) {
@@ -219,12 +228,15 @@ private:
     }
 
     void add(Kind kind, kite::KTNode* node, const std::string& name, const kite::KTRect& local,
-             const kite::KTRect* clip) {
+             const kite::KTRect* clip, const std::string& words = {}) {
         TextBox t;
         t.kind = kind;
         t.node = node;
         t.name = name;
+        t.words = words;
         t.box = worldBox(node, local);
+        t.ticker = kind == Kind::Label && node->numberOfRunningActions() > 0 &&
+                   t.box.size.width > (clip ? clip->size.width : 800.0f);
         t.layer = dimLayers;
         t.order = static_cast<int>(out.size());
         if (kind != Kind::Label) {
@@ -258,11 +270,13 @@ private:
                 add(m.plate ? Kind::Plate : Kind::Figure, node, label,
                     kite::KTRect(0, 0, size.width, size.height), clip);
             } else if (stretched || m.w <= 0 || m.h <= 0) {
-                add(Kind::Picture, node, label, kite::KTRect(0, 0, size.width, size.height), clip);
+                add(Kind::Picture, node, label, kite::KTRect(0, 0, size.width, size.height), clip,
+                    m.words);
             } else {
                 const float sx = size.width / m.w, sy = size.height / m.h;
                 add(Kind::Picture, node, label,
-                    kite::KTRect(m.x * sx, (m.h - m.y - m.bh) * sy, m.bw * sx, m.bh * sy), clip);
+                    kite::KTRect(m.x * sx, (m.h - m.y - m.bh) * sy, m.bw * sx, m.bh * sy), clip,
+                    m.words);
             }
         }
     }
@@ -297,7 +311,7 @@ private:
             const char* text = label->getString();
             if (drawn && text && std::string(text).find_first_not_of(" \t\n") != std::string::npos)
                 add(Kind::Label, node, name + "\"" + text + "\"",
-                    kite::KTRect(0, 0, size.width, size.height), clip);
+                    kite::KTRect(0, 0, size.width, size.height), clip, text);
             return; // its glyphs are its own children
         }
         if (auto* nine = dynamic_cast<kite::extension::KTScale9Sprite*>(node)) {
@@ -395,20 +409,32 @@ inline std::vector<std::string> problems(const std::vector<TextBox>& boxes,
         const TextBox& t = *shownBox;
         if (t.kind == Kind::Plate)
             continue;
-        // A ticker (a line wider than the stage that an action scrolls across it) runs off the
-        // stage by design; it still may not cover another text.
-        const bool ticker = t.kind == Kind::Label && t.box.size.width > area.size.width &&
-                            t.node->numberOfRunningActions() > 0;
-        if (!contains(area, t.box, 1.0f) && !ticker)
+        if (!contains(area, t.box, 1.0f))
             found.push_back(screen + ": " + t.name + " " + describe(t.box) +
                             " reaches outside the 800x480 design area");
-        if (t.clipped && t.kind == Kind::Label)
+        // A ticker scrolls through the window its clip cuts, by design; unclipped it would run
+        // over whatever lies beside its band.
+        if (t.clipped && t.kind == Kind::Label && !t.ticker)
             found.push_back(screen + ": " + t.name + " is cut by its parent's clip");
     }
     for (size_t i = 0; i < shown.size(); ++i) {
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const TextBox& a = *shown[i];
             const TextBox& b = *shown[j];
+            // A picture with words drawn after a label hides it under its ground (a stamp, a
+            // sliding tip), wherever its own words stand.
+            {
+                const TextBox& under = a.order < b.order ? a : b;
+                const TextBox& over = a.order < b.order ? b : a;
+                const kite::KTRect hidden = intersection(over.cover, under.box);
+                if (under.kind == Kind::Label && over.kind == Kind::Picture &&
+                    (!over.node || over.node != under.node) && hidden.size.width > slack &&
+                    hidden.size.height > slack) {
+                    found.push_back(screen + ": " + over.name + " " + describe(over.cover) +
+                                    " is drawn over " + under.name + " " + describe(under.box));
+                    continue;
+                }
+            }
             const kite::KTRect both = intersection(a.box, b.box);
             if (both.size.width <= slack || both.size.height <= slack)
                 continue;
