@@ -52,6 +52,7 @@
 #include "kite/sprites/KTSprite.h"
 #include "kite/textures/KTTextureCache.h"
 #include "proj.linux/GameLinks.h"
+#include "proj.linux/ScreenScenes.h"
 
 namespace playbot {
 
@@ -95,8 +96,8 @@ protected:
     }
 
     // The game quits (the director ends and every singleton goes, as with the process) and
-    // starts again over the same writable folder.
-    void quitAndRelaunch() {
+    // starts again over the same writable folder; with a screen name, as `skyrun --screen NAME`.
+    void quitAndRelaunch(const std::string& screen = "") {
         if (touching)
             lift();
         playing = false;
@@ -116,7 +117,15 @@ protected:
         director->setProjection(kite::kKTDirectorProjection2D);
         director->setAnimationInterval(1.0 / 60);
         RewardGrant::set(nullptr);
-        launch();
+        if (screen.empty()) {
+            launch();
+            return;
+        }
+        RunScene::install();
+        installGameLinks();
+        kite::KTScene* named = createNamedScreen(screen);
+        ASSERT_NE(named, nullptr) << screen;
+        director->runWithScene(named);
     }
 
     // ---- frames, touches, screenshots
@@ -616,6 +625,7 @@ protected:
         MapLayer* m = map();
         if (!m)
             return;
+        lookForItemTip();
         if (handleDialogs())
             return;
         MajorRole* hero = getRunHero();
@@ -628,6 +638,29 @@ protected:
             return;
         }
         steerHero(m, hero);
+    }
+
+    // The first tip of an item picked up (magnet, shield, power), shot as it stands.
+    void lookForItemTip() {
+        TopLayer* top = DataCenter::getInstance()->getTopLayer();
+        if (!tipShots || itemTipShot || !top || !shotLater.empty())
+            return;
+        kite::KTTextureCache* cache = kite::KTTextureCache::sharedTextureCache();
+        for (const char* name :
+             {"itemtip_lodestone.png", "itemtip_shield.png", "itemtip_power.png"}) {
+            const std::string path = std::string("images/Scene/MainGame/effect/") + name;
+            kite::KTTexture2D* texture = cache->textureForKey(path.c_str());
+            for (unsigned i = 0; texture && i < top->getChildrenCount(); ++i) {
+                auto* tip = dynamic_cast<kite::KTSprite*>(top->getChildren()->objectAtIndex(i));
+                if (tip && tip->getTexture() == texture) {
+                    itemTipShot = true;
+                    // Once it has slid in.
+                    shotLater = "item-tip";
+                    shotAt = frameNo + 30;
+                    return;
+                }
+            }
+        }
     }
 
     // The sky duel: taps on the flying enemy while the duel is on.
@@ -818,6 +851,7 @@ protected:
     int strayPauses = 0;
     bool wantDeath = false;
     bool tipShots = true;
+    bool itemTipShot = false;
     std::vector<Thing> things;
     bool preferLanding = true;
     std::vector<char> metScratch;

@@ -271,6 +271,15 @@ TEST_F(PlayerBotTest, PlaysTheWholeRouteFromAFreshInstall) {
     ASSERT_TRUE(until([&] { return running<MainMenuLayer>() != nullptr; }, 5 * kSecond));
     ticks(kSecond);
     shot("main-menu", false);
+    EXPECT_TRUE(itemTipShot) << "no item was picked up in two runs";
+
+    // The shop, which the game opens with `skyrun --screen shop`; the back key leaves it for the
+    // main menu.
+    quitAndRelaunch("shop");
+    ticks(kSecond);
+    shot("shop", false);
+    pressBack();
+    ASSERT_TRUE(until([&] { return running<MainMenuLayer>() != nullptr; }, 10 * kSecond));
 }
 
 } // namespace
@@ -298,6 +307,7 @@ TEST_F(PlayerBotTest, StartsAgainWithTheFirstRunsRecords) {
     GameResultLayer* pause = findChild<GameResultLayer>(top);
     ASSERT_NE(pause, nullptr) << "the pause button opened no dialog";
     EXPECT_EQ(pause->getResultType(), GameResult_Pause);
+    shot("pause", false);
     touchNode(pause->getSoundItem());
     ticks(kSecond / 4);
     touchNode(pause->getResumeItem());
