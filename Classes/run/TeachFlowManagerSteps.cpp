@@ -35,8 +35,8 @@ constexpr float kRowSpacingMin = 130;
 constexpr float kRowSpacingMax = 150;
 // The knock lesson's passers-by walk 3 units a step slower than their kind, so they close on the
 // hero at 6 a step. Coming down on one takes the hero's and its hit boxes side by side, and its
-// box swings with its stride: at 3 a step the moments of a tap that stomp it spanned 55 to 75
-// units of its coming, at 6 they span 65 to 90. The bounce off the first (some 35 to 45 steps)
+// box swings with its stride: at 3 a step the moments of a tap that stomp it spanned 50 to 75
+// units of its coming, at 6 they span 60 to 90. The bounce off the first (some 35 to 45 steps)
 // then carries the hero 210 to 270 units nearer the second; 450 apart, the second is still over
 // 100 units ahead when the hero lands, room for a tap of its own (130 to 150 apart, the hero came
 // down right in front of it and ran into it).
