@@ -148,7 +148,12 @@ public:
     void addCrowdNpc();
     void pruneCrowdNpcs();
     void removeAllNpcs();
-    void placeNpcRow(int count, int npcType, float x);
+    // A row of characters laid by the tutorial: count of a kind (-1 draws one kind for the row),
+    // the first at x and each next one a random spacingMin to spacingMax further on, each
+    // walking slowBy units a step slower than its kind does; the last carries the tutorial's
+    // marker tag.
+    void placeNpcRow(int count, int npcType, float x, float spacingMin = 130,
+                     float spacingMax = 150, float slowBy = 0);
     void throwNpcAway();
     // The crowd run, the carry and the bonus phase (MapLayerPhases.cpp).
     void updateCrowd(float dt);

@@ -252,7 +252,8 @@ void MapLayer::removeAllNpcs() {
     }
 }
 
-void MapLayer::placeNpcRow(int count, int npcType, float x) {
+void MapLayer::placeNpcRow(int count, int npcType, float x, float spacingMin, float spacingMax,
+                           float slowBy) {
     GameTools* tools = GameTools::getInstance();
     for (int i = 0; i < count; ++i) {
         if (npcType == -1) {
@@ -267,7 +268,9 @@ void MapLayer::placeNpcRow(int count, int npcType, float x) {
         if (i == count - 1) {
             npc->setTag(kTeachMarkerTag);
         }
-        npc->setPositionX(x + tools->randomFloat(130, 150) * i - npc->boundingBox().size.width / 2);
+        npc->setPositionX(x + tools->randomFloat(spacingMin, spacingMax) * i -
+                          npc->boundingBox().size.width / 2);
+        npc->setSpeed(npc->getSpeed() - slowBy);
         startAtRandomFrame(npc);
         groundNpcs.push_back(npc);
         addToRoad(npc, kMapZCharacters, npc->getTag());

@@ -124,9 +124,10 @@ void TeachRunLink::placeShapeAhead(int shapeId, int itemType) {
     }
 }
 
-void TeachRunLink::placeNpcRow(int count, int npcType, float x) {
+void TeachRunLink::placeNpcRow(int count, int npcType, float x, float spacingMin, float spacingMax,
+                               float slowBy) {
     if (MapLayer* map = runMap()) {
-        map->placeNpcRow(count, npcType, x);
+        map->placeNpcRow(count, npcType, x, spacingMin, spacingMax, slowBy);
     }
 }
 

@@ -50,7 +50,11 @@ public:
     // Some ground character lies knocked down (state 6 or 11).
     virtual bool isNpcKnockedDown();
     virtual void placeShapeAhead(int shapeId, int itemType);
-    virtual void placeNpcRow(int count, int npcType, float x);
+    // A row of count characters of a kind (-1: one drawn for the row), the first at x, each next
+    // one a random spacingMin to spacingMax further on, walking slowBy slower than their kind;
+    // the last is the marker.
+    virtual void placeNpcRow(int count, int npcType, float x, float spacingMin, float spacingMax,
+                             float slowBy);
     virtual void enterMilestone();
     virtual void pauseGame();
     virtual void resumeGame();
@@ -138,6 +142,12 @@ public:
     void clearShapeList();
     int getNextItemShapeId();
     bool runPracticeStretch(int kind, int length);
+    // The knock lesson (step 2): its row of two passers-by, laid ahead of the view, and its watch,
+    // once a frame from then on. The watch notes in knocked a character lying knocked down and
+    // is true once the hero is far enough past the row to judge it: passed when a character was
+    // knocked down and the hero not hit.
+    static void placeKnockRow(TeachRunLink* run);
+    static bool watchKnockRow(TeachRunLink* run, bool& knocked);
     TeachMaskLayer* getMask() { return mask; }
 
 private:
@@ -213,6 +223,8 @@ private:
     int orderedIndex = 0;
     TeachMaskLayer* mask = nullptr;
     bool isFreshStart = true;
+    // The knock lesson's row has had a character knocked down.
+    bool m_rowKnocked = false;
     int practiceState = 0;
     // "isStart" already holds 99 (the setting is written once, not on every frame).
     bool m_lessonsMarked = false;

@@ -28,6 +28,21 @@ constexpr int kPracticeUnit = 40;
 constexpr int kLessonsDone = 99;
 constexpr int kTryAgainTip = 4;
 constexpr int kObstacleType = 7;
+// Rows of characters come in 150 beyond the view's right edge, their characters the ordinary
+// 130 to 150 apart.
+constexpr float kRowAhead = 150;
+constexpr float kRowSpacingMin = 130;
+constexpr float kRowSpacingMax = 150;
+// The knock lesson's passers-by walk 3 units a step slower than their kind, so they close on the
+// hero at 6 a step. Coming down on one takes the hero's and its hit boxes side by side, and its
+// box swings with its stride: at 3 a step the moments of a tap that stomp it spanned 50 to 75
+// units of its coming, at 6 they span 60 to 90. The bounce off the first (some 35 to 45 steps)
+// then carries the hero 210 to 270 units nearer the second; 450 apart, the second is still over
+// 100 units ahead when the hero lands, room for a tap of its own (130 to 150 apart, the hero came
+// down right in front of it and ran into it).
+constexpr float kKnockRowSpacing = 450;
+constexpr float kKnockRowSlowBy = 3;
+constexpr float kKnockPassBy = 200;
 
 bool hasCase(int step) {
     return step >= kTeachStep0 && step <= kTeachStep13 && step != kTeachStep6 &&
@@ -252,17 +267,17 @@ void TeachFlowManager::runKnockLesson(float dt) {
         case 3:
             if (waitTime(dt, 0.1f)) {
                 run->resumeGame();
-                run->placeNpcRow(2, -1, run->getViewRight() + 150);
+                placeKnockRow(run);
+                m_rowKnocked = false;
                 ++phase;
             }
             break;
         case 4: {
-            float markerX = 0;
-            if (run->findMarkerX(markerX) && run->getHeroX() <= markerX + 200) {
+            if (!watchKnockRow(run, m_rowKnocked)) {
                 break;
             }
             run->dropMarker();
-            const bool passed = run->isNpcKnockedDown() && !run->getHeroHit();
+            const bool passed = m_rowKnocked && !run->getHeroHit();
             run->setHeroHit(false);
             if (passed) {
                 setNextStep(kTeachStep4);
@@ -275,6 +290,19 @@ void TeachFlowManager::runKnockLesson(float dt) {
         default:
             break;
     }
+}
+
+void TeachFlowManager::placeKnockRow(TeachRunLink* run) {
+    run->placeNpcRow(2, -1, run->getViewRight() + kRowAhead, kKnockRowSpacing, kKnockRowSpacing,
+                     kKnockRowSlowBy);
+}
+
+bool TeachFlowManager::watchKnockRow(TeachRunLink* run, bool& knocked) {
+    // Noted as it happens: a character knocked down lies still while the hero runs on, and the
+    // map drops it behind the view before the hero is past the row's last one.
+    knocked = knocked || run->isNpcKnockedDown();
+    float markerX = 0;
+    return !run->findMarkerX(markerX) || run->getHeroX() > markerX + kKnockPassBy;
 }
 
 // Step 4: the end of the basic lessons.
@@ -357,7 +385,8 @@ void TeachFlowManager::runNpc10Lesson() {
             ++phase;
             break;
         case 3:
-            run->placeNpcRow(1, 10, run->getViewRight() + 150);
+            run->placeNpcRow(1, 10, run->getViewRight() + kRowAhead, kRowSpacingMin, kRowSpacingMax,
+                             0);
             ++phase;
             markDistance();
             break;

@@ -8,6 +8,7 @@
 #include "Classes/run/ItemSprite.h"
 #include "Classes/run/Npc.h"
 #include "Classes/run/RunTutorial.h"
+#include "Classes/run/TeachFlowManager.h"
 
 #include <set>
 
@@ -89,14 +90,14 @@ protected:
 
 } // namespace
 
-// The tutorial's row is laid beyond the view's right edge: at every speed of the hero, up to the
-// top speed a long run reaches, it comes into view and meets the hero.
+// The tutorial's row of passers-by is laid beyond the view's right edge: at every speed of the
+// hero, up to the top speed a long run reaches, it comes into view and meets the hero.
 TEST_F(NpcGroupsTest, ARowLaidAheadMeetsTheHeroAtEverySpeed) {
     tutorial.teachOver = 0;
     for (float speed : {8.0f, 12.0f, static_cast<float>(rank()->heroMaxSpeed)}) {
         map->removeAllNpcs();
         hero()->setSpeed(speed);
-        map->placeNpcRow(2, -1, map->camera.getViewRight() + 150);
+        TeachFlowManager::placeKnockRow(TeachRunLink::get());
         ASSERT_EQ(map->groundNpcs.size(), 2u);
         Npc* last = map->groundNpcs.back();
         last->retain();

@@ -59,13 +59,17 @@ public:
     bool isHeroGiant() override { return false; }
     bool isHeroDead() override { return false; }
     void clearHeroSlowDown() override {}
-    bool isNpcKnockedDown() override { return true; }
+    bool isNpcKnockedDown() override { return knocked; }
     void placeShapeAhead(int shapeId, int itemType) override {
         shapes.push_back({shapeId, itemType});
         layMarker();
     }
-    void placeNpcRow(int count, int npcType, float x) override {
+    void placeNpcRow(int count, int npcType, float x, float spacingMin, float spacingMax,
+                     float slowBy) override {
         (void)x;
+        (void)spacingMin;
+        (void)spacingMax;
+        (void)slowBy;
         npcRows.push_back({count, npcType});
         layMarker();
     }
@@ -85,6 +89,7 @@ public:
     }
 
     bool started = true;
+    bool knocked = true;
     bool paused = false;
     bool hit = false;
     bool special = false;
@@ -325,6 +330,45 @@ TEST_F(TeachFlowTest, AnUnknownSavedStepStartsAgainAtStepZero) {
         tap(400, 240);
         run.paused = false;
         TeachFlowManager::purgeInstance();
+    }
+}
+
+// The knock lesson judges what happened during the try: a character knocked down counts though
+// the map has dropped it behind the view by the time the hero is past the row; one knocked down
+// in an earlier try does not.
+TEST_F(TeachFlowTest, TheKnockLessonCountsACharacterKnockedDownDuringTheTry) {
+    saveRows({{DB_TEACH_STATE, "0"}, {DB_TEACH_STEP, "2"}});
+    TeachFlowManager* flow = launch();
+    flow->startFlow();
+    frame(); // a new schedule starts its clock
+    run.knocked = false;
+    struct Try {
+        bool knocked;
+        bool hit;
+        bool passes;
+    };
+    for (const Try& t :
+         {Try{true, true, false}, Try{false, false, false}, Try{true, false, true}}) {
+        SCOPED_TRACE(std::to_string(t.knocked) + " " + std::to_string(t.hit));
+        // The tip before the row (the lesson's own, or "try again"), then the row.
+        const size_t rows = run.npcRows.size();
+        for (int i = 0; i < 100 && run.npcRows.size() == rows; ++i) {
+            runFrame(flow);
+            if (openTip()) {
+                tap(400, 240);
+            }
+        }
+        ASSERT_EQ(run.npcRows.size(), rows + 1);
+        // A character lies knocked down for a moment only, then the map drops it.
+        run.knocked = t.knocked;
+        runFrame(flow);
+        run.knocked = false;
+        run.hit = t.hit;
+        for (int i = 0; i < 20 && flow->getNextStep() == kTeachStep2 && !openTip(); ++i) {
+            runFrame(flow);
+        }
+        EXPECT_EQ(flow->getNextStep() == kTeachStep4, t.passes);
+        EXPECT_EQ(openTip() != nullptr, !t.passes);
     }
 }
 

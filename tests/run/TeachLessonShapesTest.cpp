@@ -1,7 +1,8 @@
 // The first lessons' shapes ask for the touches their tips name: a tap (released within 0.15 s)
 // clears each obstacle of the first lesson's row, while no tap clears the second lesson's wall and
-// a held touch does. The run's own hero and map play it; a sweep over the moment of the touch and
-// the hero's speed stands in for players.
+// a held touch does; in the third lesson a tap stomps the first passer-by and another tap clears
+// the next one. The run's own hero, map and characters play it; a sweep over the moment of the
+// touch and the hero's speed stands in for players.
 #include "RunTestSupport.h"
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 
 #include "Classes/data/DataTypes.h"
 #include "Classes/run/ItemSprite.h"
+#include "Classes/run/Npc.h"
 #include "Classes/run/RunTutorial.h"
+#include "Classes/run/TeachFlowManager.h"
 #include "kite/scheduler/KTScheduler.h"
 
 using namespace kite;
@@ -21,6 +24,9 @@ constexpr int kFirstLessonShape = 107;
 constexpr int kSecondLessonShape = 199;
 // A tap is released within 0.15 s: 9 steps of 1/60 s.
 constexpr int kLongestTap = 9;
+constexpr unsigned kRowSeed = 7;
+// A gap no passer-by comes within: no tap.
+constexpr float kNoTap = -1000;
 
 // The lessons' conditions: the tutorial runs with nothing of its own switched on, so the map lays
 // nothing but the lesson and a hit costs the hero nothing.
@@ -103,6 +109,72 @@ protected:
         return gaps;
     }
 
+    // What a try at the knock lesson came to.
+    struct KnockTry {
+        bool stomped = false; // the first passer-by went down under the hero, unhurt
+        bool passed = false;  // the lesson's own verdict once the hero is past the row
+    };
+
+    // Lays the knock lesson's row ahead of the hero, which starts at a speed (the passers-by keep
+    // pace as in the run), and taps for the given steps once the first passer-by comes within
+    // firstGap of the hero (their hit boxes' edges), then, once the first one is down, again as
+    // the second comes within secondGap; in the air that tap does what a touch there does.
+    KnockTry knockTry(float speed, int frames, float firstGap, float secondGap) {
+        MajorRole* h = hero();
+        if (h->getIsInvincible())
+            h->onInvincibleEnd(0);
+        h->setState(kHeroRun);
+        h->setPositionY(MajorRole::kGroundLine);
+        h->setIsHit(false);
+        h->setSpeed(speed);
+        map->clearMap();
+        // Every try meets the same row (its kind and its walkers' strides are drawn at random):
+        // the tries differ in their touches only.
+        GameTools::getInstance()->seedRandom(kRowSeed);
+        TeachRunLink* run = TeachRunLink::get();
+        TeachFlowManager::placeKnockRow(run);
+        std::vector<Npc*> row = map->groundNpcs;
+        KnockTry result;
+        if (row.size() != 2u) {
+            ADD_FAILURE() << "the knock lesson lays " << row.size() << " characters";
+            return result;
+        }
+        std::sort(row.begin(), row.end(),
+                  [](Npc* a, Npc* b) { return a->getPositionX() < b->getPositionX(); });
+        int taps = 0;
+        int heldFor = -1;
+        bool knocked = false;
+        for (int step = 0; step < 1200; ++step) {
+            if (TeachFlowManager::watchKnockRow(run, knocked)) {
+                result.passed = knocked && !h->getIsHit();
+                break;
+            }
+            const KTRect me = h->getHitRect();
+            const bool firstDown = row[0]->getState() != kNpcRun;
+            Npc* coming = taps == 0 ? row[0] : taps == 1 && firstDown ? row[1] : nullptr;
+            const float gap = taps == 0 ? firstGap : secondGap;
+            if (heldFor < 0 && coming && coming->getHitRect().getMinX() - me.getMaxX() <= gap) {
+                h->touchDown(nullptr, map->touchFlag);
+                heldFor = 0;
+                ++taps;
+            }
+            map->updateMap(MapLayer::kStep);
+            director->getScheduler()->update(MapLayer::kStep);
+            if (heldFor >= 0 && ++heldFor == frames) {
+                h->touchUp(nullptr, map->touchFlag);
+                heldFor = -1;
+            }
+            if (!firstDown && row[0]->getState() == kNpcDown)
+                result.stomped = !h->getIsHit();
+            // A hit fails the lesson whatever follows.
+            if (h->getIsHit())
+                break;
+        }
+        if (heldFor >= 0)
+            h->touchUp(nullptr, map->touchFlag);
+        return result;
+    }
+
     LessonTutorial lesson;
 };
 
@@ -129,6 +201,38 @@ TEST_F(TeachLessonShapesTest, ATapClearsTheFirstLessonsRowAndOnlyAHoldTheSecondL
         for (int frames : {32, 60})
             EXPECT_GE(passingGaps(kSecondLessonShape, -1, speed, frames).size(), 3u)
                 << "a hold of " << frames << " steps over the second lesson's wall";
+    }
+}
+
+// The third lesson's tip asks for a stomp and no hit. Its row used to stand 130 to 150 apart: a
+// tap that stomped the first passer-by could bounce the hero down right in front of the second,
+// too close for any tap to clear it.
+TEST_F(TeachLessonShapesTest, ATapStompsTheThirdLessonsFirstWalkerAndAnotherClearsTheNext) {
+    for (float speed : {10.0f, 13.0f, 16.0f}) {
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        for (int frames : {1, 5, kLongestTap}) {
+            // The first passer-by, stomped by a tap at the right moment: 60 units at least.
+            std::vector<int> stomping;
+            for (int gap = -20; gap <= 400; gap += 20)
+                if (knockTry(speed, frames, static_cast<float>(gap), kNoTap).stomped)
+                    stomping.push_back(gap);
+            EXPECT_GE(stomping.size(), 3u) << "a tap of " << frames << " steps stomps the first at "
+                                           << ::testing::PrintToString(stomping);
+            // After any such stomp, a tap as the second comes clears it too, and the lesson passes.
+            for (int first : stomping) {
+                std::vector<int> clearing;
+                for (int gap = -20; gap <= 400; gap += 20) {
+                    const KnockTry t =
+                        knockTry(speed, frames, static_cast<float>(first), static_cast<float>(gap));
+                    if (t.stomped && t.passed)
+                        clearing.push_back(gap);
+                }
+                EXPECT_GE(clearing.size(), 3u)
+                    << "after a tap of " << frames << " steps at " << first
+                    << " stomped the first, the second is cleared by taps at "
+                    << ::testing::PrintToString(clearing);
+            }
+        }
     }
 }
 
