@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
+# ccache keys on paths relative to the checkout, so a clone in another folder reuses the cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+
 # Formatting: every tracked C and C++ file follows .clang-format.
 git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
