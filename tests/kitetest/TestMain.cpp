@@ -48,6 +48,11 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // A death test's child started anew runs one statement in the folder of the test that
+    // started it, and ends without tidying up.
+    bool deathTestChild = false;
+    for (int i = 1; i < argc; ++i)
+        deathTestChild |= std::string(argv[i]).rfind("--gtest_internal_run_death_test", 0) == 0;
     ::testing::InitGoogleTest(&argc, argv);
     kite::KTApplicationInfo app;
     app.name = "skyrun";
@@ -55,6 +60,8 @@ int main(int argc, char** argv) {
         app.bundleFolder = bundle;
     kite::ktSetApplicationInfo(app);
 
+    if (deathTestChild && std::getenv("XDG_DATA_HOME"))
+        return RUN_ALL_TESTS();
     auto* folders = new DataFolders();
     if (!folders->open()) {
         std::fprintf(stderr, "cannot make the tests' data folders\n");
