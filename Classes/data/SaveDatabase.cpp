@@ -91,6 +91,22 @@ bool insertInTransaction(sqlite3* db, int id, const std::string& value, std::str
     return false;
 }
 
+// The path as an SQLite file URI: the characters a URI gives a meaning to are escaped.
+std::string fileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* const hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[static_cast<unsigned char>(c) >> 4];
+            uri += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
 // UTC date and time for the name of a kept damaged file.
 std::string stampNow() {
     std::time_t now = std::time(nullptr);
@@ -188,7 +204,7 @@ SaveDatabase::SaveDatabase(const std::string& path) : m_path(path) {
     // With a write-ahead log a reader never blocks a write, however long it reads. Switched only
     // on a sound file (a damaged one is kept as it was found); a file that cannot switch
     // (read-only, or locked by another connection) keeps its journal and still works.
-    if (m_db) {
+    if (m_db && !m_readOnly) {
         sqlite3_exec(m_db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
     }
 }
@@ -205,6 +221,7 @@ void SaveDatabase::close() {
 }
 
 bool SaveDatabase::open(const std::string& path, std::string& damage) {
+    m_readOnly = false;
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
         kite::KTLog("save database %s cannot be opened: %s", path.c_str(),
@@ -222,18 +239,67 @@ bool SaveDatabase::open(const std::string& path, std::string& damage) {
     m_db = db;
     if (isDamage(rc)) {
         damage = error ? error : sqlite3_errmsg(db);
-    } else if (rc != SQLITE_OK) {
+    } else if (isLockWait(rc)) {
         kite::KTLog("save database %s: table %s cannot be created: %s", path.c_str(), kTable,
                     error ? error : "");
         sqlite3_free(error);
-        if (!isLockWait(rc)) {
-            close();
-            return false;
-        }
         return true;
+    } else if (rc != SQLITE_OK) {
+        // A read-only file or folder: the progress in it is still the player's to play on.
+        std::string reason = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        close();
+        if (openReadOnly(path, reason)) {
+            return true;
+        }
+        kite::KTLog("save database %s: table %s cannot be created: %s", path.c_str(), kTable,
+                    reason.c_str());
+        return false;
     }
     sqlite3_free(error);
     return true;
+}
+
+bool SaveDatabase::openReadOnly(const std::string& path, const std::string& reason) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return false;
+    }
+    // A file in write-ahead-log mode needs its index file beside it even to be read; where none
+    // is there and none can be made, it is read as it stands on disk (immutable), which leaves out
+    // only what a log file beside it still holds.
+    const auto logSize = std::filesystem::file_size(path + "-wal", ec);
+    const bool logBeside = !ec && logSize > 0;
+    for (const bool asItStands : {false, true}) {
+        sqlite3* db = nullptr;
+        const std::string uri = fileUri(path) + (asItStands ? "?mode=ro&immutable=1" : "?mode=ro");
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            // Reading the schema reaches the log and its index, where a plain open does not. A
+            // file without the table holds nothing to read.
+            char* text = sqlite3_mprintf("select id,value from %s limit 0", kTable);
+            sqlite3_stmt* statement = nullptr;
+            rc = sqlite3_prepare_v2(db, text, -1, &statement, nullptr);
+            sqlite3_free(text);
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+            }
+            sqlite3_finalize(statement);
+        }
+        if (rc == SQLITE_OK || isDamage(rc)) {
+            m_db = db;
+            m_readOnly = true;
+            kite::KTLog(
+                "save database %s cannot be written (%s): read as it stands%s, nothing this "
+                "launch changes is kept",
+                path.c_str(), reason.c_str(),
+                asItStands && logBeside ? " without the log beside it" : "");
+            return true;
+        }
+        sqlite3_close(db);
+    }
+    return false;
 }
 
 bool SaveDatabase::isReadable(std::string& problem) {

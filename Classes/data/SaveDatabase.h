@@ -36,6 +36,8 @@ public:
     // (damaged pages, not a database, a table without its columns) is kept beside under a new
     // name and replaced by a fresh save holding every row that could still be read. When even
     // that fails the database stays closed: later writes and reads fail with their log lines.
+    // A file that cannot be written (it or its folder read-only) is opened for reading only: its
+    // rows are read as at any launch and every write fails.
     explicit SaveDatabase(const std::string& path);
     ~SaveDatabase();
     SaveDatabase(const SaveDatabase&) = delete;
@@ -50,6 +52,8 @@ public:
     // value written, as a read stepping the table would see them.
     void readAllDataFromDB(const std::function<void()>& beforeRows = nullptr);
     bool isOpen() const { return m_db != nullptr; }
+    // True when the file was opened for reading only.
+    bool isReadOnly() const { return m_readOnly; }
     // True once readAllDataFromDB has read the rows of this file.
     bool hasBeenRead() const { return m_hasBeenRead; }
     // True once a write of this launch has failed (a read-only file, a full disk, ...).
@@ -83,6 +87,8 @@ private:
 
     // False when no connection could be made; damage names what SQLite found broken, if anything.
     bool open(const std::string& path, std::string& damage);
+    // The fallback of open for a file that cannot be written; reason is why.
+    bool openReadOnly(const std::string& path, const std::string& reason);
     bool isReadable(std::string& problem);
     void recoverDamaged(const std::string& path, const std::string& problem);
     static Rows salvageRows(const std::string& damagedPath);
@@ -92,6 +98,7 @@ private:
 
     sqlite3* m_db = nullptr;
     std::string m_path;
+    bool m_readOnly = false;
     bool m_hasBeenRead = false;
     bool m_writeFailed = false;
     bool m_failureNoticeTaken = false;

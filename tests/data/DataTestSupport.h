@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -139,6 +141,8 @@ protected:
         RecordingHooks::uninstall();
         useResourceFolder("");
         std::error_code ec;
+        std::filesystem::permissions(dataHome + "/skyrun", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(root, ec);
     }
 
@@ -185,6 +189,27 @@ protected:
         sqlite3_finalize(st);
         sqlite3_close(db);
         return rows;
+    }
+
+    // The save's folder (and the file too, unless told) loses its write bits, then the save opens.
+    // Root writes any file, so a root test process opens it as an ordinary user ("nobody") would;
+    // the connection keeps the access it was opened with.
+    void makeSaveReadOnly(bool fileToo = true) {
+        const std::filesystem::path save = savePath();
+        ASSERT_EQ(chmod(save.c_str(), fileToo ? 0444 : 0666), 0);
+        ASSERT_EQ(chmod(save.parent_path().c_str(), 0555), 0);
+        for (auto folder = save.parent_path().parent_path();
+             folder.has_relative_path() && folder != "/tmp"; folder = folder.parent_path())
+            chmod(folder.c_str(), 0755);
+        const bool root = geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(seteuid(65534), 0);
+        }
+        const bool open = SaveDatabase::getInstance()->isOpen();
+        if (root) {
+            ASSERT_EQ(seteuid(0), 0);
+        }
+        ASSERT_TRUE(open);
     }
 
     // Runs raw SQL on the save file (to plant rows an older or broken build could leave).

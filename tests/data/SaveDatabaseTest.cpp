@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "kitetest/LogCapture.h"
@@ -481,6 +484,86 @@ TEST_F(SaveDatabaseTest, SecondStartRestoresEverySwitchCountAndJsonRow) {
     EXPECT_EQ(*before[600], firstRobots);
     robots->saveRobots();
     EXPECT_EQ(*rowsOnDisk()[600], firstRobots);
+}
+
+// Every file in a folder with its bytes.
+std::map<std::string, std::string> folderBytes(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// A save the launch cannot write is the player's progress all the same: every row is read as at
+// any launch, writes fail with one log line, and nothing in the folder changes. The game's file
+// keeps its write-ahead log: closed cleanly it stands alone, and in a read-only folder SQLite
+// cannot make the index file it otherwise needs to read it; left by a killed process its log and
+// index stand beside it with the latest rows.
+TEST_F(SaveDatabaseTest, AReadOnlySaveIsReadWholeAndLeftAsItWas) {
+    const struct {
+        const char* name;
+        bool killed;
+        bool fileReadOnly; // the folder always is
+    } cases[] = {
+        {"closed cleanly", false, false},
+        {"closed cleanly, the file read-only too", false, true},
+        {"left by a killed process", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSingletons();
+        const std::string folder = dataHome + "/skyrun";
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            freopen("/dev/null", "w", stdout);
+            startUp();
+            UserDomain& user = DataCenter::getInstance()->getUserDomain();
+            user.addGoldCount(1234);
+            user.setDistance(8800);
+            SaveDatabase* db = SaveDatabase::getInstance();
+            db->write(DB_DISTANCE, toString(8800));
+            db->write(DB_STORY_SEEN, toString(1));
+            db->write(DB_MUSIC_ON, toString(false));
+            if (c.killed)
+                raise(SIGKILL);
+            SaveDatabase::purgeInstance();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(WIFSIGNALED(status), c.killed) << status;
+        const auto before = folderBytes(folder);
+        ASSERT_EQ(before.size(), c.killed ? 3u : 1u);
+
+        ::kitetest::captureLog();
+        makeSaveReadOnly(c.fileReadOnly);
+        startUp();
+        DataCenter* dc = DataCenter::getInstance();
+        EXPECT_EQ(dc->getUserDomain().getGoldCount(), 1234);
+        EXPECT_EQ(dc->getUserDomain().getDistance(), 8800);
+        EXPECT_EQ(dc->getStorySeen(), 1);
+        EXPECT_FALSE(dc->getSettingDomain().getIsMusicOn());
+        dc->getUserDomain().addGoldCount(10);
+        SaveDatabase::getInstance()->write(DB_MUSIC_ON, toString(true));
+        EXPECT_TRUE(SaveDatabase::getInstance()->hasWriteFailed());
+        EXPECT_TRUE(SaveDatabase::isWriteFailureNoticeDue());
+        resetSingletons();
+        const std::string log = ::kitetest::capturedLog();
+        EXPECT_EQ(log.find("cannot be created"), std::string::npos) << log;
+        size_t failures = 0;
+        for (size_t at = log.find("insert error"); at != std::string::npos;
+             at = log.find("insert error", at + 1))
+            ++failures;
+        EXPECT_EQ(failures, 1u) << log;
+        EXPECT_TRUE(folderBytes(folder) == before) << "the read-only folder changed";
+    }
 }
 
 TEST_F(SaveDatabaseTest, ManagerRowsGoToTheirRegisteredReaders) {

@@ -45,6 +45,7 @@ struct DataEnv : datatest::DataFixture {
     using DataFixture::dataHome;
     using DataFixture::execOnDisk;
     using DataFixture::hooks;
+    using DataFixture::makeSaveReadOnly;
     using DataFixture::resetSingletons;
     using DataFixture::rowsOnDisk;
     using DataFixture::SetUp;
@@ -113,24 +114,10 @@ protected:
         view->handleTouchesEnd(1, &id, &xs, &ys);
         frames(1);
     }
-    // The save file loses its write bits before the launch. Root writes any file, so a root
-    // test process opens it as an ordinary user would; the connection stays read-only.
+    // The save file and its folder lose their write bits before the launch (see DataFixture).
     void makeSaveReadOnly() {
         data.execOnDisk("select 1");
-        const std::filesystem::path save = data.dataHome + "/skyrun/saveDB.sqlite3";
-        ASSERT_EQ(chmod(save.c_str(), 0444), 0);
-        for (auto folder = save.parent_path(); folder.has_relative_path() && folder != "/tmp";
-             folder = folder.parent_path())
-            chmod(folder.c_str(), 0755);
-        const bool root = geteuid() == 0;
-        if (root) {
-            ASSERT_EQ(seteuid(65534), 0);
-        }
-        const bool open = SaveDatabase::getInstance()->isOpen();
-        if (root) {
-            ASSERT_EQ(seteuid(0), 0);
-        }
-        ASSERT_TRUE(open);
+        data.makeSaveReadOnly();
     }
     void pressBack() { director->getKeypadDispatcher()->dispatchKeypadMSG(kite::kTypeBackClicked); }
 
