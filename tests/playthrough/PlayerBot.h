@@ -11,6 +11,7 @@
 
 #include "layout/ScreenChecks.h"
 #include "menus/ScreenTestSupport.h"
+#include "playthrough/QuitGame.h"
 #include "run/TeachTipWords.h"
 
 #include <algorithm>
@@ -101,22 +102,7 @@ protected:
         if (touching)
             lift();
         playing = false;
-        TeachFlowManager::purgeInstance();
-        director->end();
-        director->mainLoop();
-        ItemManager::purgeInstance();
-        RunScene::clearRunQueues();
-        menutest::DataEnv::resetSingletons();
-        kite::KTUserDefault::purgeSharedUserDefault();
-        SimulatedStore::purgeInstance();
-        // The armatures' data goes with the process too: kept, it would point at sheets the
-        // director's end has purged.
-        kite::extension::KTArmatureDataManager::purge();
-        director = kite::KTDirector::sharedDirector();
-        director->setOpenGLView(new kitetest::TestGLView());
-        director->setProjection(kite::kKTDirectorProjection2D);
-        director->setAnimationInterval(1.0 / 60);
-        RewardGrant::set(nullptr);
+        director = playthrough::quitGame(director);
         if (screen.empty()) {
             launch();
             return;

@@ -1,7 +1,7 @@
 // A launch over a save the game cannot write (the file and its folder read-only): the player's
 // progress is read and played on, and the player learns once, on the first menu screen, that this
 // launch's progress may not be kept. The file stays as it was.
-#include "menus/ScreenTestSupport.h"
+#include "playthrough/QuitGame.h"
 
 #include <filesystem>
 #include <fstream>
@@ -45,24 +45,6 @@ protected:
     static void launchSetUp() {
         RunScene::install();
         installGameLinks();
-    }
-
-    // The game quits: the director ends and every singleton goes, as with the process.
-    void quit() {
-        director->end();
-        director->mainLoop();
-        TeachFlowManager::purgeInstance();
-        ItemManager::purgeInstance();
-        RunScene::clearRunQueues();
-        data.resetSingletons();
-        kite::KTUserDefault::purgeSharedUserDefault();
-        SimulatedStore::purgeInstance();
-        kite::extension::KTArmatureDataManager::purge();
-        director = kite::KTDirector::sharedDirector();
-        director->setOpenGLView(new kitetest::TestGLView());
-        director->setProjection(kite::kKTDirectorProjection2D);
-        director->setAnimationInterval(1.0 / 60);
-        RewardGrant::set(nullptr);
     }
 
     // The main menu's title, once it asks for a touch (the day's reward dialog, if due, opened
@@ -135,7 +117,7 @@ TEST_F(ReadOnlySaveTest, TheProgressIsReadAndPlayedOnAndThePlayerIsToldOnce) {
     EXPECT_FALSE(SaveDatabase::getInstance()->hasWriteFailed());
 
     // The game quits; its save file stands alone, in a folder the next launch cannot write.
-    quit();
+    director = playthrough::quitGame(director);
     const auto before = saveFolder();
     ASSERT_EQ(before.count("saveDB.sqlite3"), 1u);
     ASSERT_EQ(before.count("saveDB.sqlite3-wal") + before.count("saveDB.sqlite3-shm"), 0u);
