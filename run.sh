@@ -9,5 +9,6 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITE_BUILD_TESTS=OFF -DKITE_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+# As CMake does: CMAKE_BUILD_PARALLEL_LEVEL when it is set, else every core.
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 exec "$build/proj.linux/skyrun" "$@"

@@ -14,7 +14,10 @@ git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 # Includes point down the layer order (ARCHITECTURE.md).
 ./scripts/check-includes.sh
 
-jobs=$(nproc)
+# As CMake does: CMAKE_BUILD_PARALLEL_LEVEL when it is set, else every core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+# And ctest its own CTEST_PARALLEL_LEVEL, else as many as the build.
+tests=${CTEST_PARALLEL_LEVEL:-$jobs}
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON
 cmake --build "$build" -j "$jobs"
@@ -32,11 +35,11 @@ for name in "${fuzzers[@]}"; do
   "$fuzz/fuzz/fuzz_$name" -runs=20000 -max_total_time=30 -close_fd_mask=1 "$fuzz/corpus-$name" "fuzz/corpus/$name"
 done
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$tests"
 
 # Release, as ./run.sh builds the game; its own tree, so the two builds never reconfigure each other.
 release=build/release-test
 cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITE_BUILD_BENCH=OFF
 cmake --build "$release" -j "$jobs"
 # Last, so its summary closes the output.
-ctest --test-dir "$release" --output-on-failure -j "$jobs"
+ctest --test-dir "$release" --output-on-failure -j "$tests"
