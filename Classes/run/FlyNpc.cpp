@@ -31,6 +31,7 @@
 #include "kite/sprites/KTSprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace kite;
@@ -148,11 +149,29 @@ void FlyNpc::startDuel() {
     changeState(0);
 }
 
+float FlyNpc::lowestY() const {
+    return kReachBelow;
+}
+
+float FlyNpc::highestY() const {
+    // A field too low for the figure keeps it at the lowest height rather than none.
+    return std::max(lowestY(), fieldTop - kReachAbove);
+}
+
+float FlyNpc::keptInField(float x) const {
+    return std::clamp(x, kReachSide, 800 - kReachSide);
+}
+
+int FlyNpc::randomHeight(float low, float high) {
+    const int a = static_cast<int>(std::ceil(std::max(low, lowestY())));
+    const int b = static_cast<int>(std::floor(std::min(high, highestY())));
+    return GameTools::getInstance()->randomInt(a, std::max(a, b));
+}
+
 void FlyNpc::placeOffScreen() {
+    // The height it flies in at keeps the way in clear of the bar too.
     const float b = boundingBox().size.height;
-    GameTools* tools = GameTools::getInstance();
-    setPosition(KTPoint(880, static_cast<float>(tools->randomInt(static_cast<int>(b / 2),
-                                                                 static_cast<int>(480 - b / 2)))));
+    setPosition(KTPoint(880, static_cast<float>(randomHeight(b / 2, 480 - b / 2))));
 }
 
 void FlyNpc::changeState(int next) {
@@ -165,9 +184,8 @@ void FlyNpc::changeState(int next) {
             const float b = boundingBox().size.height;
             KTPoint entry(580, 240);
             if (!isFirstBout) {
-                entry = KTPoint(static_cast<float>(tools->randomInt(480, 560)),
-                                static_cast<float>(tools->randomInt(
-                                    static_cast<int>(b / 2), static_cast<int>(480 - b - 40))));
+                const float x = static_cast<float>(tools->randomInt(480, 560));
+                entry = KTPoint(x, static_cast<float>(randomHeight(b / 2, 480 - b - 40)));
             }
             runAction(KTSequence::create(
                 KTMoveTo::create(0.2f, entry),
@@ -240,9 +258,7 @@ void FlyNpc::fightStep() {
     if (heroDuelHp() < 1) {
         changeState(5);
     }
-    const KTRect box = boundingBox();
-    const KTPoint centre(box.getMidX(), box.getMidY());
-    setRotation(KT_RADIANS_TO_DEGREES(ktpAngle(centre, KTPoint(240, 240))));
+    faceHero();
     if (nextShotTime < elapsed) {
         if (!isAttackPlaying) {
             playMovement(attackMovement());
@@ -250,6 +266,12 @@ void FlyNpc::fightStep() {
         }
         nextShotTime = elapsed + shotInterval;
     }
+}
+
+void FlyNpc::faceHero() {
+    const KTRect box = boundingBox();
+    const KTPoint centre(box.getMidX(), box.getMidY());
+    setRotation(KT_RADIANS_TO_DEGREES(ktpAngle(centre, KTPoint(240, 240))));
 }
 
 KTPoint FlyNpc::randomPoint() {
@@ -260,7 +282,9 @@ KTPoint FlyNpc::randomPoint() {
     } else {
         r = tools->randomInt(3, 9);
     }
-    return KTPoint(getPositionX(), 480 - static_cast<float>(r) * 48);
+    // The rows under the bar; the higher ones meet at the field's top.
+    const float y = std::min(480 - static_cast<float>(r) * 48, highestY());
+    return KTPoint(keptInField(getPositionX()), std::max(y, lowestY()));
 }
 
 void FlyNpc::moveAround() {
@@ -273,8 +297,11 @@ void FlyNpc::moveAround() {
     const int spread = moveMode == 1 ? 200 : 300;
     ktBezierConfig arc;
     arc.controlPoint_1 = current;
-    arc.controlPoint_2 = KTPoint(target.x + static_cast<float>(tools->randomInt(-spread, spread)),
-                                 (current.y + target.y) / 2);
+    // An attack restarts the arcs from wherever the last one had bent to: kept in the field,
+    // the bends cannot carry the enemy out of the window bit by bit.
+    arc.controlPoint_2 =
+        KTPoint(keptInField(target.x + static_cast<float>(tools->randomInt(-spread, spread))),
+                (current.y + target.y) / 2);
     arc.endPosition = target;
     runAction(KTSequence::create(KTBezierTo::create(moveDuration, arc), KTDelayTime::create(0.01f),
                                  KTCallFunc::create(this, callfunc_selector(FlyNpc::moveAround)),

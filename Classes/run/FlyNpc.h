@@ -20,6 +20,11 @@ public:
     // Where the bullets go: the carried hero.
     static constexpr float kTargetX = 260;
     static constexpr float kTargetY = 220;
+    // How far the figure reaches above and below its position in every pose and tilt a duel gives
+    // it (the hurt movement's spin reaches furthest): the heights it takes keep it whole in sight.
+    static constexpr float kReachAbove = 48;
+    static constexpr float kReachBelow = 60;
+    static constexpr float kReachSide = 48;
 
     // Null (and logged) when the armature cannot be built.
     static FlyNpc* create();
@@ -34,6 +39,14 @@ public:
 
     void updateFly(float dt);
     void fightStep();
+    // Turns the figure towards the hero, as each fight step does.
+    void faceHero();
+    // The lowest and highest y the enemy takes while it fights: its figure shows whole, above the
+    // window's bottom and under the top of the field.
+    float lowestY() const;
+    float highestY() const;
+    // x kept where the figure shows whole across the field's 800 units.
+    float keptInField(float x) const;
     void moveAround();
     void onEntered();
     void onFallen();
@@ -64,10 +77,15 @@ public:
     int themeRow = 0;
     kite::KTSprite* tapHint = nullptr;
     float moveDuration = 0;
+    // The top of the field the enemy fights in: the design's top, or the lower edge of the duel's
+    // bar, which the sky layer sets.
+    float fieldTop = 480;
 
 private:
     void playMovement(const char* name);
     kite::KTPoint randomPoint();
+    // A random whole height from low to high, kept between the lowest and highest y.
+    int randomHeight(float low, float high);
     void placeOffScreen();
     // Bullet sprites kept for reuse: a shot takes an idle one (no parent).
     kite::KTSprite* takeBullet();

@@ -219,6 +219,10 @@ void SkyLayer::startDuel() {
     flyNpc = FlyNpc::create();
     m_noEnemy = flyNpc == nullptr;
     if (flyNpc) {
+        // The two nodes share the fit scale, and in a window at least as wide as the design's
+        // their tops meet: the bar's lower edge is the top of the field the enemy shows whole in
+        // (a narrower window has more room above).
+        flyNpc->fieldTop = hudFrame->boundingBox().getMinY();
         battleNode->addChild(flyNpc, -1);
         flyNpc->startDuel();
     }

@@ -152,6 +152,9 @@ int GameTools::randomInt(int a, int b) {
     if (a == b) {
         return a;
     }
+    if (m_intDraw) {
+        return std::clamp(m_intDraw(a, b, m_intDrawContext), a, b);
+    }
     long long span = static_cast<long long>(b) - a + 1;
     if (m_seeded) {
         return static_cast<int>(
@@ -163,6 +166,11 @@ int GameTools::randomInt(int a, int b) {
 float GameTools::randomFloat(float a, float b) {
     int draw = m_seeded ? static_cast<int>(m_random() & 0x7FFFFFFFu) : std::rand();
     return a + (b - a) * (static_cast<float>(draw) / 2147483648.0f);
+}
+
+void GameTools::setIntDraw(int (*draw)(int a, int b, void* context), void* context) {
+    m_intDraw = draw;
+    m_intDrawContext = context;
 }
 
 void GameTools::seedRandom(unsigned seed) {

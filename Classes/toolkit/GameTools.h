@@ -50,6 +50,9 @@ public:
     // From now on draws come from a generator started at seed, so a run of draws repeats
     // (tests pick a seed); until then they come from the C library's generator.
     void seedRandom(unsigned seed);
+    // Until cleared (null), randomInt asks draw for its integer (with a <= b): tests put draws at
+    // the bounds of their ranges.
+    void setIntDraw(int (*draw)(int a, int b, void* context), void* context);
     // The text with every space, newline, carriage return and tab at or after start removed.
     std::string stripWhitespace(std::string text, int start);
     // Splits text at every separator into out (cleared first). Empty pieces between adjacent
@@ -93,4 +96,6 @@ private:
 
     std::mt19937 m_random;
     bool m_seeded = false;
+    int (*m_intDraw)(int, int, void*) = nullptr;
+    void* m_intDrawContext = nullptr;
 };

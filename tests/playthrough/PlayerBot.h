@@ -205,8 +205,32 @@ protected:
                 std::filesystem::remove(entry.path());
     }
 
-    // Draws a frame, saves it as NN-screen.png when shots are asked for, and checks it.
+    // A hit in the sky duel blacks the scenery out for a moment, on purpose: every picture of a
+    // scenery layer is clear while the hero is carried.
+    bool sceneryFlashed() {
+        MapLayer* m = map();
+        if (!m || !m->isCarried)
+            return false;
+        for (MapBgNode* layer : m->getBgLayers()) {
+            if (layer->getKind() != 0 || !layer->getChildren())
+                continue;
+            bool shown = false;
+            kite::KTObject* child = nullptr;
+            KTARRAY_FOREACH(layer->getChildren(), child) {
+                auto* colour = dynamic_cast<kite::KTRGBAProtocol*>(child);
+                shown = shown || (colour && colour->getOpacity() > 0);
+            }
+            if (!shown)
+                return true;
+        }
+        return false;
+    }
+
+    // Draws a frame, saves it as NN-screen.png when shots are asked for, and checks it. A shot of
+    // a run waits out a flash of the scenery.
     void shot(const std::string& screen, bool inRun) {
+        if (inRun)
+            until([&] { return !sceneryFlashed(); }, 3 * 60);
         tick(true);
         ++shotNo;
         char name[96];
@@ -649,7 +673,52 @@ protected:
         }
     }
 
-    // The sky duel: taps on the flying enemy while the duel is on.
+    kite::KTNode* pauseButton() {
+        TopLayer* top = DataCenter::getInstance()->getTopLayer();
+        return top ? top->getPauseItem() : nullptr;
+    }
+
+    // A rectangle of a node's space in the window's.
+    static kite::KTRect worldRect(kite::KTNode* node, float x0, float y0, float x1, float y1) {
+        const kite::KTPoint a = node->convertToWorldSpace(kite::KTPoint(x0, y0));
+        const kite::KTPoint b = node->convertToWorldSpace(kite::KTPoint(x1, y1));
+        return kite::KTRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y));
+    }
+
+    static kite::KTRect clipped(const kite::KTRect& r, const kite::KTRect& to) {
+        const float x0 = std::max(r.getMinX(), to.getMinX());
+        const float x1 = std::min(r.getMaxX(), to.getMaxX());
+        const float y0 = std::max(r.getMinY(), to.getMinY());
+        const float y1 = std::min(r.getMaxY(), to.getMaxY());
+        return kite::KTRect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+
+    // The largest part of r that over leaves uncovered, as one rectangle: what lies below,
+    // above, left or right of it.
+    static kite::KTRect uncovered(const kite::KTRect& r, const kite::KTRect& over) {
+        if (clipped(r, over).size.width <= 0 || clipped(r, over).size.height <= 0)
+            return r;
+        const kite::KTRect parts[] = {
+            clipped(r, kite::KTRect(r.getMinX(), r.getMinY(), r.size.width,
+                                    over.getMinY() - r.getMinY())),
+            clipped(r, kite::KTRect(r.getMinX(), over.getMaxY(), r.size.width,
+                                    r.getMaxY() - over.getMaxY())),
+            clipped(r, kite::KTRect(r.getMinX(), r.getMinY(), over.getMinX() - r.getMinX(),
+                                    r.size.height)),
+            clipped(r, kite::KTRect(over.getMaxX(), r.getMinY(), r.getMaxX() - over.getMaxX(),
+                                    r.size.height)),
+        };
+        kite::KTRect best(r.getMinX(), r.getMinY(), 0, 0);
+        for (const kite::KTRect& part : parts)
+            if (part.size.width > 0 && part.size.height > 0 &&
+                part.size.width * part.size.height > best.size.width * best.size.height)
+                best = part;
+        return best;
+    }
+
+    // The sky duel: taps on the flying enemy while the duel is on, on the part of it a player
+    // sees: inside the window and not under the duel's bar or the display's pause button.
     void tapEnemy() {
         SkyLayer* sky = DataCenter::getInstance()->getSkyLayer();
         MapLayer* m = map();
@@ -657,20 +726,24 @@ protected:
             return;
         FlyNpc* enemy = sky->flyNpc;
         const kite::KTRect box = enemy->boundingBox();
-        const kite::KTPoint at =
-            enemy->getParent()->convertToWorldSpace(kite::KTPoint(box.getMidX(), box.getMidY()));
-        // Not where the display's pause button lies over it.
-        if (TopLayer* top = DataCenter::getInstance()->getTopLayer()) {
-            if (kite::KTNode* pause = top->getPauseItem()) {
-                const kite::KTSize size = pause->getContentSize();
-                const kite::KTPoint low = pause->convertToWorldSpace(kite::KTPoint(0, 0));
-                const kite::KTPoint high =
-                    pause->convertToWorldSpace(kite::KTPoint(size.width, size.height));
-                if (at.x >= low.x - 10 && at.x <= high.x + 10 && at.y >= low.y - 10 &&
-                    at.y <= high.y + 10)
-                    return;
-            }
+        kite::KTRect shown = worldRect(enemy->getParent(), box.getMinX(), box.getMinY(),
+                                       box.getMaxX(), box.getMaxY());
+        shown = clipped(shown, kite::KTRect(0, 0, static_cast<float>(kitetest::kGLTestWidth),
+                                            static_cast<float>(kitetest::kGLTestHeight)));
+        for (kite::KTNode* cover : {static_cast<kite::KTNode*>(sky->hudFrame), pauseButton()}) {
+            if (!cover)
+                continue;
+            const kite::KTSize size = cover->getContentSize();
+            kite::KTRect over = worldRect(cover, 0, 0, size.width, size.height);
+            // The pause button takes touches a little beyond its picture.
+            if (cover != sky->hudFrame)
+                over = kite::KTRect(over.getMinX() - 10, over.getMinY() - 10, over.size.width + 20,
+                                    over.size.height + 20);
+            shown = uncovered(shown, over);
         }
+        if (shown.size.width < 2 || shown.size.height < 2)
+            return;
+        const kite::KTPoint at(shown.getMidX(), shown.getMidY());
         nextTap = frameNo + 12;
         duelTaps++;
         int id = 0;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 #include "Classes/data/RankDomain.h"
 #include "Classes/data/SkyWarDomain.h"
@@ -17,6 +19,10 @@
 #include "kite/input/KTTouch.h"
 #include "kite/support/KTUserDefault.h"
 #include "kite/sprites/KTSprite.h"
+#include "kite/sprites/KTSpriteFrameCache.h"
+#include "Classes/toolkit/GameTools.h"
+#include "extensions/editor/Armature/animation/KTArmatureAnimation.h"
+#include "extensions/editor/Armature/datas/KTDatas.h"
 #include "kite/base/KTArray.h"
 #include "kite/base/KTMacros.h"
 #include "Classes/data/UserDomain.h"
@@ -603,4 +609,218 @@ TEST_F(SkyDuelTest, TheGaugeOutlastsASwoopEvenForAPlayerWhoTakesEveryCoin) {
         << " units at top speed; the densest stretch of that length lays " << densest << " points";
     // Each filled gauge asks for more, never less.
     EXPECT_GE(stage->powerGaugeStep, 0);
+}
+
+namespace {
+
+// Puts GameTools' integer draws where a test wants them, for as long as it lives.
+class ScriptedDraws {
+public:
+    explicit ScriptedDraws(std::function<int(int, int)> pick) : m_pick(std::move(pick)) {
+        GameTools::getInstance()->setIntDraw(&ScriptedDraws::draw, this);
+    }
+    ~ScriptedDraws() { GameTools::getInstance()->setIntDraw(nullptr, nullptr); }
+
+private:
+    static int draw(int a, int b, void* self) {
+        return static_cast<ScriptedDraws*>(self)->m_pick(a, b);
+    }
+    std::function<int(int, int)> m_pick;
+};
+
+// A node's content rectangle in another node's space.
+KTRect boxIn(KTNode* node, KTNode* space) {
+    const KTSize size = node->getContentSize();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (KTPoint corner : {KTPoint(0, 0), KTPoint(size.width, 0), KTPoint(0, size.height),
+                           KTPoint(size.width, size.height)}) {
+        const KTPoint p = space->convertToNodeSpace(node->convertToWorldSpace(corner));
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return KTRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+KTRect overlap(const KTRect& a, const KTRect& b) {
+    const float x0 = std::max(a.getMinX(), b.getMinX()), x1 = std::min(a.getMaxX(), b.getMaxX());
+    const float y0 = std::max(a.getMinY(), b.getMinY()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    return KTRect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+float area(const KTRect& r) {
+    return r.size.width * r.size.height;
+}
+
+bool inside(const KTRect& inner, const KTRect& outer) {
+    return inner.getMinX() >= outer.getMinX() - 0.01f &&
+           inner.getMaxX() <= outer.getMaxX() + 0.01f &&
+           inner.getMinY() >= outer.getMinY() - 0.01f && inner.getMaxY() <= outer.getMaxY() + 0.01f;
+}
+
+} // namespace
+
+// Wherever the enemy can be in a duel (each entry height and move target the draws can give, at
+// their bounds, the way in, every arc between them, in each movement mode and every pose of its
+// fight), its figure shows whole in the window and clear of the duel's bar, in 4:3, 16:9 and 2:1
+// windows. The bar's own pictures stay inside its frame.
+TEST_F(SkyDuelTest, TheEnemyShowsWholeAndClearOfTheBarWhereverItCanBe) {
+    addSky();
+    FlyNpc* npc = startDuel(4); // level 3: the most hearts
+    ASSERT_NE(npc, nullptr);
+    ASSERT_EQ(npc->heartsMax, 12);
+    finishIntro();
+    hero()->setSkyCount(1 << 20);
+
+    // The bar's frame in its node's 800 x 480 space, whose top is the window's top.
+    const KTRect barFrame = sky->hudFrame->boundingBox();
+    {
+        // A hit puts the first cross mark on the last heart: the far end of the second row.
+        const KTPoint ui = KTDirector::sharedDirector()->convertToUI(
+            sky->battleNode->convertToWorldSpace(enemyCentre()));
+        for (int i = 0; i < 120 && npc->state != 3; ++i) {
+            KTTouch* touch = new KTTouch();
+            touch->setTouchInfo(0, ui.x, ui.y);
+            sky->ktTouchBegan(touch, nullptr);
+            touch->release();
+            frame();
+        }
+        ASSERT_EQ(npc->state, 3);
+        runFor(0.6f);
+        KTNode* trough = sky->heroHpBar->getParent();
+        std::vector<KTNode*> held = {trough};
+        KTObject* child = nullptr;
+        KTARRAY_FOREACH(trough->getChildren(), child) {
+            held.push_back(static_cast<KTNode*>(child));
+        }
+        KTARRAY_FOREACH(sky->enemyHearts->getChildren(), child) {
+            held.push_back(static_cast<KTNode*>(child));
+        }
+        EXPECT_EQ(sky->enemyHearts->getChildrenCount(), 13u);
+        for (KTNode* node : held) {
+            const KTRect box = boxIn(node, sky->hudNode);
+            EXPECT_TRUE(inside(box, barFrame)) << box.getMinX() << "," << box.getMinY() << " "
+                                               << box.getMaxX() << "," << box.getMaxY();
+        }
+        for (const char* side : {"JZE_left_", "JZE_right_"}) {
+            for (int i = 1; i <= 3; ++i) {
+                const std::string name = side + std::string("00") + std::to_string(i) + ".png";
+                KTSpriteFrame* shown =
+                    KTSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str());
+                ASSERT_NE(shown, nullptr) << name;
+                sky->versusSprite->setDisplayFrame(shown);
+                EXPECT_TRUE(inside(boxIn(sky->versusSprite, sky->hudNode), barFrame)) << name;
+            }
+        }
+    }
+
+    // From here only the enemy runs, with its draws put at their bounds.
+    map->pauseSchedulerAndActions();
+    sky->pauseSchedulerAndActions();
+    npc->stopAllActions();
+    // Short arcs: the same curves, fewer frames.
+    npc->moveDuration = 0.25f;
+    struct Seen {
+        KTPoint at;
+        bool flyingIn;
+    };
+    std::vector<Seen> seen;
+    KTScheduler* scheduler = director->getScheduler();
+    // Each entry draw at its low or high end (the height it flies in at, its entry's x and
+    // height); every row a move target can take in turn, each arc bent to either side as far as
+    // it goes.
+    for (int mode = 0; mode <= 2; ++mode) {
+        for (int ends = 0; ends < 8; ++ends) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " ends " << ends);
+            int entryDraw = 0, arcDraw = 0, row = 0;
+            ScriptedDraws draws([&](int a, int b) {
+                if (b - a >= 200 && a < 0) // an arc's bend
+                    return (arcDraw++ % 2) ? b : a;
+                if (b <= 9) // a row
+                    return a + (row++ % (b - a + 1));
+                return ((ends >> (entryDraw++ % 3)) & 1) ? b : a;
+            });
+            npc->moveMode = mode;
+            npc->isFirstBout = false;
+            npc->changeState(0);
+            const int arcs = mode == 0 ? 1 : 16;
+            for (int i = 0; i < 15 + arcs * 17; ++i) {
+                if (npc->state != 0 && npc->state != 1)
+                    break;
+                seen.push_back({npc->getPosition(), npc->state == 0});
+                scheduler->update(1.0f / 60);
+            }
+            EXPECT_EQ(npc->state, 1);
+            npc->stopAllActions();
+        }
+    }
+
+    // Every pose of its fight at each of those places, turned to the hero as its fight step
+    // turns it; the bar in place and each window's edges, in the battle field's space.
+    struct Window {
+        float width, height;
+    };
+    const Window windows[] = {{1024, 768}, {1136, 640}, {1280, 640}};
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        return std::tie(a.at.x, a.at.y, a.flyingIn) < std::tie(b.at.x, b.at.y, b.flyingIn);
+    });
+    seen.erase(std::unique(seen.begin(), seen.end(),
+                           [](const Seen& a, const Seen& b) {
+                               return std::round(a.at.x) == std::round(b.at.x) &&
+                                      std::round(a.at.y) == std::round(b.at.y) &&
+                                      a.flyingIn == b.flyingIn;
+                           }),
+               seen.end());
+    int checked = 0, failed = 0;
+    float worstTop = -1e9f, worstBottom = 1e9f, worstShare = 1;
+    kite::extension::KTArmatureAnimation* animation = npc->getAnimation();
+    for (const char* movement : {npc->flyMovement(), npc->attackMovement(), npc->hurtMovement()}) {
+        animation->play(movement, -1, -1, -1, 10000);
+        const int frames = animation->getAnimationData()->getMovement(movement)->duration;
+        for (int f = 0; f < frames; ++f) {
+            animation->gotoAndPause(f);
+            npc->update(0);
+            for (const Seen& s : seen) {
+                npc->setPosition(s.at);
+                npc->faceHero();
+                npc->faceHero();
+                const KTRect box = npc->boundingBox();
+                worstTop = std::max(worstTop, box.getMaxY());
+                worstBottom = std::min(worstBottom, box.getMinY());
+                for (const Window& w : windows) {
+                    const float fit = std::min(w.width / 800, w.height / 480);
+                    const float top = w.height / fit, right = w.width / fit;
+                    // The bar hangs from the window's top, centred.
+                    const KTRect bar(right / 2 - 400 + barFrame.getMinX(),
+                                     top - (480 - barFrame.getMinY()), barFrame.size.width,
+                                     barFrame.size.height);
+                    const bool underBar = box.getMaxY() > bar.getMinY() &&
+                                          box.getMaxX() > bar.getMinX() &&
+                                          box.getMinX() < bar.getMaxX();
+                    // Flying in, it comes from beyond the window's right edge on purpose.
+                    const bool outside =
+                        box.getMinY() < 0 || box.getMaxY() > top ||
+                        (!s.flyingIn && (box.getMinX() < 0 || box.getMaxX() > right));
+                    // The share of the figure a player sees there (its box in the window, less
+                    // what the bar covers).
+                    const KTRect view(0, 0, right, top);
+                    const float seen =
+                        area(overlap(box, view)) - area(overlap(overlap(box, view), bar));
+                    worstShare = std::min(worstShare, seen / area(box));
+                    ++checked;
+                    if ((underBar || outside) && ++failed <= 5)
+                        ADD_FAILURE()
+                            << movement << " frame " << f << " at " << s.at.x << "," << s.at.y
+                            << " in " << w.width << "x" << w.height << ": figure " << box.getMinX()
+                            << "," << box.getMinY() << " to " << box.getMaxX() << ","
+                            << box.getMaxY() << ", bar from y " << bar.getMinY();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failed, 0) << "of " << checked << " checks; the figure reached from y " << worstBottom
+                         << " to " << worstTop << " under a bar from " << barFrame.getMinY()
+                         << "; at worst " << worstShare * 100 << "% of it showed";
+    EXPECT_GT(seen.size(), 100u);
 }
