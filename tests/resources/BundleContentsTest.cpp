@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "resources/BundleReaders.h"
 
@@ -147,6 +149,38 @@ TEST(BundleContents, SheetsHoldEveryFrameSeriesTheGamePlays) {
     for (int n = 1; n <= 6; ++n)
         EXPECT_TRUE(names.count("bossbglight" + std::to_string(n) + ".png")) << n;
     EXPECT_TRUE(names.count("boompig_die.png"));
+}
+
+TEST(BundleContents, PlaneFramesDifferSoTheFlightMoves) {
+    // The sky map loops plane_001 to plane_004: each must differ from the one before it.
+    const std::string sheet = "images/Plist/people/plane.plist";
+    PlistValue root;
+    Image page;
+    std::string err;
+    ASSERT_TRUE(readPlist(bundle(sheet), root, err)) << err;
+    ASSERT_TRUE(readImage(bundle("images/Plist/people/plane.png"), page, err)) << err;
+    const PlistValue* frames = root.find("frames");
+    ASSERT_TRUE(frames);
+    std::vector<std::vector<unsigned char>> pixels;
+    for (int n = 1; n <= 4; ++n) {
+        auto f = frames->dict.find(numbered("plane_", n));
+        ASSERT_NE(f, frames->dict.end()) << n;
+        const PlistValue* rect = f->second.find("frame");
+        int x = 0, y = 0, w = 0, h = 0;
+        ASSERT_TRUE(rect &&
+                    std::sscanf(rect->text.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4);
+        ASSERT_LE(x + w, page.width);
+        ASSERT_LE(y + h, page.height);
+        std::vector<unsigned char> px;
+        for (int j = 0; j < h; ++j) {
+            const auto row = page.rgba.begin() + (size_t(y + j) * page.width + x) * 4;
+            px.insert(px.end(), row, row + size_t(w) * 4);
+        }
+        pixels.push_back(px);
+    }
+    for (size_t i = 0; i < pixels.size(); ++i)
+        EXPECT_NE(pixels[i], pixels[(i + 1) % pixels.size()])
+            << numbered("plane_", int(i) + 1) << " and the next frame are the same picture";
 }
 
 TEST(BundleContents, EveryCostumeHasEveryPart) {

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <pango/pangocairo.h>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace resgen {
@@ -500,6 +502,98 @@ void drawPerson(cairo_t* cr, int w, int h, const Rgb& c, double phase, const std
     cairo_fill(cr);
 }
 
+// A side-view propeller aeroplane, nose to the right (the way the sky map flies it). The
+// two-bladed propeller turns half a revolution over the series, so the loop closes.
+void drawPlane(cairo_t* cr, int w, int h, const Rgb& c, double phase) {
+    const Rgb line = shade(c, 0.4), wing = shade(c, 0.8), accent{0.85, 0.25, 0.2, 1};
+    auto poly = [&](std::initializer_list<std::pair<double, double>> pts) {
+        bool first = true;
+        for (auto [x, y] : pts) {
+            if (first)
+                cairo_move_to(cr, w * x, h * y);
+            else
+                cairo_line_to(cr, w * x, h * y);
+            first = false;
+        }
+        cairo_close_path(cr);
+    };
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // The far wing and the fin sit behind the fuselage.
+    poly({{0.46, 0.46}, {0.6, 0.46}, {0.46, 0.12}, {0.38, 0.12}});
+    fillStroke(cr, shade(c, 0.65), line, 2);
+    poly({{0.3, 0.42}, {0.15, 0.07}, {0.06, 0.07}, {0.06, 0.42}});
+    fillPattern(cr, vgrad(shade(c, 1.2), wing, 0, h * 0.42), true);
+    setRgb(cr, line);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // Fuselage: an upswept tail, a round nose.
+    auto fuselage = [&] {
+        cairo_move_to(cr, w * 0.05, h * 0.36);
+        cairo_curve_to(cr, w * 0.15, h * 0.38, w * 0.22, h * 0.4, w * 0.32, h * 0.4);
+        cairo_line_to(cr, w * 0.7, h * 0.4);
+        cairo_curve_to(cr, w * 0.8, h * 0.4, w * 0.87, h * 0.48, w * 0.87, h * 0.56);
+        cairo_curve_to(cr, w * 0.87, h * 0.66, w * 0.8, h * 0.72, w * 0.7, h * 0.72);
+        cairo_line_to(cr, w * 0.32, h * 0.72);
+        cairo_curve_to(cr, w * 0.2, h * 0.72, w * 0.1, h * 0.56, w * 0.05, h * 0.46);
+        cairo_close_path(cr);
+    };
+    fuselage();
+    fillPattern(cr, vgrad(shade(c, 1.45), shade(c, 0.85), h * 0.4, h * 0.72), false);
+    cairo_save(cr);
+    fuselage();
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, h * 0.6, w, h * 0.045);
+    setRgb(cr, accent);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    fuselage();
+    setRgb(cr, line);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // Cockpit and cabin windows.
+    cairo_move_to(cr, w * 0.7, h * 0.43);
+    cairo_curve_to(cr, w * 0.76, h * 0.43, w * 0.8, h * 0.46, w * 0.82, h * 0.52);
+    cairo_line_to(cr, w * 0.7, h * 0.52);
+    cairo_close_path(cr);
+    fillStroke(cr, Rgb{0.7, 0.9, 1, 1}, line, 1.5);
+    for (int i = 0; i < 5; ++i) {
+        cairo_arc(cr, w * (0.31 + 0.075 * i), h * 0.5, h * 0.04, 0, 2 * kPi);
+        fillStroke(cr, Rgb{0.7, 0.9, 1, 1}, line, 1.5);
+    }
+    // Near wing and tailplane, in front.
+    poly({{0.44, 0.62}, {0.62, 0.62}, {0.44, 0.95}, {0.35, 0.95}});
+    fillPattern(cr, vgrad(shade(c, 1.25), wing, h * 0.62, h * 0.95), true);
+    setRgb(cr, line);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    poly({{0.08, 0.47}, {0.22, 0.5}, {0.2, 0.56}, {0.05, 0.56}});
+    fillStroke(cr, wing, line, 1.5);
+    // Propeller: a faint disc for the spin, two blades at this frame's angle, a spinner.
+    const double px = w * 0.9, py = h * 0.56, rx = w * 0.045, ry = h * 0.37;
+    cairo_save(cr);
+    cairo_translate(cr, px, py);
+    cairo_scale(cr, rx / ry, 1);
+    cairo_arc(cr, 0, 0, ry, 0, 2 * kPi);
+    cairo_restore(cr);
+    setRgb(cr, kWhite, 0.3);
+    cairo_fill(cr);
+    const double a = phase * kPi;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, px + rx * std::sin(a), py - ry * std::cos(a));
+        cairo_line_to(cr, px - rx * std::sin(a), py + ry * std::cos(a));
+        setRgb(cr, pass == 0 ? kInk : Rgb{0.45, 0.42, 0.4, 1});
+        cairo_set_line_width(cr, pass == 0 ? 6 : 3);
+        cairo_stroke(cr);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, px, py);
+    cairo_scale(cr, 0.8, 1);
+    cairo_arc(cr, 0, 0, h * 0.08, 0, 2 * kPi);
+    cairo_restore(cr);
+    fillStroke(cr, accent, shade(accent, 0.5), 1.5);
+}
+
 // Props: small pictures in one of a few shapes, optionally labelled.
 void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
               const std::string& label, Rng& rng, double phase) {
@@ -692,6 +786,8 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         cairo_line_to(cr, w * 0.85, h * 0.48);
         cairo_close_path(cr);
         fillStroke(cr, kWhite, line, 1.5);
+    } else if (shape == "plane") {
+        drawPlane(cr, w, h, c, phase);
     } else if (shape == "wave") {
         cairo_move_to(cr, 0, h);
         cairo_line_to(cr, 0, h * 0.4);
