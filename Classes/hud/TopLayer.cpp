@@ -46,6 +46,7 @@
 #include "kite/actions/KTSpawn.h"
 #include "kite/draw/KTProgressTimer.h"
 #include "kite/menus/KTMenu.h"
+#include "kite/menus/KTMenuItemImage.h"
 #include "kite/menus/KTMenuItemSprite.h"
 #include "kite/sprites/KTSprite.h"
 
@@ -234,6 +235,12 @@ bool TopLayer::init() {
 }
 
 void TopLayer::keyBackClicked() {
+    // Pressed again, the back key presses the pause dialog's resume button.
+    auto* dialog = dynamic_cast<GameResultLayer*>(getChildByTag(kPauseDialogTag));
+    if (dialog && dialog->getResumeItem()) {
+        dialog->getResumeItem()->activate();
+        return;
+    }
     onPause(nullptr);
 }
 

@@ -34,6 +34,7 @@ public:
     TopLayer();
     ~TopLayer() override;
     bool init() override;
+    // The back key pauses the run; pressed while the pause dialog is open, it resumes it.
     void keyBackClicked() override;
 
     void onPause(kite::KTObject* sender);

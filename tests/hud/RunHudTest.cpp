@@ -12,7 +12,9 @@
 #include "kite/base/KTArray.h"
 #include "kite/base/KTMacros.h"
 #include "kite/draw/KTProgressTimer.h"
+#include "kite/input/KTKeypadDispatcher.h"
 #include "kite/labels/KTLabelAtlas.h"
+#include "kite/scheduler/KTScheduler.h"
 
 using namespace kite;
 
@@ -35,6 +37,11 @@ protected:
         HudTest::TearDown();
         ItemManager::purgeInstance();
         RunScene::clearRunQueues();
+    }
+    // Escape, as the Linux layer hands it on: the keypad's back message.
+    void pressBack() { director->getKeypadDispatcher()->dispatchKeypadMSG(kTypeBackClicked); }
+    GameResultLayer* pauseDialog() {
+        return dynamic_cast<GameResultLayer*>(top->getChildByTag(TopLayer::kPauseDialogTag));
     }
     int popupsOnTop(int kind) {
         return top->getChildByTag(hudtest::FakeMenus::kPopupTagBase + kind) ? 1 : 0;
@@ -61,6 +68,49 @@ TEST_F(RunHudTest, TheDisplayFollowsTheMapsHero) {
     EXPECT_FLOAT_EQ(top->getBonusTimer()->getPercentage(), 40);
     RunHud::get()->setPhaseFlag(true);
     EXPECT_TRUE(top->getIsBonusFull());
+}
+
+// The back key pauses the run with the pause dialog; pressed again it resumes the run as the
+// dialog's resume button does, and a third press pauses it again. Two presses within one frame
+// leave the run going.
+TEST_F(RunHudTest, TheBackKeyPausesTheRunAndPressedAgainResumesIt) {
+    ASSERT_NE(map, nullptr);
+    MajorRole* hero = getRunHero();
+    ASSERT_NE(hero, nullptr);
+    // The ready-go countdown.
+    for (int i = 0; i < 10 * 60 && !map->isStarted; ++i)
+        frame();
+    ASSERT_TRUE(map->isStarted);
+    KTScheduler* scheduler = director->getScheduler();
+    auto expectRunning = [&](bool running, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(scheduler->isTargetPaused(map), !running);
+        const float x = hero->getPositionX();
+        run_for(0.5f);
+        EXPECT_EQ(hero->getPositionX() > x, running) << "the hero runs only while the run goes on";
+    };
+    expectRunning(true, "before any press");
+
+    for (const char* press : {"first press", "third press"}) {
+        SCOPED_TRACE(press);
+        pressBack();
+        frame();
+        GameResultLayer* dialog = pauseDialog();
+        ASSERT_NE(dialog, nullptr) << "no pause dialog";
+        EXPECT_EQ(dialog->getResultType(), GameResult_Pause);
+        expectRunning(false, "paused");
+
+        pressBack();
+        frame();
+        EXPECT_EQ(pauseDialog(), nullptr) << "the pause dialog stays";
+        expectRunning(true, "pressed again");
+    }
+
+    pressBack();
+    pressBack();
+    frame();
+    EXPECT_EQ(pauseDialog(), nullptr);
+    expectRunning(true, "two presses in one frame");
 }
 
 // Deaths 1 and 2 offer the relive, the third the flash sale (whose closing posts the relive

@@ -132,7 +132,6 @@ TEST_F(TopLayerTest, PauseOpensExactlyOneDialogAndFreezesTheGamePanel) {
 
     layer->onPause(layer->getPauseItem());
     layer->onPause(layer->getPauseItem());
-    layer->keyBackClicked();
     frame();
     int dialogs = countChildren(
         layer, [](KTNode* n) { return dynamic_cast<GameResultLayer*>(n) != nullptr; });
