@@ -10,6 +10,8 @@ public:
     // Stop and restart the map, the sky layer and the heads-up display's game panel.
     virtual void pauseRun() {}
     virtual void resumeRun() {}
+    // Paused and not yet resumed (by the pause dialog or a tutorial tip).
+    virtual bool isRunPaused() { return false; }
     virtual void recoverHeroSpeed() {}
 };
 

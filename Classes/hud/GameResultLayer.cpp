@@ -428,7 +428,9 @@ void GameResultLayer::buildButtons(KTScale9Sprite* board) {
 
 void GameResultLayer::onResume(KTObject*) {
     AudioManager::getInstance()->playEffect(EFT_CLICK_BTN);
-    DataCenter::getInstance()->resumeGame();
+    if (resumesRun) {
+        DataCenter::getInstance()->resumeGame();
+    }
     removeFromParentAndCleanup(true);
 }
 

@@ -41,6 +41,8 @@ public:
     void startPigWobble();
 
     void onResume(kite::KTObject* sender);
+    // Whether resume restarts the run: not when something else had paused it before.
+    void setResumesRun(bool resumes) { resumesRun = resumes; }
     void onBackToReady(kite::KTObject* sender);
     void onMusic(kite::KTObject* sender);
     void onSound(kite::KTObject* sender);
@@ -71,6 +73,7 @@ private:
     static void setForbidMark(kite::KTNode* item, bool shown);
 
     int resultType = GameResult_Pause;
+    bool resumesRun = true;
     kite::KTNode* rootNode = nullptr;
     kite::KTMenuItemImage* musicItem = nullptr;
     kite::KTMenuItemImage* soundItem = nullptr;

@@ -5,6 +5,7 @@
 
 #include "Classes/data/CurRankDomain.h"
 #include "Classes/data/DataCenter.h"
+#include "Classes/data/RunControl.h"
 #include "Classes/data/SaveDatabase.h"
 #include "Classes/data/ScreenHooks.h"
 #include "Classes/data/TaskManager.h"
@@ -249,8 +250,13 @@ void TopLayer::onPause(KTObject*) {
     if (getChildByTag(kPauseDialogTag)) {
         return;
     }
-    DataCenter::getInstance()->pauseGame();
+    // A run a lesson's tip has paused stays paused when the dialog closes: the tip resumes it.
+    const bool pausedBefore = RunControl::get()->isRunPaused();
+    if (!pausedBefore) {
+        DataCenter::getInstance()->pauseGame();
+    }
     if (GameResultLayer* dialog = GameResultLayer::create(GameResult_Pause)) {
+        dialog->setResumesRun(!pausedBefore);
         addChild(dialog, 10, kPauseDialogTag);
     }
 }

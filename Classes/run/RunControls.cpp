@@ -46,6 +46,7 @@ void RunControls::uninstall() {
 }
 
 void RunControls::pauseRun() {
+    m_paused = true;
     setTreePaused(m_map, true);
     if (SkyLayer* sky = DataCenter::getInstance()->getSkyLayer()) {
         sky->pauseDuel(true);
@@ -53,6 +54,7 @@ void RunControls::pauseRun() {
 }
 
 void RunControls::resumeRun() {
+    m_paused = false;
     setTreePaused(m_map, false);
     if (SkyLayer* sky = DataCenter::getInstance()->getSkyLayer()) {
         sky->pauseDuel(false);

@@ -17,10 +17,12 @@ public:
 
     void pauseRun() override;
     void resumeRun() override;
+    bool isRunPaused() override { return m_paused; }
     void recoverHeroSpeed() override;
     bool isRunOnScreen() override { return true; }
     void reliveHero(int sub) override;
 
 private:
     MapLayer* m_map;
+    bool m_paused = false;
 };

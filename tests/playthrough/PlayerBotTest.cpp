@@ -9,6 +9,7 @@
 #include "Classes/data/SettingDomain.h"
 #include "Classes/data/UserDomain.h"
 #include "kite/input/KTKeypadDispatcher.h"
+#include "kite/scheduler/KTScheduler.h"
 
 using namespace kite;
 
@@ -337,4 +338,36 @@ TEST_F(PlayerBotTest, StartsAgainWithTheFirstRunsRecords) {
     EXPECT_EQ(DataCenter::getInstance()->getSettingDomain().getIsMusicOn(), music);
     EXPECT_EQ(DataCenter::getInstance()->getSettingDomain().getIsSoundOn(), sound);
     EXPECT_TRUE(tutorialOver()) << "the tutorial starts again after a relaunch";
+}
+
+// The first lesson's tip pauses the first run. A player who pauses there and resumes (the back
+// key twice) finds the run still waiting under the tip; closing the tip goes on.
+TEST_F(PlayerBotTest, APauseOverALessonsTipLeavesTheRunWaitingForTheTip) {
+    tipShots = false;
+    ASSERT_TRUE(toTitle());
+    ASSERT_TRUE(titleToFirstRun());
+    ASSERT_TRUE(play([&] { return onScreen<TeachTipLayer>() != nullptr; }, 60 * kSecond))
+        << describeRun();
+    playing = false;
+    kite::KTScheduler* scheduler = director->getScheduler();
+    MajorRole* hero = getRunHero();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(scheduler->isTargetPaused(map()));
+    pressBack();
+    ticks(kSecond / 2);
+    TopLayer* top = DataCenter::getInstance()->getTopLayer();
+    ASSERT_NE(findChild<GameResultLayer>(top), nullptr) << "the back key opened no pause dialog";
+    pressBack();
+    ticks(kSecond / 2);
+    EXPECT_EQ(findChild<GameResultLayer>(top), nullptr) << "the back key left the pause dialog";
+    const float x = hero->getPositionX();
+    ticks(kSecond);
+    EXPECT_TRUE(scheduler->isTargetPaused(map())) << "the run went on under the tip";
+    EXPECT_FLOAT_EQ(hero->getPositionX(), x);
+    EXPECT_NE(onScreen<TeachTipLayer>(), nullptr);
+    // The tip closed as it asks, the run goes on.
+    ASSERT_TRUE(play([&] { return onScreen<TeachTipLayer>() == nullptr; }, 10 * kSecond));
+    ticks(kSecond);
+    EXPECT_FALSE(scheduler->isTargetPaused(map()));
+    EXPECT_GT(hero->getPositionX(), x);
 }
