@@ -6,6 +6,7 @@
 #include "Classes/data/DataCenter.h"
 #include "Classes/data/DataTypes.h"
 #include "Classes/data/SaveDatabase.h"
+#include "Classes/run/ItemSprite.h"
 #include "Classes/run/MajorRole.h"
 #include "Classes/run/MapLayer.h"
 #include "Classes/run/Npc.h"
@@ -73,6 +74,27 @@ void TeachRunLink::dropMarker() {
     if (KTNode* marker = findMarker()) {
         marker->setTag(-1);
     }
+}
+
+bool TeachRunLink::isLessonAhead() {
+    KTNode* marker = findMarker();
+    MajorRole* hero = getRunHero();
+    if (!marker || !hero || marker->getPositionX() <= hero->getPositionX()) {
+        return false;
+    }
+    auto* item = dynamic_cast<ItemSprite*>(marker);
+    if (!item) {
+        return true;
+    }
+    const float from = hero->getPositionX();
+    const float to = marker->getPositionX();
+    for (KTNode* node : runMap()->boards) {
+        auto* board = static_cast<ItemSprite*>(node);
+        if (!board->getIsHit() && board->getPositionX() > from && board->getPositionX() <= to) {
+            return true;
+        }
+    }
+    return false;
 }
 
 float TeachRunLink::getHeroX() {

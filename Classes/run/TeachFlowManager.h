@@ -41,6 +41,9 @@ public:
     virtual bool findMarkerX(float& x);
     // The marker's tag becomes -1.
     virtual void dropMarker();
+    // The lesson the marker ends still lies ahead: the marker is beyond the hero and, when it
+    // ends a shape, an obstacle of the shape still stands between the hero and it.
+    virtual bool isLessonAhead();
     virtual float getHeroX();
     virtual bool getHeroHit();
     virtual void setHeroHit(bool value);
@@ -188,6 +191,11 @@ private:
     // Phases 0 and 1 of a practice step: its start and its stretch; false past them.
     bool runPracticeOpening(int kind, int length);
     void showDialogTip(int tip);
+    // The obstacle or character of the lesson of steps 3, 5 and 7, laid ahead of the view.
+    void layLesson();
+    // The lesson is gone by the time its tip is due (the hero died and slid past it, or a
+    // character knocked its obstacle down): it is laid again and the tip waits its distance anew.
+    bool layLessonAgainIfGone();
     void setAllFeatures(bool on);
     bool lastShapeGone();
     void writeLessonsDone();

@@ -153,6 +153,39 @@ void TeachFlowManager::showDialogTip(int tip) {
     parent->addChild(TeachTipLayer::create(tip));
 }
 
+void TeachFlowManager::layLesson() {
+    TeachRunLink* run = TeachRunLink::get();
+    // An earlier lesson's marker may still be on the road (step 3's character keeps pace with
+    // the hero): the new lesson's is the only one.
+    for (float x = 0; run->findMarkerX(x);) {
+        run->dropMarker();
+    }
+    switch (teachStep) {
+        case kTeachStep3:
+            run->placeNpcRow(1, 10, run->getViewRight() + kRowAhead, kRowSpacingMin, kRowSpacingMax,
+                             0);
+            break;
+        case kTeachStep5:
+            run->placeShapeAhead(11, -1);
+            break;
+        case kTeachStep7:
+            run->placeShapeAhead(12, -1);
+            break;
+        default:
+            break;
+    }
+}
+
+bool TeachFlowManager::layLessonAgainIfGone() {
+    TeachRunLink* run = TeachRunLink::get();
+    if (run->isLessonAhead()) {
+        return false;
+    }
+    layLesson();
+    markDistance();
+    return true;
+}
+
 void TeachFlowManager::setAllFeatures(bool on) {
     isNpcGroupOn = isSuperManOn = isNpc10On = isHurtOn = on;
     isClothesOn = isBottleOn = isLifeOn = isMagnetOn = isShieldOn = on;
@@ -385,13 +418,12 @@ void TeachFlowManager::runNpc10Lesson() {
             ++phase;
             break;
         case 3:
-            run->placeNpcRow(1, 10, run->getViewRight() + kRowAhead, kRowSpacingMin, kRowSpacingMax,
-                             0);
+            layLesson();
             ++phase;
             markDistance();
             break;
         case 4:
-            if (getDistanceSinceMark() >= 1000) {
+            if (getDistanceSinceMark() >= 1000 && !layLessonAgainIfGone()) {
                 showDialogTip(3);
             }
             break;
@@ -449,13 +481,13 @@ void TeachFlowManager::runSpecialShapeLesson(float dt) {
     switch (phase) {
         case 2:
             if (run->isStarted() && waitTime(dt, 0.3f)) {
-                run->placeShapeAhead(11, -1);
+                layLesson();
                 markDistance();
                 ++phase;
             }
             break;
         case 3:
-            if (getDistanceSinceMark() >= 400) {
+            if (getDistanceSinceMark() >= 400 && !layLessonAgainIfGone()) {
                 showDialogTip(6);
             }
             break;
@@ -496,13 +528,13 @@ void TeachFlowManager::runProgressLesson(float dt) {
             break;
         case 3:
             if (getDistanceSinceMark() >= 800 && run->getLastShapeEndX() < run->getViewRight()) {
-                run->placeShapeAhead(12, -1);
+                layLesson();
                 markDistance();
                 ++phase;
             }
             break;
         case 4:
-            if (getDistanceSinceMark() >= 400) {
+            if (getDistanceSinceMark() >= 400 && !layLessonAgainIfGone()) {
                 showDialogTip(7);
             }
             break;

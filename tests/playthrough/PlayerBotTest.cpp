@@ -11,6 +11,8 @@
 #include "kite/input/KTKeypadDispatcher.h"
 #include "kite/scheduler/KTScheduler.h"
 
+#include <set>
+
 using namespace kite;
 
 namespace {
@@ -370,4 +372,116 @@ TEST_F(PlayerBotTest, APauseOverALessonsTipLeavesTheRunWaitingForTheTip) {
     ticks(kSecond);
     EXPECT_FALSE(scheduler->isTargetPaused(map()));
     EXPECT_GT(hero->getPositionX(), x);
+}
+
+namespace {
+
+// The lessons that lay their obstacle before their tip shows: the step, its tip and whether it
+// lays a shape (with an obstacle) or a character.
+struct LaidLesson {
+    int step;
+    int tip;
+    bool shape;
+};
+constexpr LaidLesson kLaidLessons[] = {{3, 3, false}, {5, 6, true}, {7, 7, true}};
+
+const LaidLesson* laidLesson(int step) {
+    for (const LaidLesson& lesson : kLaidLessons)
+        if (lesson.step == step)
+            return &lesson;
+    return nullptr;
+}
+
+// A road on which a death falls between a lesson's lay and its tip.
+constexpr unsigned kDeathBeforeTipSeed = 13;
+
+} // namespace
+
+// A player who stops jumping at the end of the free stretches and in the lessons (step 7 once its
+// shape is laid) runs into what is left on the road and dies: the dying hero slides on past the
+// lesson, and the relive puts it back on its feet. Each lesson's tip still shows with its
+// obstacle ahead, and the lesson lasts until the hero has met it.
+TEST_F(PlayerBotTest, ALessonsTipShowsWithItsObstacleAheadAfterARelive) {
+    tipShots = false;
+    GameTools::getInstance()->seedRandom(kDeathBeforeTipSeed);
+    ASSERT_TRUE(toTitle());
+    ASSERT_TRUE(titleToFirstRun());
+
+    std::set<int> diedIn;      // lessons whose hero died with the lesson laid, before its tip
+    std::set<int> tipsChecked; // lessons whose tip was seen
+    unsigned int seenTip = 0;
+    // Where the obstacle the last lesson tip showed stands, until the hero is past it.
+    float shownX = -1;
+    int shownStep = -1;
+    play(
+        [&] {
+            MapLayer* m = map();
+            MajorRole* hero = getRunHero();
+            if (!m || !hero)
+                return tutorialOver();
+            const int step = tutorial()->getTeachStep();
+            const int phase = tutorial()->getPhase();
+            const LaidLesson* lesson = laidLesson(step);
+            MapBgNode* road = m->getMainBgNode();
+            KTNode* marker = road ? road->getChildByTag(1009) : nullptr;
+            TeachTipLayer* tip = onScreen<TeachTipLayer>();
+            const bool pending = lesson && !tipsChecked.count(step);
+            const bool stretchEnd = (step == 10 && phase >= 1) || (step == 11 && phase >= 3) ||
+                                    (step == 13 && phase >= 3);
+            const bool dying = hero->getIsDead() || hero->getState() == kHeroDie;
+            // The relive offer is answered as by a player who wants to go on.
+            if (dying) {
+                if (wantDeath && pending && marker)
+                    diedIn.insert(step);
+                wantDeath = false;
+            } else if (!tip && (stretchEnd || (pending && (step != 7 || marker)))) {
+                wantDeath = true;
+            }
+            if (tip && tip->m_objectId != seenTip) {
+                seenTip = tip->m_objectId;
+                wantDeath = false;
+                if (pending && tip->getTipType() == lesson->tip) {
+                    tipsChecked.insert(step);
+                    const float heroX = hero->getPositionX();
+                    const float reach = hero->getHitRect().getMaxX();
+                    EXPECT_TRUE(marker && marker->getPositionX() > heroX)
+                        << "tip " << lesson->tip << " shows with its lesson behind the hero\n"
+                        << describeRun();
+                    bool ahead = false;
+                    if (lesson->shape) {
+                        shownX = -1;
+                        for (KTNode* node : m->boards) {
+                            auto* board = static_cast<ItemSprite*>(node);
+                            if (!board->getIsHit() && board->getCollisionRect().getMinX() > reach &&
+                                (shownX < 0 || board->getPositionX() < shownX))
+                                shownX = board->getPositionX();
+                        }
+                        ahead = shownX >= 0;
+                        shownStep = step;
+                    } else {
+                        // Step 3's character walks ahead of the hero; its lesson ends by distance.
+                        for (Npc* npc : m->groundNpcs)
+                            ahead =
+                                ahead || (npc->getNpcType() == 10 && npc->getPositionX() > heroX);
+                    }
+                    EXPECT_TRUE(ahead)
+                        << "tip " << lesson->tip << " shows with nothing of its lesson ahead\n"
+                        << describeRun();
+                }
+            }
+            // The lesson does not end before the hero has met the obstacle its tip showed.
+            if (shownX >= 0 && hero->getPositionX() > shownX) {
+                shownX = -1;
+            } else if (shownX >= 0 && step != shownStep) {
+                ADD_FAILURE() << "step " << shownStep << " ended before its obstacle was met";
+                shownX = -1;
+            }
+            return tutorialOver();
+        },
+        600 * kSecond);
+    ASSERT_TRUE(tutorialOver()) << describeRun();
+    EXPECT_EQ(tipsChecked, (std::set<int>{3, 5, 7}));
+    // The route met what it is about.
+    EXPECT_FALSE(diedIn.empty()) << "no hero died with a lesson laid before its tip";
+    EXPECT_GE(freeRelives, 1);
 }

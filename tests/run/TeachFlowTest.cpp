@@ -53,6 +53,7 @@ public:
         return hasMarker;
     }
     void dropMarker() override { hasMarker = false; }
+    bool isLessonAhead() override { return hasMarker && markerX > heroX; }
     float getHeroX() override { return heroX; }
     bool getHeroHit() override { return hit; }
     void setHeroHit(bool value) override { hit = value; }
@@ -83,9 +84,10 @@ public:
     KTNode* getHudLayer() override { return hud; }
     KTNode* getProgressBarBackground() override { return bar; }
 
+    // Where the map lays the tutorial's shapes and rows: beyond the view's right edge.
     void layMarker() {
         hasMarker = true;
-        markerX = heroX + 300;
+        markerX = viewRight + 150;
     }
 
     bool started = true;
@@ -327,6 +329,46 @@ TEST_F(TeachFlowTest, AnUnknownSavedStepStartsAgainAtStepZero) {
         }
         EXPECT_NE(openTip(), nullptr);
         EXPECT_TRUE(run.paused);
+        tap(400, 240);
+        run.paused = false;
+        TeachFlowManager::purgeInstance();
+    }
+}
+
+// A lesson laid before its tip is laid again when the hero is past it by the time the tip is due:
+// a hero that dies slides on past it while no distance is counted, and is revived behind it.
+TEST_F(TeachFlowTest, ALessonTheHeroSlidPastIsLaidAgainBeforeItsTip) {
+    struct Lesson {
+        const char* step;
+        int tip;
+    };
+    for (const Lesson lesson : {Lesson{"3", 3}, Lesson{"5", 6}, Lesson{"7", 7}}) {
+        SCOPED_TRACE(lesson.step);
+        resetSingletons();
+        run.shapes.clear();
+        run.npcRows.clear();
+        run.hasMarker = false;
+        saveRows({{DB_TEACH_STATE, "0"}, {DB_TEACH_STEP, lesson.step}});
+        TeachFlowManager* flow = launch();
+        flow->startFlow();
+        frame(); // a new schedule starts its clock
+        int frames = 0;
+        while (!run.hasMarker && frames++ < 1000) {
+            runFrame(flow);
+        }
+        ASSERT_TRUE(run.hasMarker);
+        const size_t laid = run.shapes.size() + run.npcRows.size();
+        // The dying hero slides 2000 on; the camera follows.
+        run.heroX += 2000;
+        run.viewRight += 2000;
+        frames = 0;
+        while (!openTip() && frames++ < 100) {
+            runFrame(flow);
+        }
+        ASSERT_NE(openTip(), nullptr);
+        EXPECT_EQ(openTip()->getTipType(), lesson.tip);
+        EXPECT_EQ(run.shapes.size() + run.npcRows.size(), laid + 1) << "laid once more";
+        EXPECT_TRUE(run.hasMarker && run.markerX > run.heroX) << "the tip shows with it ahead";
         tap(400, 240);
         run.paused = false;
         TeachFlowManager::purgeInstance();
