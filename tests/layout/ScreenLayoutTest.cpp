@@ -3,9 +3,8 @@
 // by a clip; every task's text fits where a screen shows the drawn one), the blank check of its
 // screenshot, and no text asked for by a key the string table lacks. The screenshots stay in the
 // build's screens/ folder.
+#include "layout/BlankCheck.h"
 #include "menus/ScreenTestSupport.h"
-
-#include <png.h>
 
 #include <array>
 #include <cmath>
@@ -65,15 +64,11 @@ struct Look {
 };
 
 bool lookOf(const std::string& path, Look& look) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    blankcheck::Image image;
+    if (!blankcheck::readPng(path, image))
         return false;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
-        return false;
-    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    const std::vector<uint8_t>& rgba = image.rgba;
+    const int w = image.width, h = image.height;
     std::array<float, 8 * 8> count{};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {

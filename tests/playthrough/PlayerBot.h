@@ -678,36 +678,21 @@ protected:
         return top ? top->getPauseItem() : nullptr;
     }
 
-    // A rectangle of a node's space in the window's.
-    static kite::KTRect worldRect(kite::KTNode* node, float x0, float y0, float x1, float y1) {
-        const kite::KTPoint a = node->convertToWorldSpace(kite::KTPoint(x0, y0));
-        const kite::KTPoint b = node->convertToWorldSpace(kite::KTPoint(x1, y1));
-        return kite::KTRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
-                            std::fabs(b.y - a.y));
-    }
-
-    static kite::KTRect clipped(const kite::KTRect& r, const kite::KTRect& to) {
-        const float x0 = std::max(r.getMinX(), to.getMinX());
-        const float x1 = std::min(r.getMaxX(), to.getMaxX());
-        const float y0 = std::max(r.getMinY(), to.getMinY());
-        const float y1 = std::min(r.getMaxY(), to.getMaxY());
-        return kite::KTRect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-    }
-
     // The largest part of r that over leaves uncovered, as one rectangle: what lies below,
     // above, left or right of it.
     static kite::KTRect uncovered(const kite::KTRect& r, const kite::KTRect& over) {
-        if (clipped(r, over).size.width <= 0 || clipped(r, over).size.height <= 0)
+        const kite::KTRect covered = layoutcheck::intersection(r, over);
+        if (covered.size.width <= 0 || covered.size.height <= 0)
             return r;
         const kite::KTRect parts[] = {
-            clipped(r, kite::KTRect(r.getMinX(), r.getMinY(), r.size.width,
-                                    over.getMinY() - r.getMinY())),
-            clipped(r, kite::KTRect(r.getMinX(), over.getMaxY(), r.size.width,
-                                    r.getMaxY() - over.getMaxY())),
-            clipped(r, kite::KTRect(r.getMinX(), r.getMinY(), over.getMinX() - r.getMinX(),
-                                    r.size.height)),
-            clipped(r, kite::KTRect(over.getMaxX(), r.getMinY(), r.getMaxX() - over.getMaxX(),
-                                    r.size.height)),
+            layoutcheck::intersection(r, kite::KTRect(r.getMinX(), r.getMinY(), r.size.width,
+                                                      over.getMinY() - r.getMinY())),
+            layoutcheck::intersection(r, kite::KTRect(r.getMinX(), over.getMaxY(), r.size.width,
+                                                      r.getMaxY() - over.getMaxY())),
+            layoutcheck::intersection(r, kite::KTRect(r.getMinX(), r.getMinY(),
+                                                      over.getMinX() - r.getMinX(), r.size.height)),
+            layoutcheck::intersection(r, kite::KTRect(over.getMaxX(), r.getMinY(),
+                                                      r.getMaxX() - over.getMaxX(), r.size.height)),
         };
         kite::KTRect best(r.getMinX(), r.getMinY(), 0, 0);
         for (const kite::KTRect& part : parts)
@@ -725,16 +710,16 @@ protected:
         if (!sky || !sky->flyNpc || !m || m->getSuperManState() != 3 || frameNo < nextTap)
             return;
         FlyNpc* enemy = sky->flyNpc;
-        const kite::KTRect box = enemy->boundingBox();
-        kite::KTRect shown = worldRect(enemy->getParent(), box.getMinX(), box.getMinY(),
-                                       box.getMaxX(), box.getMaxY());
-        shown = clipped(shown, kite::KTRect(0, 0, static_cast<float>(kitetest::kGLTestWidth),
-                                            static_cast<float>(kitetest::kGLTestHeight)));
+        kite::KTRect shown = layoutcheck::intersection(
+            layoutcheck::worldBox(enemy->getParent(), enemy->boundingBox()),
+            kite::KTRect(0, 0, static_cast<float>(kitetest::kGLTestWidth),
+                         static_cast<float>(kitetest::kGLTestHeight)));
         for (kite::KTNode* cover : {static_cast<kite::KTNode*>(sky->hudFrame), pauseButton()}) {
             if (!cover)
                 continue;
             const kite::KTSize size = cover->getContentSize();
-            kite::KTRect over = worldRect(cover, 0, 0, size.width, size.height);
+            kite::KTRect over =
+                layoutcheck::worldBox(cover, kite::KTRect(0, 0, size.width, size.height));
             // The pause button takes touches a little beyond its picture.
             if (cover != sky->hudFrame)
                 over = kite::KTRect(over.getMinX() - 10, over.getMinY() - 10, over.size.width + 20,

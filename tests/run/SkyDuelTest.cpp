@@ -1,5 +1,6 @@
 // The flying hero's phases, the sky duel's course and the flying enemy's bouts.
 #include "RunTestSupport.h"
+#include "layout/LayoutCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -628,6 +629,10 @@ private:
     std::function<int(int, int)> m_pick;
 };
 
+float area(const KTRect& r) {
+    return r.size.width * r.size.height;
+}
+
 // A node's content rectangle in another node's space.
 KTRect boxIn(KTNode* node, KTNode* space) {
     const KTSize size = node->getContentSize();
@@ -641,22 +646,6 @@ KTRect boxIn(KTNode* node, KTNode* space) {
         y1 = std::max(y1, p.y);
     }
     return KTRect(x0, y0, x1 - x0, y1 - y0);
-}
-
-KTRect overlap(const KTRect& a, const KTRect& b) {
-    const float x0 = std::max(a.getMinX(), b.getMinX()), x1 = std::min(a.getMaxX(), b.getMaxX());
-    const float y0 = std::max(a.getMinY(), b.getMinY()), y1 = std::min(a.getMaxY(), b.getMaxY());
-    return KTRect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-}
-
-float area(const KTRect& r) {
-    return r.size.width * r.size.height;
-}
-
-bool inside(const KTRect& inner, const KTRect& outer) {
-    return inner.getMinX() >= outer.getMinX() - 0.01f &&
-           inner.getMaxX() <= outer.getMaxX() + 0.01f &&
-           inner.getMinY() >= outer.getMinY() - 0.01f && inner.getMaxY() <= outer.getMaxY() + 0.01f;
 }
 
 } // namespace
@@ -700,8 +689,9 @@ TEST_F(SkyDuelTest, TheEnemyShowsWholeAndClearOfTheBarWhereverItCanBe) {
         EXPECT_EQ(sky->enemyHearts->getChildrenCount(), 13u);
         for (KTNode* node : held) {
             const KTRect box = boxIn(node, sky->hudNode);
-            EXPECT_TRUE(inside(box, barFrame)) << box.getMinX() << "," << box.getMinY() << " "
-                                               << box.getMaxX() << "," << box.getMaxY();
+            EXPECT_TRUE(layoutcheck::contains(barFrame, box, 0.01f))
+                << box.getMinX() << "," << box.getMinY() << " " << box.getMaxX() << ","
+                << box.getMaxY();
         }
         for (const char* side : {"JZE_left_", "JZE_right_"}) {
             for (int i = 1; i <= 3; ++i) {
@@ -710,7 +700,9 @@ TEST_F(SkyDuelTest, TheEnemyShowsWholeAndClearOfTheBarWhereverItCanBe) {
                     KTSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str());
                 ASSERT_NE(shown, nullptr) << name;
                 sky->versusSprite->setDisplayFrame(shown);
-                EXPECT_TRUE(inside(boxIn(sky->versusSprite, sky->hudNode), barFrame)) << name;
+                EXPECT_TRUE(
+                    layoutcheck::contains(barFrame, boxIn(sky->versusSprite, sky->hudNode), 0.01f))
+                    << name;
             }
         }
     }
@@ -805,8 +797,8 @@ TEST_F(SkyDuelTest, TheEnemyShowsWholeAndClearOfTheBarWhereverItCanBe) {
                     // The share of the figure a player sees there (its box in the window, less
                     // what the bar covers).
                     const KTRect view(0, 0, right, top);
-                    const float seen =
-                        area(overlap(box, view)) - area(overlap(overlap(box, view), bar));
+                    const KTRect inView = layoutcheck::intersection(box, view);
+                    const float seen = area(inView) - area(layoutcheck::intersection(inView, bar));
                     worstShare = std::min(worstShare, seen / area(box));
                     ++checked;
                     if ((underBar || outside) && ++failed <= 5)
