@@ -205,6 +205,11 @@ void MajorRole::setState(int newState) {
         case kHeroDie:
             getAnimation()->play("die", -1, -1, -1, 10000);
             if (m_previousState != kHeroDie) {
+                // Dying in the fall after a sky duel ends the carry as a landing would: the
+                // flying hero's speed no longer counts as run, and the road takes touches again.
+                if (layer && layer->isCarried) {
+                    layer->endCarry();
+                }
                 SoundGroupManager::getInstance()->playGroupEffect(0, kAfterDeathGroup);
                 m_isMoving = false;
                 runAction(KTSequence::createWithTwoActions(
@@ -551,10 +556,7 @@ void MajorRole::stepFall(float f) {
         if (layer && layer->isBonusPhase && m_previousState == kHeroAttack) {
             layer->setBonusState(6);
         }
-        if (layer && layer->isCarried) {
-            layer->endCarry();
-            startInvincible(2.0f);
-        }
+        endCarryOnLanding();
         setState(m_isDriving ? kHeroDriveRun : kHeroRun);
         return;
     }
@@ -568,6 +570,14 @@ void MajorRole::stepFall(float f) {
     setVerticalSpeed(getVerticalSpeed() + getGravity() * f);
 }
 
+void MajorRole::endCarryOnLanding() {
+    MapLayer* layer = map();
+    if (layer && layer->isCarried) {
+        layer->endCarry();
+        startInvincible(2.0f);
+    }
+}
+
 void MajorRole::stepDriveFall(float f) {
     if (getPositionY() <= groundLine) {
         if (MapLayer* layer = map()) {
@@ -577,6 +587,8 @@ void MajorRole::stepDriveFall(float f) {
         AudioManager::getInstance()->playEffect(EFT_FALL_DOWN);
         setVerticalSpeed(getBaseVerticalSpeed());
         setPosition(KTPoint(getPositionX(), groundLine));
+        // A mount stomped on the way down lands the carried hero driving.
+        endCarryOnLanding();
         setState(kHeroDriveRun);
         TaskManager::getInstance()->setTaskProgress(kTaskDriveStomps, driveStompCount);
         stompCount = 0;

@@ -191,6 +191,8 @@ private:
     void stepFly(float f);
     void applyGround(float f);
     void landingShake();
+    // Back on the road after the fall that follows a sky duel: the carry ends.
+    void endCarryOnLanding();
     void playJumpSound();
     // In giant mode plays the giant's movement (unless rushing) and answers true.
     bool playGiantMovement(const char* movement);

@@ -1,6 +1,8 @@
 // The map's side of the flying hero: it is made with the map and stepped right after the hero.
 #include "Classes/run/MapLayer.h"
 
+#include "Classes/data/DataCenter.h"
+#include "Classes/run/SkyLayer.h"
 #include "Classes/run/SuperMan.h"
 
 namespace {
@@ -45,4 +47,8 @@ void MapLayer::playSuperManMovement(const char* name) {
     }
 }
 
-void MapLayer::removeDuelEnemy() {}
+void MapLayer::removeDuelEnemy() {
+    if (SkyLayer* sky = DataCenter::getInstance()->getSkyLayer()) {
+        sky->removeFlyNpc();
+    }
+}

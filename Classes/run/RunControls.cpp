@@ -75,6 +75,11 @@ void RunControls::reliveHero(int sub) {
     if (!hero) {
         return;
     }
+    // The relived hero runs on the road: a carry left on would keep the road deaf to touches
+    // and count the flying hero's speed as run.
+    if (m_map->isCarried) {
+        m_map->endCarry();
+    }
     hero->setFormFlag();
     hero->setHp(0);
     hero->setIsDead(false);

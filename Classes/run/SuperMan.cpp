@@ -320,7 +320,8 @@ void SuperMan::stepSwoop(float f) {
 
 void SuperMan::checkCatch() {
     MajorRole* hero = getRunHero();
-    if (!catching || !hero) {
+    // The dying hero slides on and may pass through it: only a living hero takes hold.
+    if (!catching || !hero || hero->getIsDead() || hero->getState() == kHeroDie) {
         return;
     }
     if (hero->getHitRect().intersectsRect(boundingBox())) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <tuple>
 
+#include "Classes/data/EconomyHooks.h"
 #include "Classes/data/RankDomain.h"
 #include "Classes/data/SkyWarDomain.h"
 #include "Classes/run/FlyNpc.h"
@@ -367,6 +368,86 @@ TEST_F(SkyDuelTest, BulletsTakeTheHerosPointsUntilTheDuelIsLost) {
     EXPECT_FALSE(map->skyFlag);
     EXPECT_EQ(drainTypes(MessageQueue::topLayerQueue()), std::vector<int>{TopLayerMsg_SkyDuelLost});
     EXPECT_FLOAT_EQ(sky->heroHpBar->getPercentage(), 0);
+}
+
+// However the carried hero's part ends after a duel (a death in the fall, a landing on a mount
+// stomped on the way down, a relive), the carry ends with it: the flying hero waits again, the
+// duel's enemy goes, nothing counts while the hero lies dead and the road's touches reach the
+// relived hero. A dying hero is never caught by a swoop.
+TEST_F(SkyDuelTest, TheCarryEndsHoweverTheCarriedHerosPartEnds) {
+    enum class End { DeathInTheFall, LandingDriving, ReliveWithTheCarryOn };
+    const std::pair<End, const char*> ends[] = {{End::DeathInTheFall, "death in the fall"},
+                                                {End::LandingDriving, "landing driving"},
+                                                {End::ReliveWithTheCarryOn, "relive"}};
+    // The run counts its distance.
+    run()->setRankFlag(true);
+    for (const auto& [end, name] : ends) {
+        SCOPED_TRACE(name);
+        if (!sky)
+            addSky();
+        ASSERT_NE(startDuel(1), nullptr);
+        // The heads-up display's fall back after the duel's banner.
+        map->setSkyState(4);
+        hero()->setPositionY(400);
+        hero()->setVerticalSpeed(0);
+        hero()->setState(kHeroFall);
+        superMan()->setPhase(7);
+        superMan()->setSpeed(10);
+        steps(5);
+        ASSERT_TRUE(map->isCarried);
+        switch (end) {
+            case End::DeathInTheFall: {
+                hero()->setState(kHeroDie);
+                const int distance = run()->getDistance();
+                runFor(0.5f);
+                steps(120);
+                EXPECT_EQ(run()->getDistance(), distance) << "counted while the hero lay dead";
+                ReliveControl::get()->reliveHero(0);
+                break;
+            }
+            case End::LandingDriving:
+                hero()->enterVehicle(0);
+                ASSERT_EQ(hero()->getState(), kHeroDriveFall);
+                for (int i = 0; i < 600 && hero()->getState() == kHeroDriveFall; ++i)
+                    steps(1);
+                EXPECT_EQ(hero()->getState(), kHeroDriveRun);
+                EXPECT_TRUE(hero()->getIsInvincible());
+                break;
+            case End::ReliveWithTheCarryOn:
+                hero()->setIsDead(true);
+                ReliveControl::get()->reliveHero(0);
+                break;
+        }
+        EXPECT_FALSE(map->isCarried);
+        EXPECT_EQ(superMan()->getPhase(), 2);
+        EXPECT_EQ(sky->flyNpc, nullptr) << "the duel's enemy stays after the carry";
+        if (end != End::LandingDriving) {
+            EXPECT_EQ(hero()->getState(), kHeroRun);
+            for (int i = 0; i < 600 && hero()->getPositionY() > MajorRole::kGroundLine; ++i)
+                steps(1);
+            KTTouch* touch = new KTTouch();
+            touch->setTouchInfo(0, 400, 240);
+            map->ktTouchBegan(touch, nullptr);
+            map->ktTouchEnded(touch, nullptr);
+            touch->release();
+            EXPECT_EQ(hero()->getState(), kHeroJump) << "the road's touch did not reach the hero";
+        }
+        hero()->leaveVehicle();
+        hero()->setState(kHeroRun);
+        hero()->setPositionY(MajorRole::kGroundLine);
+    }
+
+    // The swooping flying hero passes through a hero that is dying.
+    SuperMan* man = superMan();
+    man->setPhase(4);
+    hero()->setState(kHeroDie);
+    const KTRect hit = hero()->getHitRect();
+    const KTRect placed = man->boundingBox();
+    man->setPosition(man->getPosition() +
+                     KTPoint(hit.getMidX() - placed.getMidX(), hit.getMidY() - placed.getMidY()));
+    man->checkCatch();
+    EXPECT_EQ(man->getPhase(), 4);
+    EXPECT_FALSE(map->isCarried);
 }
 
 TEST_F(SkyDuelTest, EachLevelsHeartsArcsAndShotInterval) {
