@@ -26,9 +26,11 @@
 
 #include "Classes/data/CurRankDomain.h"
 #include "Classes/data/RewardGrant.h"
+#include "Classes/data/UserDomain.h"
 #include "Classes/hud/CGLayer.h"
 #include "Classes/hud/GameResultLayer.h"
 #include "Classes/hud/TopLayer.h"
+#include "Classes/menus/DailyLogLayer.h"
 #include "Classes/menus/MainMenuLayer.h"
 #include "Classes/menus/OpenGameLayer.h"
 #include "Classes/menus/ReadyLayer.h"
@@ -65,6 +67,8 @@ constexpr float kRoadTapY = 200;
 // touch where it names neither.
 enum class Gesture { Any, Tap, Hold };
 constexpr int kTapFrames = 9;
+// Frames of 1/60 s.
+constexpr int kSecond = 60;
 
 class PlayerBot : public menutest::ScreenTest {
 protected:
@@ -75,8 +79,13 @@ protected:
         TeachFlowManager::purgeInstance();
         ItemManager::purgeInstance();
         RunScene::clearRunQueues();
+        // Each test's shots in a folder of its own, named after the test: a test clears its
+        // folder at its first shot, and would clear another's.
         if (const char* dir = std::getenv("SKYRUN_SHOTS_DIR"); dir && *dir)
-            shotsDir = dir;
+            shotsDir = std::string(dir) + "/" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // The words by which a tip names a touch, as a player reads them.
+        gestureWords = {{"点击", Gesture::Tap}, {"按住", Gesture::Hold}};
     }
     void TearDown() override {
         if (touching)
@@ -130,6 +139,8 @@ protected:
             scene->release();
         }
         ++frameNo;
+        if (afterFrame)
+            afterFrame();
         if (playing)
             playRunFrame();
     }
@@ -197,8 +208,7 @@ protected:
         return longest;
     }
 
-    // The last route's shots go, so the folder shows this route alone (sub-folders are other
-    // tests').
+    // The last run's shots go, so the folder shows this run alone.
     void clearOldShots() {
         for (const auto& entry : std::filesystem::directory_iterator(shotsDir))
             if (entry.is_regular_file() && entry.path().extension() == ".png")
@@ -644,7 +654,8 @@ protected:
         if (m->isCarried) {
             if (touching)
                 lift();
-            tapEnemy();
+            if (fightsDuel)
+                tapEnemy();
             return;
         }
         steerHero(m, hero);
@@ -875,6 +886,117 @@ protected:
         return done();
     }
 
+    // ---- the route
+
+    // The opening, the day's reward and the title; true on the title with its prompt.
+    bool toTitle() {
+        launch();
+        ticks(8);
+        shot("opening", false);
+        MainMenuLayer* menu = nullptr;
+        if (!until([&] { return (menu = running<MainMenuLayer>()) != nullptr; }, 30 * kSecond)) {
+            ADD_FAILURE() << "the opening never reached the main menu";
+            return false;
+        }
+        // The day's reward of a fresh install shows on the menu before its prompt.
+        DailyLogLayer* daily = nullptr;
+        until(
+            [&] {
+                daily = findChild<DailyLogLayer>(menu);
+                return daily || menu->getTipLabel()->isVisible();
+            },
+            20 * kSecond);
+        EXPECT_NE(daily, nullptr) << "no daily log on a fresh install";
+        if (daily) {
+            ticks(kSecond / 2);
+            shot("daily-log", false);
+            const int gold = user().getGoldCount();
+            const int tickets = user().getTicket();
+            touchNode(daily->getAcquireItem());
+            ticks(kSecond);
+            EXPECT_TRUE(user().getGoldCount() > gold || user().getTicket() > tickets)
+                << "the day's reward was not collected";
+        }
+        if (!until(
+                [&] { return menu->getTipLabel()->isVisible() && !findChild<DailyLogLayer>(menu); },
+                20 * kSecond)) {
+            ADD_FAILURE() << "the title's prompt never showed";
+            return false;
+        }
+        shot("title", false);
+        return true;
+    }
+
+    // From the title's prompt through the cut-scene into the first run.
+    bool titleToFirstRun() {
+        MainMenuLayer* menu = running<MainMenuLayer>();
+        touchNode(menu->getTipLabel());
+        if (!until([&] { return running<CGLayer>() != nullptr; }, 10 * kSecond)) {
+            ADD_FAILURE() << "a fresh install did not show the cut-scene";
+            return false;
+        }
+        ticks(kSecond);
+        shot("cut-scene", false);
+        // A touch skips to the next step of the story.
+        for (int i = 0; i < 40 && !map(); ++i) {
+            touchAt(400, 240);
+            ticks(kSecond / 2);
+        }
+        if (!until([&] { return map() != nullptr; }, 10 * kSecond)) {
+            ADD_FAILURE() << "the cut-scene never started the first run";
+            return false;
+        }
+        return true;
+    }
+
+    // Every lesson of the tutorial, passed by playing; the steps in the order they came.
+    std::vector<int> playTutorial(int limitSeconds) {
+        std::vector<int> steps;
+        int lastStep = -1;
+        bool shapeShown = false;
+        play(
+            [&] {
+                const int step = tutorial()->getTeachStep();
+                if (step != lastStep) {
+                    lastStep = step;
+                    steps.push_back(step);
+                    shapeShown = false;
+                    if (tipShots && map())
+                        shotLater = "lesson-" + std::to_string(step);
+                }
+                // The first lessons' shapes as they come into view.
+                kite::KTNode* marker = map() && map()->getMainBgNode()
+                                           ? map()->getMainBgNode()->getChildByTag(1009)
+                                           : nullptr;
+                if (tipShots && step <= 1 && !shapeShown && marker &&
+                    marker->getPositionX() < map()->camera.getViewRight() - 80) {
+                    shapeShown = true;
+                    shotLater = "lesson-" + std::to_string(step) + "-shape";
+                    shotAt = frameNo;
+                }
+                return tutorialOver();
+            },
+            limitSeconds * kSecond);
+        return steps;
+    }
+
+    // Plays on to a death and answers the offers until the result dialog shows.
+    GameResultLayer* playToResult(int limitSeconds) {
+        wantDeath = true;
+        GameResultLayer* result = nullptr;
+        play(
+            [&] {
+                TopLayer* top = DataCenter::getInstance()->getTopLayer();
+                result = top ? findChild<GameResultLayer>(top) : nullptr;
+                return result != nullptr;
+            },
+            limitSeconds * kSecond);
+        wantDeath = false;
+        return result;
+    }
+
+    UserDomain& user() { return DataCenter::getInstance()->getUserDomain(); }
+
     std::string shotsDir;
     int shotNo = 0;
     std::vector<std::string> shots;
@@ -894,6 +1016,10 @@ protected:
     int freeRelives = 0;
     int strayPauses = 0;
     bool wantDeath = false;
+    // False: the bot leaves the sky duel's enemy alone and loses the duel.
+    bool fightsDuel = true;
+    // A test's look at every frame, after the frame and before the bot's moves.
+    std::function<void()> afterFrame;
     bool tipShots = true;
     bool itemTipShot = false;
     std::vector<Thing> things;
@@ -906,7 +1032,7 @@ protected:
     unsigned int lastOffer = 0;
     long tipSeenAt = 0;
     std::vector<int> tipsShown;
-    // Words of the tips that name a touch, and the touch they name (the test gives them).
+    // Words of the tips that name a touch, and the touch they name.
     std::vector<std::pair<std::string, Gesture>> gestureWords;
     Gesture gesture = Gesture::Any;
     int gestureStep = -1;

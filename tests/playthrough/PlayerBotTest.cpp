@@ -17,19 +17,11 @@ using namespace kite;
 
 namespace {
 
-// Frames of 1/60 s.
-constexpr int kSecond = 60;
-
 using playbot::Gesture;
+using playbot::kSecond;
 
 class PlayerBotTest : public playbot::PlayerBot {
 protected:
-    void SetUp() override {
-        PlayerBot::SetUp();
-        // The words by which a tip names a touch, as a player reads them.
-        gestureWords = {{"点击", Gesture::Tap}, {"按住", Gesture::Hold}};
-    }
-
     // Every touch made for a lesson's tip was the touch it names, and there was one.
     void expectTouchesAsNamed(int step, Gesture named) {
         int count = 0;
@@ -42,115 +34,6 @@ protected:
         }
         EXPECT_GT(count, 0) << "step " << step << " was passed without a touch";
     }
-
-    // The opening, the day's reward and the title; true on the title with its prompt.
-    bool toTitle() {
-        launch();
-        ticks(8);
-        shot("opening", false);
-        MainMenuLayer* menu = nullptr;
-        if (!until([&] { return (menu = running<MainMenuLayer>()) != nullptr; }, 30 * kSecond)) {
-            ADD_FAILURE() << "the opening never reached the main menu";
-            return false;
-        }
-        // The day's reward of a fresh install shows on the menu before its prompt.
-        DailyLogLayer* daily = nullptr;
-        until(
-            [&] {
-                daily = findChild<DailyLogLayer>(menu);
-                return daily || menu->getTipLabel()->isVisible();
-            },
-            20 * kSecond);
-        EXPECT_NE(daily, nullptr) << "no daily log on a fresh install";
-        if (daily) {
-            ticks(kSecond / 2);
-            shot("daily-log", false);
-            const int gold = user().getGoldCount();
-            const int tickets = user().getTicket();
-            touchNode(daily->getAcquireItem());
-            ticks(kSecond);
-            EXPECT_TRUE(user().getGoldCount() > gold || user().getTicket() > tickets)
-                << "the day's reward was not collected";
-        }
-        if (!until(
-                [&] { return menu->getTipLabel()->isVisible() && !findChild<DailyLogLayer>(menu); },
-                20 * kSecond)) {
-            ADD_FAILURE() << "the title's prompt never showed";
-            return false;
-        }
-        shot("title", false);
-        return true;
-    }
-
-    // From the title's prompt through the cut-scene into the first run.
-    bool titleToFirstRun() {
-        MainMenuLayer* menu = running<MainMenuLayer>();
-        touchNode(menu->getTipLabel());
-        if (!until([&] { return running<CGLayer>() != nullptr; }, 10 * kSecond)) {
-            ADD_FAILURE() << "a fresh install did not show the cut-scene";
-            return false;
-        }
-        ticks(kSecond);
-        shot("cut-scene", false);
-        // A touch skips to the next step of the story.
-        for (int i = 0; i < 40 && !map(); ++i) {
-            touchAt(400, 240);
-            ticks(kSecond / 2);
-        }
-        if (!until([&] { return map() != nullptr; }, 10 * kSecond)) {
-            ADD_FAILURE() << "the cut-scene never started the first run";
-            return false;
-        }
-        return true;
-    }
-
-    // Every lesson of the tutorial, passed by playing; the steps in the order they came.
-    std::vector<int> playTutorial(int limitSeconds) {
-        std::vector<int> steps;
-        int lastStep = -1;
-        bool shapeShown = false;
-        play(
-            [&] {
-                const int step = tutorial()->getTeachStep();
-                if (step != lastStep) {
-                    lastStep = step;
-                    steps.push_back(step);
-                    shapeShown = false;
-                    if (tipShots && map())
-                        shotLater = "lesson-" + std::to_string(step);
-                }
-                // The first lessons' shapes as they come into view.
-                KTNode* marker = map() && map()->getMainBgNode()
-                                     ? map()->getMainBgNode()->getChildByTag(1009)
-                                     : nullptr;
-                if (tipShots && step <= 1 && !shapeShown && marker &&
-                    marker->getPositionX() < map()->camera.getViewRight() - 80) {
-                    shapeShown = true;
-                    shotLater = "lesson-" + std::to_string(step) + "-shape";
-                    shotAt = frameNo;
-                }
-                return tutorialOver();
-            },
-            limitSeconds * kSecond);
-        return steps;
-    }
-
-    // Plays on to a death and answers the offers until the result dialog shows.
-    GameResultLayer* playToResult(int limitSeconds) {
-        wantDeath = true;
-        GameResultLayer* result = nullptr;
-        play(
-            [&] {
-                TopLayer* top = DataCenter::getInstance()->getTopLayer();
-                result = top ? findChild<GameResultLayer>(top) : nullptr;
-                return result != nullptr;
-            },
-            limitSeconds * kSecond);
-        wantDeath = false;
-        return result;
-    }
-
-    UserDomain& user() { return DataCenter::getInstance()->getUserDomain(); }
 };
 
 TEST_F(PlayerBotTest, PlaysTheWholeRouteFromAFreshInstall) {
@@ -291,8 +174,6 @@ TEST_F(PlayerBotTest, PlaysTheWholeRouteFromAFreshInstall) {
 // the game quits and starts again from the folder on disk, and finds what it left.
 TEST_F(PlayerBotTest, StartsAgainWithTheFirstRunsRecords) {
     tipShots = false;
-    if (!shotsDir.empty())
-        shotsDir += "/relaunch";
     ASSERT_TRUE(toTitle());
     ASSERT_TRUE(titleToFirstRun());
     playTutorial(600);
