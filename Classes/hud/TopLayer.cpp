@@ -80,6 +80,8 @@ constexpr TimerLook kTimerLooks[3] = {{"icobg_lodestone.png", "ico_lodestone.png
 // The item tip's top edge, in design units below the window's top: under the counters and the
 // heart row of the top-left panel (the slots reach 95 down), so the tip hides none of them.
 constexpr float kItemTipTop = 98;
+// The one item tip on the layer.
+constexpr int kItemTipTag = 454;
 
 } // namespace
 
@@ -459,17 +461,27 @@ void TopLayer::showItemTip(int kind) {
         default:
             return;
     }
+    // One tip at a time, the newest item's. The same item's tip, still in, stays as it is:
+    // sliding it in again on each of a row of pick-ups would only flicker. Once it slides out
+    // (left of x 0) a new pick-up brings it back.
+    if (KTNode* shown = getChildByTag(kItemTipTag)) {
+        if (kind == itemTipKind && shown->getPositionX() >= 0) {
+            return;
+        }
+        removeChild(shown, true);
+    }
     KTSprite* tip = sprite(kEffectFolder, name);
     if (!tip) {
         return;
     }
+    itemTipKind = kind;
     GameTools* tools = GameTools::getInstance();
     KTSize screen = tools->winSize;
     float y = screen.height - kItemTipTop * tools->fitScale;
     tip->setAnchorPoint(KTPoint(0, 1));
     tip->setPosition(KTPoint(screen.width, y));
     tip->setScale(screen.width / 800);
-    addChild(tip, 0);
+    addChild(tip, 0, kItemTipTag);
     tip->runAction(KTSequence::create(
         KTMoveTo::create(0.2f, KTPoint(0, y)), KTDelayTime::create(3.5f),
         KTMoveTo::create(0.2f, KTPoint(-850, y)), KTRemoveSelf::create(true), nullptr));

@@ -137,4 +137,6 @@ private:
     bool isBonusFull = false;
     int rewardCoins = 0;
     bool explosionsDone = false;
+    // The kind of the item tip on the layer, if one is.
+    int itemTipKind = 0;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Classes/hud/GameResultLayer.h"
+#include "Classes/hud/HudSupport.h"
 #include "Classes/hud/ItemGetTipNode.h"
 #include "Classes/hud/ItemTimerNode.h"
 #include "Classes/hud/TopLayer.h"
@@ -17,6 +18,7 @@
 #include "kite/labels/KTLabelAtlas.h"
 #include "kite/menus/KTMenuItemSprite.h"
 #include "kite/sprites/KTSprite.h"
+#include "kite/textures/KTTextureCache.h"
 
 using namespace kite;
 
@@ -232,6 +234,76 @@ TEST_F(TopLayerTest, EachMessageShowsItsResult) {
     post(999);
     frame();
     EXPECT_EQ(MessageQueue::topLayerQueue()->size(), 0);
+}
+
+// Item tips picked up in a row: one tip on screen at a time, the newest item's; the same item's
+// tip stays put rather than sliding in again. Whichever stays leaves 3.9 s after it came.
+TEST_F(TopLayerTest, ItemTipsShowOneAtATimeTheNewestItemsTip) {
+    build();
+    frame();
+    // The tips on the layer by their picture: 3 magnet, 5 shield, 6 power.
+    struct Tip {
+        KTSprite* sprite;
+        int kind;
+    };
+    auto tips = [&] {
+        std::vector<Tip> found;
+        KTObject* o = nullptr;
+        KTARRAY_FOREACH(layer->getChildren(), o) {
+            auto* s = dynamic_cast<KTSprite*>(o);
+            for (auto [kind, name] : {std::pair{3, "itemtip_lodestone.png"},
+                                      {5, "itemtip_shield.png"},
+                                      {6, "itemtip_power.png"}}) {
+                KTTexture2D* t = KTTextureCache::sharedTextureCache()->textureForKey(
+                    hud::image("images/Scene/MainGame/effect/", name).c_str());
+                if (s && t && s->getTexture() == t)
+                    found.push_back({s, kind});
+            }
+        }
+        return found;
+    };
+    const float width = GameTools::getInstance()->winSize.width;
+
+    // Three magnets, 0.3 s apart: the first tip stays, in place, and keeps its time.
+    post(TopLayerMsg_ItemTip, 3);
+    frame();
+    ASSERT_EQ(tips().size(), 1u);
+    KTSprite* first = tips()[0].sprite;
+    for (int i = 0; i < 2; ++i) {
+        run_for(0.3f);
+        post(TopLayerMsg_ItemTip, 3);
+        frame();
+        ASSERT_EQ(tips().size(), 1u) << "magnet " << i + 2;
+        EXPECT_EQ(tips()[0].sprite, first);
+        EXPECT_FLOAT_EQ(first->getPositionX(), 0);
+    }
+    run_for(3.0f); // 3.6 s in: still showing
+    ASSERT_EQ(tips().size(), 1u);
+    EXPECT_FLOAT_EQ(tips()[0].sprite->getPositionX(), 0);
+    run_for(0.4f);
+    EXPECT_TRUE(tips().empty());
+
+    // Magnet, shield, power: each replaces the one before, sliding in from the right edge.
+    for (int kind : {3, 5, 6}) {
+        post(TopLayerMsg_ItemTip, kind);
+        frame();
+        ASSERT_EQ(tips().size(), 1u) << "item tip " << kind;
+        EXPECT_EQ(tips()[0].kind, kind);
+        EXPECT_GT(tips()[0].sprite->getPositionX(), width / 2) << "item tip " << kind;
+        run_for(0.5f);
+        EXPECT_FLOAT_EQ(tips()[0].sprite->getPositionX(), 0);
+    }
+    run_for(3.3f); // 3.8 s in: sliding out
+    ASSERT_EQ(tips().size(), 1u);
+    EXPECT_LT(tips()[0].sprite->getPositionX(), 0);
+
+    // The same item again while its tip slides out: a fresh tip comes in, and goes.
+    post(TopLayerMsg_ItemTip, 6);
+    frame();
+    ASSERT_EQ(tips().size(), 1u);
+    EXPECT_GT(tips()[0].sprite->getPositionX(), width / 2);
+    run_for(4.0f);
+    EXPECT_TRUE(tips().empty());
 }
 
 // While the tutorial runs the target is 100 + growth x phases: 150 with growth 50 after one
