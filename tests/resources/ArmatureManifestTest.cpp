@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 
+#include "resources/BundleReaders.h"
 #include "resources/ManifestRun.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +80,42 @@ TEST_F(ArmatureManifest, RefusesBrokenEntries) {
     };
     for (const char* manifest : bad)
         EXPECT_NE(generate(manifest), 0) << manifest;
+}
+
+TEST_F(ArmatureManifest, OutfitsShowTheHeroInTheFramesTheyName) {
+    const std::string hero = "armature A/h.ExportJson name=h sheet=A/h0.plist\n"
+                             "bone body - 0 40 body.png prop 30x40 #1e88e5 box\n"
+                             "bone hair body 0 30 hair.png prop 30x20 #5d4037 ellipse\n"
+                             "bone zuojian body -10 10 jian.png prop 8x8 #90a4ae shield\n"
+                             "move run 20 loop run\nend\n"
+                             "sheet S/c.plist\n"
+                             "frame R_hair.png prop 30x20 #e53935 ellipse\n"
+                             "frame R_tail.png prop 8x8 #e53935 ellipse\n"
+                             "end\n";
+    ASSERT_EQ(generate(hero + "own.png outfit 72x72 hero=h\n"
+                              "red.png outfit 72x72 hero=h dress=R_:hair\n"
+                              "bare.png outfit 72x72 hero=h hide=zuojian\n"),
+              0);
+    auto redPixels = [&](const char* file) {
+        bundletest::Image image;
+        std::string err;
+        EXPECT_TRUE(bundletest::readImage((dir / "out" / file).string(), image, err)) << err;
+        int red = 0;
+        for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+            red += image.rgba[i] > 180 && image.rgba[i + 1] < 100 && image.rgba[i + 2] < 100 &&
+                   image.rgba[i + 3] > 200;
+        return red;
+    };
+    // The costume's hair frame is red; the hero's own hair is brown.
+    EXPECT_EQ(redPixels("own.png"), 0);
+    EXPECT_GT(redPixels("red.png"), 50);
+    EXPECT_NE(bytes("own.png"), bytes("bare.png"));
+    // A hero, a costume frame or a bone that does not exist is refused.
+    for (const char* bad :
+         {"x.png outfit 72x72 hero=nobody\n", "x.png outfit 72x72 hero=h dress=R_:body\n",
+          "x.png outfit 72x72 hero=h dress=R_:tail\n", "x.png outfit 72x72 hero=h hide=tail\n",
+          "x.png outfit 72x72 hero=h dress=hair\n"})
+        EXPECT_NE(generate(hero + bad), 0) << bad;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -151,36 +152,69 @@ TEST(BundleContents, SheetsHoldEveryFrameSeriesTheGamePlays) {
     EXPECT_TRUE(names.count("boompig_die.png"));
 }
 
+// A picture as the game draws it, by name: a bundle file, or a frame cut from its sheet's page.
+struct Picture {
+    std::string name;
+    Image image;
+};
+
+Picture filePicture(const std::string& path) {
+    Picture p{path, {}};
+    std::string err;
+    EXPECT_TRUE(readImage(bundle(path), p.image, err)) << path << ": " << err;
+    return p;
+}
+
+Picture framePicture(const std::string& sheet, const std::string& frame) {
+    Picture p{frame, {}};
+    std::string err;
+    EXPECT_TRUE(readFrame(bundle(sheet), frame, p.image, err)) << sheet << ": " << err;
+    return p;
+}
+
+// Fails on every pair of the pictures that must tell apart (all pairs unless `apart` picks
+// them) and that are the same picture.
+void expectApart(const std::vector<Picture>& pictures,
+                 const std::function<bool(size_t, size_t)>& apart = nullptr) {
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j) {
+            if (apart && !apart(i, j))
+                continue;
+            const Image &a = pictures[i].image, &b = pictures[j].image;
+            EXPECT_FALSE(a.width == b.width && a.height == b.height && a.rgba == b.rgba)
+                << pictures[i].name << " and " << pictures[j].name << " are the same picture";
+        }
+}
+
 TEST(BundleContents, PlaneFramesDifferSoTheFlightMoves) {
     // The sky map loops plane_001 to plane_004: each must differ from the one before it.
-    const std::string sheet = "images/Plist/people/plane.plist";
-    PlistValue root;
-    Image page;
-    std::string err;
-    ASSERT_TRUE(readPlist(bundle(sheet), root, err)) << err;
-    ASSERT_TRUE(readImage(bundle("images/Plist/people/plane.png"), page, err)) << err;
-    const PlistValue* frames = root.find("frames");
-    ASSERT_TRUE(frames);
-    std::vector<std::vector<unsigned char>> pixels;
-    for (int n = 1; n <= 4; ++n) {
-        auto f = frames->dict.find(numbered("plane_", n));
-        ASSERT_NE(f, frames->dict.end()) << n;
-        const PlistValue* rect = f->second.find("frame");
-        int x = 0, y = 0, w = 0, h = 0;
-        ASSERT_TRUE(rect &&
-                    std::sscanf(rect->text.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) == 4);
-        ASSERT_LE(x + w, page.width);
-        ASSERT_LE(y + h, page.height);
-        std::vector<unsigned char> px;
-        for (int j = 0; j < h; ++j) {
-            const auto row = page.rgba.begin() + (size_t(y + j) * page.width + x) * 4;
-            px.insert(px.end(), row, row + size_t(w) * 4);
-        }
-        pixels.push_back(px);
-    }
-    for (size_t i = 0; i < pixels.size(); ++i)
-        EXPECT_NE(pixels[i], pixels[(i + 1) % pixels.size()])
-            << numbered("plane_", int(i) + 1) << " and the next frame are the same picture";
+    std::vector<Picture> frames;
+    for (int n = 1; n <= 4; ++n)
+        frames.push_back(framePicture("images/Plist/people/plane.plist", numbered("plane_", n)));
+    expectApart(frames, [](size_t i, size_t j) { return j == i + 1 || (i == 0 && j == 3); });
+}
+
+TEST(BundleContents, ChildFramesDifferSoTheChildWalks) {
+    // The child on a deck plays xiaohai_001 and xiaohai_002 in a loop.
+    expectApart({framePicture("images/Plist/people/xiaohai.plist", "xiaohai_001.png"),
+                 framePicture("images/Plist/people/xiaohai.plist", "xiaohai_002.png")});
+}
+
+TEST(BundleContents, ShopPicturesTellTheGoodsApart) {
+    // shop_cloth_N shows clothes type N as the run dresses the hero in it. The run has no dress
+    // for 1, 8, 9, 12, 16 and 18 and leaves him as he stands: those share one picture; every
+    // other pair stands for two different looks.
+    const std::set<size_t> undressed = {1, 8, 9, 12, 16, 18};
+    std::vector<Picture> clothes;
+    for (int n = 0; n <= 18; ++n)
+        clothes.push_back(filePicture("images/Scene/Shop/" + numbered("shop_cloth_", n)));
+    expectApart(clothes,
+                [&](size_t i, size_t j) { return !undressed.count(i) || !undressed.count(j); });
+    // Every coin pack shows its own amount.
+    std::vector<Picture> coins;
+    for (int n = 1; n <= 5; ++n)
+        coins.push_back(filePicture("images/Scene/Shop/" + numbered("shop_coin_", n)));
+    expectApart(coins);
 }
 
 TEST(BundleContents, EveryCostumeHasEveryPart) {

@@ -83,6 +83,42 @@ bool readPlist(const std::string& path, PlistValue& root, std::string& error) {
     return dict != nullptr;
 }
 
+bool readFrame(const std::string& plistPath, const std::string& frame, Image& out,
+               std::string& error) {
+    PlistValue root;
+    if (!readPlist(plistPath, root, error))
+        return false;
+    const PlistValue* frames = root.find("frames");
+    const PlistValue* meta = root.find("metadata");
+    const PlistValue* entry = frames ? frames->find(frame) : nullptr;
+    const PlistValue* rect = entry ? entry->find("frame") : nullptr;
+    const PlistValue* texture = meta ? meta->find("textureFileName") : nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!rect || !texture ||
+        std::sscanf(rect->text.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h) != 4) {
+        error = "no frame " + frame + " with a rectangle on a page";
+        return false;
+    }
+    const std::string pagePath = plistPath.substr(0, plistPath.rfind('/') + 1) + texture->text;
+    Image page;
+    if (!readImage(pagePath, page, error)) {
+        error = pagePath + ": " + error;
+        return false;
+    }
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > page.width || y + h > page.height) {
+        error = frame + ": " + rect->text + " leaves the page";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.clear();
+    for (int row = y; row < y + h; ++row) {
+        const auto start = page.rgba.begin() + (size_t(row) * page.width + x) * 4;
+        out.rgba.insert(out.rgba.end(), start, start + size_t(w) * 4);
+    }
+    return true;
+}
+
 bool readStringTable(const std::string& path, std::map<std::string, std::string>& out,
                      std::string& error) {
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);

@@ -32,6 +32,12 @@ struct PlistValue {
 
 bool readPlist(const std::string& path, PlistValue& root, std::string& error);
 
+// A frame of a sprite sheet as the game draws it: its rectangle cut from the page the plist
+// names (from the plist's folder). False with a reason when the sheet, the frame or the page
+// cannot be read, or the rectangle leaves the page.
+bool readFrame(const std::string& plistPath, const std::string& frame, Image& out,
+               std::string& error);
+
 // key -> text of the UI string table; the first entry of a key wins.
 bool readStringTable(const std::string& path, std::map<std::string, std::string>& out,
                      std::string& error);

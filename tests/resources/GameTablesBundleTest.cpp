@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "Classes/data/GameDataReader.h"
 #include "Classes/data/RankDomain.h"
 #include "data/DataTestSupport.h"
+#include "resources/BundleReaders.h"
 
 namespace {
 
@@ -195,6 +197,48 @@ TEST_F(GameTablesBundle, ItemAndShopTablesHoldTheirKindsAndGoods) {
     EXPECT_EQ(*byCategory[1].rbegin(), 22);
     EXPECT_EQ(byCategory[2], (std::set<int>{23, 24, 25, 26, 27}));
     EXPECT_EQ(byCategory[3], (std::set<int>{28, 29, 30}));
+}
+
+TEST_F(GameTablesBundle, CoinPackPicturesShowTheirCoinsOnAPileThatGrowsWithThem) {
+    // The words drawn on each picture are listed beside the bundle for the layout check.
+    std::ifstream marksFile(bundleDir + ".art-marks.txt");
+    std::stringstream marks;
+    marks << marksFile.rdbuf();
+    GameDataReader shop(bundleDir + "data/db/shopDate.dat", true);
+    std::map<int, std::string> packs; // coins -> picture
+    for (int n = shop.readShort(), i = 0; i < n; ++i) {
+        shop.readShort();
+        const int category = shop.readShort();
+        shop.readShort();
+        shop.readShort();
+        const std::string image = shop.readString();
+        shop.readShort();
+        shop.readString();
+        shop.readShort();
+        const int coins = shop.readInt();
+        if (category == 2)
+            packs[coins] = image;
+    }
+    ASSERT_EQ(packs.size(), 5u);
+    size_t lastInk = 0;
+    for (const auto& [coins, image] : packs) {
+        const std::string path = "images/Scene/Shop/" + image;
+        std::string words;
+        std::stringstream lines(marks.str());
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("text file " + path + " ", 0) == 0 &&
+                line.find(" | ") != std::string::npos)
+                words = line.substr(line.find(" | ") + 3);
+        EXPECT_EQ(words, std::to_string(coins)) << image;
+        bundletest::Image picture;
+        std::string err;
+        ASSERT_TRUE(bundletest::readImage(bundleDir + path, picture, err)) << image << ": " << err;
+        size_t ink = 0;
+        for (size_t at = 3; at < picture.rgba.size(); at += 4)
+            ink += picture.rgba[at] > 128;
+        EXPECT_GT(ink, lastInk) << image << " holds more coins than the pack before it";
+        lastInk = ink;
+    }
 }
 
 } // namespace

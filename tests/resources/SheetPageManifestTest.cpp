@@ -2,7 +2,6 @@
 // names the shared page from its own folder, and a frame there is drawn as on a page of its own.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 
 namespace fs = std::filesystem;
 using bundletest::Image;
-using bundletest::PlistValue;
 
 namespace {
 
@@ -26,25 +24,10 @@ const char* kHero = "armature A/h.ExportJson name=h sheet=A/h0.plist colour=#e53
 // The pixels of a frame's rectangle on its page.
 std::vector<unsigned char> framePixels(const fs::path& out, const std::string& plist,
                                        const std::string& frame) {
-    PlistValue root;
-    std::string err;
-    EXPECT_TRUE(bundletest::readPlist((out / plist).string(), root, err)) << err;
-    const PlistValue* meta = root.find("metadata");
-    const PlistValue* frames = root.find("frames");
-    if (!meta || !frames || !frames->find(frame) || !meta->find("textureFileName"))
-        return {};
-    const fs::path page = (out / plist).parent_path() / meta->find("textureFileName")->text;
     Image image;
-    EXPECT_TRUE(bundletest::readImage(page.string(), image, err)) << err;
-    int x = 0, y = 0, w = 0, h = 0;
-    std::sscanf(frames->find(frame)->find("frame")->text.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w,
-                &h);
-    std::vector<unsigned char> pixels;
-    for (int row = y; row < y + h && row < image.height; ++row)
-        for (int col = x; col < x + w && col < image.width; ++col)
-            for (int c = 0; c < 4; ++c)
-                pixels.push_back(image.rgba[(size_t(row) * image.width + col) * 4 + c]);
-    return pixels;
+    std::string err;
+    EXPECT_TRUE(bundletest::readFrame((out / plist).string(), frame, image, err)) << err;
+    return image.rgba;
 }
 
 TEST_F(SheetPageManifest, SheetsShareTheirHostsPage) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <map>
 #include <pango/pangocairo.h>
 #include <stdexcept>
 #include <utility>
@@ -467,10 +468,15 @@ void drawBoard(cairo_t* cr, int w, int h, const Rgb& c, const std::string& label
     }
 }
 
-void drawPerson(cairo_t* cr, int w, int h, const Rgb& c, double phase, const std::string& pose) {
+// A figure seen from the side. A walking one (the frames of a series) takes one step over the
+// series: from the legs passing each other to the stride and back to passing, with the other leg
+// ahead, which looks like the first frame, so the loop closes. A two-frame walk is then legs
+// together and legs apart. The small lead keeps any two frames of a series from matching.
+void drawPerson(cairo_t* cr, int w, int h, const Rgb& c, double phase, const std::string& pose,
+                bool walking = false) {
     double s = std::min(w / 0.6, double(h));
     double cx = w / 2.0, top = (h - s) / 2.0 + s * 0.04;
-    double swing = std::sin(phase * 2 * kPi) * 0.5;
+    double swing = walking ? std::sin(phase * kPi + 0.08) * 0.5 : 0;
     if (pose == "fall")
         swing = 0.9;
     Rgb skin{1, 0.85, 0.7, 1};
@@ -594,6 +600,165 @@ void drawPlane(cairo_t* cr, int w, int h, const Rgb& c, double phase) {
     fillStroke(cr, accent, shade(accent, 0.5), 1.5);
 }
 
+// The hero standing, seen from the front, in an outfit: each bone of the run's hero (hair, cloth,
+// body, shorts, arms, legs, shoes and shoulder pieces) in the colour the outfit gives it; a bone
+// left out of the outfit is not drawn. The bones whose names begin with zuo (left) stand on the
+// picture's left, as they do in the armature.
+void drawOutfit(cairo_t* cr, int w, int h, const std::map<std::string, std::string>& bones) {
+    const double s = std::min(w, h), ox = (w - s) / 2.0, oy = (h - s) / 2.0;
+    const double line = std::max(1.0, s / 60);
+    auto X = [&](double u) { return ox + u * s; };
+    auto Y = [&](double v) { return oy + v * s; };
+    auto colour = [&](const char* bone, Rgb& out) {
+        auto it = bones.find(bone);
+        if (it == bones.end())
+            return false;
+        out = parseColour(it->second, Rgb{0.6, 0.6, 0.6, 1});
+        return true;
+    };
+    auto shadeFill = [&](const Rgb& c, double v0, double v1) {
+        fillPattern(cr, vgrad(shade(c, 1.25), c, Y(v0), Y(v1)), true);
+        setRgb(cr, shade(c, 0.45));
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    };
+    // A limb from one joint to the next: a round-capped stroke, outlined.
+    auto limb = [&](const char* bone, double u0, double v0, double u1, double v1, double width) {
+        Rgb c;
+        if (!colour(bone, c))
+            return;
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_move_to(cr, X(u0), Y(v0));
+            cairo_line_to(cr, X(u1), Y(v1));
+            setRgb(cr, pass == 0 ? shade(c, 0.45) : c);
+            cairo_set_line_width(cr, width * s + (pass == 0 ? 2 * line : 0));
+            cairo_stroke(cr);
+        }
+    };
+    auto box = [&](const char* bone, double u0, double v0, double u1, double v1, double r) {
+        Rgb c;
+        if (!colour(bone, c))
+            return;
+        roundRect(cr, X(u0), Y(v0), (u1 - u0) * s, (v1 - v0) * s, r * s);
+        shadeFill(c, v0, v1);
+    };
+    auto oval = [&](const char* bone, double u, double v, double ru, double rv) {
+        Rgb c;
+        if (!colour(bone, c))
+            return;
+        cairo_save(cr);
+        cairo_translate(cr, X(u), Y(v));
+        cairo_scale(cr, ru / rv, 1);
+        cairo_arc(cr, 0, 0, rv * s, 0, 2 * kPi);
+        cairo_restore(cr);
+        shadeFill(c, v - rv, v + rv);
+    };
+    const Rgb skin{1, 0.85, 0.7, 1};
+    // Legs, shorts and body behind the arms and the shirt.
+    limb("zuodatui", 0.43, 0.68, 0.43, 0.81, 0.1);
+    limb("youdatui", 0.57, 0.68, 0.57, 0.81, 0.1);
+    limb("zuojiaowan", 0.43, 0.81, 0.425, 0.9, 0.085);
+    limb("youjiaowan", 0.57, 0.81, 0.575, 0.9, 0.085);
+    box("zuojiao", 0.34, 0.895, 0.47, 0.97, 0.03);
+    box("youjiao", 0.53, 0.895, 0.66, 0.97, 0.03);
+    box("body", 0.365, 0.36, 0.635, 0.64, 0.04); // shows between the shirt and the shorts
+    box("kuzi1", 0.355, 0.64, 0.5, 0.75, 0.02);
+    box("kuzi2", 0.5, 0.64, 0.645, 0.75, 0.02);
+    box("kuzi0", 0.35, 0.605, 0.65, 0.67, 0.02);
+    // Arms hang from the shoulders: upper arm, forearm, hand.
+    limb("zuobi", 0.33, 0.41, 0.27, 0.52, 0.075);
+    limb("youbi", 0.67, 0.41, 0.73, 0.52, 0.075);
+    limb("zuosouwan", 0.27, 0.52, 0.255, 0.61, 0.065);
+    limb("yousouwan", 0.73, 0.52, 0.745, 0.61, 0.065);
+    oval("zuosou", 0.25, 0.64, 0.04, 0.04);
+    oval("yousou", 0.75, 0.64, 0.04, 0.04);
+    // Neck, then the shirt over the body with its sleeves, then the shoulder pieces.
+    cairo_rectangle(cr, X(0.47), Y(0.32), 0.06 * s, 0.06 * s);
+    fillStroke(cr, skin, shade(skin, 0.55), line);
+    Rgb cloth;
+    if (colour("cloth", cloth)) {
+        const double pts[][2] = {{0.42, 0.355}, {0.58, 0.355}, {0.7, 0.39},   {0.73, 0.47},
+                                 {0.645, 0.49}, {0.645, 0.55}, {0.355, 0.55}, {0.355, 0.49},
+                                 {0.27, 0.47},  {0.3, 0.39}};
+        for (const auto& p : pts)
+            cairo_line_to(cr, X(p[0]), Y(p[1]));
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        shadeFill(cloth, 0.355, 0.55);
+        cairo_move_to(cr, X(0.44), Y(0.357));
+        cairo_curve_to(cr, X(0.46), Y(0.4), X(0.54), Y(0.4), X(0.56), Y(0.357));
+        setRgb(cr, shade(cloth, 0.45));
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    }
+    oval("zuojian", 0.31, 0.41, 0.065, 0.055);
+    oval("youjian", 0.69, 0.41, 0.065, 0.055);
+    // The head: the hair all round a face, and the tuft on top.
+    oval("hair", 0.5, 0.19, 0.155, 0.15);
+    cairo_save(cr);
+    cairo_translate(cr, X(0.5), Y(0.245));
+    cairo_scale(cr, 1.15, 1);
+    cairo_arc(cr, 0, 0, 0.09 * s, 0, 2 * kPi);
+    cairo_restore(cr);
+    fillStroke(cr, skin, shade(skin, 0.55), line);
+    for (double u : {0.46, 0.54}) {
+        cairo_arc(cr, X(u), Y(0.24), std::max(1.0, 0.013 * s), 0, 2 * kPi);
+        setRgb(cr, kInk);
+        cairo_fill(cr);
+    }
+    oval("hair1", 0.53, 0.055, 0.085, 0.04);
+}
+
+// A pile of coins for an amount: one coin for up to 100 and one more for each doubling, up to
+// ten, heaped in rows of four, three, two and one; the amount written on a plate under it. Bigger
+// packs show bigger piles.
+void drawCoinPile(cairo_t* cr, int w, int h, const std::string& amount) {
+    std::string digits;
+    for (char ch : amount)
+        if (ch >= '0' && ch <= '9')
+            digits += ch;
+    const double value = digits.empty() ? 0 : std::stod(digits);
+    const int coins = value > 100 ? std::min(10, 1 + int(std::floor(std::log2(value / 100)))) : 1;
+    // The rows from the bottom: the widest row that the coins fill, then narrower ones above.
+    int bottom = 1;
+    while (bottom * (bottom + 1) / 2 < coins)
+        ++bottom;
+    std::vector<int> rows;
+    for (int left = coins, width = bottom; left > 0; --width) {
+        rows.push_back(std::min(left, width));
+        left -= rows.back();
+    }
+    const double textH = amount.empty() ? 0 : h * 0.27;
+    // Four rows stand 5.75 radii tall, four coins 6.8 wide, with room for their outlines.
+    const double r = std::min((w - 3) / 6.8, (h - textH - 3) / 5.75);
+    const double base = h - textH - r - 1.5;
+    // Upper rows first: the rows below lie over them.
+    for (int row = int(rows.size()) - 1; row >= 0; --row) {
+        const int n = rows[row];
+        for (int i = 0; i < n; ++i) {
+            const double x = w / 2.0 + (i - (n - 1) / 2.0) * r * 1.6, y = base - row * r * 1.25;
+            cairo_arc(cr, x, y, r, 0, 2 * kPi);
+            fillPattern(cr, vgrad(Rgb{1, 0.95, 0.5, 1}, Rgb{0.9, 0.6, 0.1, 1}, y - r, y + r), true);
+            setRgb(cr, Rgb{0.6, 0.35, 0, 1});
+            cairo_set_line_width(cr, std::max(1.0, r / 7));
+            cairo_stroke(cr);
+            cairo_arc(cr, x, y, r * 0.62, 0, 2 * kPi);
+            setRgb(cr, Rgb{0.75, 0.5, 0.05, 1});
+            cairo_set_line_width(cr, std::max(1.0, r / 9));
+            cairo_stroke(cr);
+        }
+    }
+    if (amount.empty())
+        return;
+    // On a dark plate, so the amount reads on the shop's light cell and on its pressed one.
+    roundRect(cr, 3, h - textH, w - 6, textH - 1, textH / 2);
+    setRgb(cr, kInk, 0.75);
+    cairo_fill(cr);
+    drawText(cr, amount, w / 2.0, h - textH / 2 - 0.5, w - 12, textH - 2, Rgb{1, 0.92, 0.45, 1},
+             kInk);
+}
+
 // Props: small pictures in one of a few shapes, optionally labelled.
 void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
               const std::string& label, Rng& rng, double phase) {
@@ -665,6 +830,9 @@ void drawProp(cairo_t* cr, int w, int h, const Rgb& c, const std::string& shape,
         if (sx > 0.6)
             drawText(cr, label.empty() ? "$" : label, cx, cy, m * sx, m * 1.1, Rgb{1, 0.98, 0.7, 1},
                      Rgb{0.65, 0.4, 0, 1});
+        return;
+    } else if (shape == "coins") {
+        drawCoinPile(cr, w, h, label);
         return;
     } else if (shape == "heart") {
         heart(cr, cx, cy + m * 0.1, m * 1.1);
@@ -1175,7 +1343,9 @@ cairo_surface_t* drawEntry(const Entry& e, int index, int count) {
                 cairo_stroke(cr);
             }
         } else if (e.kind == "person")
-            drawPerson(cr, w, h, c, phase, e.word(2));
+            drawPerson(cr, w, h, c, phase, e.word(2), count > 1);
+        else if (e.kind == "outfit")
+            drawOutfit(cr, w, h, e.bones);
         else if (e.kind == "prop")
             drawProp(cr, w, h, c, e.word(2, "ellipse"), label, rng, phase);
         else if (e.kind == "shade") {

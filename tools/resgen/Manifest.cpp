@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -503,6 +504,69 @@ void packSheets(Manifest& m) {
     }
 }
 
+// A picture of kind outfit shows the hero as the run dresses him: the bones of the armature
+// named hero=, each in the colour of its own picture; dress=PREFIX:BONE,BONE... puts on each
+// listed bone the sheet frame PREFIX + BONE + ".png" (its colour), and hide=BONE,... leaves bones
+// off. A frame or bone that does not exist is an error, so the picture cannot name a costume
+// part the run would not find.
+void resolveOutfits(Manifest& m) {
+    std::map<std::string, const Entry*> frames;
+    for (const Sheet& s : m.sheets)
+        for (const Frame& f : s.frames)
+            for (const std::string& n : f.names)
+                frames.emplace(n, &f.entry);
+    auto list = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::stringstream in(text);
+        for (std::string one; std::getline(in, one, ',');)
+            if (!one.empty())
+                out.push_back(one);
+        return out;
+    };
+    auto colourOf = [](const Entry& picture, const std::string& fallback, const std::string& what) {
+        const std::string c = picture.word(1);
+        if (!c.empty() && c[0] == '#')
+            return c;
+        if (fallback.empty())
+            throw std::runtime_error(picture.where() + ": " + what + " has no colour");
+        return fallback;
+    };
+    for (Entry& e : m.images) {
+        if (e.kind != "outfit")
+            continue;
+        const Armature* hero = nullptr;
+        for (const Armature& a : m.armatures)
+            if (a.entry.key("name") == e.key("hero"))
+                hero = &a;
+        if (!hero)
+            throw std::runtime_error(e.where() + ": hero=" + e.key("hero") + " names no armature");
+        for (const ArmatureBone& b : hero->bones)
+            e.bones[b.name] = colourOf(b.picture, hero->entry.key("colour"), b.picture.path);
+        auto bone = [&](const std::string& name) {
+            if (!e.bones.count(name))
+                throw std::runtime_error(e.where() + ": " + e.key("hero") + " has no bone " + name);
+            return name;
+        };
+        const std::string dress = e.key("dress");
+        if (!dress.empty()) {
+            const size_t colon = dress.find(':');
+            if (colon == std::string::npos)
+                throw std::runtime_error(e.where() + ": dress=" + dress +
+                                         " is not PREFIX:BONE,BONE...");
+            const std::string prefix = dress.substr(0, colon);
+            for (const std::string& b : list(dress.substr(colon + 1))) {
+                const std::string frame = prefix + b + ".png";
+                auto f = frames.find(frame);
+                if (f == frames.end())
+                    throw std::runtime_error(e.where() + ": no sheet has the frame " + frame);
+                e.bones[bone(b)] = colourOf(*f->second, "", frame);
+            }
+        }
+        for (const std::string& b : list(e.key("hide")))
+            e.bones.erase(bone(b));
+    }
+}
+
 void parseFile(const std::string& path, const std::string& shortName, Manifest& m) {
     std::ifstream in(path);
     if (!in)
@@ -720,6 +784,7 @@ Manifest loadManifests(const std::string& folder) {
     for (const std::string& f : files)
         parseFile(folder + "/" + f, f, m);
     resolveTableRefs(m);
+    resolveOutfits(m);
     packSheets(m);
     return m;
 }

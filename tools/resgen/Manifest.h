@@ -28,6 +28,9 @@ struct Entry {
     std::map<std::string, std::string> keys;
     std::string label;
     bool hasLabel = false;
+    // An outfit picture: each bone it shows and that bone's colour (#rrggbb), resolved from the
+    // armature and the costume frames it names.
+    std::map<std::string, std::string> bones;
 
     std::string word(size_t i, const std::string& fallback = "") const;
     std::string key(const std::string& k, const std::string& fallback = "") const;
