@@ -192,6 +192,8 @@ TEST_F(CarryPlaythroughTest, ADeathInTheFallAfterAWonDuelEndsTheCarry) {
     ASSERT_TRUE(fall->relived) << describeRun();
     shot("relived-after-the-fall", true);
     expectTheRoadAnswersATap("after the relive");
+    ticks(10);
+    shot("jumps-after-the-relive", true);
     expectEveryDeathKeptTheRun();
     expectTheResultHoldsTheRun();
 }
