@@ -167,10 +167,7 @@ protected:
 TEST_F(CarryPlaythroughTest, ADeathInTheFallAfterAWonDuelEndsTheCarry) {
     tipShots = false;
     GameTools::getInstance()->seedRandom(kFallDeathSeed);
-    ASSERT_TRUE(toTitle());
-    ASSERT_TRUE(titleToFirstRun());
-    playTutorial(600);
-    ASSERT_TRUE(tutorialOver()) << describeRun();
+    ASSERT_TRUE(playThroughTheTutorial());
 
     auto fallDeath = [&]() -> const Death* {
         for (const Death& d : deaths)
@@ -205,10 +202,7 @@ TEST_F(CarryPlaythroughTest, ADeathInTheFallAfterAWonDuelEndsTheCarry) {
 TEST_F(CarryPlaythroughTest, ALongRunOfDuelsDeathsAndReliveKeepsTheRunTrue) {
     tipShots = false;
     GameTools::getInstance()->seedRandom(kLongRunSeed);
-    ASSERT_TRUE(toTitle());
-    ASSERT_TRUE(titleToFirstRun());
-    playTutorial(600);
-    ASSERT_TRUE(tutorialOver()) << describeRun();
+    ASSERT_TRUE(playThroughTheTutorial());
 
     int carries = 0;
     bool wasCarried = false;
@@ -245,10 +239,7 @@ TEST_F(CarryPlaythroughTest, ALongRunOfDuelsDeathsAndReliveKeepsTheRunTrue) {
 // from nought and meets the flying hero again.
 TEST_F(CarryPlaythroughTest, LeavingThroughThePauseInTheCarryStartsTheNextRunClean) {
     tipShots = false;
-    ASSERT_TRUE(toTitle());
-    ASSERT_TRUE(titleToFirstRun());
-    playTutorial(600);
-    ASSERT_TRUE(tutorialOver()) << describeRun();
+    ASSERT_TRUE(playThroughTheTutorial());
 
     struct Stage {
         const char* name;

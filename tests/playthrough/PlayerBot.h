@@ -980,6 +980,17 @@ protected:
         return steps;
     }
 
+    // A fresh install played from the opening through every lesson, on into the first run;
+    // false (and a failure) when the tutorial did not end.
+    bool playThroughTheTutorial() {
+        if (!toTitle() || !titleToFirstRun())
+            return false;
+        playTutorial(600);
+        if (!tutorialOver())
+            ADD_FAILURE() << "the tutorial did not end\n" << describeRun();
+        return tutorialOver();
+    }
+
     // Plays on to a death and answers the offers until the result dialog shows.
     GameResultLayer* playToResult(int limitSeconds) {
         wantDeath = true;

@@ -174,10 +174,7 @@ TEST_F(PlayerBotTest, PlaysTheWholeRouteFromAFreshInstall) {
 // the game quits and starts again from the folder on disk, and finds what it left.
 TEST_F(PlayerBotTest, StartsAgainWithTheFirstRunsRecords) {
     tipShots = false;
-    ASSERT_TRUE(toTitle());
-    ASSERT_TRUE(titleToFirstRun());
-    playTutorial(600);
-    ASSERT_TRUE(tutorialOver()) << describeRun();
+    ASSERT_TRUE(playThroughTheTutorial());
 
     // The pause button, the sound switch, and back to the run.
     TopLayer* top = DataCenter::getInstance()->getTopLayer();
