@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "Classes/data/GameDataReader.h"
 #include "Classes/data/RankDomain.h"
 #include "data/DataTestSupport.h"
+#include "layout/LayoutCheck.h"
 #include "resources/BundleReaders.h"
 
 namespace {
@@ -35,6 +35,35 @@ protected:
     }
     bool inBundle(const std::string& path) const {
         return std::filesystem::exists(bundleDir + path);
+    }
+
+    // A row of the shop's goods table.
+    struct ShopRow {
+        int id = 0;
+        int category = 0;
+        std::string image;
+        std::string price;
+        int reward = 0;
+    };
+    // Every row, read to the table's end (a failure when it ends elsewhere).
+    std::vector<ShopRow> shopRows() const {
+        GameDataReader shop(bundleDir + "data/db/shopDate.dat", true);
+        std::vector<ShopRow> rows;
+        for (int n = shop.readShort(), i = 0; i < n; ++i) {
+            ShopRow row;
+            row.id = shop.readShort();
+            row.category = shop.readShort();
+            shop.readShort();
+            shop.readShort();
+            row.image = shop.readString();
+            shop.readShort();
+            row.price = shop.readString();
+            shop.readShort();
+            row.reward = shop.readInt();
+            rows.push_back(row);
+        }
+        EXPECT_EQ(shop.getCursor(), static_cast<int32_t>(shop.getSize()));
+        return rows;
     }
 
     std::string bundleDir;
@@ -167,30 +196,20 @@ TEST_F(GameTablesBundle, ItemAndShopTablesHoldTheirKindsAndGoods) {
     EXPECT_EQ(kinds.size(), 12u);
     EXPECT_EQ(*kinds.rbegin(), 11);
 
-    GameDataReader shop(bundleDir + "data/db/shopDate.dat", true);
     std::map<int, std::set<int>> byCategory;
     DataCenter* dc = DataCenter::getInstance();
-    for (int n = shop.readShort(), i = 0; i < n; ++i) {
-        int id = shop.readShort();
-        int category = shop.readShort();
-        shop.readShort();
-        shop.readShort();
-        std::string image = shop.readString();
-        shop.readShort();
-        std::string price = shop.readString();
-        shop.readShort();
-        shop.readInt();
-        byCategory[category].insert(id);
-        EXPECT_TRUE(inBundle("images/Scene/Shop/" + image)) << image;
-        EXPECT_FALSE(price.empty()) << id;
+    for (const ShopRow& row : shopRows()) {
+        byCategory[row.category].insert(row.id);
+        EXPECT_TRUE(inBundle("images/Scene/Shop/" + row.image)) << row.image;
+        EXPECT_FALSE(row.price.empty()) << row.id;
         char key[32];
-        std::snprintf(key, sizeof key, "goodsDesc_%03d", id);
+        std::snprintf(key, sizeof key, "goodsDesc_%03d", row.id);
         EXPECT_FALSE(dc->getText(key).empty()) << key;
-        if (category == 0) {
-            EXPECT_EQ(std::count(price.begin(), price.end(), ','), 19) << id; // 20 steps
+        if (row.category == 0) {
+            EXPECT_EQ(std::count(row.price.begin(), row.price.end(), ','), 19)
+                << row.id; // 20 steps
         }
     }
-    EXPECT_EQ(shop.getCursor(), static_cast<int32_t>(shop.getSize()));
     EXPECT_EQ(byCategory[0], (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(byCategory[1].size(), 14u);
     EXPECT_EQ(*byCategory[1].begin(), 9);
@@ -201,34 +220,20 @@ TEST_F(GameTablesBundle, ItemAndShopTablesHoldTheirKindsAndGoods) {
 
 TEST_F(GameTablesBundle, CoinPackPicturesShowTheirCoinsOnAPileThatGrowsWithThem) {
     // The words drawn on each picture are listed beside the bundle for the layout check.
-    std::ifstream marksFile(bundleDir + ".art-marks.txt");
-    std::stringstream marks;
-    marks << marksFile.rdbuf();
-    GameDataReader shop(bundleDir + "data/db/shopDate.dat", true);
+    const std::vector<layoutcheck::Mark> marks =
+        layoutcheck::readMarks(bundleDir + ".art-marks.txt");
     std::map<int, std::string> packs; // coins -> picture
-    for (int n = shop.readShort(), i = 0; i < n; ++i) {
-        shop.readShort();
-        const int category = shop.readShort();
-        shop.readShort();
-        shop.readShort();
-        const std::string image = shop.readString();
-        shop.readShort();
-        shop.readString();
-        shop.readShort();
-        const int coins = shop.readInt();
-        if (category == 2)
-            packs[coins] = image;
-    }
+    for (const ShopRow& row : shopRows())
+        if (row.category == 2)
+            packs[row.reward] = row.image;
     ASSERT_EQ(packs.size(), 5u);
     size_t lastInk = 0;
     for (const auto& [coins, image] : packs) {
         const std::string path = "images/Scene/Shop/" + image;
         std::string words;
-        std::stringstream lines(marks.str());
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("text file " + path + " ", 0) == 0 &&
-                line.find(" | ") != std::string::npos)
-                words = line.substr(line.find(" | ") + 3);
+        for (const layoutcheck::Mark& mark : marks)
+            if (!mark.frame && mark.name == path && !mark.words.empty())
+                words = mark.words;
         EXPECT_EQ(words, std::to_string(coins)) << image;
         bundletest::Image picture;
         std::string err;

@@ -466,6 +466,16 @@ void resolveTableRefs(Manifest& m) {
         text = resolveRefs(text, m.tables, "string " + key);
 }
 
+// The non-empty items of a comma-separated key value.
+std::vector<std::string> commaList(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    for (std::string one; std::getline(in, one, ',');)
+        if (!one.empty())
+            out.push_back(one);
+    return out;
+}
+
 // A sheet with pack=PREFIX[,PREFIX...] also holds every file whose bundle path starts with a
 // prefix, as a frame named like the file, drawn the same: the files stay for the code that
 // loads them by path.
@@ -478,11 +488,7 @@ void packSheets(Manifest& m) {
         const std::string pack = s.entry.key("pack");
         if (pack.empty())
             continue;
-        std::vector<std::string> prefixes;
-        std::stringstream list(pack);
-        for (std::string p; std::getline(list, p, ',');)
-            if (!p.empty())
-                prefixes.push_back(p);
+        const std::vector<std::string> prefixes = commaList(pack);
         for (const Entry& e : m.images) {
             bool inside = false;
             for (const std::string& p : prefixes)
@@ -515,14 +521,6 @@ void resolveOutfits(Manifest& m) {
         for (const Frame& f : s.frames)
             for (const std::string& n : f.names)
                 frames.emplace(n, &f.entry);
-    auto list = [](const std::string& text) {
-        std::vector<std::string> out;
-        std::stringstream in(text);
-        for (std::string one; std::getline(in, one, ',');)
-            if (!one.empty())
-                out.push_back(one);
-        return out;
-    };
     auto colourOf = [](const Entry& picture, const std::string& fallback, const std::string& what) {
         const std::string c = picture.word(1);
         if (!c.empty() && c[0] == '#')
@@ -554,7 +552,7 @@ void resolveOutfits(Manifest& m) {
                 throw std::runtime_error(e.where() + ": dress=" + dress +
                                          " is not PREFIX:BONE,BONE...");
             const std::string prefix = dress.substr(0, colon);
-            for (const std::string& b : list(dress.substr(colon + 1))) {
+            for (const std::string& b : commaList(dress.substr(colon + 1))) {
                 const std::string frame = prefix + b + ".png";
                 auto f = frames.find(frame);
                 if (f == frames.end())
@@ -562,7 +560,7 @@ void resolveOutfits(Manifest& m) {
                 e.bones[bone(b)] = colourOf(*f->second, "", frame);
             }
         }
-        for (const std::string& b : list(e.key("hide")))
+        for (const std::string& b : commaList(e.key("hide")))
             e.bones.erase(bone(b));
     }
 }
